@@ -23,7 +23,7 @@ namespace script {
 // A constant of an interface (on its interface object and its prototype).
 struct InterfaceConstant {
   const char* name;
-  int32_t value;
+  double value;  // an unsigned long or a long long one may be past int32
 };
 
 // An operation of a module's interface that exists only while a runtime

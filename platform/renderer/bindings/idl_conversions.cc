@@ -298,6 +298,27 @@ bool ToInt32List(JSContext* cx, JS::HandleValue value, std::string_view what,
       out);
 }
 
+namespace {
+uint32_t WrapToUint32(double number) {
+  return ConvertToInteger<uint32_t>(number, IntegerConversion::kWrap).value_or(0);
+}
+bool NoTypedArray(JSObject*) {
+  return false;
+}
+}  // namespace
+
+bool ToUint32List(JSContext* cx, JS::HandleValue value, std::string_view what,
+                  std::vector<uint32_t>* out) {
+  return ToNumberList<uint32_t>(cx, value, what, &JS_IsUint32Array, &JS_GetUint32ArrayData,
+                                &WrapToUint32, out);
+}
+
+bool ToUnsignedLongSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
+                            std::vector<uint32_t>* out) {
+  return ToNumberList<uint32_t>(cx, value, what, &NoTypedArray, &JS_GetUint32ArrayData,
+                                &WrapToUint32, out);
+}
+
 bool RejectWithPendingException(JSContext* cx, JS::MutableHandleValue rval) {
   JS::RootedValue thrown(cx);
   if (!JS_IsExceptionPending(cx) || !JS_GetPendingException(cx, &thrown)) {

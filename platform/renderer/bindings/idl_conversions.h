@@ -202,6 +202,12 @@ enum class BufferSourceKind { kView, kBufferSource, kAllowSharedBufferSource };
                                  std::vector<float>* out);
 [[nodiscard]] bool ToInt32List(JSContext* cx, JS::HandleValue value, std::string_view what,
                                std::vector<int32_t>* out);
+[[nodiscard]] bool ToUint32List(JSContext* cx, JS::HandleValue value, std::string_view what,
+                                std::vector<uint32_t>* out);
+// sequence<unsigned long>: a sequence (a typed array is one too), each
+// item converted as an unsigned long is.
+[[nodiscard]] bool ToUnsignedLongSequence(JSContext* cx, JS::HandleValue value,
+                                          std::string_view what, std::vector<uint32_t>* out);
 
 // A promise-returning operation whose argument's conversion threw answers
 // a promise rejected with what was thrown, as Web IDL says: `rval` is that

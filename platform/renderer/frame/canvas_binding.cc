@@ -1435,6 +1435,80 @@ SourceUse ResolveImageSource(JSContext* cx, RenderFrame* frame, const ImageSourc
   return SourceUse::kNothing;
 }
 
+}  // namespace
+
+TexImageRead ReadTexImageSource(JSContext* cx, JSObject* object, const char* what,
+                                TexImagePixels* out) {
+  if (JSObject* image_data = ImageDataOf(object)) {
+    out->width = static_cast<int>(ImageDataWidth(image_data));
+    out->height = static_cast<int>(ImageDataHeight(image_data));
+    JSObject* array = &JS::GetReservedSlot(image_data, 0).toObject();
+    JS::AutoCheckCannotGC nogc;
+    bool shared = false;
+    const uint8_t* data = JS_GetUint8ClampedArrayData(array, &shared, nogc);
+    out->rgba.assign(data, data + JS_GetTypedArrayLength(array));
+    return TexImageRead::kPixels;
+  }
+  ImageSourceUnion image(cx);
+  using Kind = ImageSourceUnion::Kind;
+  dom::Node* node = script::DomWorld::UnwrapNode(object);
+  dom::Element* element = node && node->IsElement() ? static_cast<dom::Element*>(node) : nullptr;
+  if (dom::Element* offscreen = OffscreenCanvasOf(object)) {
+    image.kind = Kind::kOffscreenCanvas;
+    image.offscreen_canvas_value = object;
+    static_cast<void>(offscreen);
+  } else if (element && element->HasTag("img")) {
+    image.kind = Kind::kHTMLImageElement;
+    image.htmlimage_element_value = element;
+  } else if (element && element->HasTag("canvas")) {
+    image.kind = Kind::kHTMLCanvasElement;
+    image.htmlcanvas_element_value = element;
+  } else if (element && element->HasTag("video")) {
+    return TexImageRead::kNothing;
+  } else {
+    return TexImageRead::kNotASource;
+  }
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return TexImageRead::kFailed;
+  }
+  ImageSource source;
+  switch (ResolveImageSource(cx, frame, image, what, &source)) {
+    case SourceUse::kFailed:
+      return TexImageRead::kFailed;
+    case SourceUse::kNothing:
+      return TexImageRead::kNothing;
+    case SourceUse::kDraw:
+      break;
+  }
+  out->origin_clean = source.origin_clean;
+  out->width = source.width;
+  out->height = source.height;
+  if (source.raster) {
+    out->rgba = source.raster->Snapshot();
+    return TexImageRead::kPixels;
+  }
+  // A decoded picture: premultiplied ARGB words, made straight.
+  const canvas::Bitmap* pixels = source.pixels();
+  out->width = pixels->width;
+  out->height = pixels->height;
+  out->rgba.resize(pixels->pixels.size() * 4);
+  for (size_t i = 0; i < pixels->pixels.size(); ++i) {
+    const uint32_t p = pixels->pixels[i];
+    const uint32_t a = p >> 24;
+    const auto straight = [a](uint32_t c) {
+      return static_cast<uint8_t>(a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0);
+    };
+    out->rgba[i * 4] = straight((p >> 16) & 0xFF);
+    out->rgba[i * 4 + 1] = straight((p >> 8) & 0xFF);
+    out->rgba[i * 4 + 2] = straight(p & 0xFF);
+    out->rgba[i * 4 + 3] = static_cast<uint8_t>(a);
+  }
+  return TexImageRead::kPixels;
+}
+
+namespace {
+
 // drawImage's three forms: the source rectangle (the whole image unless
 // given) into the destination (the image's size unless given).
 bool DrawImageFrom(JSContext* cx, Entry* e, const ImageSourceUnion& image,

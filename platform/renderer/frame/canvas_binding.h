@@ -15,6 +15,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
+
+class JSObject;
 
 struct JSContext;
 
@@ -57,6 +60,22 @@ RenderFrame* CanvasFrameOf(JSContext* cx);
 // reads its matrix so too.
 std::optional<std::array<double, 6>> Matrix2DOf(JSContext* cx, const script::DOMMatrix2DInit& init,
                                                 const char* what);
+
+// The picture a WebGL texImage2D takes from an image source (ImageData,
+// <img>, <canvas>, <video>, OffscreenCanvas), through the 2D context's own
+// image path: straight RGBA rows, top first, and whether the page may read
+// them. kNothing: nothing to take yet (an image not loaded, a video, a
+// canvas without pixels); kNotASource: `source` is none of them (no
+// exception thrown); kFailed: an exception is pending (a broken image).
+struct TexImagePixels {
+  std::vector<uint8_t> rgba;
+  int width = 0;
+  int height = 0;
+  bool origin_clean = true;
+};
+enum class TexImageRead { kPixels, kNothing, kNotASource, kFailed };
+TexImageRead ReadTexImageSource(JSContext* cx, JSObject* source, const char* what,
+                                TexImagePixels* out);
 
 // The gradients alive in every renderer of the process (for tests).
 int64_t LiveCanvasGradientsForTesting();

@@ -14,10 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/functional/bind.h"
 #include "base/strings/string_util.h"
+#include "base/task/single_thread_task_runner.h"
 #include "base/supports_user_data.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/event.h"
 #include "renderer/bindings/event_bindings.h"
+#include "renderer/bindings/event_target.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/page_graph_hooks.h"
@@ -73,6 +77,15 @@ constexpr NumberParameter kNumbers[] = {
     {0x8B49, 4096, true},   {0x8A2D, 12, true},    {0x9125, 60, true},
     {0x8A2F, 24, true},     {0x8A2E, 24, true},    {0x8A31, 53248, true},
     {0x8A33, 53248, true},
+    // WebGL 2's other limits.
+    {0x8073, gl::kMax3DTextureSize, true},       {0x88FF, gl::kMaxArrayTextureLayers, true},
+    {0x8CDF, gl::kMaxDrawBuffers, true},         {0x8824, gl::kMaxDrawBuffers, true},
+    {0x80E9, gl::kMaxDrawVertices, true},        {0x80E8, gl::kMaxDrawVertices, true},
+    {0x8D57, gl::kMaxSamples, true},             {0x9111, 0, true},
+    {0x84FD, 16, true},                          {0x8A30, 65536, true},
+    {0x8A34, 256, true},                         {0x8904, -8, true},
+    {0x8905, 7, true},                           {0x8C8B, gl::kMaxTransformFeedbackBuffers, true},
+    {0x8C80, 4, true},                           {0x9247, 0, true},
 };
 
 // --- Context objects --------------------------------------------------------
@@ -103,6 +116,12 @@ class WebGLElementData : public base::SupportsUserData::Data {
   }
   dom::Element* const element;
   gl::Context context;
+  // WEBGL_lose_context's state: whether webglcontextlost has been
+  // delivered (and was cancelled: a restore is allowed), and a restore the
+  // page asked for before it was.
+  bool loss_delivered = false;
+  bool restore_allowed = false;
+  bool restore_asked = false;
 };
 
 WebGLElementData* DataOf(JSObject* object) {
@@ -207,6 +226,11 @@ const char* InterfaceOf(gl::ObjectKind kind) {
     case gl::ObjectKind::kShader: return "WebGLShader";
     case gl::ObjectKind::kTexture: return "WebGLTexture";
     case gl::ObjectKind::kUniformLocation: return "WebGLUniformLocation";
+    case gl::ObjectKind::kQuery: return "WebGLQuery";
+    case gl::ObjectKind::kSampler: return "WebGLSampler";
+    case gl::ObjectKind::kSync: return "WebGLSync";
+    case gl::ObjectKind::kTransformFeedback: return "WebGLTransformFeedback";
+    case gl::ObjectKind::kVertexArray: return "WebGLVertexArrayObject";
   }
   return "WebGLObject";
 }
@@ -258,6 +282,21 @@ gl::Texture* UnwrapWebGLTexture(JSObject* object) {
 gl::UniformLocation* UnwrapWebGLUniformLocation(JSObject* object) {
   return static_cast<gl::UniformLocation*>(RecordOf(object, gl::ObjectKind::kUniformLocation));
 }
+gl::Query* UnwrapWebGLQuery(JSObject* object) {
+  return static_cast<gl::Query*>(RecordOf(object, gl::ObjectKind::kQuery));
+}
+gl::Sampler* UnwrapWebGLSampler(JSObject* object) {
+  return static_cast<gl::Sampler*>(RecordOf(object, gl::ObjectKind::kSampler));
+}
+gl::Sync* UnwrapWebGLSync(JSObject* object) {
+  return static_cast<gl::Sync*>(RecordOf(object, gl::ObjectKind::kSync));
+}
+gl::TransformFeedback* UnwrapWebGLTransformFeedback(JSObject* object) {
+  return static_cast<gl::TransformFeedback*>(RecordOf(object, gl::ObjectKind::kTransformFeedback));
+}
+gl::VertexArray* UnwrapWebGLVertexArrayObject(JSObject* object) {
+  return static_cast<gl::VertexArray*>(RecordOf(object, gl::ObjectKind::kVertexArray));
+}
 
 // Answers the wrapper kept under `name` when it is still `record`'s (the
 // binding made in this world), else null.
@@ -278,6 +317,27 @@ bool ReturnKept(JSContext* cx, Args& args, JSObject* kept, const std::string& na
 JSObject* KeptOfWrapper(JS::HandleValue wrapper) {
   return &JS::GetReservedSlot(&wrapper.toObject(), 1).toObject();
 }
+
+// Where the wrappers of the bound vertex array's state are kept: the
+// vertex array object's own slot, or the context's for its default one.
+bool VertexArrayKept(JSContext* cx, Args& args, gl::Context* self,
+                     JS::MutableHandleObject out) {
+  out.set(KeptOf(args));
+  if (!self->bound_vertex_array()) {
+    return true;
+  }
+  JS::RootedValue array(cx);
+  if (!Kept(cx, out, "VERTEX_ARRAY", &array)) {
+    return false;
+  }
+  if (array.isObject() && JS::GetClass(&array.toObject()) == &kObjectClass &&
+      JS::GetMaybePtrFromReservedSlot<gl::Object>(&array.toObject(), 0) ==
+          self->bound_vertex_array()) {
+    out.set(KeptOfWrapper(array));
+  }
+  return true;
+}
+
 
 // --- Results ----------------------------------------------------------------
 
@@ -354,13 +414,44 @@ Bytes BytesOf(JSObject* object, const JS::AutoRequireNoGC& nogc) {
 // The view kind a pixel type reads and writes (UNSIGNED_BYTE: Uint8Array
 // or Uint8ClampedArray; the packed 16-bit types: Uint16Array).
 bool ViewMatchesType(js::Scalar::Type view, uint32_t type) {
-  if (type == 0x1401) {
-    return view == js::Scalar::Uint8 || view == js::Scalar::Uint8Clamped;
+  switch (type) {
+    case 0x1401: return view == js::Scalar::Uint8 || view == js::Scalar::Uint8Clamped;
+    case 0x1400: return view == js::Scalar::Int8;
+    case 0x1402: return view == js::Scalar::Int16;
+    // UNSIGNED_SHORT, HALF_FLOAT and the packed 16-bit types.
+    case 0x1403: case 0x140B: case 0x8363: case 0x8033: case 0x8034:
+      return view == js::Scalar::Uint16;
+    case 0x1404: return view == js::Scalar::Int32;
+    // UNSIGNED_INT and the packed 32-bit types.
+    case 0x1405: case 0x8368: case 0x8C3B: case 0x8C3E: case 0x84FA:
+      return view == js::Scalar::Uint32;
+    case 0x1406: return view == js::Scalar::Float32;
+    default: return false;  // FLOAT_32_UNSIGNED_INT_24_8_REV takes none
   }
-  if (type == 0x8363 || type == 0x8033 || type == 0x8034) {
-    return view == js::Scalar::Uint16;
+}
+
+// The size of a view's elements (1 for an ArrayBuffer or a DataView).
+size_t ElementSize(js::Scalar::Type type) {
+  switch (type) {
+    case js::Scalar::Int16: case js::Scalar::Uint16: return 2;
+    case js::Scalar::Int32: case js::Scalar::Uint32: case js::Scalar::Float32: return 4;
+    case js::Scalar::Float64: case js::Scalar::BigInt64: case js::Scalar::BigUint64: return 8;
+    default: return 1;
   }
-  return type == 0x1406 && view == js::Scalar::Float32;
+}
+
+// A view's bytes from element `offset` on (`length` elements, 0: all the
+// rest); nothing when past its end (INVALID_VALUE for the caller).
+std::optional<Bytes> ViewPart(const Bytes& whole, uint64_t offset, uint64_t length) {
+  const size_t element = ElementSize(whole.type);
+  const uint64_t count = whole.size / element;
+  if (offset > count || (length && length > count - offset)) {
+    return std::nullopt;
+  }
+  Bytes part = whole;
+  part.data += offset * element;
+  part.size = static_cast<size_t>((length ? length : count - offset) * element);
+  return part;
 }
 
 // --- The members (webgl.idl) --------------------------------------------------
@@ -560,8 +651,17 @@ bool GLGetParameter(JSContext* cx, Args& args, gl::Context* self, uint32_t pname
     }
     case 0x8894:
       return binding("ARRAY_BUFFER", self->bound_array_buffer());
-    case 0x8895:
-      return binding("ELEMENT_ARRAY_BUFFER", self->bound_element_array_buffer());
+    case 0x8895: {
+      JS::RootedObject array_kept(cx);
+      if (!VertexArrayKept(cx, args, self, &array_kept)) {
+        return false;
+      }
+      if (!hooked(0)) {
+        return true;
+      }
+      return ReturnKept(cx, args, array_kept, "ELEMENT_ARRAY_BUFFER",
+                        self->bound_element_array_buffer());
+    }
     case 0x8B8D:
       return binding("PROGRAM", self->current_program());
     case 0x8CA6:
@@ -569,14 +669,48 @@ bool GLGetParameter(JSContext* cx, Args& args, gl::Context* self, uint32_t pname
     case 0x8CA7:
       return binding("RENDERBUFFER", self->bound_renderbuffer());
     case 0x8069:  // TEXTURE_BINDING_2D
-    case 0x8514: {  // TEXTURE_BINDING_CUBE_MAP
-      const uint32_t target = pname == 0x8069 ? 0x0DE1 : 0x8513;
+    case 0x8514:  // TEXTURE_BINDING_CUBE_MAP
+    case 0x806A:  // TEXTURE_BINDING_3D
+    case 0x8C1D: {  // TEXTURE_BINDING_2D_ARRAY
+      if ((pname == 0x806A || pname == 0x8C1D) && !self->webgl2()) {
+        break;
+      }
+      const uint32_t target = pname == 0x8069 ? 0x0DE1 : pname == 0x8514 ? 0x8513
+                              : pname == 0x806A ? 0x806F : 0x8C1A;
       const int unit = static_cast<int>(self->active_texture_unit());
       return binding(("TEXTURE " + std::to_string(unit) + " " + std::to_string(target)).c_str(),
                      self->bound_texture(unit, target));
     }
     default:
       break;
+  }
+  if (self->webgl2()) {
+    switch (pname) {
+      // COPY_READ, COPY_WRITE, PIXEL_PACK, PIXEL_UNPACK, TRANSFORM_FEEDBACK
+      // and UNIFORM buffer bindings, by their targets.
+      case 0x8F36: case 0x8F37: case 0x88ED: case 0x88EF: case 0x8C8F: case 0x8A28: {
+        const uint32_t target = pname == 0x88ED ? 0x88EB : pname == 0x88EF ? 0x88EC
+                                : pname == 0x8C8F ? 0x8C8E : pname == 0x8A28 ? 0x8A11 : pname;
+        return binding(("BUFFER " + std::to_string(target)).c_str(), self->bound_buffer(target));
+      }
+      case 0x8CAA:
+        return binding("READ_FRAMEBUFFER", self->read_framebuffer());
+      case 0x8919: {
+        const int unit = static_cast<int>(self->active_texture_unit());
+        return binding(("SAMPLER " + std::to_string(unit)).c_str(), self->bound_sampler(unit));
+      }
+      case 0x8E25:
+        return binding("TRANSFORM_FEEDBACK", self->bound_transform_feedback());
+      case 0x85B5:
+        return binding("VERTEX_ARRAY", self->bound_vertex_array());
+      case 0x8D6B:  // MAX_ELEMENT_INDEX: a 64-bit number
+        if (std::optional<double> value = hooked(4294967295.0)) {
+          args.rval().setNumber(*value);
+        }
+        return true;
+      default:
+        break;
+    }
   }
   for (const NumberParameter& number : kNumbers) {
     if (number.pname != pname || (number.webgl2_only && !self->webgl2())) {
@@ -631,6 +765,11 @@ bool GLCreateTexture(JSContext* cx, Args& args, gl::Context* self) {
   return ReturnWrapper(cx, args, self->CreateTexture());
 }
 
+// The name a framebuffer binding is kept under.
+const char* FramebufferKey(uint32_t target) {
+  return target == 0x8CA8 ? "READ_FRAMEBUFFER" : "FRAMEBUFFER";
+}
+
 // A bind that took keeps the argument's wrapper (for getParameter).
 bool KeepArgument(JSContext* cx, Args& args, bool took, const std::string& name, unsigned index) {
   if (!took) {
@@ -642,14 +781,30 @@ bool KeepArgument(JSContext* cx, Args& args, bool took, const std::string& name,
 bool GLBindBuffer(JSContext* cx, Args& args, gl::Context* self, uint32_t target,
                   JS::HandleObject buffer_object) {
   gl::Buffer* buffer = buffer_object ? UnwrapWebGLBuffer(buffer_object) : nullptr;
-  return KeepArgument(cx, args, self->BindBuffer(target, buffer),
-                      target == 0x8892 ? "ARRAY_BUFFER" : "ELEMENT_ARRAY_BUFFER", 1);
+  if (!self->BindBuffer(target, buffer)) {
+    return true;
+  }
+  JS::RootedValue value(cx, args.get(1).isObject() ? args.get(1) : JS::NullValue());
+  if (target == 0x8893) {
+    JS::RootedObject kept(cx);
+    return VertexArrayKept(cx, args, self, &kept) &&
+           Keep(cx, kept, "ELEMENT_ARRAY_BUFFER", value);
+  }
+  return Keep(cx, KeptOf(args),
+              target == 0x8892 ? std::string("ARRAY_BUFFER") : "BUFFER " + std::to_string(target),
+              value);
 }
 bool GLBindFramebuffer(JSContext* cx, Args& args, gl::Context* self, uint32_t target,
                        JS::HandleObject framebuffer_object) {
   gl::Framebuffer* framebuffer =
       framebuffer_object ? UnwrapWebGLFramebuffer(framebuffer_object) : nullptr;
-  return KeepArgument(cx, args, self->BindFramebuffer(target, framebuffer), "FRAMEBUFFER", 1);
+  if (!self->BindFramebuffer(target, framebuffer)) {
+    return true;
+  }
+  // FRAMEBUFFER binds the draw and (WebGL 2) the read framebuffer.
+  return (target == 0x8CA8 || KeepArgument(cx, args, true, "FRAMEBUFFER", 1)) &&
+         (target == 0x8CA9 || !self->webgl2() ||
+          KeepArgument(cx, args, true, "READ_FRAMEBUFFER", 1));
 }
 bool GLBindRenderbuffer(JSContext* cx, Args& args, gl::Context* self, uint32_t target,
                         JS::HandleObject renderbuffer_object) {
@@ -696,7 +851,7 @@ bool GLFramebufferRenderbuffer(JSContext* cx, Args& args, gl::Context* self, uin
     return true;
   }
   JS::RootedValue framebuffer(cx);
-  if (!Kept(cx, KeptOf(args), "FRAMEBUFFER", &framebuffer)) {
+  if (!Kept(cx, KeptOf(args), FramebufferKey(target), &framebuffer)) {
     return false;
   }
   JS::RootedValue value(cx, args.get(3).isObject() ? args.get(3) : JS::NullValue());
@@ -711,7 +866,7 @@ bool GLFramebufferTexture2D(JSContext* cx, Args& args, gl::Context* self, uint32
     return true;
   }
   JS::RootedValue framebuffer(cx);
-  if (!Kept(cx, KeptOf(args), "FRAMEBUFFER", &framebuffer)) {
+  if (!Kept(cx, KeptOf(args), FramebufferKey(target), &framebuffer)) {
     return false;
   }
   JS::RootedValue value(cx, args.get(3).isObject() ? args.get(3) : JS::NullValue());
@@ -725,9 +880,10 @@ bool GLVertexAttribPointer(JSContext* cx, Args& args, gl::Context* self, uint32_
     return true;
   }
   JS::RootedObject kept(cx, KeptOf(args));
+  JS::RootedObject array_kept(cx);
   JS::RootedValue buffer(cx);
-  return Kept(cx, kept, "ARRAY_BUFFER", &buffer) &&
-         Keep(cx, kept, "ATTRIB " + std::to_string(index), buffer);
+  return VertexArrayKept(cx, args, self, &array_kept) && Kept(cx, kept, "ARRAY_BUFFER", &buffer) &&
+         Keep(cx, array_kept, "ATTRIB " + std::to_string(index), buffer);
 }
 
 // --- Queries --------------------------------------------------------------------
@@ -925,7 +1081,7 @@ bool GLGetBufferParameter(JSContext* cx, Args& args, gl::Context* self, uint32_t
   if (self->IsContextLost()) {
     return true;
   }
-  if (target != 0x8892 && target != 0x8893) {
+  if (!self->IsBufferTarget(target)) {
     self->SetError(gl::kInvalidEnum);
     return true;
   }
@@ -952,15 +1108,20 @@ bool GLGetFramebufferAttachmentParameter(JSContext* cx, Args& args, gl::Context*
   if (self->IsContextLost()) {
     return true;
   }
-  if (target != 0x8D40 || (attachment != 0x8CE0 && attachment != 0x8D00 &&
-                           attachment != 0x8D20 && attachment != 0x821A)) {
+  const bool webgl2_target = self->webgl2() && (target == 0x8CA8 || target == 0x8CA9);
+  const bool webgl2_attachment =
+      self->webgl2() && attachment > 0x8CE0 && attachment < 0x8CE0 + gl::kMaxDrawBuffers;
+  if ((target != 0x8D40 && !webgl2_target) ||
+      (attachment != 0x8CE0 && attachment != 0x8D00 && attachment != 0x8D20 &&
+       attachment != 0x821A && !webgl2_attachment)) {
     self->SetError(gl::kInvalidEnum);
     return true;
   }
   if (HideQueries(cx)) {
     return true;
   }
-  gl::Framebuffer* framebuffer = self->bound_framebuffer();
+  gl::Framebuffer* framebuffer =
+      target == 0x8CA8 ? self->read_framebuffer() : self->bound_framebuffer();
   if (!framebuffer) {
     // The canvas's own framebuffer answers no attachment queries.
     self->SetError(gl::kInvalidOperation);
@@ -983,13 +1144,19 @@ bool GLGetFramebufferAttachmentParameter(JSContext* cx, Args& args, gl::Context*
       return true;
     case 0x8CD1: {
       JS::RootedValue kept_framebuffer(cx);
-      if (!Kept(cx, KeptOf(args), "FRAMEBUFFER", &kept_framebuffer)) {
+      if (!Kept(cx, KeptOf(args), FramebufferKey(target), &kept_framebuffer)) {
         return false;
       }
       return !kept_framebuffer.isObject() ||
              ReturnKept(cx, args, KeptOfWrapper(kept_framebuffer), std::to_string(attachment),
                         entry.object.get());
     }
+    case 0x8CD4:  // FRAMEBUFFER_ATTACHMENT_TEXTURE_LAYER
+      if (texture && self->webgl2()) {
+        args.rval().setInt32(entry.layer);
+        return true;
+      }
+      break;
     case 0x8CD2:
       if (texture) {
         args.rval().setInt32(entry.level);
@@ -1033,6 +1200,21 @@ bool GLGetProgramParameter(JSContext* cx, Args& args, gl::Context* self, JS::Han
     case 0x8B86:  // ACTIVE_UNIFORMS
       args.rval().setInt32(static_cast<int32_t>(program->uniforms.size()));
       return true;
+    case 0x8A36:  // ACTIVE_UNIFORM_BLOCKS
+    case 0x8C7F:  // TRANSFORM_FEEDBACK_BUFFER_MODE
+    case 0x8C83:  // TRANSFORM_FEEDBACK_VARYINGS
+      if (!self->webgl2()) {
+        break;
+      }
+      args.rval().setNumber(pname == 0x8A36   ? static_cast<double>(program->blocks.size())
+                            : pname == 0x8C7F ? program->linked_feedback_mode
+                                              : static_cast<double>(
+                                                    program->linked_feedback_varyings.size()));
+      return true;
+    default:
+      break;
+  }
+  switch (pname) {
     default:
       self->SetError(gl::kInvalidEnum);
       return true;
@@ -1113,8 +1295,13 @@ bool GLGetTexParameter(JSContext* cx, Args& args, gl::Context* self, uint32_t ta
   if (self->IsContextLost() || HideQueries(cx)) {
     return true;
   }
-  if (std::optional<uint32_t> value = self->GetTexParameter(target, pname)) {
-    args.rval().setNumber(*value);
+  if (std::optional<double> value = self->GetTexParameter(target, pname)) {
+    // TEXTURE_IMMUTABLE_FORMAT is a flag.
+    if (pname == 0x912F) {
+      args.rval().setBoolean(*value != 0);
+    } else {
+      args.rval().setNumber(*value);
+    }
   }
   return true;
 }
@@ -1171,6 +1358,9 @@ bool GLGetUniform(JSContext* cx, Args& args, gl::Context* self, JS::HandleObject
   if (is_bool) {
     return ReturnBooleans(cx, args, values);
   }
+  if (type == 0x1405 || (type >= 0x8DC6 && type <= 0x8DC8)) {  // uint and uvecs
+    return ReturnTypedArray<uint32_t, JS_NewUint32Array, JS_GetUint32ArrayData>(cx, args, values);
+  }
   return is_int ? ReturnInts(cx, args, values) : ReturnFloats(cx, args, values);
 }
 
@@ -1185,10 +1375,22 @@ bool GLGetVertexAttrib(JSContext* cx, Args& args, gl::Context* self, uint32_t in
     return true;
   }
   const gl::VertexAttribArray& array = self->vertex_attrib(index);
+  if (self->webgl2() && (pname == 0x88FD || pname == 0x88FE)) {
+    // VERTEX_ATTRIB_ARRAY_INTEGER, VERTEX_ATTRIB_ARRAY_DIVISOR.
+    if (pname == 0x88FD) {
+      args.rval().setBoolean(array.integer);
+    } else {
+      args.rval().setNumber(array.divisor);
+    }
+    return true;
+  }
   switch (pname) {
-    case 0x889F:  // VERTEX_ATTRIB_ARRAY_BUFFER_BINDING
-      return ReturnKept(cx, args, KeptOf(args), "ATTRIB " + std::to_string(index),
+    case 0x889F: {  // VERTEX_ATTRIB_ARRAY_BUFFER_BINDING
+      JS::RootedObject array_kept(cx);
+      return VertexArrayKept(cx, args, self, &array_kept) &&
+             ReturnKept(cx, args, array_kept, "ATTRIB " + std::to_string(index),
                         array.buffer.get());
+    }
     case 0x8622: args.rval().setBoolean(array.enabled); return true;
     case 0x8623: args.rval().setInt32(array.size); return true;
     case 0x8624: args.rval().setInt32(array.stride); return true;
@@ -1227,22 +1429,50 @@ bool GLReadPixels(JSContext* cx, Args& args, gl::Context* self, int32_t x, int32
   return true;
 }
 
-bool GLBufferData(JSContext* cx, Args& args, gl::Context* self, uint32_t target,
-                  const script::LongLongOrAllowSharedBufferSource& data, uint32_t usage) {
-  using Kind = script::LongLongOrAllowSharedBufferSource::Kind;
-  if (args.get(1).isNull()) {
+bool GLBufferData(JSContext*, Args&, gl::Context* self, uint32_t target, int64_t size,
+                  uint32_t usage) {
+  self->BufferData(target, size, nullptr, usage);
+  return true;
+}
+bool GLBufferDataFrom(JSContext*, Args&, gl::Context* self, uint32_t target,
+                      JS::HandleObject data, uint32_t usage) {
+  if (!data) {
     if (!self->IsContextLost()) {
       self->SetError(gl::kInvalidValue);
     }
     return true;
   }
-  if (data.kind == Kind::kLongLong) {
-    self->BufferData(target, data.long_long_value, nullptr, usage);
+  JS::AutoCheckCannotGC nogc;
+  const Bytes bytes = BytesOf(data, nogc);
+  self->BufferData(target, static_cast<int64_t>(bytes.size), bytes.data, usage);
+  return true;
+}
+bool GLBufferDataFromView(JSContext*, Args&, gl::Context* self, uint32_t target,
+                          JS::HandleObject data, uint32_t usage, uint64_t offset,
+                          uint32_t length) {
+  JS::AutoCheckCannotGC nogc;
+  std::optional<Bytes> part = ViewPart(BytesOf(data, nogc), offset, length);
+  if (!part) {
+    if (!self->IsContextLost()) {
+      self->SetError(gl::kInvalidValue);
+    }
     return true;
   }
+  self->BufferData(target, static_cast<int64_t>(part->size), part->data, usage);
+  return true;
+}
+bool GLBufferSubDataFromView(JSContext*, Args&, gl::Context* self, uint32_t target,
+                             int64_t dst_offset, JS::HandleObject data, uint64_t offset,
+                             uint32_t length) {
   JS::AutoCheckCannotGC nogc;
-  const Bytes bytes = BytesOf(data.allow_shared_buffer_source_value, nogc);
-  self->BufferData(target, static_cast<int64_t>(bytes.size), bytes.data, usage);
+  std::optional<Bytes> part = ViewPart(BytesOf(data, nogc), offset, length);
+  if (!part) {
+    if (!self->IsContextLost()) {
+      self->SetError(gl::kInvalidValue);
+    }
+    return true;
+  }
+  self->BufferSubData(target, dst_offset, part->data, part->size);
   return true;
 }
 
@@ -1254,9 +1484,223 @@ bool GLBufferSubData(JSContext* cx, Args& args, gl::Context* self, uint32_t targ
   return true;
 }
 
-bool GLTexImage2D(JSContext* cx, Args& args, gl::Context* self, uint32_t target, int32_t level,
+// A view's pixels for a texture (null: none).
+gl::Context::PixelSource ViewPixels(JS::HandleObject pixels, uint32_t type,
+                                    const JS::AutoRequireNoGC& nogc) {
+  gl::Context::PixelSource source;
+  if (!pixels) {
+    return source;
+  }
+  const Bytes bytes = BytesOf(pixels, nogc);
+  source.present = true;
+  source.data = bytes.data;
+  source.size = bytes.size;
+  source.view_type_matches = ViewMatchesType(bytes.type, type);
+  return source;
+}
+
+bool GLTexImage2D(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t level,
                   int32_t internal_format, int32_t width, int32_t height, int32_t border,
                   uint32_t format, uint32_t type, JS::HandleObject pixels) {
+  JS::AutoCheckCannotGC nogc;
+  self->TexImage2DFrom(target, level, internal_format, width, height, border, format, type,
+                       ViewPixels(pixels, type, nogc));
+  return true;
+}
+bool GLTexSubImage2D(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t level,
+                     int32_t xoffset, int32_t yoffset, int32_t width, int32_t height,
+                     uint32_t format, uint32_t type, JS::HandleObject pixels) {
+  JS::AutoCheckCannotGC nogc;
+  self->TexSubImage2DFrom(target, level, xoffset, yoffset, width, height, format, type,
+                          ViewPixels(pixels, type, nogc));
+  return true;
+}
+// The WebGL 2 forms with an element offset into the view.
+bool GLTexImage2DAt(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t level,
+                    int32_t internal_format, int32_t width, int32_t height, int32_t border,
+                    uint32_t format, uint32_t type, JS::HandleObject pixels, uint64_t offset) {
+  JS::AutoCheckCannotGC nogc;
+  gl::Context::PixelSource source = ViewPixels(pixels, type, nogc);
+  std::optional<Bytes> part = ViewPart(BytesOf(pixels, nogc), offset, 0);
+  if (!part) {
+    self->SetError(gl::kInvalidOperation);
+    return true;
+  }
+  source.data = part->data;
+  source.size = part->size;
+  self->TexImage2DFrom(target, level, internal_format, width, height, border, format, type,
+                       source);
+  return true;
+}
+bool GLTexSubImage2DAt(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t level,
+                       int32_t xoffset, int32_t yoffset, int32_t width, int32_t height,
+                       uint32_t format, uint32_t type, JS::HandleObject pixels, uint64_t offset) {
+  JS::AutoCheckCannotGC nogc;
+  gl::Context::PixelSource source = ViewPixels(pixels, type, nogc);
+  std::optional<Bytes> part = ViewPart(BytesOf(pixels, nogc), offset, 0);
+  if (!part) {
+    self->SetError(gl::kInvalidOperation);
+    return true;
+  }
+  source.data = part->data;
+  source.size = part->size;
+  self->TexSubImage2DFrom(target, level, xoffset, yoffset, width, height, format, type, source);
+  return true;
+}
+// The forms reading a pixel unpack buffer: the rasteriser keeps only the
+// size then.
+bool GLTexImage2DFromOffset(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t level,
+                            int32_t internal_format, int32_t width, int32_t height,
+                            int32_t border, uint32_t format, uint32_t type, int64_t offset) {
+  if (self->IsContextLost() || !self->CheckPixelBuffer(0x88EC, offset)) {
+    return true;
+  }
+  gl::Context::PixelSource source;
+  source.sized_only = true;
+  self->TexImage2DFrom(target, level, internal_format, width, height, border, format, type,
+                       source);
+  return true;
+}
+bool GLTexSubImage2DFromOffset(JSContext*, Args&, gl::Context* self, uint32_t target,
+                               int32_t level, int32_t xoffset, int32_t yoffset, int32_t width,
+                               int32_t height, uint32_t format, uint32_t type, int64_t offset) {
+  if (self->IsContextLost() || !self->CheckPixelBuffer(0x88EC, offset)) {
+    return true;
+  }
+  gl::Context::PixelSource source;
+  source.present = true;
+  source.from_image = true;  // no view to check
+  source.sized_only = true;
+  self->TexSubImage2DFrom(target, level, xoffset, yoffset, width, height, format, type, source);
+  return true;
+}
+
+// An image source's pixels: false with an exception (a TypeError for an
+// object that is none, SecurityError for another origin's pixels the page
+// may not read, as the standard says).
+bool ReadSource(JSContext* cx, JS::HandleObject source, const char* what,
+                TexImagePixels* pixels, bool* nothing) {
+  *nothing = false;
+  switch (ReadTexImageSource(cx, source, what, pixels)) {
+    case TexImageRead::kFailed:
+      return false;
+    case TexImageRead::kNotASource:
+      return script::idl::ThrowTypeError(
+          cx, std::string(what) + ": The provided value is not of type '(ImageBitmap or "
+                                  "ImageData or HTMLImageElement or HTMLCanvasElement or "
+                                  "HTMLVideoElement or OffscreenCanvas or VideoFrame)'.");
+    case TexImageRead::kNothing:
+      *nothing = true;
+      return true;
+    case TexImageRead::kPixels:
+      break;
+  }
+  if (!pixels->origin_clean) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kSecurityError,
+        std::string(what) + ": The image element contains cross-origin data, and may not be "
+                            "loaded.");
+  }
+  return true;
+}
+
+constexpr char kTexImage2D[] = "Failed to execute 'texImage2D' on 'WebGLRenderingContext'";
+constexpr char kTexSubImage2D[] = "Failed to execute 'texSubImage2D' on 'WebGLRenderingContext'";
+
+gl::Context::PixelSource ImagePixels(const TexImagePixels& pixels) {
+  gl::Context::PixelSource source;
+  source.present = true;
+  source.from_image = true;
+  source.data = pixels.rgba.data();
+  source.size = pixels.rgba.size();
+  return source;
+}
+
+bool TexImage2DFromSource(JSContext* cx, gl::Context* self, uint32_t target, int32_t level,
+                          int32_t internal_format, std::optional<std::pair<int, int>> size,
+                          int32_t border, uint32_t format, uint32_t type,
+                          JS::HandleObject source_object) {
+  if (self->IsContextLost()) {
+    return true;
+  }
+  TexImagePixels pixels;
+  bool nothing = false;
+  if (!ReadSource(cx, source_object, kTexImage2D, &pixels, &nothing)) {
+    return false;
+  }
+  // A source with nothing to take yet makes an empty texture.
+  const int width = nothing ? 0 : pixels.width;
+  const int height = nothing ? 0 : pixels.height;
+  if (size && (size->first != width || size->second != height)) {
+    // The sized form uploads the source scaled; this rasteriser keeps the
+    // size only then.
+    gl::Context::PixelSource sized;
+    sized.sized_only = true;
+    self->TexImage2DFrom(target, level, internal_format, size->first, size->second, border,
+                         format, type, sized);
+    return true;
+  }
+  self->TexImage2DFrom(target, level, internal_format, width, height, border, format, type,
+                       nothing ? gl::Context::PixelSource{} : ImagePixels(pixels));
+  return true;
+}
+bool GLTexImage2DFromSource(JSContext* cx, Args&, gl::Context* self, uint32_t target,
+                            int32_t level, int32_t internal_format, uint32_t format,
+                            uint32_t type, JS::HandleObject source) {
+  return TexImage2DFromSource(cx, self, target, level, internal_format, std::nullopt, 0, format,
+                              type, source);
+}
+bool GLTexImage2DSizedFromSource(JSContext* cx, Args&, gl::Context* self, uint32_t target,
+                                 int32_t level, int32_t internal_format, int32_t width,
+                                 int32_t height, int32_t border, uint32_t format, uint32_t type,
+                                 JS::HandleObject source) {
+  return TexImage2DFromSource(cx, self, target, level, internal_format,
+                              std::make_pair(width, height), border, format, type, source);
+}
+bool TexSubImage2DFromSource(JSContext* cx, gl::Context* self, uint32_t target, int32_t level,
+                             int32_t xoffset, int32_t yoffset,
+                             std::optional<std::pair<int, int>> size, uint32_t format,
+                             uint32_t type, JS::HandleObject source_object) {
+  if (self->IsContextLost()) {
+    return true;
+  }
+  TexImagePixels pixels;
+  bool nothing = false;
+  if (!ReadSource(cx, source_object, kTexSubImage2D, &pixels, &nothing)) {
+    return false;
+  }
+  if (nothing) {
+    return true;
+  }
+  gl::Context::PixelSource source = ImagePixels(pixels);
+  int width = pixels.width, height = pixels.height;
+  if (size && (size->first != width || size->second != height)) {
+    source.sized_only = true;
+    width = size->first;
+    height = size->second;
+  }
+  self->TexSubImage2DFrom(target, level, xoffset, yoffset, width, height, format, type, source);
+  return true;
+}
+bool GLTexSubImage2DFromSource(JSContext* cx, Args&, gl::Context* self, uint32_t target,
+                               int32_t level, int32_t xoffset, int32_t yoffset, uint32_t format,
+                               uint32_t type, JS::HandleObject source) {
+  return TexSubImage2DFromSource(cx, self, target, level, xoffset, yoffset, std::nullopt, format,
+                                 type, source);
+}
+bool GLTexSubImage2DSizedFromSource(JSContext* cx, Args&, gl::Context* self, uint32_t target,
+                                    int32_t level, int32_t xoffset, int32_t yoffset,
+                                    int32_t width, int32_t height, uint32_t format,
+                                    uint32_t type, JS::HandleObject source) {
+  return TexSubImage2DFromSource(cx, self, target, level, xoffset, yoffset,
+                                 std::make_pair(width, height), format, type, source);
+}
+
+// 3D and array textures: their sizes and checks (the rasteriser samples
+// none of them).
+bool GLTexImage3D(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t level,
+                  int32_t internal_format, int32_t width, int32_t height, int32_t depth,
+                  int32_t border, uint32_t format, uint32_t type, JS::HandleObject pixels) {
   std::optional<size_t> size;
   bool matches = true;
   if (pixels) {
@@ -1265,27 +1709,105 @@ bool GLTexImage2D(JSContext* cx, Args& args, gl::Context* self, uint32_t target,
     size = bytes.size;
     matches = ViewMatchesType(bytes.type, type);
   }
-  self->TexImage2D(target, level, internal_format, width, height, border, format, type, size,
-                   matches);
+  self->TexImage3D(target, level, internal_format, width, height, depth, border, format, type,
+                   size, matches);
   return true;
 }
-
-bool GLTexSubImage2D(JSContext* cx, Args& args, gl::Context* self, uint32_t target,
-                     int32_t level, int32_t xoffset, int32_t yoffset, int32_t width,
-                     int32_t height, uint32_t format, uint32_t type, JS::HandleObject pixels) {
+bool GLTexImage3DAt(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t level,
+                    int32_t internal_format, int32_t width, int32_t height, int32_t depth,
+                    int32_t border, uint32_t format, uint32_t type, JS::HandleObject pixels,
+                    uint64_t offset) {
+  JS::AutoCheckCannotGC nogc;
+  const Bytes bytes = BytesOf(pixels, nogc);
+  std::optional<Bytes> part = ViewPart(bytes, offset, 0);
+  if (!part) {
+    self->SetError(gl::kInvalidOperation);
+    return true;
+  }
+  self->TexImage3D(target, level, internal_format, width, height, depth, border, format, type,
+                   part->size, ViewMatchesType(bytes.type, type));
+  return true;
+}
+bool GLTexImage3DFromOffset(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t level,
+                            int32_t internal_format, int32_t width, int32_t height,
+                            int32_t depth, int32_t border, uint32_t format, uint32_t type,
+                            int64_t offset) {
+  if (!self->IsContextLost() && self->CheckPixelBuffer(0x88EC, offset)) {
+    self->TexImage3D(target, level, internal_format, width, height, depth, border, format, type,
+                     std::nullopt, true);
+  }
+  return true;
+}
+bool GLTexImage3DFromSource(JSContext* cx, Args&, gl::Context* self, uint32_t target,
+                            int32_t level, int32_t internal_format, int32_t width,
+                            int32_t height, int32_t depth, int32_t border, uint32_t format,
+                            uint32_t type, JS::HandleObject source) {
+  if (self->IsContextLost()) {
+    return true;
+  }
+  TexImagePixels pixels;
+  bool nothing = false;
+  if (!ReadSource(cx, source, "Failed to execute 'texImage3D' on 'WebGL2RenderingContext'",
+                  &pixels, &nothing)) {
+    return false;
+  }
+  self->TexImage3D(target, level, internal_format, width, height, depth, border, format, type,
+                   std::nullopt, true);
+  return true;
+}
+bool GLTexSubImage3D(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t level,
+                     int32_t xoffset, int32_t yoffset, int32_t zoffset, int32_t width,
+                     int32_t height, int32_t depth, uint32_t format, uint32_t type,
+                     JS::HandleObject pixels, uint64_t offset) {
   std::optional<size_t> size;
   bool matches = true;
   if (pixels) {
     JS::AutoCheckCannotGC nogc;
     const Bytes bytes = BytesOf(pixels, nogc);
-    size = bytes.size;
+    std::optional<Bytes> part = ViewPart(bytes, offset, 0);
+    if (!part) {
+      self->SetError(gl::kInvalidOperation);
+      return true;
+    }
+    size = part->size;
     matches = ViewMatchesType(bytes.type, type);
   }
-  self->TexSubImage2D(target, level, xoffset, yoffset, width, height, format, type, size,
-                      matches);
+  self->TexSubImage3D(target, level, xoffset, yoffset, zoffset, width, height, depth, format,
+                      type, size, matches);
+  return true;
+}
+bool GLTexSubImage3DFromOffset(JSContext*, Args&, gl::Context* self, uint32_t target,
+                               int32_t level, int32_t xoffset, int32_t yoffset, int32_t zoffset,
+                               int32_t width, int32_t height, int32_t depth, uint32_t format,
+                               uint32_t type, int64_t offset) {
+  if (self->IsContextLost() || !self->CheckPixelBuffer(0x88EC, offset)) {
+    return true;
+  }
+  // The buffer's bytes are the pixels: sized as the call says.
+  self->TexSubImage3D(target, level, xoffset, yoffset, zoffset, width, height, depth, format,
+                      type, SIZE_MAX, true);
+  return true;
+}
+bool GLTexSubImage3DFromSource(JSContext* cx, Args&, gl::Context* self, uint32_t target,
+                               int32_t level, int32_t xoffset, int32_t yoffset, int32_t zoffset,
+                               int32_t width, int32_t height, int32_t depth, uint32_t format,
+                               uint32_t type, JS::HandleObject source) {
+  if (self->IsContextLost()) {
+    return true;
+  }
+  TexImagePixels pixels;
+  bool nothing = false;
+  if (!ReadSource(cx, source, "Failed to execute 'texSubImage3D' on 'WebGL2RenderingContext'",
+                  &pixels, &nothing)) {
+    return false;
+  }
+  self->TexSubImage3D(target, level, xoffset, yoffset, zoffset, width, height, depth, format,
+                      type, SIZE_MAX, true);
   return true;
 }
 
+// No compressed format is supported (COMPRESSED_TEXTURE_FORMATS is
+// empty): every compressed upload is INVALID_ENUM.
 bool GLCompressedTexImage2D(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t,
                             uint32_t, int32_t, int32_t, int32_t, JS::HandleObject) {
   self->CompressedTexImage2D(target);
@@ -1293,6 +1815,54 @@ bool GLCompressedTexImage2D(JSContext*, Args&, gl::Context* self, uint32_t targe
 }
 bool GLCompressedTexSubImage2D(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t,
                                int32_t, int32_t, int32_t, int32_t, uint32_t, JS::HandleObject) {
+  self->CompressedTexImage2D(target);
+  return true;
+}
+bool GLCompressedTexImage2DFromOffset(JSContext*, Args&, gl::Context* self, uint32_t target,
+                                      int32_t, uint32_t, int32_t, int32_t, int32_t, int32_t,
+                                      int64_t) {
+  self->CompressedTexImage2D(target);
+  return true;
+}
+bool GLCompressedTexImage2DAt(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t,
+                              uint32_t, int32_t, int32_t, int32_t, JS::HandleObject, uint64_t,
+                              uint32_t) {
+  self->CompressedTexImage2D(target);
+  return true;
+}
+bool GLCompressedTexSubImage2DFromOffset(JSContext*, Args&, gl::Context* self, uint32_t target,
+                                         int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t,
+                                         int32_t, int64_t) {
+  self->CompressedTexImage2D(target);
+  return true;
+}
+bool GLCompressedTexSubImage2DAt(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t,
+                                 int32_t, int32_t, int32_t, int32_t, uint32_t, JS::HandleObject,
+                                 uint64_t, uint32_t) {
+  self->CompressedTexImage2D(target);
+  return true;
+}
+bool GLCompressedTexImage3DFromOffset(JSContext*, Args&, gl::Context* self, uint32_t target,
+                                      int32_t, uint32_t, int32_t, int32_t, int32_t, int32_t,
+                                      int32_t, int64_t) {
+  self->CompressedTexImage2D(target);
+  return true;
+}
+bool GLCompressedTexImage3D(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t,
+                            uint32_t, int32_t, int32_t, int32_t, int32_t, JS::HandleObject,
+                            uint64_t, uint32_t) {
+  self->CompressedTexImage2D(target);
+  return true;
+}
+bool GLCompressedTexSubImage3DFromOffset(JSContext*, Args&, gl::Context* self, uint32_t target,
+                                         int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                         int32_t, uint32_t, int32_t, int64_t) {
+  self->CompressedTexImage2D(target);
+  return true;
+}
+bool GLCompressedTexSubImage3D(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t,
+                               int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t,
+                               JS::HandleObject, uint64_t, uint32_t) {
   self->CompressedTexImage2D(target);
   return true;
 }
@@ -1316,6 +1886,500 @@ bool GLDrawArrays(JSContext* cx, Args&, gl::Context* self, uint32_t mode, int32_
 bool GLDrawElements(JSContext* cx, Args&, gl::Context* self, uint32_t mode, int32_t count,
                     uint32_t type, int64_t offset) {
   return WarnOnConsole(cx, "drawElements", self->DrawElements(mode, count, type, offset));
+}
+
+// --- WebGL 2's members ----------------------------------------------------------
+
+bool GLReadPixelsIntoBuffer(JSContext* cx, Args&, gl::Context* self, int32_t x, int32_t y,
+                            int32_t width, int32_t height, uint32_t format, uint32_t type,
+                            int64_t offset) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
+  }
+  if (self->IsContextLost() || WebGLHooks::For(frame).SkipWebGLReadPixels(frame) ||
+      !self->CheckPixelBuffer(0x88EB, offset)) {
+    return true;
+  }
+  gl::Buffer* buffer = self->bound_buffer(0x88EB);
+  self->ReadPixels(x, y, width, height, format, type, buffer->data() + offset,
+                   buffer->bytes().size() - static_cast<size_t>(offset), true);
+  return true;
+}
+bool GLReadPixelsAt(JSContext* cx, Args&, gl::Context* self, int32_t x, int32_t y, int32_t width,
+                    int32_t height, uint32_t format, uint32_t type, JS::HandleObject pixels,
+                    uint64_t offset) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
+  }
+  if (self->IsContextLost() || WebGLHooks::For(frame).SkipWebGLReadPixels(frame)) {
+    return true;
+  }
+  if (self->HasPixelBuffer(0x88EB)) {
+    self->SetError(gl::kInvalidOperation);
+    return true;
+  }
+  JS::AutoCheckCannotGC nogc;
+  const Bytes bytes = BytesOf(pixels, nogc);
+  std::optional<Bytes> part = ViewPart(bytes, offset, 0);
+  if (!part) {
+    self->SetError(gl::kInvalidValue);
+    return true;
+  }
+  self->ReadPixels(x, y, width, height, format, type, const_cast<uint8_t*>(part->data),
+                   part->size, ViewMatchesType(bytes.type, type));
+  return true;
+}
+
+bool GLGetBufferSubData(JSContext*, Args&, gl::Context* self, uint32_t target, int64_t offset,
+                        JS::HandleObject destination, uint64_t dst_offset, uint32_t length) {
+  JS::AutoCheckCannotGC nogc;
+  std::optional<Bytes> part = ViewPart(BytesOf(destination, nogc), dst_offset, length);
+  if (!part) {
+    if (!self->IsContextLost()) {
+      self->SetError(gl::kInvalidValue);
+    }
+    return true;
+  }
+  self->GetBufferSubData(target, offset, const_cast<uint8_t*>(part->data), part->size);
+  return true;
+}
+
+bool GLFramebufferTextureLayer(JSContext* cx, Args& args, gl::Context* self, uint32_t target,
+                               uint32_t attachment, JS::HandleObject texture_object,
+                               int32_t level, int32_t layer) {
+  gl::Texture* texture = texture_object ? UnwrapWebGLTexture(texture_object) : nullptr;
+  if (!self->FramebufferTextureLayer(target, attachment, texture, level, layer)) {
+    return true;
+  }
+  JS::RootedValue framebuffer(cx);
+  if (!Kept(cx, KeptOf(args), FramebufferKey(target), &framebuffer)) {
+    return false;
+  }
+  JS::RootedValue value(cx, args.get(2).isObject() ? args.get(2) : JS::NullValue());
+  return !framebuffer.isObject() ||
+         Keep(cx, KeptOfWrapper(framebuffer), std::to_string(attachment), value);
+}
+
+bool GLGetInternalformatParameter(JSContext* cx, Args& args, gl::Context* self, uint32_t target,
+                                  uint32_t internal_format, uint32_t pname) {
+  args.rval().setNull();
+  if (self->IsContextLost()) {
+    return true;
+  }
+  std::optional<std::vector<double>> samples =
+      self->InternalformatSamples(target, internal_format, pname);
+  return !samples || ReturnInts(cx, args, *samples);
+}
+
+bool GLGetFragDataLocation(JSContext* cx, Args& args, gl::Context* self,
+                           JS::HandleObject program_object, const std::string& name) {
+  gl::Program* program = program_object ? UnwrapWebGLProgram(program_object) : nullptr;
+  const int32_t location = self->GetFragDataLocation(program, name);
+  args.rval().setInt32(HideQueries(cx) ? -1 : location);
+  return true;
+}
+
+bool GLVertexAttribIPointer(JSContext* cx, Args& args, gl::Context* self, uint32_t index,
+                            int32_t size, uint32_t type, int32_t stride, int64_t offset) {
+  if (!self->VertexAttribIPointer(index, size, type, stride, offset)) {
+    return true;
+  }
+  JS::RootedObject kept(cx, KeptOf(args));
+  JS::RootedObject array_kept(cx);
+  JS::RootedValue buffer(cx);
+  return VertexArrayKept(cx, args, self, &array_kept) && Kept(cx, kept, "ARRAY_BUFFER", &buffer) &&
+         Keep(cx, array_kept, "ATTRIB " + std::to_string(index), buffer);
+}
+
+bool GLDrawArraysInstanced(JSContext* cx, Args&, gl::Context* self, uint32_t mode, int32_t first,
+                           int32_t count, int32_t instances) {
+  return WarnOnConsole(cx, "drawArraysInstanced",
+                       self->DrawArraysInstanced(mode, first, count, instances));
+}
+bool GLDrawElementsInstanced(JSContext* cx, Args&, gl::Context* self, uint32_t mode,
+                             int32_t count, uint32_t type, int64_t offset, int32_t instances) {
+  return WarnOnConsole(cx, "drawElementsInstanced",
+                       self->DrawElementsInstanced(mode, count, type, offset, instances));
+}
+bool GLDrawRangeElements(JSContext* cx, Args&, gl::Context* self, uint32_t mode, uint32_t start,
+                         uint32_t end, int32_t count, uint32_t type, int64_t offset) {
+  return WarnOnConsole(cx, "drawRangeElements",
+                       self->DrawRangeElements(mode, start, end, count, type, offset));
+}
+
+// Objects.
+bool GLCreateQuery(JSContext* cx, Args& args, gl::Context* self) {
+  return ReturnWrapper(cx, args, self->CreateQuery());
+}
+bool GLCreateSampler(JSContext* cx, Args& args, gl::Context* self) {
+  return ReturnWrapper(cx, args, self->CreateSampler());
+}
+bool GLCreateTransformFeedback(JSContext* cx, Args& args, gl::Context* self) {
+  return ReturnWrapper(cx, args, self->CreateTransformFeedback());
+}
+bool GLCreateVertexArray(JSContext* cx, Args& args, gl::Context* self) {
+  return ReturnWrapper(cx, args, self->CreateVertexArray());
+}
+bool GLFenceSync(JSContext* cx, Args& args, gl::Context* self, uint32_t condition,
+                 uint32_t flags) {
+  return ReturnWrapper(cx, args, self->FenceSync(condition, flags));
+}
+
+// An answer of the context's (a number, a flag or a list) as a value.
+bool ReturnAnswer(JSContext* cx, Args& args, const gl::Context::Answer& answer) {
+  using Kind = gl::Context::Answer::Kind;
+  switch (answer.kind) {
+    case Kind::kNumber:
+      args.rval().setNumber(answer.values[0]);
+      return true;
+    case Kind::kBoolean:
+      args.rval().setBoolean(answer.values[0] != 0);
+      return true;
+    case Kind::kFloats:
+      return ReturnFloats(cx, args, answer.values);
+    case Kind::kInts:
+      return ReturnInts(cx, args, answer.values);
+    case Kind::kBooleans:
+      return ReturnBooleans(cx, args, answer.values);
+  }
+  return true;
+}
+bool ReturnMaybeAnswer(JSContext* cx, Args& args, const std::optional<gl::Context::Answer>& answer) {
+  args.rval().setNull();
+  return !answer || ReturnAnswer(cx, args, *answer);
+}
+
+bool GLBeginQuery(JSContext* cx, Args& args, gl::Context* self, uint32_t target,
+                  JS::HandleObject query_object) {
+  gl::Query* query = query_object ? UnwrapWebGLQuery(query_object) : nullptr;
+  return KeepArgument(cx, args, self->BeginQuery(target, query), "QUERY " + std::to_string(target),
+                      1);
+}
+bool GLGetQuery(JSContext* cx, Args& args, gl::Context* self, uint32_t target, uint32_t pname) {
+  args.rval().setNull();
+  if (self->IsContextLost()) {
+    return true;
+  }
+  std::optional<gl::Query*> query = self->ActiveQuery(target, pname);
+  return !query || ReturnKept(cx, args, KeptOf(args), "QUERY " + std::to_string(target), *query);
+}
+bool GLGetQueryParameter(JSContext* cx, Args& args, gl::Context* self,
+                         JS::HandleObject query_object, uint32_t pname) {
+  gl::Query* query = query_object ? UnwrapWebGLQuery(query_object) : nullptr;
+  return ReturnMaybeAnswer(cx, args, self->QueryParameter(query, pname));
+}
+bool GLBindSampler(JSContext* cx, Args& args, gl::Context* self, uint32_t unit,
+                   JS::HandleObject sampler_object) {
+  gl::Sampler* sampler = sampler_object ? UnwrapWebGLSampler(sampler_object) : nullptr;
+  return KeepArgument(cx, args, self->BindSampler(unit, sampler),
+                      "SAMPLER " + std::to_string(unit), 1);
+}
+bool GLGetSamplerParameter(JSContext* cx, Args& args, gl::Context* self,
+                           JS::HandleObject sampler_object, uint32_t pname) {
+  gl::Sampler* sampler = sampler_object ? UnwrapWebGLSampler(sampler_object) : nullptr;
+  return ReturnMaybeAnswer(cx, args, self->GetSamplerParameter(sampler, pname));
+}
+bool GLGetSyncParameter(JSContext* cx, Args& args, gl::Context* self, JS::HandleObject sync_object,
+                        uint32_t pname) {
+  gl::Sync* sync = sync_object ? UnwrapWebGLSync(sync_object) : nullptr;
+  return ReturnMaybeAnswer(cx, args, self->SyncParameter(sync, pname));
+}
+bool GLBindTransformFeedback(JSContext* cx, Args& args, gl::Context* self, uint32_t target,
+                             JS::HandleObject feedback_object) {
+  gl::TransformFeedback* feedback =
+      feedback_object ? UnwrapWebGLTransformFeedback(feedback_object) : nullptr;
+  return KeepArgument(cx, args, self->BindTransformFeedback(target, feedback),
+                      "TRANSFORM_FEEDBACK", 1);
+}
+bool GLGetTransformFeedbackVarying(JSContext* cx, Args& args, gl::Context* self,
+                                   JS::HandleObject program_object, uint32_t index) {
+  gl::Program* program = program_object ? UnwrapWebGLProgram(program_object) : nullptr;
+  args.rval().setNull();
+  const gl::Declaration* varying = self->TransformFeedbackVarying(program, index);
+  return !varying || HideQueries(cx) || ReturnActiveInfo(cx, args, *varying);
+}
+bool GLBindVertexArray(JSContext* cx, Args& args, gl::Context* self,
+                       JS::HandleObject array_object) {
+  gl::VertexArray* array = array_object ? UnwrapWebGLVertexArrayObject(array_object) : nullptr;
+  return KeepArgument(cx, args, self->BindVertexArray(array), "VERTEX_ARRAY", 0);
+}
+
+// Indexed buffers: the wrapper kept under the binding point and index, and
+// the generic binding's.
+bool KeepIndexed(JSContext* cx, Args& args, bool took, uint32_t target, uint32_t index) {
+  if (!took) {
+    return true;
+  }
+  JS::RootedValue value(cx, args.get(2).isObject() ? args.get(2) : JS::NullValue());
+  JS::RootedObject kept(cx, KeptOf(args));
+  return Keep(cx, kept, "INDEXED " + std::to_string(target) + " " + std::to_string(index),
+              value) &&
+         Keep(cx, kept, "BUFFER " + std::to_string(target), value);
+}
+bool GLBindBufferBase(JSContext* cx, Args& args, gl::Context* self, uint32_t target,
+                      uint32_t index, JS::HandleObject buffer_object) {
+  gl::Buffer* buffer = buffer_object ? UnwrapWebGLBuffer(buffer_object) : nullptr;
+  return KeepIndexed(cx, args, self->BindBufferRange(target, index, buffer, 0, 0, true), target,
+                     index);
+}
+bool GLBindBufferRange(JSContext* cx, Args& args, gl::Context* self, uint32_t target,
+                       uint32_t index, JS::HandleObject buffer_object, int64_t offset,
+                       int64_t size) {
+  gl::Buffer* buffer = buffer_object ? UnwrapWebGLBuffer(buffer_object) : nullptr;
+  return KeepIndexed(cx, args, self->BindBufferRange(target, index, buffer, offset, size, false),
+                     target, index);
+}
+bool GLGetIndexedParameter(JSContext* cx, Args& args, gl::Context* self, uint32_t target,
+                           uint32_t index) {
+  args.rval().setNull();
+  if (self->IsContextLost()) {
+    return true;
+  }
+  std::optional<const gl::IndexedBuffer*> binding = self->IndexedBinding(target, index);
+  if (!binding) {
+    return true;
+  }
+  switch (target) {
+    case 0x8A28:  // UNIFORM_BUFFER_BINDING
+    case 0x8C8F:  // TRANSFORM_FEEDBACK_BUFFER_BINDING
+      return ReturnKept(cx, args, KeptOf(args),
+                        "INDEXED " + std::to_string(target == 0x8A28 ? 0x8A11 : 0x8C8E) + " " +
+                            std::to_string(index),
+                        (*binding)->buffer.get());
+    case 0x8A29:  // UNIFORM_BUFFER_START
+    case 0x8C84:
+      args.rval().setNumber(static_cast<double>((*binding)->offset));
+      return true;
+    case 0x8A2A:  // UNIFORM_BUFFER_SIZE
+    case 0x8C85:
+      args.rval().setNumber(static_cast<double>((*binding)->size));
+      return true;
+    default:
+      self->SetError(gl::kInvalidEnum);
+      return true;
+  }
+}
+
+// Uniform blocks.
+bool GLGetUniformIndices(JSContext* cx, Args& args, gl::Context* self,
+                         JS::HandleObject program_object, const std::vector<std::string>& names) {
+  gl::Program* program = program_object ? UnwrapWebGLProgram(program_object) : nullptr;
+  args.rval().setNull();
+  if (!ProgramQueryAllowed(cx, self, program)) {
+    return true;
+  }
+  if (!program->linked) {
+    self->SetError(gl::kInvalidOperation);
+    return true;
+  }
+  std::vector<double> indices;
+  for (const std::string& name : names) {
+    double index = 0xFFFFFFFF;
+    for (size_t i = 0; i < program->uniforms.size(); ++i) {
+      const gl::Declaration& d = program->uniforms[i].declaration;
+      if (name == d.name || (d.array_size > 1 && name == d.name + "[0]")) {
+        index = static_cast<double>(i);
+        break;
+      }
+    }
+    indices.push_back(index);
+  }
+  base::Value::List list;
+  for (double index : indices) {
+    list.Append(index);
+  }
+  return script::FromBaseValue(cx, base::Value(std::move(list)), args.rval());
+}
+
+bool GLGetActiveUniforms(JSContext* cx, Args& args, gl::Context* self,
+                         JS::HandleObject program_object, const std::vector<uint32_t>& indices,
+                         uint32_t pname) {
+  gl::Program* program = program_object ? UnwrapWebGLProgram(program_object) : nullptr;
+  args.rval().setNull();
+  if (!ProgramQueryAllowed(cx, self, program)) {
+    return true;
+  }
+  for (uint32_t index : indices) {
+    if (index >= program->uniforms.size()) {
+      self->SetError(gl::kInvalidValue);
+      return true;
+    }
+  }
+  JS::RootedObject list(cx, JS::NewArrayObject(cx, indices.size()));
+  if (!list) {
+    return false;
+  }
+  JS::RootedValue value(cx);
+  for (size_t i = 0; i < indices.size(); ++i) {
+    const uint32_t u = indices[i];
+    const gl::Declaration& d = program->uniforms[u].declaration;
+    const gl::BlockMemberLayout& layout = program->uniform_layout[u];
+    switch (pname) {
+      case 0x8A37: value.setNumber(d.type); break;                       // UNIFORM_TYPE
+      case 0x8A38: value.setInt32(d.array_size); break;                  // UNIFORM_SIZE
+      case 0x8A3A: value.setInt32(program->uniform_block_of[u]); break;  // UNIFORM_BLOCK_INDEX
+      case 0x8A3B: value.setInt32(layout.offset); break;                 // UNIFORM_OFFSET
+      case 0x8A3C: value.setInt32(layout.array_stride); break;           // UNIFORM_ARRAY_STRIDE
+      case 0x8A3D: value.setInt32(layout.matrix_stride); break;          // UNIFORM_MATRIX_STRIDE
+      case 0x8A3E: value.setBoolean(layout.row_major); break;            // UNIFORM_IS_ROW_MAJOR
+      default:
+        self->SetError(gl::kInvalidEnum);
+        args.rval().setNull();
+        return true;
+    }
+    if (!JS_DefineElement(cx, list, static_cast<uint32_t>(i), value, JSPROP_ENUMERATE)) {
+      return false;
+    }
+  }
+  args.rval().setObject(*list);
+  return true;
+}
+
+bool GLGetUniformBlockIndex(JSContext* cx, Args& args, gl::Context* self,
+                            JS::HandleObject program_object, const std::string& name) {
+  gl::Program* program = program_object ? UnwrapWebGLProgram(program_object) : nullptr;
+  const uint32_t index = self->UniformBlockIndex(program, name);
+  args.rval().setNumber(HideQueries(cx) ? 0xFFFFFFFFu : index);
+  return true;
+}
+bool GLGetActiveUniformBlockName(JSContext* cx, Args& args, gl::Context* self,
+                                 JS::HandleObject program_object, uint32_t index) {
+  gl::Program* program = program_object ? UnwrapWebGLProgram(program_object) : nullptr;
+  const gl::Program::Block* block = self->UniformBlockAt(program, index);
+  return ReturnHiddenOrText(cx, args,
+                            block ? std::optional<std::string>(block->block.name) : std::nullopt);
+}
+bool GLGetActiveUniformBlockParameter(JSContext* cx, Args& args, gl::Context* self,
+                                      JS::HandleObject program_object, uint32_t index,
+                                      uint32_t pname) {
+  gl::Program* program = program_object ? UnwrapWebGLProgram(program_object) : nullptr;
+  args.rval().setNull();
+  const gl::Program::Block* block = self->UniformBlockAt(program, index);
+  if (!block || HideQueries(cx)) {
+    return true;
+  }
+  switch (pname) {
+    case 0x8A3F: args.rval().setNumber(block->binding); return true;
+    case 0x8A40: args.rval().setNumber(block->block.data_size); return true;
+    case 0x8A42:
+      args.rval().setNumber(static_cast<double>(block->uniform_indices.size()));
+      return true;
+    case 0x8A43: {  // UNIFORM_BLOCK_ACTIVE_UNIFORM_INDICES: a Uint32Array
+      JS::RootedObject array(cx, JS_NewUint32Array(cx, block->uniform_indices.size()));
+      if (!array) {
+        return false;
+      }
+      JS::AutoCheckCannotGC nogc;
+      bool shared = false;
+      uint32_t* out = JS_GetUint32ArrayData(array, &shared, nogc);
+      std::copy(block->uniform_indices.begin(), block->uniform_indices.end(), out);
+      args.rval().setObject(*array);
+      return true;
+    }
+    case 0x8A44: args.rval().setBoolean(block->in_vertex); return true;
+    case 0x8A46: args.rval().setBoolean(block->in_fragment); return true;
+    default:
+      self->SetError(gl::kInvalidEnum);
+      return true;
+  }
+}
+
+// --- Context loss ---------------------------------------------------------------
+
+// Fires a WebGLContextEvent of `type` at the canvas in the page's world;
+// true when a listener cancelled it.
+bool FireContextEvent(RenderFrame* frame, dom::Element* canvas, const char* type,
+                      bool cancelable) {
+  script::ScriptContext* context = frame->MainWorldContext();
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  if (!world) {
+    return false;
+  }
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JS::RootedObject event(cx, script::NewTrustedEvent(cx, type, /*bubbles=*/false, cancelable));
+  JS::RootedObject proto(cx, world->InterfacePrototype("WebGLContextEvent"));
+  if (!event || !proto || !JS_SetPrototype(cx, event, proto)) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  return script::DispatchEventAt(world, canvas, event) == script::DispatchOutcome::kCanceled;
+}
+
+void DeliverContextRestored(base::WeakPtr<RenderFrame> frame, scoped_refptr<dom::Element> canvas) {
+  WebGLElementData* data = frame ? WebGLElementData::Find(canvas.get()) : nullptr;
+  if (!data || !data->context.IsContextLost() || !data->restore_allowed) {
+    return;
+  }
+  data->context.RestoreContext();
+  data->loss_delivered = data->restore_allowed = data->restore_asked = false;
+  FireContextEvent(frame.get(), canvas.get(), "webglcontextrestored", /*cancelable=*/false);
+}
+
+void QueueRestore(RenderFrame* frame, dom::Element* canvas) {
+  base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(&DeliverContextRestored, frame->GetDocumentWeakPtr(),
+                                scoped_refptr<dom::Element>(canvas)));
+}
+
+void DeliverContextLost(base::WeakPtr<RenderFrame> frame, scoped_refptr<dom::Element> canvas) {
+  WebGLElementData* data = frame ? WebGLElementData::Find(canvas.get()) : nullptr;
+  if (!data || !data->context.IsContextLost() || data->loss_delivered) {
+    return;
+  }
+  data->loss_delivered = true;
+  // Only a page that cancels the event may have its context back.
+  data->restore_allowed =
+      FireContextEvent(frame.get(), canvas.get(), "webglcontextlost", /*cancelable=*/true);
+  if (data->restore_allowed && data->restore_asked) {
+    QueueRestore(frame.get(), canvas.get());
+  }
+}
+
+dom::Element* ExtensionCanvas(const Args& args) {
+  return JS::GetMaybePtrFromReservedSlot<dom::Element>(&args.thisv().toObject(), kElementSlot);
+}
+
+bool GLLoseContext(JSContext* cx, Args& args, gl::Context* self) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
+  }
+  if (self->IsContextLost()) {
+    self->SetError(gl::kInvalidOperation);
+    return true;
+  }
+  dom::Element* canvas = ExtensionCanvas(args);
+  WebGLElementData* data = WebGLElementData::Find(canvas);
+  self->LoseContext();
+  data->loss_delivered = data->restore_allowed = data->restore_asked = false;
+  base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(&DeliverContextLost, frame->GetDocumentWeakPtr(),
+                                scoped_refptr<dom::Element>(canvas)));
+  return true;
+}
+
+bool GLRestoreContext(JSContext* cx, Args& args, gl::Context* self) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
+  }
+  if (!self->IsContextLost()) {
+    self->SetError(gl::kInvalidOperation);
+    return true;
+  }
+  dom::Element* canvas = ExtensionCanvas(args);
+  WebGLElementData* data = WebGLElementData::Find(canvas);
+  if (!data->loss_delivered) {
+    // Decided when webglcontextlost has been delivered.
+    data->restore_asked = true;
+  } else if (data->restore_allowed && !data->restore_asked) {
+    data->restore_asked = true;
+    QueueRestore(frame, canvas);
+  }
+  return true;
 }
 
 // --- WebGLContextEvent ------------------------------------------------------------

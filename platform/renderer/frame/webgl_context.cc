@@ -53,6 +53,8 @@ constexpr uint32_t kMaxTextureSize = 8192;
 
 constexpr uint32_t kCaps[] = {0x0BE2, 0x0B44, 0x0B71, kDither, 0x8037, 0x809E,
                               0x80A0, kScissorTest, 0x0B90};
+// WebGL 2's: RASTERIZER_DISCARD, PRIMITIVE_RESTART_FIXED_INDEX.
+constexpr uint32_t kCaps2[] = {0x8C89, 0x8D69};
 
 uint64_t NextContextId() {
   // Ids are never reused, so a freed context's objects match no new one.
@@ -60,8 +62,15 @@ uint64_t NextContextId() {
   return next++;
 }
 
-bool IsBlendEquation(uint32_t mode) {
-  return mode == 0x8006 || mode == 0x800A || mode == 0x800B;
+bool IsCap(uint32_t cap, bool webgl2) {
+  return std::find(std::begin(kCaps), std::end(kCaps), cap) != std::end(kCaps) ||
+         (webgl2 && std::find(std::begin(kCaps2), std::end(kCaps2), cap) != std::end(kCaps2));
+}
+
+bool IsBlendEquation(uint32_t mode, bool webgl2) {
+  // WebGL 2 adds MIN and MAX.
+  return mode == 0x8006 || mode == 0x800A || mode == 0x800B ||
+         (webgl2 && (mode == 0x8007 || mode == 0x8008));
 }
 bool IsBlendFactor(uint32_t factor) {
   return factor <= 1 || (factor >= 0x0300 && factor <= 0x0308) ||
@@ -123,6 +132,11 @@ std::optional<uint32_t> BindingOfImageTarget(uint32_t target) {
   return std::nullopt;
 }
 
+bool IsSamplerType(uint32_t type) {
+  return type == 0x8B5E || type == 0x8B60 || type == 0x8B5F || type == 0x8B62 ||
+         (type >= 0x8DC1 && type <= 0x8DD7);
+}
+
 uint8_t ToByte(double c) {
   c = std::isnan(c) ? 0 : std::clamp(c, 0.0, 1.0);
   return static_cast<uint8_t>(std::lround(c * 255));
@@ -131,6 +145,19 @@ uint8_t ToByte(double c) {
 }  // namespace
 
 // --- Objects --------------------------------------------------------------
+
+bool Texture::SetRgba(std::vector<uint8_t> rgba) {
+  if (rgba.size() > rgba_.size() && rgba.size() - rgba_.size() > kMaxTextureBytes - budget_->used) {
+    return false;
+  }
+  budget_->used = budget_->used - rgba_.size() + rgba.size();
+  rgba_ = std::move(rgba);
+  return true;
+}
+
+Texture::~Texture() {
+  budget_->used -= rgba_.size();
+}
 
 bool Buffer::Resize(size_t size) {
   if (size > bytes_.size() && size - bytes_.size() > kMaxBufferBytes - budget_->used) {
@@ -158,6 +185,9 @@ Context::Context(Version version, int width, int height)
   for (auto& value : attrib_values_) {
     value = {0, 0, 0, 1};
   }
+  default_vertex_array_ = vertex_array_ = base::MakeRefCounted<VertexArray>(id_);
+  default_transform_feedback_ = transform_feedback_ =
+      base::MakeRefCounted<TransformFeedback>(id_);
 }
 
 Context::~Context() = default;
@@ -203,7 +233,7 @@ scoped_refptr<Shader> Context::CreateShader(uint32_t type) {
   return base::MakeRefCounted<Shader>(id_, type);
 }
 scoped_refptr<Texture> Context::CreateTexture() {
-  return lost_ ? nullptr : base::MakeRefCounted<Texture>(id_);
+  return lost_ ? nullptr : base::MakeRefCounted<Texture>(id_, texture_budget_);
 }
 
 // A delete of null or of a deleted object does nothing; another
@@ -223,12 +253,29 @@ void Context::DeleteBuffer(Buffer* buffer) {
   if (array_buffer_.get() == buffer) {
     array_buffer_ = nullptr;
   }
-  if (element_array_buffer_.get() == buffer) {
-    element_array_buffer_ = nullptr;
+  // Unbound from the context's targets and the bound vertex array (other
+  // vertex arrays keep it, as GL has it).
+  if (vertex_array_->element_array_buffer.get() == buffer) {
+    vertex_array_->element_array_buffer = nullptr;
   }
-  for (VertexAttribArray& attrib : attribs_) {
+  for (VertexAttribArray& attrib : vertex_array_->attribs) {
     if (attrib.buffer.get() == buffer) {
       attrib.buffer = nullptr;
+    }
+  }
+  for (auto& [target, bound] : buffers_) {
+    if (bound.get() == buffer) {
+      bound = nullptr;
+    }
+  }
+  for (IndexedBuffer& binding : uniform_buffers_) {
+    if (binding.buffer.get() == buffer) {
+      binding = IndexedBuffer();
+    }
+  }
+  for (IndexedBuffer& binding : transform_feedback_->buffers) {
+    if (binding.buffer.get() == buffer) {
+      binding = IndexedBuffer();
     }
   }
 }
@@ -236,6 +283,9 @@ void Context::DeleteFramebuffer(Framebuffer* framebuffer) {
   DELETE_CHECKS(framebuffer);
   if (framebuffer_.get() == framebuffer) {
     framebuffer_ = nullptr;
+  }
+  if (read_framebuffer_.get() == framebuffer) {
+    read_framebuffer_ = nullptr;
   }
 }
 void Context::DeleteProgram(Program* program) {
@@ -247,9 +297,11 @@ void Context::DeleteRenderbuffer(Renderbuffer* renderbuffer) {
   if (renderbuffer_.get() == renderbuffer) {
     renderbuffer_ = nullptr;
   }
-  if (framebuffer_) {
-    std::erase_if(framebuffer_->attachments,
-                  [&](const auto& entry) { return entry.second.object.get() == renderbuffer; });
+  for (Framebuffer* bound : {framebuffer_.get(), read_framebuffer_.get()}) {
+    if (bound) {
+      std::erase_if(bound->attachments,
+                    [&](const auto& entry) { return entry.second.object.get() == renderbuffer; });
+    }
   }
 }
 void Context::DeleteShader(Shader* shader) {
@@ -262,9 +314,11 @@ void Context::DeleteTexture(Texture* texture) {
       bound = nullptr;
     }
   }
-  if (framebuffer_) {
-    std::erase_if(framebuffer_->attachments,
-                  [&](const auto& entry) { return entry.second.object.get() == texture; });
+  for (Framebuffer* bound : {framebuffer_.get(), read_framebuffer_.get()}) {
+    if (bound) {
+      std::erase_if(bound->attachments,
+                    [&](const auto& entry) { return entry.second.object.get() == texture; });
+    }
   }
 }
 #undef DELETE_CHECKS
@@ -292,23 +346,69 @@ bool Context::IsTexture(Texture* texture) const {
   return !lost_ && texture && texture->context_id() == id_ && !texture->deleted && texture->target;
 }
 
+bool Context::IsBufferTarget(uint32_t target) const {
+  if (target == kArrayBuffer || target == kElementArrayBuffer) {
+    return true;
+  }
+  // COPY_READ, COPY_WRITE, PIXEL_PACK, PIXEL_UNPACK, TRANSFORM_FEEDBACK and
+  // UNIFORM buffers.
+  return webgl2() && (target == 0x8F36 || target == 0x8F37 || target == 0x88EB ||
+                      target == 0x88EC || target == 0x8C8E || target == 0x8A11);
+}
+
+bool Context::TakeBufferTarget(uint32_t target, Buffer* buffer) {
+  if (!buffer) {
+    return true;
+  }
+  // A buffer is an index buffer or a buffer of other data for life (WebGL
+  // 1: of its first target); the copy targets take either.
+  const bool copy = target == 0x8F36 || target == 0x8F37;
+  if (!webgl2()) {
+    if (buffer->target && buffer->target != target) {
+      SetError(kInvalidOperation);
+      return false;
+    }
+  } else if (buffer->target && !copy &&
+             (buffer->target == kElementArrayBuffer) != (target == kElementArrayBuffer)) {
+    SetError(kInvalidOperation);
+    return false;
+  }
+  if (!buffer->target) {
+    buffer->target = copy ? kArrayBuffer : target;
+  }
+  return true;
+}
+
 bool Context::BindBuffer(uint32_t target, Buffer* buffer) {
   if (lost_ || !ValidateOrNull(buffer)) {
     return false;
   }
-  if (target != kArrayBuffer && target != kElementArrayBuffer) {
+  if (!IsBufferTarget(target)) {
     SetError(kInvalidEnum);
     return false;
   }
-  if (buffer && buffer->target && buffer->target != target) {
-    SetError(kInvalidOperation);
+  if (!TakeBufferTarget(target, buffer)) {
     return false;
   }
-  if (buffer) {
-    buffer->target = target;
+  if (target == kArrayBuffer) {
+    array_buffer_ = buffer;
+  } else if (target == kElementArrayBuffer) {
+    vertex_array_->element_array_buffer = buffer;
+  } else {
+    buffers_[target] = buffer;
   }
-  (target == kArrayBuffer ? array_buffer_ : element_array_buffer_) = buffer;
   return true;
+}
+
+Buffer* Context::bound_buffer(uint32_t target) const {
+  if (target == kArrayBuffer) {
+    return array_buffer_.get();
+  }
+  if (target == kElementArrayBuffer) {
+    return vertex_array_->element_array_buffer.get();
+  }
+  auto found = buffers_.find(target);
+  return found == buffers_.end() ? nullptr : found->second.get();
 }
 
 namespace {
@@ -333,8 +433,33 @@ bool BindToTarget(Context& context, uint32_t target, uint32_t expected, T* objec
 
 }  // namespace
 
+bool Context::ValidFramebufferTarget(uint32_t target) const {
+  return target == kFramebuffer || (webgl2() && (target == 0x8CA8 || target == 0x8CA9));
+}
+
+scoped_refptr<Framebuffer>& Context::FramebufferFor(uint32_t target) {
+  return target == 0x8CA8 ? read_framebuffer_ : framebuffer_;
+}
+
 bool Context::BindFramebuffer(uint32_t target, Framebuffer* framebuffer) {
-  return BindToTarget(*this, target, kFramebuffer, framebuffer, framebuffer_);
+  if (lost_ || !ValidateOrNull(framebuffer)) {
+    return false;
+  }
+  if (!ValidFramebufferTarget(target)) {
+    SetError(kInvalidEnum);
+    return false;
+  }
+  if (framebuffer) {
+    framebuffer->bound_once = true;
+  }
+  // FRAMEBUFFER binds both (WebGL 1 has only the one).
+  if (target != 0x8CA8) {
+    framebuffer_ = framebuffer;
+  }
+  if (target != 0x8CA9 && webgl2()) {
+    read_framebuffer_ = framebuffer;
+  }
+  return true;
 }
 
 bool Context::BindRenderbuffer(uint32_t target, Renderbuffer* renderbuffer) {
@@ -342,7 +467,17 @@ bool Context::BindRenderbuffer(uint32_t target, Renderbuffer* renderbuffer) {
 }
 
 bool Context::ValidTextureTarget(uint32_t target) const {
-  return target == kTexture2D || target == kTextureCubeMap;
+  return TextureSlot(target) >= 0;
+}
+
+int Context::TextureSlot(uint32_t target) const {
+  switch (target) {
+    case kTexture2D: return 0;
+    case kTextureCubeMap: return 1;
+    case 0x806F: return webgl2() ? 2 : -1;  // TEXTURE_3D
+    case 0x8C1A: return webgl2() ? 3 : -1;  // TEXTURE_2D_ARRAY
+    default: return -1;
+  }
 }
 
 bool Context::BindTexture(uint32_t target, Texture* texture) {
@@ -360,12 +495,13 @@ bool Context::BindTexture(uint32_t target, Texture* texture) {
   if (texture) {
     texture->target = target;
   }
-  textures_[active_texture_ * 2 + (target == kTextureCubeMap ? 1 : 0)] = texture;
+  textures_[active_texture_ * 4 + TextureSlot(target)] = texture;
   return true;
 }
 
 Texture* Context::bound_texture(int unit, uint32_t target) const {
-  return textures_[unit * 2 + (target == kTextureCubeMap ? 1 : 0)].get();
+  const int slot = TextureSlot(target);
+  return slot < 0 ? nullptr : textures_[unit * 4 + slot].get();
 }
 
 bool Context::UseProgram(Program* program) {
@@ -413,20 +549,20 @@ bool Context::FramebufferRenderbuffer(uint32_t target, uint32_t attachment,
   if (lost_ || !ValidateOrNull(renderbuffer)) {
     return false;
   }
-  if (target != kFramebuffer || renderbuffer_target != kRenderbuffer ||
-      (attachment != kColorAttachment0 && attachment != kDepthAttachment &&
-       attachment != kStencilAttachment && attachment != kDepthStencilAttachment)) {
+  if (!ValidFramebufferTarget(target) || renderbuffer_target != kRenderbuffer ||
+      !ValidAttachment(attachment)) {
     SetError(kInvalidEnum);
     return false;
   }
-  if (!framebuffer_) {
+  Framebuffer* framebuffer = FramebufferFor(target).get();
+  if (!framebuffer) {
     SetError(kInvalidOperation);
     return false;
   }
   if (!renderbuffer) {
-    framebuffer_->attachments.erase(attachment);
+    framebuffer->attachments.erase(attachment);
   } else {
-    framebuffer_->attachments[attachment] = {renderbuffer, 0, 0};
+    framebuffer->attachments[attachment] = {renderbuffer, 0, 0, 0};
   }
   return true;
 }
@@ -437,26 +573,40 @@ bool Context::FramebufferTexture2D(uint32_t target, uint32_t attachment, uint32_
     return false;
   }
   const bool face = texture_target >= kCubeMapPositiveX && texture_target <= kCubeMapNegativeZ;
-  if (target != kFramebuffer || (texture_target != kTexture2D && !face) ||
-      (attachment != kColorAttachment0 && attachment != kDepthAttachment &&
-       attachment != kStencilAttachment && attachment != kDepthStencilAttachment)) {
+  if (!ValidFramebufferTarget(target) || (texture_target != kTexture2D && !face) ||
+      !ValidAttachment(attachment)) {
     SetError(kInvalidEnum);
     return false;
   }
-  if (level != 0) {
+  // WebGL 1 attaches level 0 only; WebGL 2 any level a texture may have.
+  if (level < 0 || (level != 0 && !webgl2()) || level > 13) {
     SetError(kInvalidValue);
     return false;
   }
-  if (!framebuffer_) {
+  Framebuffer* framebuffer = FramebufferFor(target).get();
+  if (!framebuffer) {
+    SetError(kInvalidOperation);
+    return false;
+  }
+  if (texture && texture->target && texture->target != (face ? kTextureCubeMap : kTexture2D)) {
     SetError(kInvalidOperation);
     return false;
   }
   if (!texture) {
-    framebuffer_->attachments.erase(attachment);
+    framebuffer->attachments.erase(attachment);
   } else {
-    framebuffer_->attachments[attachment] = {texture, level, texture_target};
+    framebuffer->attachments[attachment] = {texture, level, texture_target, 0};
   }
   return true;
+}
+
+bool Context::ValidAttachment(uint32_t attachment) const {
+  if (attachment == kColorAttachment0 || attachment == kDepthAttachment ||
+      attachment == kStencilAttachment || attachment == kDepthStencilAttachment) {
+    return true;
+  }
+  return webgl2() && attachment > kColorAttachment0 &&
+         attachment < kColorAttachment0 + kMaxDrawBuffers;
 }
 
 bool Context::VertexAttribPointer(uint32_t index, int32_t size, uint32_t type, bool normalized,
@@ -474,6 +624,18 @@ bool Context::VertexAttribPointer(uint32_t index, int32_t size, uint32_t type, b
     case kByte: case kUnsignedByte: bytes = 1; break;
     case kShort: case kUnsignedShort: bytes = 2; break;
     case kFloat: bytes = 4; break;
+    case 0x1404: case kUnsignedInt: case 0x140B: case 0x8D9F: case 0x8368:
+      // WebGL 2's INT, UNSIGNED_INT, HALF_FLOAT and the packed 2_10_10_10s.
+      if (!webgl2()) {
+        SetError(kInvalidEnum);
+        return false;
+      }
+      bytes = type == 0x140B ? 2 : 4;
+      if ((type == 0x8D9F || type == 0x8368) && size != 4) {
+        SetError(kInvalidOperation);
+        return false;
+      }
+      break;
     default:
       SetError(kInvalidEnum);
       return false;
@@ -488,11 +650,12 @@ bool Context::VertexAttribPointer(uint32_t index, int32_t size, uint32_t type, b
     SetError(kInvalidOperation);
     return false;
   }
-  VertexAttribArray& attrib = attribs_[index];
+  VertexAttribArray& attrib = vertex_array_->attribs[index];
   attrib.buffer = array_buffer_;
   attrib.size = size;
   attrib.type = type;
   attrib.normalized = normalized;
+  attrib.integer = false;
   attrib.stride = stride;
   attrib.offset = offset;
   return true;
@@ -512,7 +675,7 @@ void Context::CompileShader(Shader* shader) {
     return;
   }
   shader->compiled = std::make_shared<const CompiledShader>(
-      CompileShaderSource(shader->type, shader->source));
+      CompileShaderSource(shader->type, shader->source, webgl2() ? 300 : 100));
 }
 
 void Context::LinkProgram(Program* program) {
@@ -525,21 +688,64 @@ void Context::LinkProgram(Program* program) {
       program->fragment ? program->fragment->compiled.get() : nullptr;
   program->linked = vertex && fragment && vertex->compiled && fragment->compiled;
   program->log = program->linked ? "" : "error: a compiled vertex and fragment shader are needed\n";
+  if (program->linked && vertex->version != fragment->version) {
+    program->linked = false;
+    program->log = "error: the shaders are of two GLSL versions\n";
+  }
   program->attributes.clear();
   program->attribute_locations.clear();
   program->uniforms.clear();
+  program->blocks.clear();
+  program->uniform_block_of.clear();
+  program->uniform_layout.clear();
+  program->output_locations.clear();
+  program->linked_feedback_varyings.clear();
   program->vertex_code = nullptr;
   program->fragment_code = nullptr;
+  // The varyings transform feedback records must be the vertex shader's.
+  if (program->linked) {
+    for (const std::string& name : program->feedback_varyings) {
+      const auto found = std::find_if(vertex->varyings.begin(), vertex->varyings.end(),
+                                      [&](const Declaration& d) { return d.name == name; });
+      if (found == vertex->varyings.end() && name != "gl_Position") {
+        program->linked = false;
+        program->log = "error: no varying '" + name + "' to record\n";
+        break;
+      }
+      program->linked_feedback_varyings.push_back(
+          found == vertex->varyings.end() ? Declaration{name, 0x8B52, 1, -1} : *found);
+    }
+    program->linked_feedback_mode = program->feedback_mode;
+  }
   if (!program->linked) {
+    program->linked_feedback_varyings.clear();
     return;
   }
   program->vertex_code = program->vertex->compiled;
   program->fragment_code = program->fragment->compiled;
   program->attributes = vertex->attributes;
-  // Bound locations first, then the lowest free ones in declaration order.
+  // The shader's layout locations first, then the bound ones, then the
+  // lowest free ones in declaration order.
   std::vector<bool> taken(kMaxVertexAttribs, false);
   program->attribute_locations.assign(program->attributes.size(), kMaxVertexAttribs);
   for (size_t i = 0; i < program->attributes.size(); ++i) {
+    const int32_t fixed = program->attributes[i].location;
+    if (fixed >= 0) {
+      if (fixed >= kMaxVertexAttribs || taken[fixed]) {
+        program->linked = false;
+        program->log = "error: attribute locations past the limit or taken twice\n";
+        program->attributes.clear();
+        program->attribute_locations.clear();
+        return;
+      }
+      program->attribute_locations[i] = static_cast<uint32_t>(fixed);
+      taken[fixed] = true;
+    }
+  }
+  for (size_t i = 0; i < program->attributes.size(); ++i) {
+    if (program->attribute_locations[i] != kMaxVertexAttribs) {
+      continue;
+    }
     auto bound = program->bound_attribute_locations.find(program->attributes[i].name);
     if (bound != program->bound_attribute_locations.end() && !taken[bound->second]) {
       program->attribute_locations[i] = bound->second;
@@ -567,20 +773,42 @@ void Context::LinkProgram(Program* program) {
       if (seen) {
         continue;
       }
-      int components = ComponentsOf(declaration.type);
-      if (declaration.type == 0x8B5A || declaration.type == 0x8B5B || declaration.type == 0x8B5C) {
-        components = declaration.type == 0x8B5A ? 4 : declaration.type == 0x8B5B ? 9 : 16;
-      } else if (components == 0) {
-        // Booleans and samplers: as many as their vector's.
-        components = declaration.type >= 0x8B57 && declaration.type <= 0x8B59
-                         ? static_cast<int>(declaration.type - 0x8B57 + 2)
-                         : 1;
-      }
+      const int components = UniformComponentsOf(declaration.type);
       program->uniforms.push_back(
           {declaration, std::vector<double>(static_cast<size_t>(components) *
                                                 declaration.array_size,
                                             0.0)});
+      program->uniform_block_of.push_back(-1);
+      program->uniform_layout.push_back({});
     }
+  }
+  // The uniform blocks of both shaders (one of a name), their members
+  // after the default block's uniforms.
+  for (const CompiledShader* stage : {vertex, fragment}) {
+    for (const UniformBlock& block : stage->blocks) {
+      auto found = std::find_if(program->blocks.begin(), program->blocks.end(),
+                                [&](const Program::Block& b) { return b.block.name == block.name; });
+      if (found == program->blocks.end()) {
+        Program::Block made;
+        made.block = block;
+        const int32_t index = static_cast<int32_t>(program->blocks.size());
+        for (size_t m = 0; m < block.members.size(); ++m) {
+          made.uniform_indices.push_back(static_cast<uint32_t>(program->uniforms.size()));
+          program->uniforms.push_back({block.members[m], {}});
+          program->uniform_block_of.push_back(index);
+          program->uniform_layout.push_back(block.layouts[m]);
+        }
+        program->blocks.push_back(std::move(made));
+        found = program->blocks.end() - 1;
+      }
+      (stage == vertex ? found->in_vertex : found->in_fragment) = true;
+    }
+  }
+  // The fragment outputs' locations: their layout's, or 0 for a lone one.
+  for (const Declaration& output : fragment->outputs) {
+    program->output_locations.emplace_back(
+        output.name, output.location >= 0 ? output.location
+                                          : (fragment->outputs.size() == 1 ? 0 : -1));
   }
 }
 
@@ -681,6 +909,9 @@ std::optional<std::pair<int, int>> Context::FindUniform(Program* program,
   }
   for (size_t i = 0; i < program->uniforms.size(); ++i) {
     const Declaration& declaration = program->uniforms[i].declaration;
+    if (program->uniform_block_of[i] >= 0) {
+      continue;  // a block's member has no location
+    }
     if (declaration.name == base && element < declaration.array_size &&
         (element == 0 || declaration.array_size > 1)) {
       return std::make_pair(static_cast<int>(i), element);
@@ -706,6 +937,27 @@ Program::Uniform* Context::UniformAt(UniformLocation* location, bool for_current
   return &program->uniforms[location->uniform];
 }
 
+void Context::SetMatrixUniform(UniformLocation* location, int columns, int rows,
+                               const std::vector<double>& values) {
+  if (lost_) {
+    return;
+  }
+  Program::Uniform* uniform = UniformAt(location, /*for_current_program=*/true);
+  if (!uniform) {
+    return;
+  }
+  // The matrix call of the uniform's own shape only.
+  constexpr uint32_t kShapes[3][3] = {{0x8B5A, 0x8B65, 0x8B66},   // mat2, mat2x3, mat2x4
+                                      {0x8B67, 0x8B5B, 0x8B68},   // mat3x2, mat3, mat3x4
+                                      {0x8B69, 0x8B6A, 0x8B5C}};  // mat4x2, mat4x3, mat4
+  if (columns < 2 || columns > 4 || rows < 2 || rows > 4 ||
+      uniform->declaration.type != kShapes[columns - 2][rows - 2]) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  SetUniform(location, columns * rows, false, values.data(), values.size());
+}
+
 void Context::SetUniform(UniformLocation* location, int components, bool integer,
                          const double* values, size_t count) {
   if (lost_) {
@@ -716,18 +968,11 @@ void Context::SetUniform(UniformLocation* location, int components, bool integer
     return;
   }
   const uint32_t type = uniform->declaration.type;
-  const bool is_sampler = type == 0x8B5E || type == 0x8B60;
+  const bool is_sampler = IsSamplerType(type);
   const bool is_bool = type >= 0x8B56 && type <= 0x8B59;
-  const bool is_int = type == 0x1404 || (type >= 0x8B53 && type <= 0x8B55);
-  const bool is_matrix = type >= 0x8B5A && type <= 0x8B5C;
-  int own = ComponentsOf(type);
-  if (is_bool) {
-    own = type == 0x8B56 ? 1 : static_cast<int>(type - 0x8B57 + 2);
-  } else if (is_sampler) {
-    own = 1;
-  } else if (is_matrix) {
-    own = type == 0x8B5A ? 4 : type == 0x8B5B ? 9 : 16;
-  }
+  const bool is_int = type == 0x1404 || (type >= 0x8B53 && type <= 0x8B55) || type == 0x1405 ||
+                      (type >= 0x8DC6 && type <= 0x8DC8);
+  const int own = UniformComponentsOf(type);
   // The call's kind must be the uniform's: uniform1i for samplers, ints
   // and booleans; floats (or booleans) for floats.
   const bool kind_ok = own == components && (is_bool || (integer ? is_int || is_sampler
@@ -787,19 +1032,18 @@ UNIFORM_V(Uniform4iv, int32_t, 4, true)
 
 #define UNIFORM_MATRIX(name, n)                                                         \
   void Context::name(UniformLocation* location, bool transpose, const std::vector<float>& v) { \
-    if (transpose) {                                                                    \
+    if (transpose && !webgl2()) {                                                       \
       /* WebGL 1 has no transposed matrices. */                                         \
       if (!lost_ && location) {                                                         \
         SetError(kInvalidValue);                                                        \
       }                                                                                 \
       return;                                                                           \
     }                                                                                   \
-    const std::vector<double> values(v.begin(), v.end());                               \
-    SetUniform(location, n, false, values.data(), values.size());                       \
+    SetUniformMatrix(location, n, n, transpose, v, 0, 0);                               \
   }
-UNIFORM_MATRIX(UniformMatrix2fv, 4)
-UNIFORM_MATRIX(UniformMatrix3fv, 9)
-UNIFORM_MATRIX(UniformMatrix4fv, 16)
+UNIFORM_MATRIX(UniformMatrix2fv, 2)
+UNIFORM_MATRIX(UniformMatrix3fv, 3)
+UNIFORM_MATRIX(UniformMatrix4fv, 4)
 #undef UNIFORM_MATRIX
 
 void Context::SetVertexAttrib(uint32_t index, const float* values, size_t count) {
@@ -854,7 +1098,7 @@ void Context::EnableVertexAttribArray(uint32_t index) {
     SetError(kInvalidValue);
     return;
   }
-  attribs_[index].enabled = true;
+  vertex_array_->attribs[index].enabled = true;
 }
 void Context::DisableVertexAttribArray(uint32_t index) {
   if (lost_) {
@@ -864,7 +1108,7 @@ void Context::DisableVertexAttribArray(uint32_t index) {
     SetError(kInvalidValue);
     return;
   }
-  attribs_[index].enabled = false;
+  vertex_array_->attribs[index].enabled = false;
 }
 int64_t Context::GetVertexAttribOffset(uint32_t index, uint32_t pname) {
   if (lost_) {
@@ -878,17 +1122,17 @@ int64_t Context::GetVertexAttribOffset(uint32_t index, uint32_t pname) {
     SetError(kInvalidEnum);
     return 0;
   }
-  return attribs_[index].offset;
+  return vertex_array_->attribs[index].offset;
 }
 
 // --- Buffers and textures ---------------------------------------------------
 
 Buffer* Context::BoundBufferFor(uint32_t target) {
-  if (target != kArrayBuffer && target != kElementArrayBuffer) {
+  if (!IsBufferTarget(target)) {
     SetError(kInvalidEnum);
     return nullptr;
   }
-  Buffer* buffer = target == kArrayBuffer ? array_buffer_.get() : element_array_buffer_.get();
+  Buffer* buffer = bound_buffer(target);
   if (!buffer) {
     SetError(kInvalidOperation);
   }
@@ -945,6 +1189,14 @@ void Context::BufferSubData(uint32_t target, int64_t offset, const uint8_t* data
 }
 
 void Context::TexParameteri(uint32_t target, uint32_t pname, int32_t param) {
+  TexParameter(target, pname, param);
+}
+
+void Context::TexParameterf(uint32_t target, uint32_t pname, float param) {
+  TexParameter(target, pname, param);
+}
+
+void Context::TexParameter(uint32_t target, uint32_t pname, double param) {
   if (lost_) {
     return;
   }
@@ -957,41 +1209,25 @@ void Context::TexParameteri(uint32_t target, uint32_t pname, int32_t param) {
     SetError(kInvalidOperation);
     return;
   }
-  const uint32_t value = static_cast<uint32_t>(param);
-  const bool filter = value == 0x2600 || value == 0x2601;
-  const bool mip = value >= 0x2700 && value <= 0x2703;
-  const bool wrap = value == 0x2901 || value == 0x812F || value == 0x8370;
-  switch (pname) {
-    case 0x2800:  // TEXTURE_MAG_FILTER
-      if (!filter) {
-        break;
-      }
-      texture->mag_filter = value;
+  // WebGL 2's levels, and its sampling parameters past WebGL 1's four.
+  if (webgl2() && (pname == 0x813C || pname == 0x813D)) {  // BASE_LEVEL, MAX_LEVEL
+    if (!std::isfinite(param) || param < 0) {
+      SetError(kInvalidValue);
       return;
-    case 0x2801:  // TEXTURE_MIN_FILTER
-      if (!filter && !mip) {
-        break;
-      }
-      texture->min_filter = value;
-      return;
-    case 0x2802:  // TEXTURE_WRAP_S
-    case 0x2803:  // TEXTURE_WRAP_T
-      if (!wrap) {
-        break;
-      }
-      (pname == 0x2802 ? texture->wrap_s : texture->wrap_t) = value;
-      return;
-    default:
-      break;
+    }
+    const int32_t level = static_cast<int32_t>(std::min(param, 1e6));
+    (pname == 0x813C ? texture->base_level : texture->max_level) = level;
+    return;
   }
-  SetError(kInvalidEnum);
+  const bool webgl1_pname = pname >= 0x2800 && pname <= 0x2803;
+  uint32_t error = kNoError;
+  if ((!webgl1_pname && !webgl2()) || !SetSamplingParameter(texture->sampling, pname, param,
+                                                             &error)) {
+    SetError(error == kNoError ? kInvalidEnum : error);
+  }
 }
 
-void Context::TexParameterf(uint32_t target, uint32_t pname, float param) {
-  TexParameteri(target, pname, std::isfinite(param) ? static_cast<int32_t>(param) : 0);
-}
-
-std::optional<uint32_t> Context::GetTexParameter(uint32_t target, uint32_t pname) {
+std::optional<double> Context::GetTexParameter(uint32_t target, uint32_t pname) {
   if (!ValidTextureTarget(target)) {
     SetError(kInvalidEnum);
     return std::nullopt;
@@ -1001,20 +1237,268 @@ std::optional<uint32_t> Context::GetTexParameter(uint32_t target, uint32_t pname
     SetError(kInvalidOperation);
     return std::nullopt;
   }
-  switch (pname) {
-    case 0x2800: return texture->mag_filter;
-    case 0x2801: return texture->min_filter;
-    case 0x2802: return texture->wrap_s;
-    case 0x2803: return texture->wrap_t;
-    default:
+  const bool webgl1_pname = pname >= 0x2800 && pname <= 0x2803;
+  if (webgl2() && !webgl1_pname) {
+    switch (pname) {
+      case 0x813C: return texture->base_level;
+      case 0x813D: return texture->max_level;
+      case 0x912F: return texture->immutable ? 1 : 0;  // TEXTURE_IMMUTABLE_FORMAT
+      case 0x82DF: return texture->immutable_levels;    // TEXTURE_IMMUTABLE_LEVELS
+      default: break;
+    }
+  }
+  std::optional<double> value =
+      webgl1_pname || webgl2() ? SamplingParameter(texture->sampling, pname) : std::nullopt;
+  if (!value) {
+    SetError(kInvalidEnum);
+  }
+  return value;
+}
+
+namespace {
+
+// A sized internal format of WebGL 2: its format and the types it takes.
+struct SizedFormat {
+  uint32_t internal_format;
+  uint32_t format;
+  uint32_t types[3];
+};
+constexpr uint32_t kHalfFloat = 0x140B;
+constexpr SizedFormat kSizedFormats[] = {
+    {0x8229, 0x1903, {kUnsignedByte}},                    // R8 RED
+    {0x8F94, 0x1903, {kByte}},                            // R8_SNORM
+    {0x822D, 0x1903, {kHalfFloat, kFloat}},               // R16F
+    {0x822E, 0x1903, {kFloat}},                           // R32F
+    {0x8232, 0x8D94, {kUnsignedByte}},                    // R8UI RED_INTEGER
+    {0x8231, 0x8D94, {kByte}},                            // R8I
+    {0x8234, 0x8D94, {kUnsignedShort}},                   // R16UI
+    {0x8233, 0x8D94, {kShort}},                           // R16I
+    {0x8236, 0x8D94, {kUnsignedInt}},                     // R32UI
+    {0x8235, 0x8D94, {0x1404}},                           // R32I
+    {0x822B, 0x8227, {kUnsignedByte}},                    // RG8 RG
+    {0x8F95, 0x8227, {kByte}},                            // RG8_SNORM
+    {0x822F, 0x8227, {kHalfFloat, kFloat}},               // RG16F
+    {0x8230, 0x8227, {kFloat}},                           // RG32F
+    {0x8238, 0x8228, {kUnsignedByte}},                    // RG8UI RG_INTEGER
+    {0x8237, 0x8228, {kByte}},                            // RG8I
+    {0x823A, 0x8228, {kUnsignedShort}},                   // RG16UI
+    {0x8239, 0x8228, {kShort}},                           // RG16I
+    {0x823C, 0x8228, {kUnsignedInt}},                     // RG32UI
+    {0x823B, 0x8228, {0x1404}},                           // RG32I
+    {0x8051, kRgb, {kUnsignedByte}},                      // RGB8
+    {0x8C41, kRgb, {kUnsignedByte}},                      // SRGB8
+    {0x8D62, kRgb, {kUnsignedByte, kUnsignedShort565}},   // RGB565
+    {0x8F96, kRgb, {kByte}},                              // RGB8_SNORM
+    {0x8C3A, kRgb, {0x8C3B, kHalfFloat, kFloat}},         // R11F_G11F_B10F
+    {0x8C3D, kRgb, {0x8C3E, kHalfFloat, kFloat}},         // RGB9_E5
+    {0x881B, kRgb, {kHalfFloat, kFloat}},                 // RGB16F
+    {0x8815, kRgb, {kFloat}},                             // RGB32F
+    {0x8D7D, 0x8D98, {kUnsignedByte}},                    // RGB8UI RGB_INTEGER
+    {0x8D8F, 0x8D98, {kByte}},                            // RGB8I
+    {0x8D77, 0x8D98, {kUnsignedShort}},                   // RGB16UI
+    {0x8D89, 0x8D98, {kShort}},                           // RGB16I
+    {0x8D71, 0x8D98, {kUnsignedInt}},                     // RGB32UI
+    {0x8D83, 0x8D98, {0x1404}},                           // RGB32I
+    {0x8058, kRgba, {kUnsignedByte}},                     // RGBA8
+    {0x8C43, kRgba, {kUnsignedByte}},                     // SRGB8_ALPHA8
+    {0x8F97, kRgba, {kByte}},                             // RGBA8_SNORM
+    {0x8057, kRgba, {kUnsignedByte, kUnsignedShort5551, 0x8368}},  // RGB5_A1
+    {0x8056, kRgba, {kUnsignedByte, kUnsignedShort4444}},          // RGBA4
+    {0x8059, kRgba, {0x8368}},                            // RGB10_A2
+    {0x881A, kRgba, {kHalfFloat, kFloat}},                // RGBA16F
+    {0x8814, kRgba, {kFloat}},                            // RGBA32F
+    {0x8D7C, 0x8D99, {kUnsignedByte}},                    // RGBA8UI RGBA_INTEGER
+    {0x8D8E, 0x8D99, {kByte}},                            // RGBA8I
+    {0x906F, 0x8D99, {0x8368}},                           // RGB10_A2UI
+    {0x8D76, 0x8D99, {kUnsignedShort}},                   // RGBA16UI
+    {0x8D88, 0x8D99, {kShort}},                           // RGBA16I
+    {0x8D82, 0x8D99, {0x1404}},                           // RGBA32I
+    {0x8D70, 0x8D99, {kUnsignedInt}},                     // RGBA32UI
+    {0x81A5, 0x1902, {kUnsignedShort, kUnsignedInt}},     // DEPTH_COMPONENT16
+    {0x81A6, 0x1902, {kUnsignedInt}},                     // DEPTH_COMPONENT24
+    {0x8CAC, 0x1902, {kFloat}},                           // DEPTH_COMPONENT32F
+    {0x88F0, 0x84F9, {0x84FA}},                           // DEPTH24_STENCIL8 DEPTH_STENCIL
+    {0x8CAD, 0x84F9, {0x8DAD}},                           // DEPTH32F_STENCIL8
+};
+
+const SizedFormat* SizedFormatOf(uint32_t internal_format) {
+  for (const SizedFormat& entry : kSizedFormats) {
+    if (entry.internal_format == internal_format) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+// The components of a pixel format; 0 for none.
+int ComponentsOfFormat(uint32_t format) {
+  switch (format) {
+    case kAlpha: case kLuminance: case 0x1903: case 0x8D94: case 0x1902: return 1;
+    case kLuminanceAlpha: case 0x8227: case 0x8228: case 0x84F9: return 2;
+    case kRgb: case 0x8D98: return 3;
+    case kRgba: case 0x8D99: return 4;
+    default: return 0;
+  }
+}
+
+// The bytes a pixel of `format` and `type` takes in WebGL 2 (0: not a
+// known type).
+int BytesPerPixel2(uint32_t format, uint32_t type) {
+  switch (type) {
+    case kUnsignedShort565: case kUnsignedShort4444: case kUnsignedShort5551: return 2;
+    case 0x8368: case 0x8C3B: case 0x8C3E: case 0x84FA: return 4;
+    case 0x8DAD: return 8;
+    case kByte: case kUnsignedByte: return ComponentsOfFormat(format);
+    case kShort: case kUnsignedShort: case kHalfFloat: return 2 * ComponentsOfFormat(format);
+    case 0x1404: case kUnsignedInt: case kFloat: return 4 * ComponentsOfFormat(format);
+    default: return 0;
+  }
+}
+
+bool IsUnsizedFormat(uint32_t format) {
+  return format == kRgba || format == kRgb || format == kAlpha || format == kLuminance ||
+         format == kLuminanceAlpha;
+}
+
+}  // namespace
+
+bool SizedFormatKnown(uint32_t internal_format) {
+  return SizedFormatOf(internal_format) != nullptr;
+}
+int BytesPerPixel2Of(uint32_t format, uint32_t type) {
+  return BytesPerPixel2(format, type);
+}
+
+int Context::CheckImageFormat(int32_t internal_format, uint32_t format, uint32_t type) {
+  if (!webgl2()) {
+    const int bytes_per_pixel = BytesPerPixel(format, type);
+    if (!bytes_per_pixel) {
       SetError(kInvalidEnum);
-      return std::nullopt;
+      return 0;
+    }
+    if (static_cast<uint32_t>(internal_format) != format) {
+      SetError(kInvalidOperation);
+      return 0;
+    }
+    return bytes_per_pixel;
+  }
+  const uint32_t internal = static_cast<uint32_t>(internal_format);
+  const int bytes_per_pixel = BytesPerPixel2(format, type);
+  if (!bytes_per_pixel || !ComponentsOfFormat(format)) {
+    SetError(kInvalidEnum);
+    return 0;
+  }
+  if (IsUnsizedFormat(internal)) {
+    // An unsized format takes its own format with the WebGL 1 types.
+    if (internal != format || !BytesPerPixel(format, type)) {
+      SetError(kInvalidOperation);
+      return 0;
+    }
+    return bytes_per_pixel;
+  }
+  const SizedFormat* sized = SizedFormatOf(internal);
+  if (!sized) {
+    SetError(kInvalidEnum);
+    return 0;
+  }
+  if (sized->format != format ||
+      std::find(std::begin(sized->types), std::end(sized->types), type) ==
+          std::end(sized->types)) {
+    SetError(kInvalidOperation);
+    return 0;
+  }
+  return bytes_per_pixel;
+}
+
+void Context::StoreImage(Texture* texture, uint32_t target, int32_t level, int32_t xoffset,
+                         int32_t yoffset, int32_t width, int32_t height, uint32_t format,
+                         uint32_t type, const PixelSource& source, bool whole) {
+  const int components = ComponentsOfFormat(format);
+  const bool keepable = target == kTexture2D && level == 0 && type == kUnsignedByte &&
+                        format != 0x1902 && format != 0x84F9 && format != 0x8D94 &&
+                        format != 0x8228 && format != 0x8D98 && format != 0x8D99;
+  if (!keepable) {
+    // Pixels the rasteriser does not keep: level 0 of a 2D texture is
+    // nothing it may sample now.
+    if (target == kTexture2D && level == 0 && !texture->rgba().empty()) {
+      static_cast<void>(texture->SetRgba({}));
+    }
+    return;
+  }
+  if (whole) {
+    if (!texture->SetRgba(std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0))) {
+      SetError(kOutOfMemory);
+      return;
+    }
+  } else if (texture->rgba().empty()) {
+    return;
+  }
+  if (!source.present) {
+    return;
+  }
+  // The source's rows: an image's are RGBA top first, an array's are GL's
+  // (the first row first), aligned by UNPACK_ALIGNMENT.
+  const int source_components = source.from_image ? 4 : components;
+  const uint64_t row_bytes = static_cast<uint64_t>(width) * source_components;
+  const uint64_t stride =
+      source.from_image ? row_bytes
+                        : (row_bytes + unpack_alignment_ - 1) / unpack_alignment_ * unpack_alignment_;
+  uint8_t* out = texture->mutable_rgba();
+  for (int32_t row = 0; row < height; ++row) {
+    const int32_t from_row = unpack_flip_y_ ? height - 1 - row : row;
+    const uint8_t* in = source.data + stride * static_cast<uint64_t>(from_row);
+    for (int32_t col = 0; col < width; ++col) {
+      const uint8_t* p = in + static_cast<uint64_t>(col) * source_components;
+      uint8_t rgba[4] = {0, 0, 0, 255};
+      if (source.from_image) {
+        // The image's colour in the format's channels.
+        switch (format) {
+          case kAlpha: rgba[3] = p[3]; break;
+          case kLuminance: rgba[0] = rgba[1] = rgba[2] = p[0]; break;
+          case kLuminanceAlpha: rgba[0] = rgba[1] = rgba[2] = p[0]; rgba[3] = p[3]; break;
+          case 0x1903: rgba[0] = p[0]; break;
+          case 0x8227: rgba[0] = p[0]; rgba[1] = p[1]; break;
+          case kRgb: std::memcpy(rgba, p, 3); break;
+          default: std::memcpy(rgba, p, 4); break;
+        }
+      } else {
+        switch (format) {
+          case kAlpha: rgba[3] = p[0]; break;
+          case kLuminance: rgba[0] = rgba[1] = rgba[2] = p[0]; break;
+          case kLuminanceAlpha: rgba[0] = rgba[1] = rgba[2] = p[0]; rgba[3] = p[1]; break;
+          case 0x1903: rgba[0] = p[0]; break;
+          case 0x8227: rgba[0] = p[0]; rgba[1] = p[1]; break;
+          case kRgb: std::memcpy(rgba, p, 3); break;
+          default: std::memcpy(rgba, p, 4); break;
+        }
+      }
+      if (unpack_premultiply_alpha_) {
+        for (int k = 0; k < 3; ++k) {
+          rgba[k] = static_cast<uint8_t>((rgba[k] * rgba[3] + 127) / 255);
+        }
+      }
+      const size_t at = (static_cast<size_t>(yoffset + row) * texture->width +
+                         static_cast<size_t>(xoffset + col)) * 4;
+      std::memcpy(out + at, rgba, 4);
+    }
   }
 }
 
 void Context::TexImage2D(uint32_t target, int32_t level, int32_t internal_format, int32_t width,
                          int32_t height, int32_t border, uint32_t format, uint32_t type,
                          std::optional<size_t> bytes, bool view_type_matches) {
+  PixelSource source;
+  source.present = bytes.has_value();
+  source.size = bytes.value_or(0);
+  source.view_type_matches = view_type_matches;
+  // Only the size is known: the pixels are not kept.
+  source.sized_only = true;
+  TexImage2DFrom(target, level, internal_format, width, height, border, format, type, source);
+}
+
+void Context::TexImage2DFrom(uint32_t target, int32_t level, int32_t internal_format,
+                             int32_t width, int32_t height, int32_t border, uint32_t format,
+                             uint32_t type, const PixelSource& source) {
   if (lost_) {
     return;
   }
@@ -1024,19 +1508,14 @@ void Context::TexImage2D(uint32_t target, int32_t level, int32_t internal_format
     return;
   }
   const bool face = *binding == kTextureCubeMap;
-  const int bytes_per_pixel = BytesPerPixel(format, type);
+  const int bytes_per_pixel = CheckImageFormat(internal_format, format, type);
   if (!bytes_per_pixel) {
-    SetError(kInvalidEnum);
     return;
   }
-  if (level < 0 || width < 0 || height < 0 || border != 0 ||
+  if (level < 0 || level > 13 || width < 0 || height < 0 || border != 0 ||
       static_cast<uint32_t>(std::max(width, height)) > kMaxTextureSize ||
       (face && width != height)) {
     SetError(kInvalidValue);
-    return;
-  }
-  if (static_cast<uint32_t>(internal_format) != format) {
-    SetError(kInvalidOperation);
     return;
   }
   Texture* texture = bound_texture(static_cast<int>(active_texture_), *binding);
@@ -1044,24 +1523,51 @@ void Context::TexImage2D(uint32_t target, int32_t level, int32_t internal_format
     SetError(kInvalidOperation);
     return;
   }
-  if (bytes) {
+  if (texture->immutable) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  if (source.present && !source.from_image) {
+    if (HasPixelBuffer(0x88EC)) {
+      SetError(kInvalidOperation);
+      return;
+    }
     const std::optional<uint64_t> needed =
         ImageBytes(width, height, bytes_per_pixel, unpack_alignment_);
-    if (!view_type_matches || !needed || *needed > *bytes) {
+    if (!source.view_type_matches || !needed || *needed > source.size) {
       SetError(kInvalidOperation);
       return;
     }
   }
-  // Kept as its size: the rasteriser samples no textures.
   if (level == 0) {
     texture->width = width;
     texture->height = height;
+    texture->depth = 1;
+    texture->internal_format = static_cast<uint32_t>(internal_format);
   }
+  if (source.sized_only) {
+    if (*binding == kTexture2D && level == 0) {
+      static_cast<void>(texture->SetRgba({}));
+    }
+    return;
+  }
+  StoreImage(texture, target, level, 0, 0, width, height, format, type, source, /*whole=*/true);
 }
 
 void Context::TexSubImage2D(uint32_t target, int32_t level, int32_t xoffset, int32_t yoffset,
                             int32_t width, int32_t height, uint32_t format, uint32_t type,
                             std::optional<size_t> bytes, bool view_type_matches) {
+  PixelSource source;
+  source.present = bytes.has_value();
+  source.size = bytes.value_or(0);
+  source.view_type_matches = view_type_matches;
+  source.sized_only = true;
+  TexSubImage2DFrom(target, level, xoffset, yoffset, width, height, format, type, source);
+}
+
+void Context::TexSubImage2DFrom(uint32_t target, int32_t level, int32_t xoffset, int32_t yoffset,
+                                int32_t width, int32_t height, uint32_t format, uint32_t type,
+                                const PixelSource& source) {
   if (lost_) {
     return;
   }
@@ -1070,7 +1576,8 @@ void Context::TexSubImage2D(uint32_t target, int32_t level, int32_t xoffset, int
     SetError(kInvalidEnum);
     return;
   }
-  const int bytes_per_pixel = BytesPerPixel(format, type);
+  const int bytes_per_pixel =
+      webgl2() ? BytesPerPixel2(format, type) : BytesPerPixel(format, type);
   if (!bytes_per_pixel) {
     SetError(kInvalidEnum);
     return;
@@ -1085,15 +1592,30 @@ void Context::TexSubImage2D(uint32_t target, int32_t level, int32_t xoffset, int
     SetError(kInvalidValue);
     return;
   }
-  if (!bytes) {
+  if (!source.present) {
     SetError(kInvalidValue);
     return;
   }
-  const std::optional<uint64_t> needed =
-      ImageBytes(width, height, bytes_per_pixel, unpack_alignment_);
-  if (!view_type_matches || !needed || *needed > *bytes) {
-    SetError(kInvalidOperation);
+  if (!source.from_image) {
+    if (HasPixelBuffer(0x88EC)) {
+      SetError(kInvalidOperation);
+      return;
+    }
+    const std::optional<uint64_t> needed =
+        ImageBytes(width, height, bytes_per_pixel, unpack_alignment_);
+    if (!source.view_type_matches || !needed || *needed > source.size) {
+      SetError(kInvalidOperation);
+      return;
+    }
   }
+  if (source.sized_only) {
+    if (*binding == kTexture2D && level == 0) {
+      static_cast<void>(texture->SetRgba({}));
+    }
+    return;
+  }
+  StoreImage(texture, target, level, xoffset, yoffset, width, height, format, type, source,
+             /*whole=*/false);
 }
 
 void Context::CompressedTexImage2D(uint32_t) {
@@ -1131,6 +1653,8 @@ void Context::CopyTexImage2D(uint32_t target, int32_t level, uint32_t internal_f
   if (level == 0) {
     texture->width = width;
     texture->height = height;
+    // The copied pixels are not kept: nothing to sample.
+    static_cast<void>(texture->SetRgba({}));
   }
 }
 
@@ -1152,6 +1676,10 @@ void Context::CopyTexSubImage2D(uint32_t target, int32_t level, int32_t xoffset,
   if (level < 0 || xoffset < 0 || yoffset < 0 || width < 0 || height < 0 ||
       int64_t{xoffset} + width > texture->width || int64_t{yoffset} + height > texture->height) {
     SetError(kInvalidValue);
+    return;
+  }
+  if (level == 0) {
+    static_cast<void>(texture->SetRgba({}));
   }
 }
 
@@ -1239,7 +1767,7 @@ void Context::BlendEquationSeparate(uint32_t mode_rgb, uint32_t mode_alpha) {
   if (lost_) {
     return;
   }
-  if (!IsBlendEquation(mode_rgb) || !IsBlendEquation(mode_alpha)) {
+  if (!IsBlendEquation(mode_rgb, webgl2()) || !IsBlendEquation(mode_alpha, webgl2())) {
     SetError(kInvalidEnum);
     return;
   }
@@ -1337,7 +1865,7 @@ void Context::Enable(uint32_t cap) {
   if (lost_) {
     return;
   }
-  if (std::find(std::begin(kCaps), std::end(kCaps), cap) == std::end(kCaps)) {
+  if (!IsCap(cap, webgl2())) {
     SetError(kInvalidEnum);
     return;
   }
@@ -1347,7 +1875,7 @@ void Context::Disable(uint32_t cap) {
   if (lost_) {
     return;
   }
-  if (std::find(std::begin(kCaps), std::end(kCaps), cap) == std::end(kCaps)) {
+  if (!IsCap(cap, webgl2())) {
     SetError(kInvalidEnum);
     return;
   }
@@ -1357,7 +1885,7 @@ bool Context::IsEnabled(uint32_t cap) {
   if (lost_) {
     return false;
   }
-  if (std::find(std::begin(kCaps), std::end(kCaps), cap) == std::end(kCaps)) {
+  if (!IsCap(cap, webgl2())) {
     SetError(kInvalidEnum);
     return false;
   }
@@ -1378,11 +1906,12 @@ void Context::Hint(uint32_t target, uint32_t mode) {
   if (lost_) {
     return;
   }
-  if (target != 0x8192 || mode < 0x1100 || mode > 0x1102) {
+  const bool derivative = webgl2() && target == 0x8B8B;  // FRAGMENT_SHADER_DERIVATIVE_HINT
+  if ((target != 0x8192 && !derivative) || mode < 0x1100 || mode > 0x1102) {
     SetError(kInvalidEnum);
     return;
   }
-  mipmap_hint_ = mode;
+  (derivative ? derivative_hint_ : mipmap_hint_) = mode;
 }
 void Context::LineWidth(float width) {
   if (lost_) {
@@ -1421,8 +1950,28 @@ void Context::PixelStorei(uint32_t pname, int32_t param) {
       unpack_colorspace_conversion_ = static_cast<uint32_t>(param);
       return;
     default:
-      SetError(kInvalidEnum);
+      break;
   }
+  // WebGL 2's row lengths and skips.
+  int32_t* slot = nullptr;
+  switch (webgl2() ? pname : 0) {
+    case 0x0D02: slot = &pack_row_length_; break;
+    case 0x0D04: slot = &pack_skip_pixels_; break;
+    case 0x0D03: slot = &pack_skip_rows_; break;
+    case 0x0CF2: slot = &unpack_row_length_; break;
+    case 0x806E: slot = &unpack_image_height_; break;
+    case 0x0CF4: slot = &unpack_skip_pixels_; break;
+    case 0x0CF3: slot = &unpack_skip_rows_; break;
+    case 0x806D: slot = &unpack_skip_images_; break;
+    default:
+      SetError(kInvalidEnum);
+      return;
+  }
+  if (param < 0) {
+    SetError(kInvalidValue);
+    return;
+  }
+  *slot = param;
 }
 void Context::PolygonOffset(float factor, float units) {
   if (!lost_) {
@@ -1583,7 +2132,28 @@ std::optional<Context::Answer> Context::StateParameter(uint32_t pname) const {
     default:
       break;
   }
-  if (std::find(std::begin(kCaps), std::end(kCaps), pname) != std::end(kCaps)) {
+  if (webgl2()) {
+    switch (pname) {
+      case 0x0D02: return number(pack_row_length_);
+      case 0x0D04: return number(pack_skip_pixels_);
+      case 0x0D03: return number(pack_skip_rows_);
+      case 0x0CF2: return number(unpack_row_length_);
+      case 0x806E: return number(unpack_image_height_);
+      case 0x0CF4: return number(unpack_skip_pixels_);
+      case 0x0CF3: return number(unpack_skip_rows_);
+      case 0x806D: return number(unpack_skip_images_);
+      case 0x8B8B: return number(derivative_hint_);
+      case 0x0C02: return number(read_buffer());  // READ_BUFFER
+      case 0x8E23: return flag(transform_feedback_->paused);
+      case 0x8E24: return flag(transform_feedback_->active);
+      default:
+        break;
+    }
+    if (pname >= 0x8825 && pname < 0x8825 + kMaxDrawBuffers) {  // DRAW_BUFFERi
+      return number(draw_buffer(static_cast<int>(pname - 0x8825)));
+    }
+  }
+  if (IsCap(pname, webgl2())) {
     auto found = enabled_.find(pname);
     return flag(found != enabled_.end() && found->second);
   }
@@ -1605,7 +2175,18 @@ std::array<int64_t, 4> Context::WriteBox() const {
   return {x0, y0, x1, y1};
 }
 
+void Context::RecordFragment() {
+  for (auto& [target, query] : queries_) {
+    if (query && (target == 0x8C2F || target == 0x8D6A)) {  // ANY_SAMPLES_PASSED(_CONSERVATIVE)
+      query->result = 1;
+    }
+  }
+}
+
 void Context::WritePixel(int64_t x, int64_t y, const double color[4]) {
+  if (!queries_.empty()) {
+    RecordFragment();
+  }
   uint8_t* out = &pixels_[(static_cast<size_t>(y) * width_ + static_cast<size_t>(x)) * 4];
   for (int k = 0; k < 4; ++k) {
     if (color_mask_[k]) {
@@ -1680,6 +2261,19 @@ std::optional<std::string> Context::DrawElements(uint32_t mode, int32_t count, u
     SetError(kInvalidEnum);
     return std::nullopt;
   }
+  if (count > kMaxDrawVertices && count >= 0) {
+    SetError(kInvalidOperation);
+    return "drawElements: more vertices than the rasteriser draws at once";
+  }
+  std::optional<std::vector<uint32_t>> indices = ReadIndices(count, type, offset);
+  if (!indices) {
+    return std::nullopt;
+  }
+  return Draw(mode, *indices);
+}
+
+std::optional<std::vector<uint32_t>> Context::ReadIndices(int32_t count, uint32_t type,
+                                                          int64_t offset) {
   const int width = type == kUnsignedByte ? 1 : type == kUnsignedShort ? 2
                                             : type == kUnsignedInt ? 4 : 0;
   if (!width) {
@@ -1690,16 +2284,13 @@ std::optional<std::string> Context::DrawElements(uint32_t mode, int32_t count, u
     SetError(kInvalidValue);
     return std::nullopt;
   }
-  Buffer* elements = element_array_buffer_.get();
+  Buffer* elements = vertex_array_->element_array_buffer.get();
   if (!elements || offset % width ||
       static_cast<uint64_t>(offset) + static_cast<uint64_t>(count) * width >
-          elements->bytes().size()) {
+          elements->bytes().size() ||
+      count > kMaxDrawVertices) {
     SetError(kInvalidOperation);
     return std::nullopt;
-  }
-  if (count > kMaxDrawVertices) {
-    SetError(kInvalidOperation);
-    return "drawElements: more vertices than the rasteriser draws at once";
   }
   std::vector<uint32_t> indices(static_cast<size_t>(count));
   const uint8_t* bytes = elements->bytes().data() + offset;
@@ -1708,7 +2299,7 @@ std::optional<std::string> Context::DrawElements(uint32_t mode, int32_t count, u
     std::memcpy(&index, bytes + static_cast<size_t>(i) * width, width);  // little-endian
     indices[i] = index;
   }
-  return Draw(mode, indices);
+  return indices;
 }
 
 struct Context::Vertex {
@@ -1741,17 +2332,46 @@ double ReadComponent(const uint8_t* at, uint32_t type, bool normalized) {
       std::memcpy(&s, at, 2);
       return normalized ? std::max(s / 32767.0, -1.0) : s;
     }
+    case 0x1404: {
+      int32_t i;
+      std::memcpy(&i, at, 4);
+      return normalized ? std::max(i / 2147483647.0, -1.0) : i;
+    }
+    case 0x1405: {
+      uint32_t u;
+      std::memcpy(&u, at, 4);
+      return normalized ? u / 4294967295.0 : u;
+    }
+    case 0x140B: {  // HALF_FLOAT
+      uint16_t h;
+      std::memcpy(&h, at, 2);
+      const int exponent = (h >> 10) & 0x1F;
+      const int mantissa = h & 0x3FF;
+      const double sign = (h & 0x8000) ? -1 : 1;
+      if (exponent == 0) {
+        return sign * std::ldexp(mantissa, -24);
+      }
+      if (exponent == 31) {
+        return mantissa ? std::nan("") : sign * INFINITY;
+      }
+      return sign * std::ldexp(mantissa + 1024, exponent - 25);
+    }
     default: return 0;
   }
 }
 
 int TypeBytes(uint32_t type) {
-  return type == 0x1406 ? 4 : (type == 0x1402 || type == 0x1403) ? 2 : 1;
+  switch (type) {
+    case 0x1406: case 0x1404: case 0x1405: case 0x8D9F: case 0x8368: return 4;
+    case 0x1402: case 0x1403: case 0x140B: return 2;
+    default: return 1;
+  }
 }
 
 }  // namespace
 
-std::optional<std::string> Context::Draw(uint32_t mode, const std::vector<uint32_t>& indices) {
+std::optional<std::string> Context::Draw(uint32_t mode, const std::vector<uint32_t>& indices,
+                                         int32_t instances) {
   Program* program = program_.get();
   if (!program || !program->linked) {
     SetError(kInvalidOperation);
@@ -1761,6 +2381,12 @@ std::optional<std::string> Context::Draw(uint32_t mode, const std::vector<uint32
     SetError(kInvalidOperation);
     return std::string(why);
   };
+  if (transform_feedback_->active && !transform_feedback_->paused) {
+    return refuse("this renderer records no transform feedback; nothing was drawn");
+  }
+  if (auto discard = enabled_.find(0x8C89); discard != enabled_.end() && discard->second) {
+    return std::nullopt;  // RASTERIZER_DISCARD: no fragment is made
+  }
   if (framebuffer_) {
     return refuse("this renderer draws into the canvas only; nothing was drawn");
   }
@@ -1808,10 +2434,13 @@ std::optional<std::string> Context::Draw(uint32_t mode, const std::vector<uint32
       continue;
     }
     const uint32_t location = program->attribute_locations[i];
-    const VertexAttribArray& array = attribs_[location];
+    const VertexAttribArray& array = vertex_array_->attribs[location];
     if (array.enabled && !array.buffer) {
       SetError(kInvalidOperation);
       return std::nullopt;
+    }
+    if (array.enabled && (array.type == 0x8D9F || array.type == 0x8368)) {
+      return refuse("this renderer reads no packed attributes; nothing was drawn");
     }
     attributes.push_back({slot, components, location});
   }
@@ -1830,6 +2459,10 @@ std::optional<std::string> Context::Draw(uint32_t mode, const std::vector<uint32
     return refuse("this renderer runs no such shaders; nothing was drawn");
   }
 
+  int64_t fragments = 0;
+  bool stopped = false;
+  bool failed = false;
+  for (int32_t instance = 0; instance < instances; ++instance) {
   // 1. Each vertex through the vertex shader.
   const double view_x = viewport_[0], view_y = viewport_[1];
   const double view_w = viewport_[2], view_h = viewport_[3];
@@ -1846,7 +2479,7 @@ std::optional<std::string> Context::Draw(uint32_t mode, const std::vector<uint32
     for (const AttributeInput& attribute : attributes) {
       Value value;
       value.size = attribute.components;
-      const VertexAttribArray& array = attribs_[attribute.location];
+      const VertexAttribArray& array = vertex_array_->attribs[attribute.location];
       if (!array.enabled) {
         const std::array<float, 4>& constant = attrib_values_[attribute.location];
         for (int k = 0; k < value.size; ++k) {
@@ -1856,7 +2489,10 @@ std::optional<std::string> Context::Draw(uint32_t mode, const std::vector<uint32
         const int bytes = TypeBytes(array.type);
         const uint64_t stride =
             array.stride ? array.stride : static_cast<uint64_t>(bytes) * array.size;
-        const uint64_t at = static_cast<uint64_t>(array.offset) + uint64_t{index} * stride;
+        // An instanced array steps once per `divisor` instances.
+        const uint64_t element =
+            array.divisor ? static_cast<uint64_t>(instance) / array.divisor : uint64_t{index};
+        const uint64_t at = static_cast<uint64_t>(array.offset) + element * stride;
         const std::vector<uint8_t>& data = array.buffer->bytes();
         if (at + static_cast<uint64_t>(bytes) * array.size > data.size()) {
           // Past the buffer's end.
@@ -1890,9 +2526,6 @@ std::optional<std::string> Context::Draw(uint32_t mode, const std::vector<uint32
   // 2. The primitives' fragments through the fragment shader.
   std::vector<Value> fenv(fragment_code->slot_count());
   std::vector<uint8_t> fdefined(fragment_code->slot_count());
-  int64_t fragments = 0;
-  bool stopped = false;
-  bool failed = false;
   // Named copies: the fragment step below captures them, which structured
   // bindings cannot be in every compiler we build with.
   const std::array<int64_t, 4> box = WriteBox();
@@ -2048,6 +2681,10 @@ std::optional<std::string> Context::Draw(uint32_t mode, const std::vector<uint32
     default:
       return refuse("this renderer draws no points; nothing was drawn");
   }
+  if (failed || stopped) {
+    break;
+  }
+  }
   if (failed) {
     return refuse("this renderer could not run the fragment shader; the draw is incomplete");
   }
@@ -2140,16 +2777,22 @@ void Context::RestoreContext() {
   lost_ = false;
   error_ = kNoError;
   array_buffer_ = nullptr;
-  element_array_buffer_ = nullptr;
   program_ = nullptr;
   framebuffer_ = nullptr;
+  read_framebuffer_ = nullptr;
   renderbuffer_ = nullptr;
   for (scoped_refptr<Texture>& texture : textures_) {
     texture = nullptr;
   }
-  for (VertexAttribArray& attrib : attribs_) {
-    attrib = VertexAttribArray();
+  for (scoped_refptr<Sampler>& sampler : samplers_) {
+    sampler = nullptr;
   }
+  buffers_.clear();
+  uniform_buffers_ = {};
+  queries_.clear();
+  default_vertex_array_ = vertex_array_ = base::MakeRefCounted<VertexArray>(id_);
+  default_transform_feedback_ = transform_feedback_ =
+      base::MakeRefCounted<TransformFeedback>(id_);
   std::fill(pixels_.begin(), pixels_.end(), 0);
 }
 

@@ -49,9 +49,20 @@ inline constexpr int kMaxVertexAttribs = 16;
 inline constexpr int kTextureUnits = 32;
 inline constexpr int64_t kMaxDrawVertices = 1 << 20;
 inline constexpr int64_t kMaxDrawFragments = int64_t{1} << 24;
+// The texels the textures of a context keep together (the 2D images whose
+// pixels the rasteriser samples); past it a texImage2D is OUT_OF_MEMORY.
+inline constexpr size_t kMaxTextureBytes = size_t{256} << 20;
+inline constexpr int kMaxUniformBufferBindings = 24;
+inline constexpr int kMaxTransformFeedbackBuffers = 4;
+inline constexpr int kMaxDrawBuffers = 4;
+inline constexpr int kMax3DTextureSize = 2048;
+inline constexpr int kMaxArrayTextureLayers = 256;
+inline constexpr int kMaxSamples = 4;
 
 enum class ObjectKind {
   kBuffer, kFramebuffer, kProgram, kRenderbuffer, kShader, kTexture, kUniformLocation,
+  // WebGL 2's.
+  kQuery, kSampler, kSync, kTransformFeedback, kVertexArray,
 };
 
 // An object a context made, known by its context's id.
@@ -99,19 +110,84 @@ class Buffer : public Object {
   std::vector<uint8_t> bytes_;
 };
 
-class Texture : public Object {
- public:
-  explicit Texture(uint64_t context_id) : Object(ObjectKind::kTexture, context_id) {}
-  uint32_t target = 0;  // TEXTURE_2D or TEXTURE_CUBE_MAP once bound
+// A texture's or a sampler's sampling state.
+struct SamplingState {
   uint32_t mag_filter = 0x2601;  // LINEAR
   uint32_t min_filter = 0x2702;  // NEAREST_MIPMAP_LINEAR
   uint32_t wrap_s = 0x2901;      // REPEAT
   uint32_t wrap_t = 0x2901;
+  uint32_t wrap_r = 0x2901;
+  float min_lod = -1000;
+  float max_lod = 1000;
+  uint32_t compare_mode = 0;       // NONE
+  uint32_t compare_func = 0x0203;  // LEQUAL
+};
+
+// Sets a sampling parameter (TEXTURE_MAG_FILTER...); false for a pname or
+// value GL refuses, with the error in `error`.
+bool SetSamplingParameter(SamplingState& state, uint32_t pname, double value, uint32_t* error);
+// A sampling parameter's value; nothing for another pname.
+std::optional<double> SamplingParameter(const SamplingState& state, uint32_t pname);
+
+class Texture : public Object {
+ public:
+  Texture(uint64_t context_id, std::shared_ptr<BufferBudget> budget)
+      : Object(ObjectKind::kTexture, context_id), budget_(std::move(budget)) {}
+  // TEXTURE_2D, TEXTURE_CUBE_MAP, TEXTURE_3D or TEXTURE_2D_ARRAY once bound.
+  uint32_t target = 0;
+  SamplingState sampling;
+  int32_t base_level = 0;
+  int32_t max_level = 1000;
   int width = 0;
   int height = 0;
+  int depth = 1;
+  uint32_t internal_format = 0;
+  // texStorage made it: its size and levels are fixed.
+  bool immutable = false;
+  int32_t immutable_levels = 0;
+  // Level 0 of a 2D texture of 8-bit colour, as RGBA bytes (the bottom row
+  // first), when a page gave it pixels: what draws sample. Empty otherwise
+  // (the texture keeps only its size then).
+  const std::vector<uint8_t>& rgba() const { return rgba_; }
+  // False (nothing changed) when the context's texture budget has no room.
+  [[nodiscard]] bool SetRgba(std::vector<uint8_t> rgba);
+  uint8_t* mutable_rgba() { return rgba_.data(); }
 
  private:
-  ~Texture() override = default;
+  ~Texture() override;
+  std::shared_ptr<BufferBudget> budget_;
+  std::vector<uint8_t> rgba_;
+};
+
+class Sampler : public Object {
+ public:
+  explicit Sampler(uint64_t context_id) : Object(ObjectKind::kSampler, context_id) {}
+  SamplingState sampling;
+
+ private:
+  ~Sampler() override = default;
+};
+
+class Query : public Object {
+ public:
+  explicit Query(uint64_t context_id) : Object(ObjectKind::kQuery, context_id) {}
+  uint32_t target = 0;  // set by its first beginQuery
+  bool active = false;
+  // Whether a fragment was written while it was active (an occlusion
+  // query's answer), or the primitives written (transform feedback's).
+  uint64_t result = 0;
+  bool available = false;
+
+ private:
+  ~Query() override = default;
+};
+
+class Sync : public Object {
+ public:
+  explicit Sync(uint64_t context_id) : Object(ObjectKind::kSync, context_id) {}
+
+ private:
+  ~Sync() override = default;
 };
 
 class Renderbuffer : public Object {
@@ -120,6 +196,7 @@ class Renderbuffer : public Object {
   bool bound_once = false;
   int width = 0;
   int height = 0;
+  int samples = 0;
   uint32_t format = 0x8056;  // RGBA4
 
  private:
@@ -133,10 +210,14 @@ class Framebuffer : public Object {
     scoped_refptr<Object> object;  // a Texture or a Renderbuffer
     int32_t level = 0;
     uint32_t texture_target = 0;
+    int32_t layer = 0;
   };
   // By attachment point (COLOR_ATTACHMENT0, DEPTH_ATTACHMENT...).
   std::map<uint32_t, Attachment> attachments;
   bool bound_once = false;
+  // drawBuffers' and readBuffer's choices.
+  std::array<uint32_t, kMaxDrawBuffers> draw_buffers = {0x8CE0, 0, 0, 0};
+  uint32_t read_buffer = 0x8CE0;  // COLOR_ATTACHMENT0
 
  private:
   ~Framebuffer() override = default;
@@ -176,6 +257,28 @@ class Program : public Object {
   std::vector<Uniform> uniforms;
   std::shared_ptr<const CompiledShader> vertex_code;
   std::shared_ptr<const CompiledShader> fragment_code;
+  // The uniform blocks of the link, with their members (among `uniforms`
+  // from `first_block_uniform` on) and each block's binding.
+  struct Block {
+    UniformBlock block;
+    uint32_t binding = 0;
+    bool in_vertex = false;
+    bool in_fragment = false;
+    std::vector<uint32_t> uniform_indices;
+  };
+  std::vector<Block> blocks;
+  // The block (index into `blocks`) of each uniform, -1 for the default
+  // block's; and each block member's layout.
+  std::vector<int32_t> uniform_block_of;
+  std::vector<BlockMemberLayout> uniform_layout;
+  // transformFeedbackVaryings' names and mode, and what the last link
+  // made of them.
+  std::vector<std::string> feedback_varyings;
+  uint32_t feedback_mode = 0x8C8C;  // INTERLEAVED_ATTRIBS
+  std::vector<Declaration> linked_feedback_varyings;
+  uint32_t linked_feedback_mode = 0x8C8C;
+  // The fragment outputs and their locations (getFragDataLocation).
+  std::vector<std::pair<std::string, int32_t>> output_locations;
 
  private:
   ~Program() override = default;
@@ -199,16 +302,61 @@ class UniformLocation : public Object {
   ~UniformLocation() override = default;
 };
 
-// An attribute's array, as vertexAttribPointer set it.
+// An attribute's array, as vertexAttribPointer (or vertexAttribIPointer)
+// set it.
 struct VertexAttribArray {
   bool enabled = false;
   scoped_refptr<Buffer> buffer;
   int32_t size = 4;
   uint32_t type = 0x1406;  // FLOAT
   bool normalized = false;
+  bool integer = false;
   int32_t stride = 0;
   int64_t offset = 0;
+  uint32_t divisor = 0;
 };
+
+// The attribute arrays and the index buffer: a context's own (its default
+// vertex array) or a WebGLVertexArrayObject's.
+class VertexArray : public Object {
+ public:
+  explicit VertexArray(uint64_t context_id) : Object(ObjectKind::kVertexArray, context_id) {}
+  scoped_refptr<Buffer> element_array_buffer;
+  std::array<VertexAttribArray, kMaxVertexAttribs> attribs;
+  bool bound_once = false;
+
+ private:
+  ~VertexArray() override = default;
+};
+
+// A buffer bound to an indexed binding point, with its range (size 0: the
+// whole buffer).
+struct IndexedBuffer {
+  scoped_refptr<Buffer> buffer;
+  int64_t offset = 0;
+  int64_t size = 0;
+};
+
+class TransformFeedback : public Object {
+ public:
+  explicit TransformFeedback(uint64_t context_id)
+      : Object(ObjectKind::kTransformFeedback, context_id) {}
+  bool bound_once = false;
+  bool active = false;
+  bool paused = false;
+  uint32_t primitive_mode = 0;
+  // The program it began with.
+  scoped_refptr<Object> program;
+  std::array<IndexedBuffer, kMaxTransformFeedbackBuffers> buffers;
+
+ private:
+  ~TransformFeedback() override = default;
+};
+
+// WebGL 2's sized texture formats (webgl_context.cc): whether one is known,
+// and the bytes a pixel of a format and type takes (0: none).
+bool SizedFormatKnown(uint32_t internal_format);
+int BytesPerPixel2Of(uint32_t format, uint32_t type);
 
 class Context {
  public:
@@ -272,14 +420,19 @@ class Context {
                            int32_t stride, int64_t offset);
 
   Buffer* bound_array_buffer() const { return array_buffer_.get(); }
-  Buffer* bound_element_array_buffer() const { return element_array_buffer_.get(); }
+  Buffer* bound_element_array_buffer() const {
+    return vertex_array_->element_array_buffer.get();
+  }
   Program* current_program() const { return program_.get(); }
   Framebuffer* bound_framebuffer() const { return framebuffer_.get(); }
   Renderbuffer* bound_renderbuffer() const { return renderbuffer_.get(); }
-  // The unit's texture for TEXTURE_2D or TEXTURE_CUBE_MAP.
+  // The unit's texture for TEXTURE_2D, TEXTURE_CUBE_MAP, TEXTURE_3D or
+  // TEXTURE_2D_ARRAY.
   Texture* bound_texture(int unit, uint32_t target) const;
   uint32_t active_texture_unit() const { return active_texture_; }
-  const VertexAttribArray& vertex_attrib(uint32_t index) const { return attribs_[index]; }
+  const VertexAttribArray& vertex_attrib(uint32_t index) const {
+    return vertex_array_->attribs[index];
+  }
   const std::array<float, 4>& vertex_attrib_value(uint32_t index) const {
     return attrib_values_[index];
   }
@@ -343,14 +496,34 @@ class Context {
   void TexParameterf(uint32_t target, uint32_t pname, float param);
   void TexParameteri(uint32_t target, uint32_t pname, int32_t param);
   // The bound texture's parameter, or nothing (the error recorded).
-  std::optional<uint32_t> GetTexParameter(uint32_t target, uint32_t pname);
-  // texImage2D with an ArrayBufferView: `bytes` null for null pixels.
+  std::optional<double> GetTexParameter(uint32_t target, uint32_t pname);
+  // A page's pixels for a texture: its bytes (null for none, as texImage2D's
+  // null), whether the view's type is the pixel type's, and whether the
+  // bytes are already straight RGBA rows top first (an image, a canvas).
+  struct PixelSource {
+    bool present = false;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    bool view_type_matches = true;
+    bool from_image = false;
+    // Only the size is given (the rasteriser keeps no pixels then).
+    bool sized_only = false;
+  };
+  // texImage2D: nothing stored and an error recorded on a refusal; the
+  // pixels kept (for the rasteriser to sample) when the texture is 2D,
+  // of 8-bit colour, at level 0.
   void TexImage2D(uint32_t target, int32_t level, int32_t internal_format, int32_t width,
                   int32_t height, int32_t border, uint32_t format, uint32_t type,
                   std::optional<size_t> bytes, bool view_type_matches);
+  void TexImage2DFrom(uint32_t target, int32_t level, int32_t internal_format, int32_t width,
+                      int32_t height, int32_t border, uint32_t format, uint32_t type,
+                      const PixelSource& source);
   void TexSubImage2D(uint32_t target, int32_t level, int32_t xoffset, int32_t yoffset,
                      int32_t width, int32_t height, uint32_t format, uint32_t type,
                      std::optional<size_t> bytes, bool view_type_matches);
+  void TexSubImage2DFrom(uint32_t target, int32_t level, int32_t xoffset, int32_t yoffset,
+                         int32_t width, int32_t height, uint32_t format, uint32_t type,
+                         const PixelSource& source);
   void CompressedTexImage2D(uint32_t target);
   void CopyTexImage2D(uint32_t target, int32_t level, uint32_t internal_format, int32_t x,
                       int32_t y, int32_t width, int32_t height, int32_t border);
@@ -418,6 +591,184 @@ class Context {
   void ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t format,
                   uint32_t type, uint8_t* out, size_t out_size, bool view_type_matches);
 
+  // --- WebGL 2 (the members only its context has) ---
+  scoped_refptr<Query> CreateQuery();
+  scoped_refptr<Sampler> CreateSampler();
+  scoped_refptr<TransformFeedback> CreateTransformFeedback();
+  scoped_refptr<VertexArray> CreateVertexArray();
+  // Null (the error recorded) for a condition or flags GL refuses.
+  scoped_refptr<Sync> FenceSync(uint32_t condition, uint32_t flags);
+  void DeleteQuery(Query* query);
+  void DeleteSampler(Sampler* sampler);
+  void DeleteSync(Sync* sync);
+  void DeleteTransformFeedback(TransformFeedback* feedback);
+  void DeleteVertexArray(VertexArray* array);
+  bool IsQuery(Query* query) const;
+  bool IsSampler(Sampler* sampler) const;
+  bool IsSync(Sync* sync) const;
+  bool IsTransformFeedback(TransformFeedback* feedback) const;
+  bool IsVertexArray(VertexArray* array) const;
+  // Each false when refused (the error recorded), as the binds above.
+  bool BindVertexArray(VertexArray* array);
+  bool BindSampler(uint32_t unit, Sampler* sampler);
+  bool BindTransformFeedback(uint32_t target, TransformFeedback* feedback);
+  bool BindBufferRange(uint32_t target, uint32_t index, Buffer* buffer, int64_t offset,
+                       int64_t size, bool whole);
+  bool BeginQuery(uint32_t target, Query* query);
+  void EndQuery(uint32_t target);
+  // The active query of `target` (nothing: the error recorded).
+  std::optional<Query*> ActiveQuery(uint32_t target, uint32_t pname);
+  std::optional<Answer> QueryParameter(Query* query, uint32_t pname);
+  void SamplerParameteri(Sampler* sampler, uint32_t pname, int32_t param);
+  void SamplerParameterf(Sampler* sampler, uint32_t pname, float param);
+  std::optional<Answer> GetSamplerParameter(Sampler* sampler, uint32_t pname);
+  uint32_t ClientWaitSync(Sync* sync, uint32_t flags, uint64_t timeout);
+  void WaitSync(Sync* sync, uint32_t flags, int64_t timeout);
+  std::optional<Answer> SyncParameter(Sync* sync, uint32_t pname);
+  void BeginTransformFeedback(uint32_t primitive_mode);
+  void EndTransformFeedback();
+  void PauseTransformFeedback();
+  void ResumeTransformFeedback();
+  void TransformFeedbackVaryings(Program* program, const std::vector<std::string>& varyings,
+                                 uint32_t buffer_mode);
+  const Declaration* TransformFeedbackVarying(Program* program, uint32_t index);
+
+  void CopyBufferSubData(uint32_t read_target, uint32_t write_target, int64_t read_offset,
+                         int64_t write_offset, int64_t size);
+  // Copies the bound buffer's bytes from `offset` into `out`; the
+  // refusals recorded.
+  void GetBufferSubData(uint32_t target, int64_t offset, uint8_t* out, size_t size);
+  void BlitFramebuffer(int32_t src_x0, int32_t src_y0, int32_t src_x1, int32_t src_y1,
+                       int32_t dst_x0, int32_t dst_y0, int32_t dst_x1, int32_t dst_y1,
+                       uint32_t mask, uint32_t filter);
+  bool FramebufferTextureLayer(uint32_t target, uint32_t attachment, Texture* texture,
+                               int32_t level, int32_t layer);
+  void InvalidateFramebuffer(uint32_t target, const std::vector<uint32_t>& attachments);
+  void InvalidateSubFramebuffer(uint32_t target, const std::vector<uint32_t>& attachments,
+                                int32_t x, int32_t y, int32_t width, int32_t height);
+  void ReadBuffer(uint32_t src);
+  void DrawBuffers(const std::vector<uint32_t>& buffers);
+  // The samples getInternalformatParameter(SAMPLES) lists for a format
+  // (nothing: the error recorded).
+  std::optional<std::vector<double>> InternalformatSamples(uint32_t target,
+                                                           uint32_t internal_format,
+                                                           uint32_t pname);
+  void RenderbufferStorageMultisample(uint32_t target, int32_t samples, uint32_t internal_format,
+                                      int32_t width, int32_t height);
+  void TexStorage2D(uint32_t target, int32_t levels, uint32_t internal_format, int32_t width,
+                    int32_t height);
+  void TexStorage3D(uint32_t target, int32_t levels, uint32_t internal_format, int32_t width,
+                    int32_t height, int32_t depth);
+  // texImage3D and texSubImage3D: `bytes` as texImage2D's; `from_buffer`
+  // for the forms reading a pixel unpack buffer at an offset.
+  void TexImage3D(uint32_t target, int32_t level, int32_t internal_format, int32_t width,
+                  int32_t height, int32_t depth, int32_t border, uint32_t format, uint32_t type,
+                  std::optional<size_t> bytes, bool view_type_matches);
+  void TexSubImage3D(uint32_t target, int32_t level, int32_t xoffset, int32_t yoffset,
+                     int32_t zoffset, int32_t width, int32_t height, int32_t depth,
+                     uint32_t format, uint32_t type, std::optional<size_t> bytes,
+                     bool view_type_matches);
+  void CopyTexSubImage3D(uint32_t target, int32_t level, int32_t xoffset, int32_t yoffset,
+                         int32_t zoffset, int32_t x, int32_t y, int32_t width, int32_t height);
+  // A draw call reading a pixel buffer: INVALID_OPERATION unless one is
+  // bound to `target` (PIXEL_UNPACK_BUFFER or PIXEL_PACK_BUFFER) and
+  // `offset` is in it; true when the call may go on.
+  bool CheckPixelBuffer(uint32_t target, int64_t offset);
+  // Whether a pixel buffer is bound to `target` (an ArrayBufferView form
+  // is INVALID_OPERATION then).
+  bool HasPixelBuffer(uint32_t target) const;
+  int32_t GetFragDataLocation(Program* program, const std::string& name);
+
+  void Uniform1ui(UniformLocation* location, uint32_t x);
+  void Uniform2ui(UniformLocation* location, uint32_t x, uint32_t y);
+  void Uniform3ui(UniformLocation* location, uint32_t x, uint32_t y, uint32_t z);
+  void Uniform4ui(UniformLocation* location, uint32_t x, uint32_t y, uint32_t z, uint32_t w);
+  void Uniform1uiv(UniformLocation* location, const std::vector<uint32_t>& v, uint64_t offset,
+                   uint32_t length);
+  void Uniform2uiv(UniformLocation* location, const std::vector<uint32_t>& v, uint64_t offset,
+                   uint32_t length);
+  void Uniform3uiv(UniformLocation* location, const std::vector<uint32_t>& v, uint64_t offset,
+                   uint32_t length);
+  void Uniform4uiv(UniformLocation* location, const std::vector<uint32_t>& v, uint64_t offset,
+                   uint32_t length);
+  void Uniform1fvAt(UniformLocation* location, const std::vector<float>& v, uint64_t offset,
+                    uint32_t length);
+  void Uniform2fvAt(UniformLocation* location, const std::vector<float>& v, uint64_t offset,
+                    uint32_t length);
+  void Uniform3fvAt(UniformLocation* location, const std::vector<float>& v, uint64_t offset,
+                    uint32_t length);
+  void Uniform4fvAt(UniformLocation* location, const std::vector<float>& v, uint64_t offset,
+                    uint32_t length);
+  void Uniform1ivAt(UniformLocation* location, const std::vector<int32_t>& v, uint64_t offset,
+                    uint32_t length);
+  void Uniform2ivAt(UniformLocation* location, const std::vector<int32_t>& v, uint64_t offset,
+                    uint32_t length);
+  void Uniform3ivAt(UniformLocation* location, const std::vector<int32_t>& v, uint64_t offset,
+                    uint32_t length);
+  void Uniform4ivAt(UniformLocation* location, const std::vector<int32_t>& v, uint64_t offset,
+                    uint32_t length);
+  void UniformMatrix2fvAt(UniformLocation* location, bool transpose, const std::vector<float>& v,
+                          uint64_t offset, uint32_t length);
+  void UniformMatrix3fvAt(UniformLocation* location, bool transpose, const std::vector<float>& v,
+                          uint64_t offset, uint32_t length);
+  void UniformMatrix4fvAt(UniformLocation* location, bool transpose, const std::vector<float>& v,
+                          uint64_t offset, uint32_t length);
+  void UniformMatrix2x3fv(UniformLocation* location, bool transpose, const std::vector<float>& v,
+                          uint64_t offset, uint32_t length);
+  void UniformMatrix3x2fv(UniformLocation* location, bool transpose, const std::vector<float>& v,
+                          uint64_t offset, uint32_t length);
+  void UniformMatrix2x4fv(UniformLocation* location, bool transpose, const std::vector<float>& v,
+                          uint64_t offset, uint32_t length);
+  void UniformMatrix4x2fv(UniformLocation* location, bool transpose, const std::vector<float>& v,
+                          uint64_t offset, uint32_t length);
+  void UniformMatrix3x4fv(UniformLocation* location, bool transpose, const std::vector<float>& v,
+                          uint64_t offset, uint32_t length);
+  void UniformMatrix4x3fv(UniformLocation* location, bool transpose, const std::vector<float>& v,
+                          uint64_t offset, uint32_t length);
+  void VertexAttribI4i(uint32_t index, int32_t x, int32_t y, int32_t z, int32_t w);
+  void VertexAttribI4iv(uint32_t index, const std::vector<int32_t>& values);
+  void VertexAttribI4ui(uint32_t index, uint32_t x, uint32_t y, uint32_t z, uint32_t w);
+  void VertexAttribI4uiv(uint32_t index, const std::vector<uint32_t>& values);
+  bool VertexAttribIPointer(uint32_t index, int32_t size, uint32_t type, int32_t stride,
+                            int64_t offset);
+  void VertexAttribDivisor(uint32_t index, uint32_t divisor);
+  std::optional<std::string> DrawArraysInstanced(uint32_t mode, int32_t first, int32_t count,
+                                                 int32_t instances);
+  std::optional<std::string> DrawElementsInstanced(uint32_t mode, int32_t count, uint32_t type,
+                                                   int64_t offset, int32_t instances);
+  std::optional<std::string> DrawRangeElements(uint32_t mode, uint32_t start, uint32_t end,
+                                               int32_t count, uint32_t type, int64_t offset);
+  void ClearBufferfv(uint32_t buffer, int32_t drawbuffer, const std::vector<float>& values,
+                     uint64_t offset);
+  void ClearBufferiv(uint32_t buffer, int32_t drawbuffer, const std::vector<int32_t>& values,
+                     uint64_t offset);
+  void ClearBufferuiv(uint32_t buffer, int32_t drawbuffer, const std::vector<uint32_t>& values,
+                      uint64_t offset);
+  void ClearBufferfi(uint32_t buffer, int32_t drawbuffer, float depth, int32_t stencil);
+  // Uniform blocks: 0xFFFFFFFF (INVALID_INDEX) for a name none has.
+  uint32_t UniformBlockIndex(Program* program, const std::string& name);
+  // The block `index` names (null: INVALID_VALUE recorded).
+  const Program::Block* UniformBlockAt(Program* program, uint32_t index);
+  void UniformBlockBinding(Program* program, uint32_t index, uint32_t binding);
+  // An indexed binding's buffer and range (nothing: the error recorded).
+  std::optional<const IndexedBuffer*> IndexedBinding(uint32_t target, uint32_t index);
+
+  Buffer* bound_buffer(uint32_t target) const;
+  // A target bindBuffer takes in this context's version.
+  bool IsBufferTarget(uint32_t target) const;
+  Framebuffer* read_framebuffer() const { return read_framebuffer_.get(); }
+  VertexArray* bound_vertex_array() const {
+    return vertex_array_ == default_vertex_array_ ? nullptr : vertex_array_.get();
+  }
+  Sampler* bound_sampler(int unit) const { return samplers_[unit].get(); }
+  TransformFeedback* bound_transform_feedback() const {
+    return transform_feedback_ == default_transform_feedback_ ? nullptr
+                                                              : transform_feedback_.get();
+  }
+  TransformFeedback* transform_feedback() const { return transform_feedback_.get(); }
+  uint32_t draw_buffer(int i) const;
+  uint32_t read_buffer() const;
+
   // --- Errors and loss ---
   uint32_t GetError();
   bool IsContextLost() const { return lost_; }
@@ -430,11 +781,38 @@ class Context {
 
  private:
   struct Vertex;
-  std::optional<std::string> Draw(uint32_t mode, const std::vector<uint32_t>& indices);
+  std::optional<std::string> Draw(uint32_t mode, const std::vector<uint32_t>& indices,
+                                  int32_t instances = 1);
   void SetUniform(UniformLocation* location, int components, bool integer,
                   const double* values, size_t count);
   void SetVertexAttrib(uint32_t index, const float* values, size_t count);
+  void TexParameter(uint32_t target, uint32_t pname, double param);
+  void SetUniformArray(UniformLocation* location, int components, bool integer,
+                       const std::vector<double>& values, uint64_t offset, uint32_t length);
+  void SetUniformMatrix(UniformLocation* location, int columns, int rows, bool transpose,
+                        const std::vector<float>& values, uint64_t offset, uint32_t length);
+  void SetMatrixUniform(UniformLocation* location, int columns, int rows,
+                        const std::vector<double>& values);
+  // The elements of an index buffer draw (nothing: refused, recorded).
+  std::optional<std::vector<uint32_t>> ReadIndices(int32_t count, uint32_t type, int64_t offset);
   bool ValidTextureTarget(uint32_t target) const;
+  // Index of a texture target among a unit's bindings; -1 for none.
+  int TextureSlot(uint32_t target) const;
+  // Whether `buffer` may be bound to `target` (the error recorded if not);
+  // gives it its kind on first binding.
+  bool TakeBufferTarget(uint32_t target, Buffer* buffer);
+  // The format checks of texImage2D/3D: the bytes a pixel takes, or 0 with
+  // the error recorded.
+  int CheckImageFormat(int32_t internal_format, uint32_t format, uint32_t type);
+  void StoreImage(Texture* texture, uint32_t target, int32_t level, int32_t xoffset,
+                  int32_t yoffset, int32_t width, int32_t height, uint32_t format,
+                  uint32_t type, const PixelSource& source, bool whole);
+  bool ValidFramebufferTarget(uint32_t target) const;
+  // The framebuffer a target names (DRAW_FRAMEBUFFER and FRAMEBUFFER: the
+  // draw one).
+  scoped_refptr<Framebuffer>& FramebufferFor(uint32_t target);
+  bool ValidAttachment(uint32_t attachment) const;
+  void RecordFragment();
   // The scissor box clipped to the buffer: x0, y0, x1, y1.
   std::array<int64_t, 4> WriteBox() const;
   void WritePixel(int64_t x, int64_t y, const double color[4]);
@@ -449,15 +827,35 @@ class Context {
   bool lost_ = false;
   bool loss_reported_ = true;
 
+  std::shared_ptr<BufferBudget> texture_budget_ = std::make_shared<BufferBudget>();
   scoped_refptr<Buffer> array_buffer_;
-  scoped_refptr<Buffer> element_array_buffer_;
   scoped_refptr<Program> program_;
+  // The draw framebuffer (FRAMEBUFFER's) and WebGL 2's read one.
   scoped_refptr<Framebuffer> framebuffer_;
+  scoped_refptr<Framebuffer> read_framebuffer_;
   scoped_refptr<Renderbuffer> renderbuffer_;
-  std::array<scoped_refptr<Texture>, kTextureUnits * 2> textures_;
+  // Four targets a unit binds: 2D, cube map, 3D, 2D array.
+  std::array<scoped_refptr<Texture>, kTextureUnits * 4> textures_;
+  std::array<scoped_refptr<Sampler>, kTextureUnits> samplers_;
   uint32_t active_texture_ = 0;
-  std::array<VertexAttribArray, kMaxVertexAttribs> attribs_;
+  scoped_refptr<VertexArray> default_vertex_array_;
+  scoped_refptr<VertexArray> vertex_array_;
   std::array<std::array<float, 4>, kMaxVertexAttribs> attrib_values_;
+  // WebGL 2's generic buffer bindings (COPY_READ_BUFFER...), by target.
+  std::map<uint32_t, scoped_refptr<Buffer>> buffers_;
+  std::array<IndexedBuffer, kMaxUniformBufferBindings> uniform_buffers_;
+  scoped_refptr<TransformFeedback> default_transform_feedback_;
+  scoped_refptr<TransformFeedback> transform_feedback_;
+  // The active query of each target.
+  std::map<uint32_t, scoped_refptr<Query>> queries_;
+  // The canvas's own draw buffer choice (BACK or NONE) and read buffer.
+  uint32_t default_draw_buffer_ = 0x0405;
+  uint32_t default_read_buffer_ = 0x0405;
+  // WebGL 2's pixel store state.
+  int32_t pack_row_length_ = 0, pack_skip_pixels_ = 0, pack_skip_rows_ = 0;
+  int32_t unpack_row_length_ = 0, unpack_image_height_ = 0, unpack_skip_pixels_ = 0,
+          unpack_skip_rows_ = 0, unpack_skip_images_ = 0;
+  uint32_t derivative_hint_ = 0x1100;  // DONT_CARE
 
   // Fixed-function state, as getParameter reads it back.
   std::map<uint32_t, bool> enabled_;

@@ -1,6 +1,11 @@
 // The shaders the software rasteriser runs: a GLSL ES subset read from a
-// shader's source. Compiling reads the declarations (attributes, inputs,
-// uniforms, varyings and outputs) and, when main() is a list of
+// shader's source. Compiling runs the preprocessor (#define with and
+// without parameters, #undef, #if/#ifdef/#ifndef/#elif/#else/#endif,
+// #error, #version, #extension and #pragma), reads the declarations of
+// GLSL ES 1.00 and 3.00 (attributes and inputs with their layout
+// locations, uniforms, structs flattened as the API names their members,
+// uniform blocks with their std140 layout, varyings and outputs) and,
+// when main() is a list of
 // assignments (to gl_Position, gl_FragColor or a fragment output,
 // varyings and locals) of expressions over floats and vectors of 2 to 4
 // (numbers, names, vector constructors, swizzles, + - * / and the common
@@ -8,7 +13,10 @@
 // still compiles (its declarations are real) but cannot be run: a draw with
 // it draws nothing.
 //
-// Limits: a source past kMaxShaderSourceBytes does not compile; an
+// Limits: a source past kMaxShaderSourceBytes does not compile, nor one
+// whose macros expand past kMaxExpandedBytes or deeper than
+// kMaxMacroDepth, or whose conditionals nest deeper than
+// kMaxConditionalDepth; an
 // expression nested deeper than kMaxExpressionDepth makes main() unrunnable
 // (the parser and the evaluator recurse, so the depth is bounded).
 //
@@ -18,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +35,11 @@ namespace content::gl {
 
 inline constexpr size_t kMaxShaderSourceBytes = 1 << 20;
 inline constexpr int kMaxExpressionDepth = 64;
+inline constexpr size_t kMaxExpandedBytes = 4 << 20;
+inline constexpr int kMaxMacroDepth = 64;
+inline constexpr int kMaxConditionalDepth = 64;
+// The uniforms one shader may declare (flattened), and the struct members.
+inline constexpr size_t kMaxDeclarations = 4096;
 
 // A value of the subset: `size` components (1 for a float).
 struct Value {
@@ -38,6 +52,26 @@ struct Declaration {
   std::string name;
   uint32_t type = 0;
   int array_size = 1;
+  // layout(location = n), -1 when none.
+  int32_t location = -1;
+};
+
+// A uniform block member's place in its block (std140).
+struct BlockMemberLayout {
+  int32_t offset = -1;
+  int32_t array_stride = -1;
+  int32_t matrix_stride = -1;
+  bool row_major = false;
+};
+
+// A uniform block: its name, its members as the API names them
+// ("Block.member" when it has an instance name, else "member") and their
+// std140 layout.
+struct UniformBlock {
+  std::string name;
+  std::vector<Declaration> members;
+  std::vector<BlockMemberLayout> layouts;
+  uint32_t data_size = 0;
 };
 
 // main()'s code; names are slots of `names`.
@@ -69,6 +103,8 @@ class ShaderCode {
 struct CompiledShader {
   bool compiled = false;
   std::string log;
+  // 100 or 300 (#version 300 es).
+  int version = 100;
   // The vertex shader's attributes, both stages' uniforms, the vertex
   // shader's varyings (float and vectors) and the fragment shader's
   // declared output.
@@ -76,16 +112,29 @@ struct CompiledShader {
   std::vector<Declaration> uniforms;
   std::vector<Declaration> varyings;
   std::vector<Declaration> outputs;
+  // The fragment shader's inputs (varyings and ins).
+  std::vector<Declaration> inputs;
+  std::vector<UniformBlock> blocks;
   // Null when main() is outside the subset.
   std::unique_ptr<ShaderCode> code;
 };
 
-// `shader_type` is VERTEX_SHADER or FRAGMENT_SHADER.
-CompiledShader CompileShaderSource(uint32_t shader_type, std::string_view source);
+// `shader_type` is VERTEX_SHADER or FRAGMENT_SHADER; `max_version` is the
+// highest #version the context takes (100 for WebGL 1, 300 for WebGL 2).
+CompiledShader CompileShaderSource(uint32_t shader_type, std::string_view source,
+                                   int max_version = 300);
+
+// The source after the preprocessor, or nothing with why in `error`.
+std::optional<std::string> PreprocessShader(std::string_view source, int* version,
+                                            std::string* error);
 
 // The number of components of a GL type the subset holds as a Value (0:
 // none, as matrices and samplers).
 int ComponentsOf(uint32_t type);
+
+// The numbers a uniform of a GL type holds (a matrix's all, a sampler's
+// one); 1 for an unknown type.
+int UniformComponentsOf(uint32_t type);
 
 // The GLSL type name of a GL type ("" for none).
 std::string_view TypeName(uint32_t type);

@@ -146,14 +146,109 @@ UNPACK_PREMULTIPLY_ALPHA_WEBGL=0x9241 CONTEXT_LOST_WEBGL=0x9242
 UNPACK_COLORSPACE_CONVERSION_WEBGL=0x9243 BROWSER_DEFAULT_WEBGL=0x9244
 )";
 
-// Of WebGL 2's own constants, the limits of the profile's parameters (the
-// rest of its members are not exposed).
-constexpr char kWebGL2Limits[] = R"(
-MAX_VERTEX_UNIFORM_COMPONENTS MAX_VERTEX_UNIFORM_BLOCKS MAX_VERTEX_OUTPUT_COMPONENTS
-MAX_VARYING_COMPONENTS MAX_TRANSFORM_FEEDBACK_INTERLEAVED_COMPONENTS
-MAX_FRAGMENT_UNIFORM_COMPONENTS MAX_FRAGMENT_UNIFORM_BLOCKS MAX_FRAGMENT_INPUT_COMPONENTS
-MAX_UNIFORM_BUFFER_BINDINGS MAX_COMBINED_UNIFORM_BLOCKS MAX_COMBINED_VERTEX_UNIFORM_COMPONENTS
-MAX_COMBINED_FRAGMENT_UNIFORM_COMPONENTS
+// WebGL2RenderingContextBase's own members and constants (with their
+// values), as the WebGL 2 standard lists them.
+constexpr char kWebGL2StandardMembers[] = R"(
+beginQuery beginTransformFeedback bindBufferBase bindBufferRange bindSampler
+bindTransformFeedback bindVertexArray blitFramebuffer clearBufferfi clearBufferfv clearBufferiv
+clearBufferuiv clientWaitSync compressedTexImage3D compressedTexSubImage3D copyBufferSubData
+copyTexSubImage3D createQuery createSampler createTransformFeedback createVertexArray
+deleteQuery deleteSampler deleteSync deleteTransformFeedback deleteVertexArray
+drawArraysInstanced drawBuffers drawElementsInstanced drawRangeElements endQuery
+endTransformFeedback fenceSync framebufferTextureLayer getActiveUniformBlockName
+getActiveUniformBlockParameter getActiveUniforms getBufferSubData getFragDataLocation
+getIndexedParameter getInternalformatParameter getQuery getQueryParameter getSamplerParameter
+getSyncParameter getTransformFeedbackVarying getUniformBlockIndex getUniformIndices
+invalidateFramebuffer invalidateSubFramebuffer isQuery isSampler isSync isTransformFeedback
+isVertexArray pauseTransformFeedback readBuffer renderbufferStorageMultisample
+resumeTransformFeedback samplerParameterf samplerParameteri texImage3D texStorage2D
+texStorage3D texSubImage3D transformFeedbackVaryings uniform1ui uniform1uiv uniform2ui
+uniform2uiv uniform3ui uniform3uiv uniform4ui uniform4uiv uniformBlockBinding
+uniformMatrix2x3fv uniformMatrix2x4fv uniformMatrix3x2fv uniformMatrix3x4fv uniformMatrix4x2fv
+uniformMatrix4x3fv vertexAttribDivisor vertexAttribI4i vertexAttribI4iv vertexAttribI4ui
+vertexAttribI4uiv vertexAttribIPointer waitSync
+)";
+constexpr char kWebGL2StandardConstants[] = R"(
+READ_BUFFER=0x0C02 UNPACK_ROW_LENGTH=0x0CF2 UNPACK_SKIP_ROWS=0x0CF3 UNPACK_SKIP_PIXELS=0x0CF4
+PACK_ROW_LENGTH=0x0D02 PACK_SKIP_ROWS=0x0D03 PACK_SKIP_PIXELS=0x0D04 COLOR=0x1800 DEPTH=0x1801
+STENCIL=0x1802 RED=0x1903 RGB8=0x8051 RGBA8=0x8058 RGB10_A2=0x8059 TEXTURE_BINDING_3D=0x806A
+UNPACK_SKIP_IMAGES=0x806D UNPACK_IMAGE_HEIGHT=0x806E TEXTURE_3D=0x806F TEXTURE_WRAP_R=0x8072
+MAX_3D_TEXTURE_SIZE=0x8073 UNSIGNED_INT_2_10_10_10_REV=0x8368 MAX_ELEMENTS_VERTICES=0x80E8
+MAX_ELEMENTS_INDICES=0x80E9 TEXTURE_MIN_LOD=0x813A TEXTURE_MAX_LOD=0x813B
+TEXTURE_BASE_LEVEL=0x813C TEXTURE_MAX_LEVEL=0x813D MIN=0x8007 MAX=0x8008
+DEPTH_COMPONENT24=0x81A6 MAX_TEXTURE_LOD_BIAS=0x84FD TEXTURE_COMPARE_MODE=0x884C
+TEXTURE_COMPARE_FUNC=0x884D CURRENT_QUERY=0x8865 QUERY_RESULT=0x8866
+QUERY_RESULT_AVAILABLE=0x8867 STREAM_READ=0x88E1 STREAM_COPY=0x88E2 STATIC_READ=0x88E5
+STATIC_COPY=0x88E6 DYNAMIC_READ=0x88E9 DYNAMIC_COPY=0x88EA MAX_DRAW_BUFFERS=0x8824
+DRAW_BUFFER0=0x8825 DRAW_BUFFER1=0x8826 DRAW_BUFFER2=0x8827 DRAW_BUFFER3=0x8828
+DRAW_BUFFER4=0x8829 DRAW_BUFFER5=0x882A DRAW_BUFFER6=0x882B DRAW_BUFFER7=0x882C
+DRAW_BUFFER8=0x882D DRAW_BUFFER9=0x882E DRAW_BUFFER10=0x882F DRAW_BUFFER11=0x8830
+DRAW_BUFFER12=0x8831 DRAW_BUFFER13=0x8832 DRAW_BUFFER14=0x8833 DRAW_BUFFER15=0x8834
+MAX_FRAGMENT_UNIFORM_COMPONENTS=0x8B49 MAX_VERTEX_UNIFORM_COMPONENTS=0x8B4A SAMPLER_3D=0x8B5F
+SAMPLER_2D_SHADOW=0x8B62 FRAGMENT_SHADER_DERIVATIVE_HINT=0x8B8B PIXEL_PACK_BUFFER=0x88EB
+PIXEL_UNPACK_BUFFER=0x88EC PIXEL_PACK_BUFFER_BINDING=0x88ED PIXEL_UNPACK_BUFFER_BINDING=0x88EF
+FLOAT_MAT2x3=0x8B65 FLOAT_MAT2x4=0x8B66 FLOAT_MAT3x2=0x8B67 FLOAT_MAT3x4=0x8B68
+FLOAT_MAT4x2=0x8B69 FLOAT_MAT4x3=0x8B6A SRGB=0x8C40 SRGB8=0x8C41 SRGB8_ALPHA8=0x8C43
+COMPARE_REF_TO_TEXTURE=0x884E RGBA32F=0x8814 RGB32F=0x8815 RGBA16F=0x881A RGB16F=0x881B
+VERTEX_ATTRIB_ARRAY_INTEGER=0x88FD MAX_ARRAY_TEXTURE_LAYERS=0x88FF
+MIN_PROGRAM_TEXEL_OFFSET=0x8904 MAX_PROGRAM_TEXEL_OFFSET=0x8905 MAX_VARYING_COMPONENTS=0x8B4B
+TEXTURE_2D_ARRAY=0x8C1A TEXTURE_BINDING_2D_ARRAY=0x8C1D R11F_G11F_B10F=0x8C3A
+UNSIGNED_INT_10F_11F_11F_REV=0x8C3B RGB9_E5=0x8C3D UNSIGNED_INT_5_9_9_9_REV=0x8C3E
+TRANSFORM_FEEDBACK_BUFFER_MODE=0x8C7F MAX_TRANSFORM_FEEDBACK_SEPARATE_COMPONENTS=0x8C80
+TRANSFORM_FEEDBACK_VARYINGS=0x8C83 TRANSFORM_FEEDBACK_BUFFER_START=0x8C84
+TRANSFORM_FEEDBACK_BUFFER_SIZE=0x8C85 TRANSFORM_FEEDBACK_PRIMITIVES_WRITTEN=0x8C88
+RASTERIZER_DISCARD=0x8C89 MAX_TRANSFORM_FEEDBACK_INTERLEAVED_COMPONENTS=0x8C8A
+MAX_TRANSFORM_FEEDBACK_SEPARATE_ATTRIBS=0x8C8B INTERLEAVED_ATTRIBS=0x8C8C
+SEPARATE_ATTRIBS=0x8C8D TRANSFORM_FEEDBACK_BUFFER=0x8C8E
+TRANSFORM_FEEDBACK_BUFFER_BINDING=0x8C8F RGBA32UI=0x8D70 RGB32UI=0x8D71 RGBA16UI=0x8D76
+RGB16UI=0x8D77 RGBA8UI=0x8D7C RGB8UI=0x8D7D RGBA32I=0x8D82 RGB32I=0x8D83 RGBA16I=0x8D88
+RGB16I=0x8D89 RGBA8I=0x8D8E RGB8I=0x8D8F RED_INTEGER=0x8D94 RGB_INTEGER=0x8D98
+RGBA_INTEGER=0x8D99 SAMPLER_2D_ARRAY=0x8DC1 SAMPLER_2D_ARRAY_SHADOW=0x8DC4
+SAMPLER_CUBE_SHADOW=0x8DC5 UNSIGNED_INT_VEC2=0x8DC6 UNSIGNED_INT_VEC3=0x8DC7
+UNSIGNED_INT_VEC4=0x8DC8 INT_SAMPLER_2D=0x8DCA INT_SAMPLER_3D=0x8DCB INT_SAMPLER_CUBE=0x8DCC
+INT_SAMPLER_2D_ARRAY=0x8DCF UNSIGNED_INT_SAMPLER_2D=0x8DD2 UNSIGNED_INT_SAMPLER_3D=0x8DD3
+UNSIGNED_INT_SAMPLER_CUBE=0x8DD4 UNSIGNED_INT_SAMPLER_2D_ARRAY=0x8DD7 DEPTH_COMPONENT32F=0x8CAC
+DEPTH32F_STENCIL8=0x8CAD FLOAT_32_UNSIGNED_INT_24_8_REV=0x8DAD
+FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING=0x8210 FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE=0x8211
+FRAMEBUFFER_ATTACHMENT_RED_SIZE=0x8212 FRAMEBUFFER_ATTACHMENT_GREEN_SIZE=0x8213
+FRAMEBUFFER_ATTACHMENT_BLUE_SIZE=0x8214 FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE=0x8215
+FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE=0x8216 FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE=0x8217
+FRAMEBUFFER_DEFAULT=0x8218 UNSIGNED_INT_24_8=0x84FA DEPTH24_STENCIL8=0x88F0
+UNSIGNED_NORMALIZED=0x8C17 DRAW_FRAMEBUFFER_BINDING=0x8CA6 READ_FRAMEBUFFER=0x8CA8
+DRAW_FRAMEBUFFER=0x8CA9 READ_FRAMEBUFFER_BINDING=0x8CAA RENDERBUFFER_SAMPLES=0x8CAB
+FRAMEBUFFER_ATTACHMENT_TEXTURE_LAYER=0x8CD4 MAX_COLOR_ATTACHMENTS=0x8CDF
+COLOR_ATTACHMENT1=0x8CE1 COLOR_ATTACHMENT2=0x8CE2 COLOR_ATTACHMENT3=0x8CE3
+COLOR_ATTACHMENT4=0x8CE4 COLOR_ATTACHMENT5=0x8CE5 COLOR_ATTACHMENT6=0x8CE6
+COLOR_ATTACHMENT7=0x8CE7 COLOR_ATTACHMENT8=0x8CE8 COLOR_ATTACHMENT9=0x8CE9
+COLOR_ATTACHMENT10=0x8CEA COLOR_ATTACHMENT11=0x8CEB COLOR_ATTACHMENT12=0x8CEC
+COLOR_ATTACHMENT13=0x8CED COLOR_ATTACHMENT14=0x8CEE COLOR_ATTACHMENT15=0x8CEF
+FRAMEBUFFER_INCOMPLETE_MULTISAMPLE=0x8D56 MAX_SAMPLES=0x8D57 HALF_FLOAT=0x140B RG=0x8227
+RG_INTEGER=0x8228 R8=0x8229 RG8=0x822B R16F=0x822D R32F=0x822E RG16F=0x822F RG32F=0x8230
+R8I=0x8231 R8UI=0x8232 R16I=0x8233 R16UI=0x8234 R32I=0x8235 R32UI=0x8236 RG8I=0x8237
+RG8UI=0x8238 RG16I=0x8239 RG16UI=0x823A RG32I=0x823B RG32UI=0x823C VERTEX_ARRAY_BINDING=0x85B5
+R8_SNORM=0x8F94 RG8_SNORM=0x8F95 RGB8_SNORM=0x8F96 RGBA8_SNORM=0x8F97 SIGNED_NORMALIZED=0x8F9C
+COPY_READ_BUFFER=0x8F36 COPY_WRITE_BUFFER=0x8F37 COPY_READ_BUFFER_BINDING=0x8F36
+COPY_WRITE_BUFFER_BINDING=0x8F37 UNIFORM_BUFFER=0x8A11 UNIFORM_BUFFER_BINDING=0x8A28
+UNIFORM_BUFFER_START=0x8A29 UNIFORM_BUFFER_SIZE=0x8A2A MAX_VERTEX_UNIFORM_BLOCKS=0x8A2B
+MAX_FRAGMENT_UNIFORM_BLOCKS=0x8A2D MAX_COMBINED_UNIFORM_BLOCKS=0x8A2E
+MAX_UNIFORM_BUFFER_BINDINGS=0x8A2F MAX_UNIFORM_BLOCK_SIZE=0x8A30
+MAX_COMBINED_VERTEX_UNIFORM_COMPONENTS=0x8A31 MAX_COMBINED_FRAGMENT_UNIFORM_COMPONENTS=0x8A33
+UNIFORM_BUFFER_OFFSET_ALIGNMENT=0x8A34 ACTIVE_UNIFORM_BLOCKS=0x8A36 UNIFORM_TYPE=0x8A37
+UNIFORM_SIZE=0x8A38 UNIFORM_BLOCK_INDEX=0x8A3A UNIFORM_OFFSET=0x8A3B UNIFORM_ARRAY_STRIDE=0x8A3C
+UNIFORM_MATRIX_STRIDE=0x8A3D UNIFORM_IS_ROW_MAJOR=0x8A3E UNIFORM_BLOCK_BINDING=0x8A3F
+UNIFORM_BLOCK_DATA_SIZE=0x8A40 UNIFORM_BLOCK_ACTIVE_UNIFORMS=0x8A42
+UNIFORM_BLOCK_ACTIVE_UNIFORM_INDICES=0x8A43 UNIFORM_BLOCK_REFERENCED_BY_VERTEX_SHADER=0x8A44
+UNIFORM_BLOCK_REFERENCED_BY_FRAGMENT_SHADER=0x8A46 INVALID_INDEX=0xFFFFFFFF
+MAX_VERTEX_OUTPUT_COMPONENTS=0x9122 MAX_FRAGMENT_INPUT_COMPONENTS=0x9125
+MAX_SERVER_WAIT_TIMEOUT=0x9111 OBJECT_TYPE=0x9112 SYNC_CONDITION=0x9113 SYNC_STATUS=0x9114
+SYNC_FLAGS=0x9115 SYNC_FENCE=0x9116 SYNC_GPU_COMMANDS_COMPLETE=0x9117 UNSIGNALED=0x9118
+SIGNALED=0x9119 ALREADY_SIGNALED=0x911A TIMEOUT_EXPIRED=0x911B CONDITION_SATISFIED=0x911C
+WAIT_FAILED=0x911D SYNC_FLUSH_COMMANDS_BIT=0x00000001 VERTEX_ATTRIB_ARRAY_DIVISOR=0x88FE
+ANY_SAMPLES_PASSED=0x8C2F ANY_SAMPLES_PASSED_CONSERVATIVE=0x8D6A SAMPLER_BINDING=0x8919
+RGB10_A2UI=0x906F INT_2_10_10_10_REV=0x8D9F TRANSFORM_FEEDBACK=0x8E22
+TRANSFORM_FEEDBACK_PAUSED=0x8E23 TRANSFORM_FEEDBACK_ACTIVE=0x8E24
+TRANSFORM_FEEDBACK_BINDING=0x8E25 TEXTURE_IMMUTABLE_FORMAT=0x912F MAX_ELEMENT_INDEX=0x8D6B
+TEXTURE_IMMUTABLE_LEVELS=0x82DF TIMEOUT_IGNORED=-1 MAX_CLIENT_WAIT_TIMEOUT_WEBGL=0x9247
 )";
 
 std::vector<std::string> Words(const std::string& text) {
@@ -218,7 +313,8 @@ TEST_F(WebGLTest, TheInterfacesHaveTheStandardsMembersAndConstants) {
       ")(['WebGLRenderingContext', 'WebGL2RenderingContext', 'WebGLObject', 'WebGLBuffer',"
       "   'WebGLFramebuffer', 'WebGLProgram', 'WebGLRenderbuffer', 'WebGLShader', 'WebGLTexture',"
       "   'WebGLUniformLocation', 'WebGLActiveInfo', 'WebGLShaderPrecisionFormat',"
-      "   'WebGLContextEvent']))");
+      "   'WebGLContextEvent', 'WebGLQuery', 'WebGLSampler', 'WebGLSync',"
+      "   'WebGLTransformFeedback', 'WebGLVertexArrayObject']))");
   std::optional<base::Value::Dict> ours = base::JSONReader::ReadDict(walked);
   ASSERT_TRUE(ours) << walked;
   std::set<std::string> expected;
@@ -235,8 +331,11 @@ TEST_F(WebGLTest, TheInterfacesHaveTheStandardsMembersAndConstants) {
   for (const char* name : {"WebGLRenderingContext", "WebGL2RenderingContext"}) {
     SCOPED_TRACE(name);
     if (std::string_view(name) == "WebGL2RenderingContext") {
-      for (const std::string& limit : Words(kWebGL2Limits)) {
-        expected.insert(limit);
+      for (const std::string& member : Words(kWebGL2StandardMembers)) {
+        expected.insert(member);
+      }
+      for (const std::string& entry : Words(kWebGL2StandardConstants)) {
+        expected.insert(entry.substr(0, entry.find('=')));
       }
     }
     const base::Value::Dict* described = ours->FindDict(name);
@@ -277,6 +376,21 @@ TEST_F(WebGLTest, TheInterfacesHaveTheStandardsMembersAndConstants) {
                      "    Object.getOwnPropertyNames(gl).join()); }"
                      "return wrong.join(); })()"),
             "");
+  // WebGL 2's own constants: on its interface only, with their values.
+  std::string checks2 = "[";
+  for (const std::string& entry : Words(kWebGL2StandardConstants)) {
+    const size_t equals = entry.find('=');
+    checks2 += "['" + entry.substr(0, equals) + "', " + entry.substr(equals + 1) + "],";
+  }
+  checks2 += "]";
+  EXPECT_EQ(Evaluate("(() => { const wrong = [];"
+                     "for (const [name, value] of " + checks2 + ") {"
+                     "  const d = Object.getOwnPropertyDescriptor(WebGL2RenderingContext, name);"
+                     "  if (!d || d.value !== value || d.writable) { wrong.push(name); }"
+                     "  if (name in WebGLRenderingContext.prototype) { wrong.push('1:' + name); }"
+                     "}"
+                     "return wrong.join(); })()"),
+            "");
   // The objects' interfaces and their parents.
   const std::pair<const char*, const char*> parents[] = {
       {"WebGLObject", ""},          {"WebGLBuffer", "WebGLObject"},
@@ -284,7 +398,9 @@ TEST_F(WebGLTest, TheInterfacesHaveTheStandardsMembersAndConstants) {
       {"WebGLRenderbuffer", "WebGLObject"}, {"WebGLShader", "WebGLObject"},
       {"WebGLTexture", "WebGLObject"},   {"WebGLUniformLocation", ""},
       {"WebGLActiveInfo", ""},           {"WebGLShaderPrecisionFormat", ""},
-      {"WebGLContextEvent", "Event"},
+      {"WebGLContextEvent", "Event"},      {"WebGLQuery", "WebGLObject"},
+      {"WebGLSampler", "WebGLObject"},     {"WebGLSync", "WebGLObject"},
+      {"WebGLTransformFeedback", "WebGLObject"}, {"WebGLVertexArrayObject", "WebGLObject"},
   };
   for (const auto& [name, parent] : parents) {
     SCOPED_TRACE(name);
@@ -489,24 +605,54 @@ TEST_F(WebGLTest, WrongArgumentsAreRefusedAsTheStandardSays) {
 }
 
 // WEBGL_lose_context: a lost context reports CONTEXT_LOST_WEBGL once,
-// answers its defaults and draws nothing; restored, it starts anew and the
-// objects made before belong to no context.
-TEST_F(WebGLTest, ALostContextAnswersItsDefaultsAndARestoredOneStartsAnew) {
-  ASSERT_TRUE(site_->Commit("<!DOCTYPE html><canvas></canvas>"));
+// answers its defaults and draws nothing; webglcontextlost (a cancelable
+// WebGLContextEvent) fires from a task at the canvas; restored (only when
+// the page cancelled that event), it starts anew in a later task that
+// fires webglcontextrestored, and the objects made before belong to no
+// context.
+TEST_F(WebGLTest, ALostContextFiresItsEventsAndARestoredOneStartsAnew) {
+  ASSERT_TRUE(site_->Commit(R"(<!DOCTYPE html><canvas id="a"></canvas><canvas id="b"></canvas>
+<script>
+window.events = [];
+for (const id of ['a', 'b']) {
+  const canvas = document.getElementById(id);
+  canvas.addEventListener('webglcontextlost', e => {
+    events.push(id + ':' + e.type + ':' + (e instanceof WebGLContextEvent) + ':' + e.cancelable +
+                ':' + e.isTrusted + ':' + JSON.stringify(e.statusMessage));
+    if (id === 'a') e.preventDefault();
+  });
+  canvas.addEventListener('webglcontextrestored', e => {
+    events.push(id + ':' + e.type + ':' + gl.isContextLost());
+  });
+}
+window.gl = document.getElementById('a').getContext('webgl2');
+window.ext = gl.getExtension('WEBGL_lose_context');
+window.before = gl.createBuffer();
+window.glb = document.getElementById('b').getContext('webgl');
+window.extb = glb.getExtension('WEBGL_lose_context');
+</script>)"));
+  // Each case runs as a task of its own: the events' tasks run between
+  // them, in order.
   const ExpressionCase cases[] = {
-      {"(() => { window.gl = document.querySelector('canvas').getContext('webgl');"
-       "window.ext = gl.getExtension('WEBGL_lose_context');"
-       "window.before = gl.createBuffer(); ext.loseContext();"
-       "return [gl.isContextLost(), gl.getError(), gl.getError()].join(); })()",
-       "true,37442,0"},
-      {"gl.getParameter(gl.VERSION)", "null"},
-      {"gl.createBuffer()", "null"},
-      {"gl.getContextAttributes()", "null"},
-      {"gl.getSupportedExtensions()", "null"},
-      {"gl.isBuffer(before)", "false"},
-      {"(ext.restoreContext(), gl.isContextLost())", "false"},
+      // Lost at once, answering the defaults; a restore asked before the
+      // event was delivered is decided by it.
+      {"(ext.loseContext(), extb.loseContext(), ext.restoreContext(), extb.restoreContext(),"
+       " [gl.isContextLost(), gl.getError(), gl.getError(), events.length, gl.getParameter(gl.VERSION),"
+       "  gl.createBuffer(), gl.createVertexArray(), gl.getContextAttributes(),"
+       "  gl.getSupportedExtensions(), gl.isBuffer(before)].join())",
+       "true,37442,0,0,,,,,,false"},
+      {"gl.getUniformBlockIndex(gl.createProgram(), 'x')", "throw:TypeError"},
+      {"events.join(' ')",
+       "a:webglcontextlost:true:true:true:\"\" b:webglcontextlost:true:true:true:\"\" "
+       "a:webglcontextrestored:false"},
+      {"gl.isContextLost() + ' ' + glb.isContextLost()", "false true"},
       {"(gl.bindBuffer(gl.ARRAY_BUFFER, before), gl.getError())", "1282"},
       {"(ext.restoreContext(), gl.getError())", "1282"},
+      {"gl.getParameter(gl.VERSION)", "WebGL 2.0 (OpenGL ES 3.0 Redoze)"},
+      // The canvas whose page did not cancel stays lost.
+      // (Its first getError since the loss is CONTEXT_LOST_WEBGL.)
+      {"(extb.restoreContext(), glb.getError() + ' ' + glb.isContextLost())", "37442 true"},
+      {"events.length + ' ' + glb.isContextLost()", "3 true"},
   };
   ExpectEach("", cases);
 }
@@ -633,6 +779,381 @@ window.pixel = (x, y) => {
             " 0");
   EXPECT_EQ(Evaluate("Object.keys(programInfo.uniformSetters).sort().join()"), "resolution,time");
   WriteCanvas("c", "webgl_twgl_plasma.png");
+}
+
+// three.js (pinned in the renderer's test lock file) builds a scene with a
+// WebGLRenderer on a WebGL 2 context and renders it: its own materials'
+// GLSL ES 3.00 shaders (hundreds of lines of chunks, macros and #if
+// blocks) compile and link, their uniforms are reflected, and the draws
+// this rasteriser can run are drawn: the clear colour, and a
+// RawShaderMaterial's square in the middle. The basic material's shader
+// (functions and structs) is beyond the rasteriser: its draw is refused
+// with INVALID_OPERATION and a console line, never a wrong picture. The
+// expected pixels are written here by hand: jsdom has no WebGL.
+TEST_F(WebGLTest, ThreeJsRendersASceneOnWebGL2) {
+  const base::FilePath build = ReferencePackages().Append("three/build");
+  if (!base::PathExists(build.Append("three.module.js"))) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(
+        "the reference packages are not installed (npm ci in platform/renderer/test/js; the "
+        "test command does it)");
+  }
+  // The library's ES modules, as its documentation loads them.
+  for (const char* file : {"three.module.js", "three.core.js"}) {
+    std::string body;
+    ASSERT_TRUE(base::ReadFileToString(build.Append(file), &body));
+    site_->network().Serve(std::string("https://site.test/") + file, std::move(body),
+                           "text/javascript", {});
+  }
+  mojom::FrameLoadReportPtr report = site_->Commit(R"(<!DOCTYPE html>
+<canvas id="c" width="64" height="48"></canvas>
+<script type="importmap">{"imports": {"three": "/three.module.js"}}</script>
+<script type="module">
+import * as THREE from 'three';
+const canvas = document.getElementById('c');
+const renderer = new THREE.WebGLRenderer({canvas, antialias: false});
+renderer.setClearColor(0x336699, 1);
+const scene = new THREE.Scene();
+const camera = new THREE.OrthographicCamera(-1, 1, 1, -1, 0.1, 10);
+camera.position.z = 1;
+// A red plane behind, in the library's own basic material.
+const basic = new THREE.Mesh(new THREE.PlaneGeometry(2, 2),
+                             new THREE.MeshBasicMaterial({color: 0xff0000}));
+basic.position.z = -1;
+scene.add(basic);
+// A square of the page's own GLSL ES 3.00 shaders, in front.
+const raw = new THREE.Mesh(new THREE.PlaneGeometry(1, 1), new THREE.RawShaderMaterial({
+  glslVersion: THREE.GLSL3,
+  uniforms: {tint: {value: new THREE.Color(0x00ff80)}},
+  vertexShader: `
+    precision highp float;
+    in vec3 position;
+    void main() { gl_Position = vec4(position, 1.0); }`,
+  fragmentShader: `
+    precision highp float;
+    uniform vec3 tint;
+    out vec4 color;
+    void main() { color = vec4(tint, 1.0); }`,
+}));
+raw.renderOrder = 1;
+scene.add(raw);
+renderer.render(scene, camera);
+const gl = renderer.getContext();
+Object.assign(window, {THREE, renderer, gl});
+window.pixel = (x, y) => {
+  const out = new Uint8Array(4);
+  gl.readPixels(x, y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, out);
+  return out.join();
+};
+</script>)");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->scripts_failed, 0);
+  // The one console line is the rasteriser's refusal of the basic
+  // material's draw: three.js itself reported no shader or link error.
+  for (const std::string& line : report->console_errors) {
+    EXPECT_NE(line.find("this renderer runs no such shaders"), std::string::npos) << line;
+  }
+  const ExpressionCase cases[] = {
+      {"gl instanceof WebGL2RenderingContext", "true"},
+      {"renderer.capabilities.isWebGL2 !== false", "true"},
+      {"renderer.info.programs.length", "2"},
+      {"renderer.info.programs.every(p => gl.getProgramParameter(p.program, gl.LINK_STATUS))",
+       "true"},
+      {"renderer.info.render.calls", "2"},
+      {"renderer.info.programs.map(p => p.type).join()", "MeshBasicMaterial,RawShaderMaterial"},
+      // The basic material's uniforms, as three.js found them.
+      {"(() => { const p = renderer.info.programs.find(p => p.type === 'MeshBasicMaterial');"
+       "const names = []; const n = gl.getProgramParameter(p.program, gl.ACTIVE_UNIFORMS);"
+       "for (let i = 0; i < n; ++i) names.push(gl.getActiveUniform(p.program, i).name);"
+       "return ['diffuse', 'opacity', 'modelViewMatrix', 'projectionMatrix']"
+       "  .every(u => names.includes(u)); })()", "true"},
+      // The clear colour at the corners, the raw square in the middle
+      // (x and y in [16, 48) x [12, 36)).
+      {"pixel(0, 0)", "51,102,153,255"},
+      {"pixel(63, 47)", "51,102,153,255"},
+      // three.js hands the shader the tint in its linear working colour
+      // space: 0x80 is sRGB 0.502, linear 0.2158, 55 of 255.
+      {"pixel(32, 24)", "0,255,55,255"},
+      {"pixel(16, 12)", "0,255,55,255"},
+      {"pixel(15, 24)", "51,102,153,255"},
+  };
+  ExpectEach("", cases);
+  WriteCanvas("c", "webgl_threejs_scene.png");
+}
+
+// WebGL 2's own members through the generated glue: its objects and their
+// bindings, buffers of the new targets, vertex arrays, queries, samplers,
+// syncs, transform feedback, uniform blocks of GLSL ES 3.00 shaders with
+// their std140 layout, 3D textures, draw buffers and instanced draws; the
+// standard's GL errors for wrong arguments, TypeErrors for values of
+// another type.
+TEST_F(WebGLTest, WebGL2MembersAnswerAsTheStandardSays) {
+  ASSERT_TRUE(site_->Commit("<!DOCTYPE html><canvas width=16 height=16></canvas>"));
+  const std::string prelude = R"(
+    const gl = document.querySelector('canvas').getContext('webgl2');
+    const other = document.createElement('canvas').getContext('webgl2');
+    const err = f => { gl.getError(); f(); return gl.getError(); };
+    const shader = (type, text) => { const s = gl.createShader(type);
+      gl.shaderSource(s, text); gl.compileShader(s); return s; };
+    const link = (vs, fs) => { const p = gl.createProgram();
+      gl.attachShader(p, shader(gl.VERTEX_SHADER, vs));
+      gl.attachShader(p, shader(gl.FRAGMENT_SHADER, fs)); gl.linkProgram(p); return p; };
+    const blockVs = `#version 300 es
+      #define COUNT 2
+      layout(location = 3) in vec4 position;
+      in vec2 uv;
+      layout(std140) uniform Lights { vec3 direction; float power[COUNT]; mat4 model; } lights;
+      uniform Shared { vec2 offset; };
+      struct Material { vec3 color; float shine[2]; };
+      uniform Material material;
+      out vec2 v_uv;
+      void main() { v_uv = uv; gl_Position = position; }`;
+    const blockFs = `#version 300 es
+      precision mediump float;
+      in vec2 v_uv;
+      uniform Shared { vec2 offset; };
+      layout(location = 0) out vec4 color;
+      void main() { color = vec4(v_uv, 0.0, 1.0); }`;
+  )";
+  const ExpressionCase cases[] = {
+      // Objects: of their interfaces, of their context only.
+      {"[gl.createQuery(), gl.createSampler(), gl.createVertexArray(),"
+       " gl.createTransformFeedback(), gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0)]"
+       ".map(o => o.constructor.name).join()",
+       "WebGLQuery,WebGLSampler,WebGLVertexArrayObject,WebGLTransformFeedback,WebGLSync"},
+      {"gl.bindVertexArray(gl.createBuffer())", "throw:TypeError"},
+      {"gl.beginQuery(gl.ANY_SAMPLES_PASSED, null)", "throw:TypeError"},
+      {"gl.drawBuffers(5)", "throw:TypeError"},
+      {"gl.uniform1uiv(null, {})", "throw:TypeError"},
+      {"err(() => gl.bindVertexArray(other.createVertexArray()))", "1282"},
+      {"err(() => gl.fenceSync(0x1234, 0))", "1280"},
+      {"err(() => gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 1))", "1281"},
+      // Vertex arrays keep the index buffer and the attributes.
+      {"(() => { const v = gl.createVertexArray(), b = gl.createBuffer();"
+       "gl.bindVertexArray(v); gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, b);"
+       "const inside = gl.getParameter(gl.ELEMENT_ARRAY_BUFFER_BINDING) === b;"
+       "gl.bindVertexArray(null);"
+       "const outside = gl.getParameter(gl.ELEMENT_ARRAY_BUFFER_BINDING);"
+       "gl.bindVertexArray(v);"
+       "return [inside, outside, gl.getParameter(gl.ELEMENT_ARRAY_BUFFER_BINDING) === b,"
+       "  gl.getParameter(gl.VERTEX_ARRAY_BINDING) === v, gl.isVertexArray(v)].join(); })()",
+       "true,,true,true,true"},
+      // Buffers of the new targets, copied and read back.
+      {"(() => { const a = gl.createBuffer(), b = gl.createBuffer();"
+       "gl.bindBuffer(gl.COPY_READ_BUFFER, a);"
+       "gl.bufferData(gl.COPY_READ_BUFFER, new Uint8Array([1, 2, 3, 4, 5, 6]), gl.STATIC_DRAW);"
+       "gl.bindBuffer(gl.COPY_WRITE_BUFFER, b); gl.bufferData(gl.COPY_WRITE_BUFFER, 4, gl.STATIC_DRAW);"
+       "gl.copyBufferSubData(gl.COPY_READ_BUFFER, gl.COPY_WRITE_BUFFER, 2, 1, 3);"
+       "const out = new Uint8Array(4); gl.getBufferSubData(gl.COPY_WRITE_BUFFER, 0, out);"
+       "return out.join() + ' ' + gl.getError(); })()", "0,3,4,5 0"},
+      {"err(() => { const a = gl.createBuffer(); gl.bindBuffer(gl.COPY_READ_BUFFER, a);"
+       "gl.bufferData(gl.COPY_READ_BUFFER, 4, gl.STATIC_DRAW);"
+       "gl.getBufferSubData(gl.COPY_READ_BUFFER, 2, new Uint8Array(4)); })", "1281"},
+      {"err(() => { const a = gl.createBuffer(); gl.bindBuffer(gl.COPY_READ_BUFFER, a);"
+       "gl.bufferData(gl.COPY_READ_BUFFER, 8, gl.STATIC_DRAW);"
+       "gl.copyBufferSubData(gl.COPY_READ_BUFFER, gl.COPY_READ_BUFFER, 0, 2, 4); })", "1281"},
+      {"err(() => { const e = gl.createBuffer(); gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, e);"
+       "gl.bindBuffer(gl.UNIFORM_BUFFER, e); })", "1282"},
+      {"(() => { const b = gl.createBuffer();"
+       "gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([1, 2, 3, 4]), gl.STATIC_DRAW, 1, 2);"
+       "return gl.getError(); })()", "1282"},
+      {"(() => { gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());"
+       "gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([1, 2, 3, 4]), gl.STATIC_DRAW, 1, 2);"
+       "return gl.getBufferParameter(gl.ARRAY_BUFFER, gl.BUFFER_SIZE); })()", "8"},
+      {"err(() => gl.bufferData(gl.ARRAY_BUFFER, new Float32Array(4), gl.STATIC_DRAW, 5))", "1281"},
+      // A view's part past its end is refused, never read or written.
+      {"err(() => { gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());"
+       "gl.bufferData(gl.ARRAY_BUFFER, 16, gl.STATIC_DRAW);"
+       "gl.bufferSubData(gl.ARRAY_BUFFER, 0, new Uint8Array(8), 2, 7); })", "1281"},
+      {"err(() => { gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());"
+       "gl.bufferData(gl.ARRAY_BUFFER, 16, gl.STATIC_DRAW);"
+       "gl.getBufferSubData(gl.ARRAY_BUFFER, 0, new Uint8Array(8), 4, 5); })", "1281"},
+      // Indexed uniform buffers: range alignment and the queries.
+      {"(() => { const u = gl.createBuffer(); gl.bindBuffer(gl.UNIFORM_BUFFER, u);"
+       "gl.bufferData(gl.UNIFORM_BUFFER, 1024, gl.DYNAMIC_DRAW);"
+       "gl.bindBufferRange(gl.UNIFORM_BUFFER, 2, u, 256, 64);"
+       "return [gl.getIndexedParameter(gl.UNIFORM_BUFFER_BINDING, 2) === u,"
+       "  gl.getIndexedParameter(gl.UNIFORM_BUFFER_START, 2),"
+       "  gl.getIndexedParameter(gl.UNIFORM_BUFFER_SIZE, 2), gl.getError()].join(); })()",
+       "true,256,64,0"},
+      {"err(() => gl.bindBufferRange(gl.UNIFORM_BUFFER, 0, gl.createBuffer(), 4, 64))", "1281"},
+      {"err(() => gl.bindBufferBase(gl.UNIFORM_BUFFER, 24, gl.createBuffer()))", "1281"},
+      {"err(() => gl.bindBufferBase(gl.ARRAY_BUFFER, 0, gl.createBuffer()))", "1280"},
+      // Queries: one active per target, the result after endQuery.
+      {"(() => { const q = gl.createQuery(); gl.beginQuery(gl.ANY_SAMPLES_PASSED, q);"
+       "const active = gl.getQuery(gl.ANY_SAMPLES_PASSED, gl.CURRENT_QUERY) === q;"
+       "const twice = err(() => gl.beginQuery(gl.ANY_SAMPLES_PASSED_CONSERVATIVE, gl.createQuery()));"
+       "gl.endQuery(gl.ANY_SAMPLES_PASSED);"
+       "return [active, twice, gl.getQueryParameter(q, gl.QUERY_RESULT_AVAILABLE),"
+       "  gl.getQueryParameter(q, gl.QUERY_RESULT), gl.isQuery(q),"
+       "  err(() => gl.endQuery(gl.ANY_SAMPLES_PASSED))].join(); })()",
+       "true,1282,true,0,true,1282"},
+      // Samplers and syncs.
+      {"(() => { const s = gl.createSampler();"
+       "gl.samplerParameteri(s, gl.TEXTURE_WRAP_R, gl.CLAMP_TO_EDGE);"
+       "gl.samplerParameterf(s, gl.TEXTURE_MAX_LOD, 4.5); gl.bindSampler(3, s);"
+       "gl.activeTexture(gl.TEXTURE3);"
+       "return [gl.getSamplerParameter(s, gl.TEXTURE_WRAP_R), gl.getSamplerParameter(s, gl.TEXTURE_MAX_LOD),"
+       "  gl.getParameter(gl.SAMPLER_BINDING) === s, err(() => gl.samplerParameteri(s, gl.TEXTURE_WRAP_R, 7)),"
+       "  err(() => gl.bindSampler(32, s))].join(); })()", "33071,4.5,true,1280,1281"},
+      {"(() => { const s = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);"
+       "return [gl.clientWaitSync(s, 0, 0), gl.getSyncParameter(s, gl.SYNC_STATUS),"
+       "  err(() => gl.clientWaitSync(s, 0, 1000)), err(() => gl.waitSync(s, 0, 0))].join(); })()",
+       "37146,37145,1281,1281"},
+      // GLSL ES 3.00: compiled, linked and reflected.
+      {"(() => { const p = link(blockVs, blockFs);"
+       "return [gl.getProgramParameter(p, gl.LINK_STATUS), gl.getAttribLocation(p, 'position'),"
+       "  gl.getAttribLocation(p, 'uv'), gl.getFragDataLocation(p, 'color'),"
+       "  gl.getProgramParameter(p, gl.ACTIVE_UNIFORM_BLOCKS), gl.getUniformBlockIndex(p, 'Lights'),"
+       "  gl.getUniformBlockIndex(p, 'Shared'), gl.getUniformBlockIndex(p, 'nope')].join(); })()",
+       "true,3,0,0,2,0,1,4294967295"},
+      {"(() => { const p = link(blockVs, blockFs); const names = [];"
+       "for (let i = 0; i < gl.getProgramParameter(p, gl.ACTIVE_UNIFORMS); ++i) {"
+       "  const u = gl.getActiveUniform(p, i); names.push(u.name + ':' + u.size); }"
+       "return names.join(); })()",
+       "material.color:1,material.shine[0]:2,Lights.direction:1,Lights.power[0]:2,Lights.model:1,"
+       "offset:1"},
+      // std140: vec3 at 0, float[2] from 16 by 16, mat4 at 48 by columns of 16.
+      {"(() => { const p = link(blockVs, blockFs);"
+       "const i = gl.getUniformIndices(p, ['Lights.direction', 'Lights.power', 'Lights.model', 'x']);"
+       "const known = i.slice(0, 3);"
+       "return [i[3], gl.getActiveUniforms(p, known, gl.UNIFORM_OFFSET).join('/'),"
+       "  gl.getActiveUniforms(p, known, gl.UNIFORM_ARRAY_STRIDE).join('/'),"
+       "  gl.getActiveUniforms(p, known, gl.UNIFORM_MATRIX_STRIDE).join('/'),"
+       "  gl.getActiveUniforms(p, known, gl.UNIFORM_BLOCK_INDEX).join('/'),"
+       "  gl.getActiveUniformBlockParameter(p, 0, gl.UNIFORM_BLOCK_DATA_SIZE),"
+       "  Array.from(gl.getActiveUniformBlockParameter(p, 0, gl.UNIFORM_BLOCK_ACTIVE_UNIFORM_INDICES)).join('/'),"
+       "  gl.getActiveUniformBlockParameter(p, 1, gl.UNIFORM_BLOCK_REFERENCED_BY_FRAGMENT_SHADER),"
+       "  gl.getActiveUniformBlockParameter(p, 0, gl.UNIFORM_BLOCK_REFERENCED_BY_FRAGMENT_SHADER)"
+       "].join(); })()",
+       "4294967295,0/16/48,-1/16/-1,-1/-1/16,0/0/0,112,2/3/4,true,false"},
+      {"(() => { const p = link(blockVs, blockFs); gl.uniformBlockBinding(p, 1, 5);"
+       "return [gl.getActiveUniformBlockParameter(p, 1, gl.UNIFORM_BLOCK_BINDING),"
+       "  err(() => gl.uniformBlockBinding(p, 2, 0)), err(() => gl.uniformBlockBinding(p, 0, 24)),"
+       "  gl.getUniformLocation(p, 'offset'), gl.getUniformLocation(p, 'material.shine[1]') !== null,"
+       "  gl.getActiveUniformBlockName(p, 0)].join(); })()", "5,1281,1281,,true,Lights"},
+      // A WebGL 1 context takes no GLSL ES 3.00; two versions do not link.
+      {"(() => { const one = document.createElement('canvas').getContext('webgl');"
+       "const s = one.createShader(one.VERTEX_SHADER); one.shaderSource(s, blockVs);"
+       "one.compileShader(s); return one.getShaderParameter(s, one.COMPILE_STATUS); })()", "false"},
+      {"gl.getProgramParameter(link(blockVs, 'void main() { gl_FragColor = vec4(1.0); }'),"
+       " gl.LINK_STATUS)", "false"},
+      {"(() => { const s = shader(gl.FRAGMENT_SHADER, '#version 300 es\\n#if FOO\\n#error no\\n#endif\\n"
+       "#ifndef FOO\\n#error yes\\n#endif\\nvoid main() {}');"
+       "return gl.getShaderParameter(s, gl.COMPILE_STATUS) + ' ' + /yes/.test(gl.getShaderInfoLog(s)); })()",
+       "false true"},
+      // Transform feedback: its varyings, its states.
+      {"(() => { const p = gl.createProgram();"
+       "gl.attachShader(p, shader(gl.VERTEX_SHADER, blockVs));"
+       "gl.attachShader(p, shader(gl.FRAGMENT_SHADER, blockFs));"
+       "gl.transformFeedbackVaryings(p, ['v_uv'], gl.SEPARATE_ATTRIBS); gl.linkProgram(p);"
+       "const v = gl.getTransformFeedbackVarying(p, 0);"
+       "gl.useProgram(p);"
+       "const noBuffer = err(() => gl.beginTransformFeedback(gl.POINTS));"
+       "const b = gl.createBuffer(); gl.bindBuffer(gl.TRANSFORM_FEEDBACK_BUFFER, b);"
+       "gl.bufferData(gl.TRANSFORM_FEEDBACK_BUFFER, 64, gl.STREAM_COPY);"
+       "gl.bindBufferBase(gl.TRANSFORM_FEEDBACK_BUFFER, 0, b);"
+       "gl.beginTransformFeedback(gl.POINTS);"
+       "const active = gl.getParameter(gl.TRANSFORM_FEEDBACK_ACTIVE);"
+       "const draw = err(() => gl.drawArrays(gl.POINTS, 0, 1));"
+       "gl.pauseTransformFeedback(); const paused = gl.getParameter(gl.TRANSFORM_FEEDBACK_PAUSED);"
+       "gl.resumeTransformFeedback(); gl.endTransformFeedback();"
+       "return [v.name, v.type, noBuffer, active, draw, paused,"
+       "  err(() => gl.endTransformFeedback())].join(); })()",
+       "v_uv,35664,1282,true,1282,true,1282"},
+      // Textures: 3D and array targets, immutable storage, sized formats.
+      {"(() => { const t = gl.createTexture(); gl.bindTexture(gl.TEXTURE_3D, t);"
+       "gl.texImage3D(gl.TEXTURE_3D, 0, gl.RGBA8, 2, 2, 2, 0, gl.RGBA, gl.UNSIGNED_BYTE,"
+       "  new Uint8Array(32));"
+       "const ok = gl.getError();"
+       "const short = err(() => gl.texImage3D(gl.TEXTURE_3D, 0, gl.RGBA8, 2, 2, 2, 0, gl.RGBA,"
+       "  gl.UNSIGNED_BYTE, new Uint8Array(31)));"
+       "const sub = err(() => gl.texSubImage3D(gl.TEXTURE_3D, 0, 1, 1, 1, 2, 1, 1, gl.RGBA,"
+       "  gl.UNSIGNED_BYTE, new Uint8Array(8)));"
+       "return [ok, short, sub, gl.getParameter(gl.TEXTURE_BINDING_3D) === t].join(); })()",
+       "0,1282,1281,true"},
+      {"(() => { const t = gl.createTexture(); gl.bindTexture(gl.TEXTURE_2D, t);"
+       "gl.texStorage2D(gl.TEXTURE_2D, 3, gl.RGBA8, 4, 4);"
+       "return [gl.getTexParameter(gl.TEXTURE_2D, gl.TEXTURE_IMMUTABLE_FORMAT),"
+       "  gl.getTexParameter(gl.TEXTURE_2D, gl.TEXTURE_IMMUTABLE_LEVELS),"
+       "  err(() => gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, null)),"
+       "  err(() => gl.texStorage2D(gl.TEXTURE_2D, 1, gl.RGBA8, 4, 4))].join(); })()",
+       "true,3,1282,1282"},
+      {"err(() => { gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());"
+       "gl.texStorage2D(gl.TEXTURE_2D, 4, gl.RGBA8, 4, 4); })", "1282"},
+      {"err(() => { gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());"
+       "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA32F, 1, 1, 0, gl.RGBA, gl.FLOAT, new Float32Array(4)); })",
+       "0"},
+      {"err(() => { gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());"
+       "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA32F, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, null); })",
+       "1282"},
+      {"err(() => { gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());"
+       "gl.texImage2D(gl.TEXTURE_2D, 0, gl.R8, 1, 1, 0, gl.RED, gl.UNSIGNED_BYTE, new Uint16Array(1)); })",
+       "1282"},
+      {"err(() => gl.compressedTexImage3D(gl.TEXTURE_3D, 0, 0x83F0, 4, 4, 1, 0, new Uint8Array(8)))",
+       "1280"},
+      // Draw buffers, read buffer, clears of the canvas's buffer.
+      {"[err(() => gl.drawBuffers([gl.BACK])), err(() => gl.drawBuffers([gl.COLOR_ATTACHMENT0])),"
+       " err(() => gl.readBuffer(gl.COLOR_ATTACHMENT0)), gl.getParameter(gl.DRAW_BUFFER0),"
+       " gl.getParameter(gl.READ_BUFFER)].join()", "0,1282,1282,1029,1029"},
+      {"(() => { gl.clearBufferfv(gl.COLOR, 0, [1, 0.5, 0, 1]); const out = new Uint8Array(4);"
+       "gl.readPixels(3, 3, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, out);"
+       "return [out.join(), err(() => gl.clearBufferfv(gl.COLOR, 0, [1])),"
+       "  err(() => gl.clearBufferiv(gl.COLOR, 0, [1, 1, 1, 1]))].join(' '); })()",
+       "255,128,0,255 1281 1282"},
+      {"(() => { const f = gl.createFramebuffer(); gl.bindFramebuffer(gl.READ_FRAMEBUFFER, f);"
+       "return [gl.getParameter(gl.READ_FRAMEBUFFER_BINDING) === f,"
+       "  gl.getParameter(gl.DRAW_FRAMEBUFFER_BINDING),"
+       "  err(() => gl.blitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, gl.COLOR_BUFFER_BIT, gl.NEAREST)),"
+       "  err(() => gl.blitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, gl.DEPTH_BUFFER_BIT, gl.LINEAR))"
+       "].join(); })()", "true,,1286,1282"},
+      {"err(() => gl.renderbufferStorageMultisample(gl.RENDERBUFFER, 8, gl.RGBA8, 4, 4))", "1282"},
+      {"Array.from(gl.getInternalformatParameter(gl.RENDERBUFFER, gl.RGBA8, gl.SAMPLES)).join()", "4"},
+      // getParameter's WebGL 2 names.
+      {"[gl.getParameter(gl.MAX_3D_TEXTURE_SIZE), gl.getParameter(gl.MAX_DRAW_BUFFERS),"
+       " gl.getParameter(gl.MAX_UNIFORM_BUFFER_BINDINGS), gl.getParameter(gl.MAX_ELEMENT_INDEX),"
+       " gl.getParameter(gl.UNIFORM_BUFFER_OFFSET_ALIGNMENT), gl.getParameter(gl.TRANSFORM_FEEDBACK_BINDING),"
+       " gl.getParameter(gl.RASTERIZER_DISCARD), gl.getParameter(gl.VERSION)].join()",
+       "2048,4,24,4294967295,256,,false,WebGL 2.0 (OpenGL ES 3.0 Redoze)"},
+      {"err(() => document.createElement('canvas').getContext('webgl').getParameter(0x8073))", "0"},
+      // Uniforms of GLSL ES 3.00's types, transposed matrices included.
+      {"(() => { const p = link(`#version 300 es\n"
+       "  uniform uvec2 counts; uniform mat2x3 m; in vec4 a; void main() { gl_Position = a; }`,"
+       "  `#version 300 es\nprecision mediump float; out vec4 c; void main() { c = vec4(1.0); }`);"
+       "gl.useProgram(p);"
+       "const counts = gl.getUniformLocation(p, 'counts'), m = gl.getUniformLocation(p, 'm');"
+       "gl.uniform2ui(counts, 7, 4294967295);"
+       "gl.uniformMatrix2x3fv(m, true, [1, 2, 3, 4, 5, 6]);"
+       "return [Array.from(gl.getUniform(p, counts)).join('/'),"
+       "  Array.from(gl.getUniform(p, m)).join('/'),"
+       "  err(() => gl.uniform2f(counts, 1, 2)), err(() => gl.uniformMatrix3x2fv(m, false, [1, 2, 3, 4, 5, 6])),"
+       "  err(() => gl.uniform2uiv(counts, [1, 2, 3, 4], 1, 2)),"
+       "  err(() => gl.uniform2uiv(counts, [1, 2, 3], 2, 2))].join(); })()",
+       "7/4294967295,1/3/5/2/4/6,1282,1282,0,1281"},
+      // Instanced draws: attribute divisors step once per instance.
+      {"(() => { const p = link(`#version 300 es\n"
+       "  in vec2 corner; in vec2 offset; in vec3 tint; out vec3 v;"
+       "  void main() { v = tint; gl_Position = vec4(corner + offset, 0.0, 1.0); }`,"
+       "  `#version 300 es\nprecision mediump float; in vec3 v; out vec4 c;"
+       "  void main() { c = vec4(v, 1.0); }`);"
+       "gl.useProgram(p); gl.clearColor(0, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+       "const vao = gl.createVertexArray(); gl.bindVertexArray(vao);"
+       "const put = (name, data, size, divisor) => { const b = gl.createBuffer();"
+       "  gl.bindBuffer(gl.ARRAY_BUFFER, b); gl.bufferData(gl.ARRAY_BUFFER, new Float32Array(data), gl.STATIC_DRAW);"
+       "  const at = gl.getAttribLocation(p, name); gl.enableVertexAttribArray(at);"
+       "  gl.vertexAttribPointer(at, size, gl.FLOAT, false, 0, 0); gl.vertexAttribDivisor(at, divisor); };"
+       "put('corner', [-1, -1, 0, -1, -1, 0, 0, -1, 0, 0, -1, 0], 2, 0);"
+       "put('offset', [0, 0, 1, 1], 2, 1);"
+       "put('tint', [1, 0, 0, 0, 0, 1], 3, 1);"
+       "gl.drawArraysInstanced(gl.TRIANGLES, 0, 6, 2);"
+       "const at = (x, y) => { const o = new Uint8Array(4); gl.readPixels(x, y, 1, 1, gl.RGBA,"
+       "  gl.UNSIGNED_BYTE, o); return o.join('/'); };"
+       "return [gl.getError(), at(2, 2), at(12, 12), at(12, 2),"
+       "  gl.getVertexAttrib(gl.getAttribLocation(p, 'tint'), gl.VERTEX_ATTRIB_ARRAY_DIVISOR)].join(); })()",
+       "0,255/0/0/255,0/0/255/255,0/0/0/255,1"},
+      {"err(() => gl.drawArraysInstanced(gl.TRIANGLES, 0, 3, -1))", "1281"},
+      {"err(() => gl.drawRangeElements(gl.TRIANGLES, 5, 1, 3, gl.UNSIGNED_SHORT, 0))", "1281"},
+  };
+  ExpectEach(prelude, cases);
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ TYPED_ARRAY_TYPES = {'Uint8ClampedArray': 'JS_IsUint8ClampedArray'}
 # A typed array of the kind or a sequence of its numbers, converted to a
 # vector of them.
 NUMBER_LIST_TYPES = {'Float32List': ('float', 'ToFloat32List'),
-                     'Int32List': ('int32_t', 'ToInt32List')}
+                     'Int32List': ('int32_t', 'ToInt32List'),
+                     'Uint32List': ('uint32_t', 'ToUint32List'),
+                     'sequence<unsigned long>': ('uint32_t', 'ToUnsignedLongSequence')}
 
 
 def union_members(type_name):
@@ -154,6 +156,11 @@ class Types:
         if type_name in TYPED_ARRAY_TYPES:
             return '%s.isObject() && %s(&%s.toObject())' % (value, TYPED_ARRAY_TYPES[type_name],
                                                            value)
+        if type_name in BUFFER_TYPES:
+            # Shared memory counts here: the overload's own conversion
+            # refuses it where the type does not allow it.
+            return ('%s.isObject() && idl::UnwrapBufferSource(&%s.toObject(), '
+                    'idl::BufferSourceKind::%s, true)' % (value, value, BUFFER_TYPES[type_name]))
         return ('%s.isObject() && NodeIsOfInterface(DomWorld::UnwrapNode(&%s.toObject()), "%s")' %
                 (value, value, type_name))
 
@@ -565,7 +572,7 @@ def overload_categories(types, type_name, nullable, optional):
         kind = types.kind(member)
         if nullable or kind == 'dictionary':
             kinds.append('nullish')
-        if kind in ('node', 'interface', 'typed-array'):
+        if kind in ('node', 'interface', 'typed-array', 'buffer'):
             kinds.append('interface:' + member)
         elif kind == 'event':
             kinds.append('interface:Event')

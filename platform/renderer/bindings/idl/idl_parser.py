@@ -102,6 +102,11 @@ class Parser:
             depth = 0
             while True:
                 token = self.take()
+                if token in self.typedefs and not self.typedefs[token][1]:
+                    # A typedef inside: the type it stands for.
+                    token = self.typedefs[token][0]
+                if name[-1:].isalnum() and token[:1].isalnum():
+                    name += ' '
                 name += token
                 depth += {'<': 1, '>': -1}.get(token, 0)
                 if depth == 0:
