@@ -58,7 +58,10 @@ bool InstallDeviceApis(RenderFrame* frame, script::ScriptContext* context) {
           base::BindRepeating(
               [](RenderFrame* frame, script::ScriptArguments& args) {
                 base::Value::List list;
-                if (base::CommandLine::ForCurrentProcess()->HasSwitch(kUseFakeUsbDevicesSwitch)) {
+                // (A process that never read its command line has no
+                // switches, and no fake devices.)
+                if (base::CommandLine::InitializedForCurrentProcess() &&
+                    base::CommandLine::ForCurrentProcess()->HasSwitch(kUseFakeUsbDevicesSwitch)) {
                   for (const FakeUsbDevice& device : kFakeUsbDevices) {
                     base::Value::Dict entry;
                     entry.Set("vendorId", device.vendor_id);

@@ -13,7 +13,7 @@ namespace {
 // A page 5000px tall in the 800px viewport: it scrolls down to 4200.
 constexpr char kTallPage[] =
     "<!DOCTYPE html><body style='height: 5000px'><div id=box>text</div></body>";
-constexpr char kPrelude[] =
+constexpr char kScrollPrelude[] =
     "const run = f => { try { return String(f()); }"
     "  catch (e) { return 'throw:' + e.name + (e.name === 'TypeError' &&"
     "    /Illegal/.test(e.message) ? ':' + e.message : ''); } };"
@@ -45,7 +45,7 @@ TEST(DocumentScrollTest, TheScrollingMembersHaveTheirIdlShape) {
       {"Object.hasOwn(box, 'scrollTop') || Object.hasOwn(HTMLElement.prototype, 'scrollTop')",
        "false"},
   };
-  ExpectEachExpression(site, kPrelude, kCases);
+  ExpectEachExpression(site, kScrollPrelude, kCases);
 }
 
 // Arguments are converted as Web IDL says before anything moves: the two
@@ -93,7 +93,7 @@ TEST(DocumentScrollTest, ArgumentsAreConvertedAndCheckedByTheGlue) {
        "undefined"},
       {"run(() => box.scrollIntoViewIfNeeded())", "undefined"},
   };
-  ExpectEachExpression(site, kPrelude, kCases);
+  ExpectEachExpression(site, kScrollPrelude, kCases);
 }
 
 // The document's root element scrolls the viewport (its scrollTop is
@@ -116,7 +116,7 @@ TEST(DocumentScrollTest, TheRootElementScrollsTheViewport) {
        "5000,1200,0,0"},
       {"(root.scrollLeft = 40, root.scrollLeft)", "0"},
   };
-  ExpectEachExpression(site, kPrelude, kCases);
+  ExpectEachExpression(site, kScrollPrelude, kCases);
 }
 
 // In quirks mode the body is the scrolling element, the root is not.

@@ -740,7 +740,7 @@ def script_value_lines(types, argument, var, target):
     kind = types.kind(type_name)
     rooted_object = kind == 'interface' and type_name in types.unwrappers
     optional = argument['optional'] and argument['default'] is None and not rooted_object and (
-        kind not in ('any', 'objects', 'object', 'callback'))
+        kind not in ('any', 'objects', 'object', 'callback', 'dictionary'))
     value = '*' + var if optional else var
     if kind in ('string', 'enum'):
         inner = ['JSString* text = NewString(cx, %s);' % ('*' + value if nullable else value),
@@ -757,11 +757,54 @@ def script_value_lines(types, argument, var, target):
         lines = ['%s.set(%s);' % (target, var)]
     elif kind in ('object', 'callback') or rooted_object:
         lines = ['%s.setObjectOrNull(%s);' % (target, var)]
+    elif kind == 'dictionary':
+        lines = script_dictionary_lines(types, type_name, var, target)
     else:
         raise ParseError('%s: a script implementation takes no %s (take any)' %
                          (argument['name'], type_name))
     if optional:
         return ['if (%s) {' % var] + ['  ' + line for line in lines] + ['}']
+    return lines
+
+
+def script_dictionary_lines(types, type_name, var, target):
+    """Lines setting `target` to a new plain object of the converted
+    dictionary `var`'s members (its parents' too), each as the script
+    takes an argument of its type; a member without a default that was
+    not given is left out."""
+    members = []
+    dictionary = types.dictionaries[type_name]
+    while dictionary:
+        members = dictionary_members(types, dictionary) + members
+        dictionary = types.dictionaries.get(dictionary['parent']) if dictionary['parent'] else None
+    depth = var.count('.')
+    object_var = 'dictionary%d' % depth
+    value_var = 'member%d' % depth
+    lines = ['{',
+             '  JS::RootedObject %s(cx, JS_NewPlainObject(cx));' % object_var,
+             '  JS::RootedValue %s(cx);' % value_var,
+             '  if (!%s) {' % object_var, '    return false;', '  }']
+    for member in members:
+        field = '%s.%s' % (var, cpp_field(member['name']))
+        as_argument = {'name': member['name'], 'type': member['type'],
+                       'optional': member['default'] is None and not member['required'],
+                       'default': member['default']}
+        inner = script_value_lines(types, as_argument, field, value_var)
+        inner.append('if (!JS_DefineProperty(cx, %s, "%s", %s, JSPROP_ENUMERATE)) {' %
+                     (object_var, member['name'], value_var))
+        inner.append('  return false;')
+        inner.append('}')
+        kind = types.kind(member['type'][0])
+        if as_argument['optional'] and kind in ('any', 'objects'):
+            # Left out when it was not given.
+            inner = ['if (!%s.isUndefined()) {' % field] + ['  ' + line for line in inner] + ['}']
+        elif as_argument['optional'] and kind not in ('object', 'callback', 'dictionary'):
+            inner = ['if (%s) {' % field] + ['  ' + line for line in inner[:-3]] + [
+                '  if (!JS_DefineProperty(cx, %s, "%s", %s, JSPROP_ENUMERATE)) {' %
+                (object_var, member['name'], value_var), '    return false;', '  }', '}']
+        lines.extend('  ' + line for line in inner)
+    lines.append('  %s.setObject(*%s);' % (target, object_var))
+    lines.append('}')
     return lines
 
 

@@ -1,42 +1,81 @@
-const setTimeoutOf = global.setTimeout;
+// The device interfaces of device.idl: objects of the platform's event
+// targets (their listeners their own) that take the interfaces'
+// prototypes and are branded for the glue, which has checked `this` and
+// converted the arguments before any member here runs.
+const setTimeoutOf = global.setTimeout, setPrototypeOfOf = Object.setPrototypeOf;
 const navigator = global.navigator;
 function rejectWith(name, message) { return promiseReject(domError(name, message)); }
-
-class USBDevice {
-  #info;
-  constructor(info) { this.#info = info; }
-  get vendorId() { return this.#info.vendorId; }
-  get productId() { return this.#info.productId; }
-  get manufacturerName() { return this.#info.manufacturerName; }
-  get productName() { return this.#info.productName; }
-  get serialNumber() { return this.#info.serialNumber; }
-  get opened() { return false; }
-  open() { return rejectWith('SecurityError', 'Access denied.'); }
+// An object of the interface `name`: a platform event target, or a plain
+// object for one that is no event target.
+function platformObject(name, eventTarget) {
+  const object = eventTarget ? new PlatformEventTarget() : {};
+  setPrototypeOfOf(object, global[name].prototype);
+  natives.brand(name, object);
+  return object;
 }
-class USB extends PlatformEventTarget {
+for (const name of ['USB', 'Bluetooth', 'SpeechSynthesis']) {
+  setPrototypeOfOf(global[name].prototype, PlatformEventTarget.prototype);
+  setPrototypeOfOf(global[name], PlatformEventTarget);
+}
+// Each object's state, and its event handlers by type.
+const state = new WeakMapOf();
+const handlers = new WeakMapOf();
+const handlerMembers = types => {
+  const members = {};
+  for (let i = 0; i < types.length; ++i) {
+    const type = types[i];
+    defineProperty(members, 'on' + type, {
+      get() { const own = weakMapGet(handlers, this); return own && own[type] ? own[type] : null; },
+      set(handler) {
+        let own = weakMapGet(handlers, this);
+        if (!own) { own = objectCreate(null); weakMapSet(handlers, this, own); }
+        own[type] = handler;
+      },
+      enumerable: true, configurable: true});
+  }
+  return members;
+};
+const withHandlers = (types, members) => {
+  const all = handlerMembers(types);
+  const names = objectKeys(members);
+  for (let i = 0; i < names.length; ++i) {
+    defineProperty(all, names[i], getOwnPropertyDescriptor(members, names[i]));
+  }
+  return all;
+};
+
+natives.implement('USBDevice', {
+  get vendorId() { return weakMapGet(state, this).vendorId; },
+  get productId() { return weakMapGet(state, this).productId; },
+  get manufacturerName() { return weakMapGet(state, this).manufacturerName; },
+  get productName() { return weakMapGet(state, this).productName; },
+  get serialNumber() { return weakMapGet(state, this).serialNumber; },
+  get opened() { return false; },
+  open() { return rejectWith('SecurityError', 'Access denied.'); },
+});
+natives.implement('USB', withHandlers(['connect', 'disconnect'], {
   getDevices() {
     const infos = natives.usbDevices();
     const devices = [];
-    for (let i = 0; i < infos.length; ++i) { append(devices, new USBDevice(infos[i])); }
+    for (let i = 0; i < infos.length; ++i) {
+      const device = platformObject('USBDevice', false);
+      weakMapSet(state, device, infos[i]);
+      append(devices, device);
+    }
     return promiseResolve(devices);
-  }
-  requestDevice() { return rejectWith('NotFoundError', 'No device selected.'); }
-}
-define(global, 'USBDevice', USBDevice);
-defineProperty(navigator, 'usb', {value: new USB(), enumerable: true});
+  },
+  requestDevice(options) { return rejectWith('NotFoundError', 'No device selected.'); },
+}));
+const usb = platformObject('USB', true);
 
 // The browser decides whether the page may use Web Bluetooth; there is no
 // adapter to find devices with.
-class Bluetooth extends PlatformEventTarget {
-  getAvailability() { return promiseResolve(false); }
-  requestDevice(options = undefined) {
-    if (options !== undefined && options !== null && typeof options !== 'object' &&
-        typeof options !== 'function') {
-      return promiseReject(new TypeErrorOf('The options must be a dictionary.'));
-    }
-    const filters = options == null ? undefined : options.filters;
-    const acceptAll = options == null ? false : !!options.acceptAllDevices;
-    if ((filters === undefined) === !acceptAll) {
+natives.implement('Bluetooth', withHandlers(['availabilitychanged'], {
+  getAvailability() { return promiseResolve(false); },
+  // The options come converted: filters as given (undefined when left
+  // out), acceptAllDevices a boolean.
+  requestDevice(options) {
+    if ((options.filters === undefined) === !options.acceptAllDevices) {
       return promiseReject(new TypeErrorOf("Either 'filters' should be present or " +
                                            "'acceptAllDevices' should be true, but not both."));
     }
@@ -45,47 +84,64 @@ class Bluetooth extends PlatformEventTarget {
       case 1: return rejectWith('SecurityError', 'Web Bluetooth is blocked by policy.');
       default: return rejectWith('NotFoundError', 'Web Bluetooth API globally disabled.');
     }
-  }
-}
-define(global, 'Bluetooth', Bluetooth);
-defineProperty(navigator, 'bluetooth', {value: new Bluetooth(), enumerable: true});
+  },
+}));
+const bluetooth = platformObject('Bluetooth', true);
 
-class SpeechSynthesisVoice {
-  #voice;
-  constructor(voice) { this.#voice = voice; }
-  get voiceURI() { return this.#voice.voiceURI; }
-  get name() { return this.#voice.name; }
-  get lang() { return this.#voice.lang; }
-  get localService() { return this.#voice.localService; }
-  get default() { return this.#voice.default; }
-}
-class SpeechSynthesis extends PlatformEventTarget {
-  #voices = [];
-  constructor() {
-    super();
-    // The browser hands the voices over once the page asked for speech.
-    setTimeoutOf(() => {
-      const voices = natives.speechVoices();
-      this.#voices = [];
-      for (let i = 0; i < voices.length; ++i) { append(this.#voices, new SpeechVoiceOf(voices[i])); }
-      platformDispatch(this, makeEvent('voiceschanged', this));
-    }, 0);
-  }
-  getVoices() { return copyList(this.#voices); }
-  get speaking() { return false; }
-  get pending() { return false; }
-  get paused() { return false; }
-  speak() {}
-  cancel() {}
-  pause() {}
-  resume() {}
-}
-const SpeechVoiceOf = SpeechSynthesisVoice;
-define(global, 'SpeechSynthesisVoice', SpeechSynthesisVoice);
+natives.implement('Navigator', {
+  get usb() { return usb; },
+  get bluetooth() { return bluetooth; },
+});
+
+natives.implement('SpeechSynthesisVoice', {
+  get voiceURI() { return weakMapGet(state, this).voiceURI; },
+  get name() { return weakMapGet(state, this).name; },
+  get lang() { return weakMapGet(state, this).lang; },
+  get localService() { return weakMapGet(state, this).localService; },
+  get default() { return weakMapGet(state, this).default; },
+});
+natives.implement('SpeechSynthesis', withHandlers(['voiceschanged'], {
+  getVoices() { return copyList(weakMapGet(state, this)); },
+  get speaking() { return false; },
+  get pending() { return false; },
+  get paused() { return false; },
+  speak(utterance) {},
+  cancel() {},
+  pause() {},
+  resume() {},
+}));
+// Made when the page first asks for speech; the browser hands the voices
+// over after that.
 let synthesis = null;
-defineProperty(global, 'speechSynthesis', {
-  get() { if (!synthesis) { synthesis = new SpeechSynthesis(); } return synthesis; },
-  enumerable: true, configurable: true});
+function speechSynthesisOf() {
+  if (synthesis) { return synthesis; }
+  const made = platformObject('SpeechSynthesis', true);
+  weakMapSet(state, made, []);
+  setTimeoutOf(() => {
+    const voices = natives.speechVoices();
+    const list = [];
+    for (let i = 0; i < voices.length; ++i) {
+      const voice = platformObject('SpeechSynthesisVoice', false);
+      weakMapSet(state, voice, voices[i]);
+      append(list, voice);
+    }
+    weakMapSet(state, made, list);
+    platformDispatch(made, makeEvent('voiceschanged', made));
+  }, 0);
+  synthesis = made;
+  return made;
+}
+natives.implement('Window', {
+  get speechSynthesis() { return speechSynthesisOf(); },
+  // Behind their runtime features (the glue is only there while they are
+  // on): no store, no chooser.
+  getDigitalGoodsService(serviceProvider) {
+    return rejectWith('OperationError', 'unsupported payment method');
+  },
+  showOpenFilePicker(options) { return rejectWith('AbortError', 'The user aborted a request.'); },
+  showSaveFilePicker(options) { return rejectWith('AbortError', 'The user aborted a request.'); },
+  showDirectoryPicker(options) { return rejectWith('AbortError', 'The user aborted a request.'); },
+});
 
 if (natives.runtimeFeature('Serial')) {
   class Serial extends PlatformEventTarget {
@@ -111,12 +167,3 @@ natives.implement('Navigator', {
   },
   runAdAuction() { return promiseResolve(null); },
 });
-if (natives.runtimeFeature('DigitalGoods')) {
-  define(global, 'getDigitalGoodsService',
-         () => rejectWith('OperationError', 'unsupported payment method'));
-}
-if (natives.runtimeFeature('FileSystemAccessLocal')) {
-  for (const name of ['showOpenFilePicker', 'showSaveFilePicker', 'showDirectoryPicker']) {
-    define(global, name, () => rejectWith('AbortError', 'The user aborted a request.'));
-  }
-}
