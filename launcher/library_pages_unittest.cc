@@ -229,6 +229,24 @@ const std::vector<LibraryPage>& Pages() {
         "<p class=\"many\">Hello, World!</p> <button>2</button> "
         "<ul><li>a</li><li>b</li><li>n1</li><li>n2</li></ul>",
         "World", "Hello, Lit!", "1"}},
+      {"tree-edits.html",
+       "the document's own: which tree edits the DOM refuses, and with which exception"},
+      {"deep-tree.html",
+       "the document's own: a chain 50,000 deep built, watched, serialised, cloned, walked, removed",
+       "jsdom's serialiser recurses once per level and overflows its stack on the chain",
+       // 50,000 levels below the root; the leaf's parent's parent is a div
+       // and the root contains it, before it (8 | 2). The markup is
+       // 50,000 "<div>" and "</div>" (11 characters each); the copy is as
+       // deep and holds none of the originals. Every div but the first
+       // has a div above it inside .chain; the walker passes each element
+       // and ends at the leaf; the observer of the body's subtree has one
+       // record per append. Removed, the chain leaves the document whole,
+       // and the thousand paragraphs added below its leaf are each still
+       // told (with the removal), as the subtree observer keeps watching
+       // what left it until its next delivery.
+       {"50000", "DIV", "true", "10", "550000", "<div><div>", "</div></div>", "50000", "false",
+        "49999", "true", "true", "50000", "true", "50000", "0", "false", "false", "true", "1000",
+        "1001"}},
   };
   return *pages;
 }
@@ -342,10 +360,14 @@ std::vector<base::FilePath> PagePaths(const std::vector<std::string>& files) {
 
 TEST_F(LibraryPagesMainJobTest, EachLibraryPageEndsAsInJsdom) {
   std::vector<std::string> files;
+  std::vector<std::string> jsdom_files;
   for (const LibraryPage& page : Pages()) {
     files.push_back(page.file);
+    if (!page.jsdom_cannot_run) {
+      jsdom_files.push_back(page.file);
+    }
   }
-  std::optional<base::Value::Dict> jsdom = content::RunJsdomReference(PagePaths(files));
+  std::optional<base::Value::Dict> jsdom = content::RunJsdomReference(PagePaths(jsdom_files));
   if (!jsdom) {
     SKIP_OR_FAIL_WITHOUT_TOOL("node or jsdom is missing (npm ci in platform/renderer/test/js)");
   }
@@ -353,12 +375,12 @@ TEST_F(LibraryPagesMainJobTest, EachLibraryPageEndsAsInJsdom) {
   for (const LibraryPage& page : Pages()) {
     SCOPED_TRACE(std::string(page.file) + ": " + page.library);
     const base::Value::Dict* reference = jsdom->FindDict(page.file);
-    ASSERT_TRUE(reference);
+    ASSERT_TRUE(reference || page.jsdom_cannot_run);
     const std::string& output = outputs.at(page.file);
     const std::optional<std::string> report = site_.Report(page.file);
     std::optional<base::Value::Dict> ours =
         report ? base::JSONReader::ReadDict(*report) : std::nullopt;
-    std::string expected_dom = *reference->FindString("dom");
+    std::string expected_dom = reference ? *reference->FindString("dom") : std::string();
     if (auto correction = DomCorrections().find(page.file); correction != DomCorrections().end()) {
       SCOPED_TRACE(correction->second.reason);
       const size_t at = expected_dom.find(correction->second.jsdom_text);

@@ -6,7 +6,8 @@
 // Inferno, anime.js, validator.js, Luxon, morphdom, Turndown, htm,
 // SortableJS, Chart.js, Lit, Stimulus, Knockout, petite-vue, List.js,
 // Tippy, focus-trap, highlight.js, i18next, Showdown, RxJS, MobX, Nunjucks,
-// js-xss), their libraries served from the reference packages.
+// js-xss, the document's tree edits), their libraries served from the
+// reference packages; and a tree 50,000 deep (BM_DeepTree).
 // jsdom_page_load.mjs times jsdom on the same pages (all but the canvas and
 // module pages, which it cannot run); their ratio is the renderer's figure.
 #include <pthread.h>
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
@@ -54,6 +56,8 @@ class RendererClock {
   clockid_t clock_ = CLOCK_THREAD_CPUTIME_ID;
 };
 
+void LoadHtml(benchmark::State& state, const std::string& html);
+
 void LoadPageAt(benchmark::State& state, const base::FilePath& path) {
   std::string html;
   if (!base::PathExists(ReferencePackages().Append("react")) ||
@@ -61,6 +65,10 @@ void LoadPageAt(benchmark::State& state, const base::FilePath& path) {
     state.SkipWithError("the pages or the reference packages are missing");
     return;
   }
+  LoadHtml(state, html);
+}
+
+void LoadHtml(benchmark::State& state, const std::string& html) {
   base::test::TaskEnvironment env;
   script::ScriptBudget budget;
   budget.heap_limit_bytes = 256u << 20;
@@ -191,6 +199,31 @@ BENCHMARK_CAPTURE(LoadLibraryPage, nunjucks, "nunjucks.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LoadLibraryPage, xss, "xss.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, tree_edits, "tree-edits.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The library pages' deep tree (deep-tree.html) at the depth given: built
+// a child at a time under a subtree observer, serialised, cloned, queried,
+// walked and removed. Linear in the depth: 50,000 levels cost five times
+// 10,000, not twenty-five.
+void BM_DeepTree(benchmark::State& state) {
+  std::string html;
+  if (!base::ReadFileToString(base::FilePath(base::test::SourceRoot())
+                                  .Append("platform/renderer/test/library_pages/deep-tree.html"),
+                              &html)) {
+    state.SkipWithError("the page is missing");
+    return;
+  }
+  constexpr std::string_view kDepth = "const depth = 50000;";
+  const size_t at = html.find(kDepth);
+  if (at == std::string::npos) {
+    state.SkipWithError("the page no longer sets its depth");
+    return;
+  }
+  html.replace(at, kDepth.size(), "const depth = " + std::to_string(state.range(0)) + ";");
+  LoadHtml(state, html);
+}
+BENCHMARK(BM_DeepTree)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace content

@@ -23,6 +23,7 @@ const observe = uncurry(MutationObserverOf.prototype.observe);
 const querySelectorAllIn = uncurry(global.Element.prototype.querySelectorAll);
 const documentQuerySelectorAll = uncurry(global.Document.prototype.querySelectorAll);
 const getAttributeOf = uncurry(global.Element.prototype.getAttribute);
+const parentOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'parentNode').get);
 const isFirstPartyUrl = worker.isFirstPartyUrl, hiddenClassIdSelectors = worker.hiddenClassIdSelectors;
 const jsonStringify = JSON.stringify;
 const kSpaces = /[ \t\n\r\f]+/;
@@ -165,11 +166,17 @@ CC.tryScheduleQueuePump = () => {
 later(() => { collect(doc); report(); }, 0);
 doc.addEventListener('DOMContentLoaded', () => { collect(doc); report(); });
 const observer = new MutationObserverOf(records => marked('HandleMutations', () => {
+  // An added node whose parent was collected here is collected already: a
+  // chain built a child at a time is then one walk, not one per level.
+  const collected = new SetOf();
   for (let i = 0; i < records.length; ++i) {
     const record = records[i];
     const added = record.addedNodes;
     for (let j = 0; j < added.length; ++j) {
-      if (added[j].nodeType === 1) { collect(added[j]); }
+      const node = added[j];
+      if (node.nodeType !== 1) { continue; }
+      if (!setHas(collected, parentOf(node))) { collect(node); }
+      setAdd(collected, node);
     }
     if (record.type === 'attributes' && record.target.nodeType === 1) { collect(record.target); }
   }

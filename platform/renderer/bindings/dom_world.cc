@@ -502,21 +502,33 @@ bool RemoveAttribute(JSContext*, JS::CallArgs&, dom::Element* element, const std
   return true;
 }
 
-bool AppendChild(JSContext* cx, JS::CallArgs& args, dom::Node* node, dom::Node* child) {
-  if (!node->AppendChild(child)) {
-    return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kHierarchyRequestError,
-                                          "appendChild: the new child cannot go here");
+// The exception a refused tree edit throws, named as the DOM names it.
+bool ThrowTreeEditError(JSContext* cx, dom::Node::TreeEditError error, const char* what) {
+  if (error == dom::Node::TreeEditError::kNotFound) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kNotFoundError,
+        std::string(what) + ": the node to insert before or replace is not a child of this node");
   }
+  return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kHierarchyRequestError,
+                                        std::string(what) + ": the new child cannot go here");
+}
+
+bool AppendChild(JSContext* cx, JS::CallArgs& args, dom::Node* node, dom::Node* child) {
+  if (auto error = node->PreInsertionError(child, nullptr); error != dom::Node::TreeEditError::kNone) {
+    return ThrowTreeEditError(cx, error, "appendChild");
+  }
+  node->AppendChild(child);
   args.rval().set(args[0]);
   return true;
 }
 
 bool InsertBefore(JSContext* cx, JS::CallArgs& args, dom::Node* node, dom::Node* child,
                   dom::Node* reference) {
-  if (!node->InsertBefore(child, reference)) {
-    return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kHierarchyRequestError,
-                                          "insertBefore: the new child cannot go here");
+  if (auto error = node->PreInsertionError(child, reference);
+      error != dom::Node::TreeEditError::kNone) {
+    return ThrowTreeEditError(cx, error, "insertBefore");
   }
+  node->InsertBefore(child, reference);
   args.rval().set(args[0]);
   return true;
 }
@@ -1240,18 +1252,14 @@ bool HasChildNodes(JSContext*, JS::CallArgs& args, dom::Node* node) {
 // replaceChild(node, child): `node` takes `child`'s place; returns child.
 bool ReplaceChild(JSContext* cx, JS::CallArgs& args, dom::Node* parent, dom::Node* node,
                   dom::Node* child) {
-  switch (parent->ReplaceChild(node, child)) {
-    case dom::Node::ReplaceResult::kReplaced:
-      args.rval().set(args[1]);
-      return true;
-    case dom::Node::ReplaceResult::kNotAChild:
-      return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kNotFoundError,
-                                            "replaceChild: the node to replace is not a child");
-    case dom::Node::ReplaceResult::kRefused:
-      break;
+  if (auto error = parent->ReplacementError(node, child); error != dom::Node::TreeEditError::kNone) {
+    return ThrowTreeEditError(cx, error, "replaceChild");
   }
-  return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kHierarchyRequestError,
-                                        "replaceChild: the new child cannot go here");
+  if (parent->ReplaceChild(node, child) != dom::Node::ReplaceResult::kReplaced) {
+    return ThrowTreeEditError(cx, dom::Node::TreeEditError::kHierarchyRequest, "replaceChild");
+  }
+  args.rval().set(args[1]);
+  return true;
 }
 
 dom::Node* LastElementChild(dom::Node* node) {

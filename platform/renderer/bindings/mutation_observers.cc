@@ -51,6 +51,17 @@ struct MutationObservers::Observer {
     // A node that left a subtree this observer watches: still watched, as
     // `source` is, until the observer's next delivery.
     scoped_refptr<dom::Node> source;
+    // The last node found inside `node`'s subtree, while no node has left a
+    // parent since (only a removal takes a node out of a subtree): a chain
+    // built one child at a time is then one step per change, not its depth.
+    const dom::Node* known_inside = nullptr;
+    uint64_t known_inside_removals = 0;
+    // The last node found outside it, and the root of that node's tree:
+    // still outside while no node has left a parent and that root has none
+    // (held, so that its address names no other node).
+    const dom::Node* known_outside = nullptr;
+    scoped_refptr<dom::Node> known_outside_root;
+    uint64_t known_outside_removals = 0;
   };
   std::vector<Target> targets;
   // The nodes watched since they left a watched subtree, by node: a change
@@ -64,6 +75,46 @@ namespace {
 
 using Observer = MutationObservers::Observer;
 using Record = MutationObservers::Record;
+
+// Whether `node` is `target.node` or below it; `removals` counts the nodes
+// that have left a parent so far.
+bool InSubtree(Observer::Target& target, const dom::Node* node, uint64_t removals) {
+  const dom::Node* root = target.node.get();
+  // One tree is in the document and the other is not.
+  if (root->IsConnected() != node->IsConnected()) {
+    return false;
+  }
+  const dom::Node* inside =
+      target.known_inside_removals == removals ? target.known_inside : nullptr;
+  const dom::Node* outside = target.known_outside_removals == removals &&
+                                     target.known_outside_root &&
+                                     !target.known_outside_root->parent()
+                                 ? target.known_outside
+                                 : nullptr;
+  const dom::Node* up = node;
+  for (;; up = up->parent()) {
+    if (up == root || up == inside) {
+      target.known_inside = node;
+      target.known_inside_removals = removals;
+      return true;
+    }
+    if (up == outside) {
+      target.known_outside = node;
+      return false;
+    }
+    if (!up->parent()) {
+      break;
+    }
+  }
+  target.known_outside = node;
+  target.known_outside_root = const_cast<dom::Node*>(up);
+  target.known_outside_removals = removals;
+  return false;
+}
+
+// Past this many nodes left a watched subtree, a change looks for them by
+// walking up from its target rather than asking each.
+constexpr size_t kTransientsAskedOneByOne = 8;
 
 // Slot 0: the Observer (owned); slot 1: the callback.
 enum ObserverSlot : uint32_t { kStateSlot = 0, kCallbackSlot, kObserverSlotCount };
@@ -337,6 +388,9 @@ void MutationObservers::Forget(Observer* observer) {
 }
 
 void MutationObservers::OnMutation(const dom::MutationRecord& record) {
+  if (record.removed) {
+    ++removals_;
+  }
   if (record.type == dom::MutationRecord::Type::kChildList) {
     return;  // told again, whole, by OnTreeMutation
   }
@@ -365,8 +419,8 @@ void MutationObservers::OnTreeMutation(const dom::TreeMutationRecord& record) {
   for (const scoped_refptr<dom::Node>& removed : record.removed) {
     for (Observer* observer : observers_) {
       for (size_t i = 0; i < observer->targets.size(); ++i) {
-        const Observer::Target& target = observer->targets[i];
-        if (!target.subtree || !target.node->Contains(record.target)) {
+        Observer::Target& target = observer->targets[i];
+        if (!target.subtree || !InSubtree(target, record.target, removals_)) {
           continue;
         }
         std::vector<Observer::Target>& transients = observer->transients[removed.get()];
@@ -410,18 +464,27 @@ void MutationObservers::Queue(const Record& record) {
                           target.character_data_old_value);
       }
     };
-    for (const Observer::Target& target : observer->targets) {
+    for (Observer::Target& target : observer->targets) {
       // A subtree observer of the document covers every node in it: no walk
       // up from the changed node (a page building a deep chain would
       // otherwise make each change cost its depth).
       if (target.node.get() == changed ||
           (target.subtree && (target.node->IsDocument()
                                   ? changed->IsConnected() && changed->document() == target.node.get()
-                                  : target.node->Contains(changed)))) {
+                                  : InSubtree(target, changed, removals_)))) {
         take(target);
       }
     }
-    if (!observer->transients.empty()) {
+    if (!observer->transients.empty() &&
+        observer->transients.size() <= kTransientsAskedOneByOne) {
+      for (auto& [node, transients] : observer->transients) {
+        for (Observer::Target& transient : transients) {
+          if (InSubtree(transient, changed, removals_)) {
+            take(transient);
+          }
+        }
+      }
+    } else if (!observer->transients.empty()) {
       for (const dom::Node* node = changed; node; node = node->parent()) {
         if (auto it = observer->transients.find(node); it != observer->transients.end()) {
           for (const Observer::Target& transient : it->second) {

@@ -18,6 +18,7 @@
 #include <jsapi.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "base/memory/scoped_refptr.h"
@@ -71,6 +72,8 @@ class MutationObservers {
   // Not owned.
   std::vector<Observer*> observers_;
   bool delivery_scheduled_ = false;
+  // How many nodes have left a parent (in any tree of the document) so far.
+  uint64_t removals_ = 0;
   base::WeakPtrFactory<MutationObservers> weak_factory_{this};
 };
 

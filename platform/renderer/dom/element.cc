@@ -19,10 +19,24 @@ bool Element::HasTagNamed(std::string_view name) const {
 }
 
 Element::~Element() {
-  // A template's content a script still holds becomes a tree of its own.
-  if (template_content_ && !template_content_->HasOneRef()) {
-    template_content_->OutliveOwner();
+  // A template's content or a shadow root a script still holds becomes a
+  // tree of its own.
+  for (Node* owned : {template_content_.get(), shadow_root_.get()}) {
+    if (owned) {
+      owned->set_host(nullptr);
+      if (!owned->HasOneRef()) {
+        owned->OutliveOwner();
+      }
+    }
   }
+}
+
+void Element::AttachShadowRoot(scoped_refptr<Node> root) {
+  // Owned by this element, it leaves the document's lifetime to the
+  // element, as a template's contents do.
+  root->HoldDocument(false);
+  root->set_host(this);
+  shadow_root_ = std::move(root);
 }
 
 void Element::SetLinkedStyleSheet(scoped_refptr<StyleSheet> sheet) {
@@ -57,6 +71,7 @@ Node* Element::TemplateContent() {
     // Owned by this element, it leaves the document's lifetime to the
     // element (holding it would keep the document alive for ever).
     template_content_->HoldDocument(false);
+    template_content_->set_host(this);
   }
   return template_content_.get();
 }

@@ -91,6 +91,11 @@ class Element : public Node {
   Node* TemplateContent();
   const Node* template_content() const { return template_content_.get(); }
 
+  // The fragment a script attached as this element's shadow root: owned by
+  // the element, which is its host (so no edit puts the host inside it).
+  void AttachShadowRoot(scoped_refptr<Node> root);
+  bool HostsShadowRoot() const { return shadow_root_ != nullptr; }
+
   // A script element the fragment parser made (innerHTML): it never runs,
   // wherever it goes.
   bool script_already_started() const { return script_already_started_; }
@@ -147,6 +152,7 @@ class Element : public Node {
   bool indeterminate_ = false;
   bool script_already_started_ = false;
   scoped_refptr<Node> template_content_;
+  scoped_refptr<Node> shadow_root_;
   scoped_refptr<StyleSheet> owned_sheet_;
   std::string owned_sheet_source_;
   std::unique_ptr<base::SupportsUserData> api_data_;

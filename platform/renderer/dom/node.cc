@@ -150,27 +150,115 @@ uint16_t Node::CompareDocumentPosition(const Node& other) const {
   return kPreceding;
 }
 
-bool Node::CanTakeChild(const Node* child, const Node* replaced) const {
-  // A leaf is no ancestor of anything but itself: building a deep chain
-  // one leaf at a time never walks up the chain.
-  if (!child || child->IsDocument() || child == this ||
-      (!child->children_.empty() && child->Contains(this))) {
+bool Node::IsHostIncludingInclusiveAncestorOfThis(const Node* node) const {
+  // A leaf (hosting no template contents or shadow root) is an ancestor
+  // of nothing: building a deep chain one leaf at a time never walks up it.
+  const Element* element = node->AsElement();
+  if (node != this && node->children_.empty() &&
+      !(element && (element->template_content() || element->HostsShadowRoot()))) {
     return false;
   }
-  if (child->type_ == Type::kDocumentType) {
-    // A document's one doctype, before its element.
-    if (type_ != Type::kDocument) {
+  for (const Node* at = this; at; at = at->parent_ ? at->parent_ : at->host_) {
+    if (at == node) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Node::TreeEditError Node::EditError(const Node* node, const Node* child,
+                                    const Node* replaced) const {
+  if (!node) {
+    return TreeEditError::kHierarchyRequest;
+  }
+  // 1-2. Only a document, a fragment or an element has children, and never
+  // one of its own ancestors.
+  if ((type_ != Type::kDocument && type_ != Type::kDocumentFragment &&
+       type_ != Type::kElement) ||
+      IsHostIncludingInclusiveAncestorOfThis(node)) {
+    return TreeEditError::kHierarchyRequest;
+  }
+  // 3. The reference is a child.
+  if (child && child->parent_ != this) {
+    return TreeEditError::kNotFound;
+  }
+  // 4-5. A document is nobody's child; text is no document's; a doctype
+  // only a document's.
+  if (node->IsDocument() || (node->IsText() && IsDocument()) ||
+      (node->type_ == Type::kDocumentType && !IsDocument())) {
+    return TreeEditError::kHierarchyRequest;
+  }
+  if (!IsDocument()) {
+    return TreeEditError::kNone;
+  }
+  // 6. A document holds at most one element and one doctype, the doctype
+  // first.
+  auto has_child = [&](auto test) {
+    return std::any_of(children_.begin(), children_.end(), [&](const scoped_refptr<Node>& it) {
+      return it.get() != replaced && test(*it);
+    });
+  };
+  auto is_element = [](const Node& it) { return it.IsElement(); };
+  auto is_doctype = [](const Node& it) { return it.type_ == Type::kDocumentType; };
+  // A doctype after `child` (which is itself after `child` when replaced).
+  auto doctype_after = [&] {
+    if (!child) {
       return false;
     }
-    for (const scoped_refptr<Node>& node : children_) {
-      if (node.get() != child && node.get() != replaced && node->type_ == Type::kDocumentType) {
-        return false;
+    for (const Node* at = child->next_sibling_; at; at = at->next_sibling_) {
+      if (is_doctype(*at)) {
+        return true;
       }
     }
-    return true;
+    return false;
+  };
+  auto element_before = [&] {
+    for (const Node* at = child ? child->previous_sibling_ : nullptr; at;
+         at = at->previous_sibling_) {
+      if (at->IsElement()) {
+        return true;
+      }
+    }
+    return false;
+  };
+  // An element going in: none there yet, and no doctype after it.
+  auto refuses_element = [&] {
+    return has_child(is_element) || (!replaced && child && is_doctype(*child)) || doctype_after();
+  };
+  switch (node->type_) {
+    case Type::kDocumentFragment: {
+      size_t elements = 0;
+      for (const scoped_refptr<Node>& it : node->children_) {
+        if (it->IsText()) {
+          return TreeEditError::kHierarchyRequest;
+        }
+        elements += it->IsElement() ? 1 : 0;
+      }
+      return elements > 1 || (elements == 1 && refuses_element())
+                 ? TreeEditError::kHierarchyRequest
+                 : TreeEditError::kNone;
+    }
+    case Type::kElement:
+      return refuses_element() ? TreeEditError::kHierarchyRequest : TreeEditError::kNone;
+    case Type::kDocumentType:
+      return has_child(is_doctype) || element_before() ||
+                     (!child && !replaced && has_child(is_element))
+                 ? TreeEditError::kHierarchyRequest
+                 : TreeEditError::kNone;
+    default:
+      return TreeEditError::kNone;
   }
-  return type_ == Type::kElement || type_ == Type::kDocument ||
-         type_ == Type::kDocumentFragment;
+}
+
+Node::TreeEditError Node::PreInsertionError(const Node* node, const Node* child) const {
+  return EditError(node, child, nullptr);
+}
+
+Node::TreeEditError Node::ReplacementError(const Node* node, const Node* child) const {
+  if (!child) {
+    return TreeEditError::kNotFound;
+  }
+  return EditError(node, child, child);
 }
 
 Document* Node::OwnerOrSelf() const {
@@ -182,19 +270,8 @@ bool Node::AppendChild(scoped_refptr<Node> child) {
 }
 
 bool Node::InsertBefore(scoped_refptr<Node> child, Node* reference) {
-  if (!CanTakeChild(child.get()) || (reference && reference->parent_ != this)) {
+  if (PreInsertionError(child.get(), reference) != TreeEditError::kNone) {
     return false;
-  }
-  if (child->type_ == Type::kDocumentType) {
-    // Not after the document's element.
-    for (const scoped_refptr<Node>& node : children_) {
-      if (node.get() == reference) {
-        break;
-      }
-      if (node->IsElement()) {
-        return false;
-      }
-    }
   }
   if (reference == child.get()) {
     reference = child->next_sibling_;
@@ -205,22 +282,13 @@ bool Node::InsertBefore(scoped_refptr<Node> child, Node* reference) {
 }
 
 Node::ReplaceResult Node::ReplaceChild(scoped_refptr<Node> node, Node* child) {
-  if (!child || child->parent_ != this) {
-    return ReplaceResult::kNotAChild;
-  }
-  if (!CanTakeChild(node.get(), child)) {
-    return ReplaceResult::kRefused;
-  }
-  if (node->type_ == Type::kDocumentType) {
-    // Not after the document's element.
-    for (const scoped_refptr<Node>& sibling : children_) {
-      if (sibling.get() == child) {
-        break;
-      }
-      if (sibling->IsElement()) {
-        return ReplaceResult::kRefused;
-      }
-    }
+  switch (ReplacementError(node.get(), child)) {
+    case TreeEditError::kNone:
+      break;
+    case TreeEditError::kNotFound:
+      return ReplaceResult::kNotAChild;
+    case TreeEditError::kHierarchyRequest:
+      return ReplaceResult::kRefused;
   }
   // 1. Where the nodes go: before the child's next sibling, or after the
   // node itself when that is the sibling.
@@ -253,13 +321,7 @@ Node::ReplaceResult Node::ReplaceChild(scoped_refptr<Node> node, Node* child) {
 }
 
 bool Node::ReplaceAll(scoped_refptr<Node> node) {
-  const Node* leaving_doctype = nullptr;
-  for (const scoped_refptr<Node>& child : children_) {
-    if (child->type_ == Type::kDocumentType) {
-      leaving_doctype = child.get();
-    }
-  }
-  if (node && !CanTakeChild(node.get(), leaving_doctype)) {
+  if (node && PreInsertionError(node.get(), nullptr) != TreeEditError::kNone) {
     return false;
   }
   // 1. The node leaves its parent (this one too).

@@ -97,6 +97,16 @@ class Node : public base::RefCounted<Node> {
   // place (it stays, empty, and tells of their leaving). Each edit is one
   // record for mutation observers (Document::TreeMutationRecord), while
   // document observers hear of every node that comes or goes.
+  // Why the DOM's tree edits refuse a change, or kNone: what a script's
+  // call throws (HierarchyRequestError or NotFoundError).
+  enum class TreeEditError { kNone, kHierarchyRequest, kNotFound };
+  // Whether `node` may go in before `child` (a child, or null for the end):
+  // the DOM's "ensure pre-insertion validity".
+  TreeEditError PreInsertionError(const Node* node, const Node* child) const;
+  // Whether `node` may take `child`'s place: the checks of the DOM's
+  // "replace".
+  TreeEditError ReplacementError(const Node* node, const Node* child) const;
+
   bool AppendChild(scoped_refptr<Node> child);
   // A `reference` that is `child` itself stands for its next sibling.
   bool InsertBefore(scoped_refptr<Node> child, Node* reference);
@@ -129,6 +139,8 @@ class Node : public base::RefCounted<Node> {
   // Whether this root keeps its document alive (an element that owns a root,
   // such as a template's content, lets go of the hold while it owns it).
   void HoldDocument(bool hold);
+  // The element whose contents this fragment is (a template's), or null.
+  void set_host(Node* host) { host_ = host; }
   // What a root of a tree outliving its owner does: keeps its document, or,
   // when that document is the one being destroyed, lets the whole tree
   // forget it.
@@ -147,9 +159,12 @@ class Node : public base::RefCounted<Node> {
   void InitData(std::string data) { data_ = std::move(data); }
 
  private:
-  // Whether `child` may be inserted here, `replaced` (a child, or null)
-  // leaving as it comes.
-  bool CanTakeChild(const Node* child, const Node* replaced = nullptr) const;
+  // What PreInsertionError and ReplacementError share: `replaced` is the
+  // child leaving as `node` comes (null for an insertion before `child`).
+  TreeEditError EditError(const Node* node, const Node* child, const Node* replaced) const;
+  // Whether `node` is this node, an ancestor of it, or (through the host
+  // of a template's contents) an ancestor of its host.
+  bool IsHostIncludingInclusiveAncestorOfThis(const Node* node) const;
   // Whether the mutation observers of the edit hear of it (the "suppress
   // observers" of the DOM's algorithms: an edit made of several steps
   // tells of them all in one record of its own).
@@ -177,6 +192,8 @@ class Node : public base::RefCounted<Node> {
   // Set as the node's destructor begins (a document's: as its tree goes).
   bool tearing_down_ = false;
   Node* parent_ = nullptr;
+  // A template's contents: the template (cleared as it goes).
+  Node* host_ = nullptr;
   Node* next_sibling_ = nullptr;
   Node* previous_sibling_ = nullptr;
   std::vector<scoped_refptr<Node>> children_;

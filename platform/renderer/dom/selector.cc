@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
@@ -1239,6 +1240,48 @@ MatchResult MatchLeadingRelation(Combinator leading, const Element& element,
   return MatchResult::kFailsLocally;
 }
 
+MatchResult MatchFrom(const ComplexSelector& complex, size_t index, const Element& element,
+                      const Element* anchor, MatchBudget* budget);
+
+// The first decisive result of compounds [0, index] on `start` or one of its
+// ancestors (kFailsCompletely when there is none). Every element the climb
+// passed has the same answer; with a budget, long climbs are remembered by
+// each, so the next element below finds the answer at its parent.
+MatchResult ClimbFrom(const ComplexSelector& complex, size_t index, const Element* start,
+                      const Element* anchor, MatchBudget* budget) {
+  // Climbs shorter than this are not worth remembering.
+  constexpr size_t kRemembered = 8;
+  auto* climbs = budget ? &budget->climbs() : nullptr;
+  thread_local std::vector<const Element*> passed;
+  const size_t first_passed = passed.size();
+  MatchResult result = MatchResult::kFailsCompletely;
+  for (const Element* up = start; up; up = up->ParentElement()) {
+    if (climbs && !climbs->empty()) {
+      if (auto it = climbs->find({&complex, index, up, anchor}); it != climbs->end()) {
+        result = static_cast<MatchResult>(it->second);
+        break;
+      }
+    }
+    const MatchResult here = MatchFrom(complex, index, *up, anchor, budget);
+    if (here == MatchResult::kMatches || here == MatchResult::kFailsCompletely) {
+      result = here;
+      break;
+    }
+    passed.push_back(up);
+  }
+  if (climbs && passed.size() - first_passed >= kRemembered && !budget->exhausted()) {
+    if (climbs->size() + (passed.size() - first_passed) > MatchBudget::kMaxClimbs) {
+      climbs->clear();
+    }
+    for (size_t i = first_passed; i < passed.size(); ++i) {
+      climbs->emplace(MatchBudget::ClimbKey{&complex, index, passed[i], anchor},
+                      static_cast<uint8_t>(result));
+    }
+  }
+  passed.resize(first_passed);
+  return result;
+}
+
 // Whether compounds [0, index] of `complex` match with compound `index` on
 // `element`; for relative selectors, compound 0 must also stand in the
 // leading relation to `anchor`. Recursion is one level per compound (the
@@ -1256,13 +1299,7 @@ MatchResult MatchFrom(const ComplexSelector& complex, size_t index, const Elemen
   }
   switch (complex.combinators[index - 1]) {
     case Combinator::kDescendant:
-      for (const Element* up = element.ParentElement(); up; up = up->ParentElement()) {
-        const MatchResult result = MatchFrom(complex, index - 1, *up, anchor, budget);
-        if (result == MatchResult::kMatches || result == MatchResult::kFailsCompletely) {
-          return result;
-        }
-      }
-      return MatchResult::kFailsCompletely;
+      return ClimbFrom(complex, index - 1, element.ParentElement(), anchor, budget);
     case Combinator::kChild: {
       const Element* parent = element.ParentElement();
       if (!parent) {

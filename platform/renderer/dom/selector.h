@@ -46,6 +46,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace dom {
@@ -77,9 +78,38 @@ class MatchBudget {
   }
   bool exhausted() const { return exhausted_; }
 
+  // What a climb through an element's ancestors found for a descendant
+  // combinator, by where it started: the tree does not change during a
+  // query, so every element of a chain below the same ancestors climbs
+  // once between them all rather than once each (a page's chain 50,000
+  // deep would otherwise cost its depth per element, for every selector
+  // with a descendant combinator). Keyed by the selector, the compound, the
+  // start and the :has() anchor; values are MatchFrom's results.
+  struct ClimbKey {
+    const void* complex;
+    size_t index;
+    const Element* start;
+    const Element* anchor;
+    bool operator==(const ClimbKey&) const = default;
+  };
+  struct ClimbKeyHash {
+    size_t operator()(const ClimbKey& key) const {
+      size_t hash = std::hash<const void*>()(key.complex);
+      for (size_t part : {key.index, reinterpret_cast<size_t>(key.start),
+                          reinterpret_cast<size_t>(key.anchor)}) {
+        hash = hash * 1000003u ^ part;
+      }
+      return hash;
+    }
+  };
+  // Emptied when it reaches this size, so a query holds at most a few MB.
+  static constexpr size_t kMaxClimbs = 1u << 16;
+  std::unordered_map<ClimbKey, uint8_t, ClimbKeyHash>& climbs() { return climbs_; }
+
  private:
   uint64_t remaining_;
   bool exhausted_ = false;
+  std::unordered_map<ClimbKey, uint8_t, ClimbKeyHash> climbs_;
 };
 
 // (ids, classes/attributes/pseudo-classes, types), compared in that order.

@@ -177,8 +177,9 @@ TEST(SelectorTest, LongDescendantChainsOverDeepTreesAreLinearInDepth) {
 }
 
 // What no single-element bound covers: a query whose every element walks
-// the whole chain (a far-left compound that never matches, :has() of what
-// is not there) is refused once it has spent its budget.
+// the whole chain (:has() of what is not there) is refused once it has
+// spent its budget. A far-left compound that never matches is answered:
+// each climb through the chain is remembered for the elements below it.
 TEST(SelectorTest, QueriesPastTheMatchingBudgetAreRefused) {
   scoped_refptr<Document> document = Document::Create("https://site.test/");
   scoped_refptr<Element> body = document->CreateElement("body");
@@ -193,7 +194,7 @@ TEST(SelectorTest, QueriesPastTheMatchingBudgetAreRefused) {
     const char* selector;
     bool answered;
   } cases[] = {
-      {"span div", false},
+      {"span div", true},
       {"div:has(span)", false},
       {":not(:has(span)) div", false},
       {"div div div", true},

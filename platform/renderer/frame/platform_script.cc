@@ -333,6 +333,25 @@ bool CurrentScriptNative(script::ScriptArguments& args) {
   return true;
 }
 
+// attachShadowRoot(host, root): the element owns the fragment as its
+// shadow root and hosts it.
+bool AttachShadowRootNative(script::ScriptArguments& args) {
+  JS::HandleValue host_value = args.args().get(0);
+  JS::HandleValue root_value = args.args().get(1);
+  dom::Node* host =
+      host_value.isObject() ? script::DomWorld::UnwrapNode(&host_value.toObject()) : nullptr;
+  dom::Node* root =
+      root_value.isObject() ? script::DomWorld::UnwrapNode(&root_value.toObject()) : nullptr;
+  if (!host || !host->IsElement() || !root ||
+      root->type() != dom::Node::Type::kDocumentFragment || root->parent() ||
+      root->FirstChild() || host->AsElement()->HostsShadowRoot()) {
+    return args.ThrowTypeError("attachShadowRoot: not an element and an empty fragment");
+  }
+  host->AsElement()->AttachShadowRoot(root);
+  args.args().rval().setUndefined();
+  return true;
+}
+
 // replaceAll(parent, node): the edit replaceChildren ends with, the
 // parent's children going and the node (a fragment's children; nothing for
 // null) taking their place, as one mutation record.
@@ -390,8 +409,11 @@ bool InstallCustomElements(script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  return natives && RunPlatformScript(context, platform_scripts::kCustomElementsScript,
-                                      "custom_elements", natives);
+  return natives &&
+         context->DefineFunction(natives, "attachShadowRoot", 2,
+                                 base::BindRepeating(&AttachShadowRootNative)) &&
+         RunPlatformScript(context, platform_scripts::kCustomElementsScript, "custom_elements",
+                           natives);
 }
 
 bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {

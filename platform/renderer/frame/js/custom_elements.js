@@ -477,6 +477,7 @@ defineProperty(elementProtoOf, 'attachShadow', {
       throw domError('NotSupportedError', "Failed to execute 'attachShadow' on 'Element': Shadow root cannot be created on a host which already hosts a shadow tree.");
     }
     const root = createFragmentOf(ownerDocumentNow(this));
+    natives.attachShadowRoot(this, root);
     setPrototypeOf(root, ShadowRoot.prototype);
     weakMapSet(shadowState, root, {__proto__: null, host: this, mode, delegatesFocus: !!init.delegatesFocus, sheets: []});
     weakMapSet(shadowRoots, this, root);
