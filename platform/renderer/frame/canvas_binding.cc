@@ -41,6 +41,9 @@
 #include "renderer/frame/web_api_hooks.h"
 #include "renderer/frame/webgl_binding.h"
 #include "renderer/frame/canvas_dictionaries.h"
+#include "renderer/frame/frame_window.h"
+#include "renderer/frame/image_bitmap.h"
+#include "renderer/frame/svg_image.h"
 #include "renderer/frame/path2d_binding.h"
 
 namespace content {
@@ -1352,7 +1355,8 @@ bool Canvas2DCanvas(JSContext* cx, Args& args, Entry* e) {
 
 // --- Images: drawImage and createPattern -------------------------------------
 
-using ImageSourceUnion = script::HTMLImageElementOrHTMLCanvasElementOrHTMLVideoElementOrOffscreenCanvas;
+using ImageSourceUnion =
+    script::HTMLImageElementOrHTMLCanvasElementOrHTMLVideoElementOrOffscreenCanvasOrImageBitmap;
 
 // What an image argument is to draw: an <img>'s decoded pixels or a
 // canvas's raster, its size, and whether its pixels are the page's.
@@ -1384,6 +1388,17 @@ SourceUse ResolveImageSource(JSContext* cx, RenderFrame* frame, const ImageSourc
   switch (image.kind) {
     case Kind::kHTMLVideoElement:
       return SourceUse::kNothing;
+    case Kind::kImageBitmap: {
+      const ImageBitmapState* bitmap = ImageBitmapOf(image.image_bitmap_value);
+      if (!bitmap->pixels) {
+        return invalid("The image source is detached (a closed ImageBitmap).");
+      }
+      source->bitmap = bitmap->pixels;
+      source->width = bitmap->pixels->width;
+      source->height = bitmap->pixels->height;
+      source->origin_clean = bitmap->origin_clean;
+      return SourceUse::kDraw;
+    }
     case Kind::kHTMLImageElement: {
       dom::Element* element = image.htmlimage_element_value;
       const dom::Element::ImageRequest* request = element->image_request();
@@ -2345,6 +2360,228 @@ double TextMetricsIdeographicBaseline(canvas::TextMetrics* m) {
   return -m->font_bounding_box_descent;
 }
 
+// --- createImageBitmap --------------------------------------------------------
+
+using BitmapSourceUnion = script::
+    HTMLImageElementOrHTMLCanvasElementOrHTMLVideoElementOrOffscreenCanvasOrImageBitmapOrImageDataOrObject;
+constexpr char kCreateImageBitmap[] = "Failed to execute 'createImageBitmap' on 'Window'";
+constexpr char kBlobReaderKey[] = "canvas.blobReader";
+
+bool RejectInvalid(JSContext* cx, const std::string& why) {
+  return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kInvalidStateError,
+                                        std::string(kCreateImageBitmap) + ": " + why);
+}
+
+// A Blob's bytes, through blob.js's reader; none for an object that is no
+// Blob.
+std::optional<std::string> BlobBytes(JSContext* cx, JS::HandleObject object) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  JS::RootedValue reader(cx);
+  if (!context || !context->GetPrivate(kBlobReaderKey, &reader) || !reader.isObject()) {
+    return std::nullopt;
+  }
+  JS::RootedValue argument(cx, JS::ObjectValue(*object));
+  JS::RootedValue result(cx);
+  if (!JS::Call(cx, JS::UndefinedHandleValue, reader, JS::HandleValueArray(argument), &result) ||
+      !result.isString()) {
+    return std::nullopt;
+  }
+  // A string of byte-valued characters.
+  JS::RootedString text(cx, result.toString());
+  std::string bytes;
+  bytes.reserve(JS_GetStringLength(text));
+  for (size_t i = 0; i < JS_GetStringLength(text); ++i) {
+    char16_t c = 0;
+    if (!JS_GetStringCharAt(cx, text, i, &c)) {
+      return std::nullopt;
+    }
+    bytes.push_back(static_cast<char>(c & 0xff));
+  }
+  return bytes;
+}
+
+// The pixels of a createImageBitmap source and whether they are the
+// page's; none with an exception thrown.
+struct BitmapSource {
+  std::shared_ptr<const canvas::Bitmap> pixels;
+  bool origin_clean = true;
+};
+std::optional<BitmapSource> ResolveBitmapSource(JSContext* cx, RenderFrame* frame,
+                                                const BitmapSourceUnion& image) {
+  using Kind = BitmapSourceUnion::Kind;
+  if (image.kind == Kind::kImageData) {
+    JS::RootedObject data(cx, &JS::GetReservedSlot(image.image_data_value, 0).toObject());
+    const int width = static_cast<int>(ImageDataWidth(image.image_data_value));
+    const int height = static_cast<int>(ImageDataHeight(image.image_data_value));
+    std::vector<uint8_t> rgba;
+    {
+      JS::AutoCheckCannotGC nogc;
+      bool shared = false;
+      size_t length = 0;
+      uint8_t* bytes = nullptr;
+      js::GetUint8ClampedArrayLengthAndData(data, &length, &shared, &bytes);
+      if (length != size_t{4} * width * height) {
+        RejectInvalid(cx, "The ImageData's buffer is detached.");
+        return std::nullopt;
+      }
+      rgba.assign(bytes, bytes + length);
+    }
+    return BitmapSource{std::make_shared<const canvas::Bitmap>(
+                            canvas::BitmapFromRgba(rgba.data(), width, height)),
+                        true};
+  }
+  if (image.kind == Kind::kObject) {
+    std::optional<std::string> bytes = BlobBytes(cx, image.object_value);
+    if (!bytes) {
+      if (!JS_IsExceptionPending(cx)) {
+        script::idl::ThrowTypeError(
+            cx, std::string(kCreateImageBitmap) +
+                    ": The provided value is not of type '(Blob or HTMLCanvasElement or "
+                    "HTMLImageElement or HTMLVideoElement or ImageBitmap or ImageData or "
+                    "OffscreenCanvas)'.");
+      }
+      return std::nullopt;
+    }
+    // A raster image, or an SVG one drawn at its natural size.
+    std::optional<canvas::Bitmap> pixels = canvas::DecodeImage(*bytes, kMaxImageBitmapPixels);
+    if (!pixels && LooksLikeSvg(*bytes)) {
+      if (std::optional<ImageSize> size = SvgImageSize(*bytes)) {
+        pixels = RasterizeSvgImage(*bytes, static_cast<int>(size->width),
+                                   static_cast<int>(size->height), kMaxImageBitmapPixels);
+      }
+    }
+    if (!pixels) {
+      RejectInvalid(cx, "The source image could not be decoded.");
+      return std::nullopt;
+    }
+    return BitmapSource{std::make_shared<const canvas::Bitmap>(std::move(*pixels)), true};
+  }
+  // The sources drawImage takes, resolved as it resolves them.
+  ImageSourceUnion drawn(cx);
+  switch (image.kind) {
+    case Kind::kHTMLImageElement:
+      drawn.kind = ImageSourceUnion::Kind::kHTMLImageElement;
+      drawn.htmlimage_element_value = image.htmlimage_element_value;
+      break;
+    case Kind::kHTMLCanvasElement:
+      drawn.kind = ImageSourceUnion::Kind::kHTMLCanvasElement;
+      drawn.htmlcanvas_element_value = image.htmlcanvas_element_value;
+      break;
+    case Kind::kHTMLVideoElement:
+      drawn.kind = ImageSourceUnion::Kind::kHTMLVideoElement;
+      drawn.htmlvideo_element_value = image.htmlvideo_element_value;
+      break;
+    case Kind::kOffscreenCanvas:
+      drawn.kind = ImageSourceUnion::Kind::kOffscreenCanvas;
+      drawn.offscreen_canvas_value = image.offscreen_canvas_value;
+      break;
+    default:
+      drawn.kind = ImageSourceUnion::Kind::kImageBitmap;
+      drawn.image_bitmap_value = image.image_bitmap_value;
+      break;
+  }
+  ImageSource source;
+  switch (ResolveImageSource(cx, frame, drawn, kCreateImageBitmap, &source)) {
+    case SourceUse::kFailed:
+      return std::nullopt;
+    case SourceUse::kNothing:
+      if ((image.kind == Kind::kHTMLCanvasElement || image.kind == Kind::kOffscreenCanvas) &&
+          source.width > 0 && source.height > 0) {
+        // A canvas nothing has drawn on yet: its size, transparent.
+        canvas::Bitmap clear;
+        clear.width = source.width;
+        clear.height = source.height;
+        clear.pixels.assign(static_cast<size_t>(source.width) * source.height, 0);
+        return BitmapSource{std::make_shared<const canvas::Bitmap>(std::move(clear)),
+                            source.origin_clean};
+      }
+      RejectInvalid(cx, "The image source has no pixels yet (not loaded, or a video).");
+      return std::nullopt;
+    case SourceUse::kDraw:
+      break;
+  }
+  BitmapSource out;
+  out.origin_clean = source.origin_clean;
+  out.pixels = source.raster ? std::make_shared<const canvas::Bitmap>(source.raster->ToBitmap())
+               : source.read ? std::make_shared<const canvas::Bitmap>(std::move(*source.read))
+                             : source.bitmap;
+  return out;
+}
+
+// Both forms: the crop (the whole source unless given), the size it is
+// scaled to, then a new bitmap in a settled promise (a refusal becomes the
+// promise's rejection in the glue).
+bool CreateImageBitmapFrom(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                           const BitmapSourceUnion& image,
+                           std::optional<std::array<int64_t, 4>> rect,
+                           const script::ImageBitmapOptions& options) {
+  if (rect && ((*rect)[2] == 0 || (*rect)[3] == 0)) {
+    return script::idl::ThrowRangeError(
+        cx, std::string(kCreateImageBitmap) + ": The crop rect " +
+                ((*rect)[2] == 0 ? "width" : "height") + " is 0.");
+  }
+  if ((options.resizeWidth && *options.resizeWidth == 0) ||
+      (options.resizeHeight && *options.resizeHeight == 0)) {
+    return RejectInvalid(cx, "The resize width or height is 0.");
+  }
+  std::optional<BitmapSource> source = ResolveBitmapSource(cx, frame, image);
+  if (!source) {
+    return false;
+  }
+  ImageBitmapCrop crop;
+  if (rect) {
+    // A negative width or height reaches back from the corner given.
+    crop.x = (*rect)[2] < 0 ? (*rect)[0] + (*rect)[2] : (*rect)[0];
+    crop.y = (*rect)[3] < 0 ? (*rect)[1] + (*rect)[3] : (*rect)[1];
+    crop.width = (*rect)[2] < 0 ? -(*rect)[2] : (*rect)[2];
+    crop.height = (*rect)[3] < 0 ? -(*rect)[3] : (*rect)[3];
+  } else {
+    crop.width = source->pixels->width;
+    crop.height = source->pixels->height;
+  }
+  // The size: as asked, one side from the other keeping the crop's shape.
+  crop.output_width = options.resizeWidth ? int64_t{*options.resizeWidth} : crop.width;
+  crop.output_height = options.resizeHeight ? int64_t{*options.resizeHeight} : crop.height;
+  if (options.resizeWidth && !options.resizeHeight) {
+    crop.output_height = static_cast<int64_t>(
+        std::ceil(static_cast<double>(crop.height) * *options.resizeWidth / crop.width));
+  } else if (options.resizeHeight && !options.resizeWidth) {
+    crop.output_width = static_cast<int64_t>(
+        std::ceil(static_cast<double>(crop.width) * *options.resizeHeight / crop.height));
+  }
+  crop.flip_y = options.imageOrientation == "flipY";
+  crop.pixelated = options.resizeQuality == "pixelated";
+  std::optional<canvas::Bitmap> pixels = CropImageBitmap(*source->pixels, crop);
+  if (!pixels) {
+    return RejectInvalid(cx, "The bitmap would be too large.");
+  }
+  JS::RootedObject bitmap(
+      cx, NewImageBitmap(cx, std::make_shared<const canvas::Bitmap>(std::move(*pixels)),
+                         source->origin_clean));
+  if (!bitmap) {
+    return false;
+  }
+  JS::RootedValue value(cx, JS::ObjectValue(*bitmap));
+  JSObject* promise = JS::CallOriginalPromiseResolve(cx, value);
+  if (!promise) {
+    return false;
+  }
+  args.rval().setObject(*promise);
+  return true;
+}
+
+bool CreateImageBitmap(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                       const BitmapSourceUnion& image, const script::ImageBitmapOptions& options) {
+  return CreateImageBitmapFrom(cx, args, frame, image, std::nullopt, options);
+}
+
+bool CreateImageBitmapCropped(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                              const BitmapSourceUnion& image, int32_t sx, int32_t sy, int32_t sw,
+                              int32_t sh, const script::ImageBitmapOptions& options) {
+  return CreateImageBitmapFrom(cx, args, frame, image, std::array<int64_t, 4>{sx, sy, sw, sh},
+                               options);
+}
+
 // --- blob.js's natives -------------------------------------------------------
 
 // The canvas element a native was handed first (or an OffscreenCanvas's),
@@ -2451,6 +2688,15 @@ bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context) {
          script::DefineScriptImplementationNatives(context, natives) &&
          context->DefineFunction(natives, "encodeForBlob", 1,
                                  base::BindRepeating(&EncodeForBlob, f)) &&
+         context->DefineFunction(natives, "keepBlobReader", 1,
+                                 base::BindRepeating([](script::ScriptArguments& args) {
+                                   if (args.size() < 1 || !args.args()[0].isObject()) {
+                                     return args.ThrowTypeError("keepBlobReader(function)");
+                                   }
+                                   args.args().rval().setUndefined();
+                                   return args.context()->SetPrivate(kBlobReaderKey,
+                                                                     args.args()[0]);
+                                 })) &&
          RunPlatformScript(context, platform_scripts::kBlobScript, "canvas", natives);
 }
 

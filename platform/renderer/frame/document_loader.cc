@@ -13,6 +13,7 @@
 #include "renderer/canvas/canvas_2d.h"
 #include "renderer/dom/style_sheet.h"
 #include "renderer/frame/canvas_binding.h"
+#include "renderer/frame/svg_image.h"
 #include "url/origin.h"
 #include "url/url_constants.h"
 
@@ -579,6 +580,11 @@ constexpr size_t kMaxDecodedImageBytes = size_t{256} << 20;
 
 bool DocumentLoader::PassesCorsCheck(ImageCorsMode mode, const GURL& url,
                                      const ResourceFetcher::Response& response) const {
+  // A data: URL's picture is the document's own (its fetch answers as a
+  // same-origin response), so it never taints a canvas.
+  if (url.SchemeIs("data")) {
+    return true;
+  }
   const url::Origin origin = url::Origin::Create(document_url_);
   bool same_origin = url::Origin::Create(response.url.is_valid() ? response.url : url)
                          .IsSameOriginWith(origin);
@@ -622,12 +628,24 @@ void DocumentLoader::OnImageLoaded(ImageKey key, ResourceFetcher::Response respo
         image->pixels = std::make_shared<const canvas::Bitmap>(std::move(*pixels));
       }
     }
-  } else if (usable &&
-             Lower(std::string(base::TrimWhitespaceASCII(
-                 response.mime_type.substr(0, response.mime_type.find(';')), base::TRIM_ALL))) ==
-                 "image/svg+xml") {
-    // An SVG image is available, its size unknown here (nothing draws it).
-    image = LoadedImage{ImageSize{}, nullptr, cors_same_origin};
+  } else if (usable && (LooksLikeSvg(response.body) ||
+                        Lower(std::string(base::TrimWhitespaceASCII(
+                            response.mime_type.substr(0, response.mime_type.find(';')),
+                            base::TRIM_ALL))) == "image/svg+xml")) {
+    // An SVG image: its size from its root, its picture drawn at that size
+    // (svg_image.h: no script, nothing fetched). One whose size does not
+    // read is available at 0x0 and draws nothing.
+    image = LoadedImage{SvgImageSize(response.body).value_or(ImageSize{}), nullptr,
+                        cors_same_origin};
+    const size_t bytes = size_t{image->size.width} * image->size.height * 4;
+    if (bytes && decoded_image_bytes_ + bytes <= kMaxDecodedImageBytes) {
+      if (std::optional<canvas::Bitmap> pixels = RasterizeSvgImage(
+              response.body, static_cast<int>(image->size.width),
+              static_cast<int>(image->size.height), canvas::Canvas2D::kMaxPixels)) {
+        decoded_image_bytes_ += pixels->bytes();
+        image->pixels = std::make_shared<const canvas::Bitmap>(std::move(*pixels));
+      }
+    }
   }
   if (image) {
     image_sizes_[key] = image;

@@ -89,6 +89,8 @@ if (global.URL) {
   }, writable: true, enumerable: true, configurable: true});
 }
 platformShared.objectUrlBlob = url => mapHas(objectUrls, url) ? mapGet(objectUrls, url) : null;
+// createImageBitmap's reader of a Blob's bytes (null for another object).
+natives.keepBlobReader(value => weakMapHas(blobBytes, value) ? weakMapGet(blobBytes, value) : null);
 
 // A blob of a byte string, for a body read as one.
 platformShared.setBlobBytes = (blob, bytes) => { weakMapSet(blobBytes, blob, bytes); };
