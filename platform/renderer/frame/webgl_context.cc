@@ -1544,6 +1544,7 @@ void Context::TexImage2DFrom(uint32_t target, int32_t level, int32_t internal_fo
     texture->height = height;
     texture->depth = 1;
     texture->internal_format = static_cast<uint32_t>(internal_format);
+    texture->mipmaps = false;
   }
   if (source.sized_only) {
     if (*binding == kTexture2D && level == 0) {
@@ -1691,9 +1692,97 @@ void Context::GenerateMipmap(uint32_t target) {
     SetError(kInvalidEnum);
     return;
   }
-  if (!bound_texture(static_cast<int>(active_texture_), target)) {
+  Texture* texture = bound_texture(static_cast<int>(active_texture_), target);
+  if (!texture) {
     SetError(kInvalidOperation);
+    return;
   }
+  texture->mipmaps = true;
+}
+
+namespace {
+
+bool IsPowerOfTwo(int n) {
+  return n > 0 && (n & (n - 1)) == 0;
+}
+
+// A texel index for coordinate `i` of a `size`-long axis, as `wrap` says.
+int64_t WrapTexel(int64_t i, int size, uint32_t wrap) {
+  switch (wrap) {
+    case 0x2901: {  // REPEAT
+      const int64_t m = i % size;
+      return m < 0 ? m + size : m;
+    }
+    case 0x8370: {  // MIRRORED_REPEAT
+      const int64_t period = int64_t{2} * size;
+      int64_t m = i % period;
+      if (m < 0) {
+        m += period;
+      }
+      return m < size ? m : period - 1 - m;
+    }
+    default:  // CLAMP_TO_EDGE
+      return std::clamp<int64_t>(i, 0, size - 1);
+  }
+}
+
+}  // namespace
+
+bool Context::Sample(int unit, double s, double t, double rgba[4]) const {
+  if (unit < 0 || unit >= kTextureUnits) {
+    return false;
+  }
+  const auto black = [&] {
+    rgba[0] = rgba[1] = rgba[2] = 0;
+    rgba[3] = 1;
+    return true;
+  };
+  const Texture* texture = textures_[unit * 4].get();
+  if (!texture || texture->width == 0 || texture->height == 0) {
+    return black();
+  }
+  const SamplingState& sampling =
+      samplers_[unit] ? samplers_[unit]->sampling : texture->sampling;
+  const bool mipmapped = sampling.min_filter != 0x2600 && sampling.min_filter != 0x2601;
+  if (mipmapped && !texture->mipmaps) {
+    return black();
+  }
+  if (!webgl2() && (!IsPowerOfTwo(texture->width) || !IsPowerOfTwo(texture->height)) &&
+      (mipmapped || sampling.wrap_s != 0x812F || sampling.wrap_t != 0x812F)) {
+    return black();
+  }
+  if (mipmapped || sampling.min_filter != sampling.mag_filter || texture->rgba().empty() ||
+      !std::isfinite(s) || !std::isfinite(t)) {
+    return false;
+  }
+  const int w = texture->width, h = texture->height;
+  const std::vector<uint8_t>& texels = texture->rgba();
+  const auto texel = [&](int64_t x, int64_t y, int k) {
+    x = WrapTexel(x, w, sampling.wrap_s);
+    y = WrapTexel(y, h, sampling.wrap_t);
+    return texels[(static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 4 + k] / 255.0;
+  };
+  // Coordinates far outside repeat the same texels: keep them in range.
+  const double u = std::clamp(s, -1e6, 1e6) * w;
+  const double v = std::clamp(t, -1e6, 1e6) * h;
+  if (sampling.mag_filter == 0x2600) {  // NEAREST
+    const int64_t x = static_cast<int64_t>(std::floor(u));
+    const int64_t y = static_cast<int64_t>(std::floor(v));
+    for (int k = 0; k < 4; ++k) {
+      rgba[k] = texel(x, y, k);
+    }
+    return true;
+  }
+  // LINEAR: the four texels around, by their centres.
+  const double fx = u - 0.5, fy = v - 0.5;
+  const int64_t x0 = static_cast<int64_t>(std::floor(fx));
+  const int64_t y0 = static_cast<int64_t>(std::floor(fy));
+  const double ax = fx - x0, ay = fy - y0;
+  for (int k = 0; k < 4; ++k) {
+    rgba[k] = (texel(x0, y0, k) * (1 - ax) + texel(x0 + 1, y0, k) * ax) * (1 - ay) +
+              (texel(x0, y0 + 1, k) * (1 - ax) + texel(x0 + 1, y0 + 1, k) * ax) * ay;
+  }
+  return true;
 }
 
 void Context::RenderbufferStorage(uint32_t target, uint32_t internal_format, int32_t width,
@@ -2405,8 +2494,10 @@ std::optional<std::string> Context::Draw(uint32_t mode, const std::vector<uint32
   };
   std::vector<Input> vertex_uniforms, fragment_uniforms;
   for (const Program::Uniform& uniform : program->uniforms) {
-    const int components = ComponentsOf(uniform.declaration.type);
-    if (components == 0) {
+    // A 2D sampler's value is its unit.
+    const int components =
+        uniform.declaration.type == 0x8B5E ? 1 : ComponentsOf(uniform.declaration.type);
+    if (components == 0 || uniform.values.empty()) {
       continue;
     }
     Value value;
@@ -2507,7 +2598,7 @@ std::optional<std::string> Context::Draw(uint32_t mode, const std::vector<uint32
       env[attribute.slot] = value;
       defined[attribute.slot] = 1;
     }
-    if (!vertex_code->Run(env, defined) || !defined[position_slot] ||
+    if (!vertex_code->Run(env, defined, this) || !defined[position_slot] ||
         env[position_slot].size != 4) {
       return refuse("this renderer could not run the vertex shader; nothing was drawn");
     }
@@ -2578,7 +2669,7 @@ std::optional<std::string> Context::Draw(uint32_t mode, const std::vector<uint32
       fenv[frag_coord_slot] = coord;
       fdefined[frag_coord_slot] = 1;
     }
-    if (!fragment_code->Run(fenv, fdefined) || !fdefined[color_slot] ||
+    if (!fragment_code->Run(fenv, fdefined, this) || !fdefined[color_slot] ||
         fenv[color_slot].size != 4) {
       failed = true;
       return;

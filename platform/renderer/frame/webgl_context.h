@@ -1,8 +1,11 @@
-// A canvas's WebGL context as the rasteriser keeps it: the drawing
-// buffer, the GL state a page sets and reads back, the objects the page
-// makes (buffers, textures, renderbuffers, framebuffers, shaders,
-// programs and uniform locations) and the draws, rasterised in software
-// with the shaders of webgl_shader.h.
+// A canvas's WebGL 1 or WebGL 2 context as the rasteriser keeps it: the
+// drawing buffer, the GL state a page sets and reads back, the objects the
+// page makes (buffers, textures, renderbuffers, framebuffers, shaders,
+// programs, uniform locations, and WebGL 2's queries, samplers, syncs,
+// transform feedbacks and vertex arrays) and the draws, rasterised in
+// software with the shaders of webgl_shader.h (2D textures sampled from
+// the level 0 pixels they keep). WebGL 2's own members are in
+// webgl_context_webgl2.cc.
 //
 // Every method is one of WebGL's, with its arguments converted already
 // (webgl.idl's glue); a refusal is a GL error kept for getError() (the
@@ -13,7 +16,8 @@
 //
 // Limits: the drawing buffer is at most 4096 x 4096; the buffer objects of
 // a context hold at most kMaxBufferBytes together (past it bufferData is
-// OUT_OF_MEMORY); a draw runs at most kMaxDrawVertices vertices and
+// OUT_OF_MEMORY), its textures' kept pixels kMaxTextureBytes (past it
+// texImage2D is OUT_OF_MEMORY); a draw runs at most kMaxDrawVertices vertices and
 // kMaxDrawFragments fragments (past them it stops, and says so).
 //
 // Lives on the renderer's main thread, with the canvas element that owns
@@ -142,6 +146,8 @@ class Texture : public Object {
   int height = 0;
   int depth = 1;
   uint32_t internal_format = 0;
+  // generateMipmap made its levels (the rasteriser keeps none of them).
+  bool mipmaps = false;
   // texStorage made it: its size and levels are fixed.
   bool immutable = false;
   int32_t immutable_levels = 0;
@@ -358,13 +364,20 @@ class TransformFeedback : public Object {
 bool SizedFormatKnown(uint32_t internal_format);
 int BytesPerPixel2Of(uint32_t format, uint32_t type);
 
-class Context {
+class Context : public TextureLookup {
  public:
   enum class Version { kWebGL1, kWebGL2 };
   Context(Version version, int width, int height);
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
-  ~Context();
+  ~Context() override;
+
+  // TextureLookup: a unit's 2D texture as a draw samples it. An incomplete
+  // texture (none, no size, a mipmap filter without mipmaps, WebGL 1's
+  // repeated non-power-of-two) is black, as GL samples it; false for what
+  // the rasteriser cannot sample right (pixels it did not keep, mipmaps,
+  // a minifying filter other than the magnifying one).
+  bool Sample(int unit, double s, double t, double rgba[4]) const override;
 
   Version version() const { return version_; }
   bool webgl2() const { return version_ == Version::kWebGL2; }

@@ -1231,7 +1231,7 @@ int SwizzleIndex(char c) {
 struct ShaderCode::Node {
   enum class Op {
     kNumber, kName, kConstruct, kUnary, kBinary, kClamp, kMix, kDot, kLength, kNormalize,
-    kSwizzle, kNegate,
+    kSwizzle, kNegate, kTexture,
   };
   Op op = Op::kNumber;
   double number = 0;
@@ -1255,14 +1255,27 @@ struct ShaderCode::Statement {
 namespace {
 
 bool Evaluate(const std::vector<ShaderCode::Node>& nodes, int index, const std::vector<Value>& env,
-              const std::vector<uint8_t>& defined, Value& out) {
+              const std::vector<uint8_t>& defined, const TextureLookup* textures, Value& out) {
   using Op = ShaderCode::Node::Op;
   const ShaderCode::Node& node = nodes[index];
   Value a, b, c;
   const auto child = [&](size_t i, Value& value) {
-    return Evaluate(nodes, node.children[i], env, defined, value);
+    return Evaluate(nodes, node.children[i], env, defined, textures, value);
   };
   switch (node.op) {
+    case Op::kTexture: {
+      // The sampler's value is its unit; the coordinates a vec2.
+      if (!textures || !child(0, a) || a.size != 1 || !child(1, b) || b.size != 2) {
+        return false;
+      }
+      Value sampled;
+      sampled.size = 4;
+      if (!textures->Sample(static_cast<int>(a.v[0]), b.v[0], b.v[1], sampled.v)) {
+        return false;
+      }
+      out = sampled;
+      return true;
+    }
     case Op::kNumber:
       out = Value{};
       out.v[0] = node.number;
@@ -1618,6 +1631,11 @@ class MainParser {
         return AddNode(std::move(node));
       }
     }
+    if ((name == "texture2D" || name == "texture") && count == 2) {
+      node.op = Op::kTexture;
+      code_.samples_textures_ = true;
+      return AddNode(std::move(node));
+    }
     if (name == "clamp" && count == 3) {
       node.op = Op::kClamp;
     } else if (name == "mix" && count == 3) {
@@ -1651,10 +1669,11 @@ int ShaderCode::SlotOf(std::string_view name) const {
   return -1;
 }
 
-bool ShaderCode::Run(std::vector<Value>& env, std::vector<uint8_t>& defined) const {
+bool ShaderCode::Run(std::vector<Value>& env, std::vector<uint8_t>& defined,
+                     const TextureLookup* textures) const {
   for (const Statement& statement : statements_) {
     Value value;
-    if (!Evaluate(nodes_, statement.value, env, defined, value)) {
+    if (!Evaluate(nodes_, statement.value, env, defined, textures, value)) {
       return false;
     }
     Value& target = env[statement.slot];

@@ -74,6 +74,15 @@ struct UniformBlock {
   uint32_t data_size = 0;
 };
 
+// What texture2D() and texture() read: the 2D texture of a unit, sampled
+// at (s, t) as its filters and wraps say. False when the unit has nothing
+// the rasteriser can sample (the draw is refused then).
+class TextureLookup {
+ public:
+  virtual ~TextureLookup() = default;
+  virtual bool Sample(int unit, double s, double t, double rgba[4]) const = 0;
+};
+
 // main()'s code; names are slots of `names`.
 class ShaderCode {
  public:
@@ -91,13 +100,17 @@ class ShaderCode {
   // Runs main() over `env` (one value per slot, `defined` saying which
   // hold one); false when it cannot run on these values (a name read
   // before it has a value, mismatched vector sizes).
-  bool Run(std::vector<Value>& env, std::vector<uint8_t>& defined) const;
+  bool Run(std::vector<Value>& env, std::vector<uint8_t>& defined,
+           const TextureLookup* textures = nullptr) const;
+  // Whether main() samples a texture.
+  bool samples_textures() const { return samples_textures_; }
 
  private:
   friend class MainParser;
   std::vector<std::string> names_;
   std::vector<Node> nodes_;
   std::vector<Statement> statements_;
+  bool samples_textures_ = false;
 };
 
 struct CompiledShader {

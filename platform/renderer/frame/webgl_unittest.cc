@@ -17,6 +17,7 @@
 #include "base/test/test_data_util.h"
 #include "base/test/required_tool.h"
 #include "gtest/gtest.h"
+#include "renderer/canvas/canvas_2d.h"
 #include "renderer/test/library_site.h"
 
 namespace content {
@@ -631,30 +632,39 @@ window.before = gl.createBuffer();
 window.glb = document.getElementById('b').getContext('webgl');
 window.extb = glb.getExtension('WEBGL_lose_context');
 </script>)"));
-  // Each case runs as a task of its own: the events' tasks run between
-  // them, in order.
+  // Lost at once, answering the defaults; a restore asked before the
+  // event was delivered is decided by it.
+  EXPECT_EQ(Evaluate("(ext.loseContext(), extb.loseContext(), ext.restoreContext(),"
+                     " extb.restoreContext(), [gl.isContextLost(), gl.getError(), gl.getError(),"
+                     " events.length, gl.getParameter(gl.VERSION), gl.createBuffer(),"
+                     " gl.createVertexArray(), gl.getContextAttributes(),"
+                     " gl.getSupportedExtensions(), gl.isBuffer(before)].join())"),
+            "true,37442,0,0,,,,,,false");
+  // The events come from tasks of the renderer's: each look is one more.
+  const auto wait_for_events = [&](int count) {
+    for (int i = 0; i < 1000; ++i) {
+      if (Evaluate("String(events.length)") == std::to_string(count)) {
+        return;
+      }
+    }
+  };
+  wait_for_events(3);
   const ExpressionCase cases[] = {
-      // Lost at once, answering the defaults; a restore asked before the
-      // event was delivered is decided by it.
-      {"(ext.loseContext(), extb.loseContext(), ext.restoreContext(), extb.restoreContext(),"
-       " [gl.isContextLost(), gl.getError(), gl.getError(), events.length, gl.getParameter(gl.VERSION),"
-       "  gl.createBuffer(), gl.createVertexArray(), gl.getContextAttributes(),"
-       "  gl.getSupportedExtensions(), gl.isBuffer(before)].join())",
-       "true,37442,0,0,,,,,,false"},
-      {"gl.getUniformBlockIndex(gl.createProgram(), 'x')", "throw:TypeError"},
       {"events.join(' ')",
        "a:webglcontextlost:true:true:true:\"\" b:webglcontextlost:true:true:true:\"\" "
        "a:webglcontextrestored:false"},
       {"gl.isContextLost() + ' ' + glb.isContextLost()", "false true"},
+      {"gl.getUniformBlockIndex(gl.createProgram(), 'x')", "4294967295"},
       {"(gl.bindBuffer(gl.ARRAY_BUFFER, before), gl.getError())", "1282"},
       {"(ext.restoreContext(), gl.getError())", "1282"},
       {"gl.getParameter(gl.VERSION)", "WebGL 2.0 (OpenGL ES 3.0 Redoze)"},
-      // The canvas whose page did not cancel stays lost.
-      // (Its first getError since the loss is CONTEXT_LOST_WEBGL.)
+      // The canvas whose page did not cancel stays lost (its first
+      // getError since the loss is CONTEXT_LOST_WEBGL).
       {"(extb.restoreContext(), glb.getError() + ' ' + glb.isContextLost())", "37442 true"},
-      {"events.length + ' ' + glb.isContextLost()", "3 true"},
   };
   ExpectEach("", cases);
+  wait_for_events(4);
+  EXPECT_EQ(Evaluate("events.length + ' ' + glb.isContextLost()"), "3 true");
 }
 
 // What a page makes the rasteriser hold or run is bounded: buffers past
@@ -1154,6 +1164,134 @@ TEST_F(WebGLTest, WebGL2MembersAnswerAsTheStandardSays) {
       {"err(() => gl.drawRangeElements(gl.TRIANGLES, 5, 1, 3, gl.UNSIGNED_SHORT, 0))", "1281"},
   };
   ExpectEach(prelude, cases);
+}
+
+// A 2x2 PNG, top row red and green, bottom row blue and white.
+std::string QuarterPng() {
+  canvas::Canvas2D made(2, 2);
+  const canvas::Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    made.SetFillStyle(canvas::Paint{colors[i]});
+    made.FillRect(i % 2, i / 2, 1, 1);
+  }
+  return canvas::Canvas2D::EncodePng(made.Snapshot(), 2, 2);
+}
+
+// texImage2D from each kind of image source keeps the pixels, and a draw
+// samples them (nearest and linear, wrapped): an <img> of the page's
+// origin or one CORS allowed, a 2D canvas, an ImageData and an
+// OffscreenCanvas; another origin's picture the page may not read is a
+// SecurityError, as the standard says, and so nothing of it reaches the
+// texture; a value of no source's type is a TypeError.
+TEST_F(WebGLTest, TexturesFromImagesAndCanvasesAreSampledByDraws) {
+  const std::string png = QuarterPng();
+  site_->network().Serve("https://site.test/q.png", png, "image/png", {});
+  site_->network().Serve("https://other.test/q.png", png, "image/png", {});
+  site_->network().Serve("https://cors.test/q.png", png, "image/png",
+                         {{"access-control-allow-origin", "*"}});
+  ASSERT_TRUE(site_->Commit(R"(<!DOCTYPE html>
+<img id=same src=/q.png><img id=other src=https://other.test/q.png>
+<img id=cors crossorigin src=https://cors.test/q.png><video id=video></video>
+<canvas id=c width=4 height=4></canvas>
+<script>
+const gl = document.getElementById('c').getContext('webgl');
+const compile = (type, source) => {
+  const s = gl.createShader(type); gl.shaderSource(s, source); gl.compileShader(s); return s;
+};
+const program = gl.createProgram();
+gl.attachShader(program, compile(gl.VERTEX_SHADER, `
+  attribute vec2 p; uniform float scale; varying vec2 uv;
+  void main() { uv = (p * 0.5 + 0.5) * scale; gl_Position = vec4(p, 0.0, 1.0); }`));
+gl.attachShader(program, compile(gl.FRAGMENT_SHADER, `
+  precision mediump float; uniform sampler2D tex; varying vec2 uv;
+  void main() { gl_FragColor = texture2D(tex, uv); }`));
+gl.linkProgram(program);
+gl.useProgram(program);
+gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+gl.enableVertexAttribArray(0);
+gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+gl.uniform1i(gl.getUniformLocation(program, 'tex'), 2);
+gl.activeTexture(gl.TEXTURE2);
+window.texture = gl.createTexture();
+gl.bindTexture(gl.TEXTURE_2D, texture);
+const params = (filter, wrap) => {
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, filter);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, filter);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, wrap);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, wrap);
+};
+params(gl.NEAREST, gl.CLAMP_TO_EDGE);
+// Draws the texture over the canvas (repeated `scale` times) and reads
+// the corners: bottom left, bottom right, top left, top right.
+window.corners = (scale = 1) => {
+  gl.uniform1f(gl.getUniformLocation(program, 'scale'), scale);
+  gl.clearColor(0.5, 0.5, 0.5, 1); gl.clear(gl.COLOR_BUFFER_BIT);
+  gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+  const at = (x, y) => { const o = new Uint8Array(4);
+    gl.readPixels(x, y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, o); return o.join('/'); };
+  return [at(0, 0), at(3, 0), at(0, 3), at(3, 3), gl.getError()].join(' ');
+};
+window.upload = source => {
+  try { gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+        return 'ok ' + gl.getError(); } catch (e) { return e.name; }
+};
+window.painted = (color, w = 2, h = 2) => { const c = document.createElement('canvas');
+  c.width = w; c.height = h; const x = c.getContext('2d'); x.fillStyle = color;
+  x.fillRect(0, 0, w, h); x.fillStyle = 'blue'; x.fillRect(0, h - 1, 1, 1); return c; };
+</script>)"));
+  const ExpressionCase cases[] = {
+      // No pixels yet: an empty texture samples black.
+      {"corners()", "0/0/0/255 0/0/0/255 0/0/0/255 0/0/0/255 0"},
+      // The image's top row lands at t = 0 (the canvas's bottom), as GL
+      // uploads rows; UNPACK_FLIP_Y_WEBGL turns it.
+      {"upload(document.getElementById('same')) + ' ' + corners()",
+       "ok 0 255/0/0/255 0/255/0/255 0/0/255/255 255/255/255/255 0"},
+      {"(gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, true),"
+       " upload(document.getElementById('cors')) + ' ' + corners())",
+       "ok 0 0/0/255/255 255/255/255/255 255/0/0/255 0/255/0/255 0"},
+      {"(gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false), upload(document.getElementById('other')))",
+       "SecurityError"},
+      // The refused upload changed nothing.
+      {"corners()", "0/0/255/255 255/255/255/255 255/0/0/255 0/255/0/255 0"},
+      {"upload({})", "TypeError"},
+      {"upload(document.createElement('div'))", "TypeError"},
+      {"upload(null)", "TypeError"},
+      // A canvas, an OffscreenCanvas's pixels through transfer, an ImageData.
+      {"upload(painted('lime')) + ' ' + corners()",
+       "ok 0 0/255/0/255 0/255/0/255 0/0/255/255 0/255/0/255 0"},
+      {"upload(new ImageData(new Uint8ClampedArray([9, 8, 7, 255, 1, 2, 3, 255]), 2, 1)) +"
+       " ' ' + corners()", "ok 0 9/8/7/255 1/2/3/255 9/8/7/255 1/2/3/255 0"},
+      {"(() => { const o = new OffscreenCanvas(1, 1); const x = o.getContext('2d');"
+       "x.fillStyle = 'red'; x.fillRect(0, 0, 1, 1); return upload(o) + ' ' + corners(); })()",
+       "ok 0 255/0/0/255 255/0/0/255 255/0/0/255 255/0/0/255 0"},
+      // A video has no frame here: an empty (black) texture.
+      {"upload(document.getElementById('video')) + ' ' + corners()",
+       "ok 0 0/0/0/255 0/0/0/255 0/0/0/255 0/0/0/255 0"},
+      // Typed arrays keep their pixels too; linear filtering mixes them,
+      // repeat wraps them.
+      {"(gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 2, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE,"
+       " new Uint8Array([0, 0, 0, 255, 200, 100, 40, 255])), params(gl.LINEAR, gl.CLAMP_TO_EDGE),"
+       " corners())", "0/0/0/255 200/100/40/255 0/0/0/255 200/100/40/255 0"},
+      // Pixel 1 of 4 samples at s = 0.375: a quarter of the way from texel
+      // 0's centre (0.25) to texel 1's (0.75).
+      {"(() => { corners(); const o = new Uint8Array(4);"
+       "gl.readPixels(1, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, o); return o.join('/'); })()",
+       "50/25/10/255"},
+      {"(params(gl.NEAREST, gl.REPEAT), gl.texSubImage2D(gl.TEXTURE_2D, 0, 1, 0, 1, 1, gl.RGBA,"
+       " gl.UNSIGNED_BYTE, new Uint8Array([7, 7, 7, 255])), corners(2))",
+       "0/0/0/255 7/7/7/255 0/0/0/255 7/7/7/255 0"},
+      // What the rasteriser cannot sample right is refused, not guessed: a
+      // mipmapped filter after generateMipmap.
+      {"(gl.generateMipmap(gl.TEXTURE_2D),"
+       " gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR_MIPMAP_LINEAR),"
+       " corners())", "128/128/128/255 128/128/128/255 128/128/128/255 128/128/128/255 1282"},
+      // WebGL 1's non-power-of-two texture that repeats is incomplete: black.
+      {"(params(gl.NEAREST, gl.REPEAT), gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, 3, 1, 0, gl.RGB,"
+       " gl.UNSIGNED_BYTE, new Uint8Array([255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0])),"
+       " corners())", "0/0/0/255 0/0/0/255 0/0/0/255 0/0/0/255 0"},
+  };
+  ExpectEach("", cases);
 }
 
 }  // namespace
