@@ -47,7 +47,9 @@ const pages = [
       'dayjs', 'moment', 'mithril', 'alpine', 'axios', 'inferno', 'anime', 'validator', 'luxon',
       'morphdom', 'turndown', 'htm', 'sortable', 'stimulus', 'knockout', 'petite-vue', 'listjs',
       'tippy', 'focus-trap', 'highlight', 'i18next', 'showdown', 'rxjs', 'mobx', 'nunjucks',
-      'xss', 'tree-edits'].map(page => join(libraryPages, page + '.html')),
+      'xss', 'tree-edits', 'redom', 'cash', 'umbrella', 'linkify', 'mark',
+      'prism', 'ejs', 'underscore', 'backbone', 'remarkable', 'date-fns',
+      'js-cookie', 'flatpickr', 'hotkeys', 'katex', 'imask'].map(page => join(libraryPages, page + '.html')),
 ];
 // A page's promise jobs that fail once its window is closed (petite-vue's
 // next tick reads the closed document) are after the load, not timed.

@@ -6,8 +6,10 @@
 // Inferno, anime.js, validator.js, Luxon, morphdom, Turndown, htm,
 // SortableJS, Chart.js, Lit, Stimulus, Knockout, petite-vue, List.js,
 // Tippy, focus-trap, highlight.js, i18next, Showdown, RxJS, MobX, Nunjucks,
-// js-xss, the document's tree edits), their libraries served from the
-// reference packages; and a tree 50,000 deep (BM_DeepTree).
+// js-xss, the document's tree edits, RE:DOM, Cash, Umbrella JS, Linkify,
+// mark.js, Prism, EJS, Underscore, Backbone, Remarkable, date-fns,
+// JavaScript Cookie, flatpickr, hotkeys-js, KaTeX, IMask), their libraries
+// served from the reference packages; and a tree 50,000 deep (BM_DeepTree).
 // jsdom_page_load.mjs times jsdom on the same pages (all but the canvas and
 // module pages, which it cannot run); their ratio is the renderer's figure.
 #include <pthread.h>
@@ -200,6 +202,38 @@ BENCHMARK_CAPTURE(LoadLibraryPage, nunjucks, "nunjucks.html")
 BENCHMARK_CAPTURE(LoadLibraryPage, xss, "xss.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LoadLibraryPage, tree_edits, "tree-edits.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, redom, "redom.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, cash, "cash.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, umbrella, "umbrella.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, linkify, "linkify.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, mark, "mark.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, prism, "prism.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, ejs, "ejs.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, underscore, "underscore.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, backbone, "backbone.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, remarkable, "remarkable.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, date_fns, "date-fns.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, js_cookie, "js-cookie.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, flatpickr, "flatpickr.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, hotkeys, "hotkeys.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, katex, "katex.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, imask, "imask.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The library pages' deep tree (deep-tree.html) at the depth given: built
