@@ -121,108 +121,187 @@ std::vector<PluginInfo> PluginsOf(RenderFrame* frame) {
   return NavigatorHooks::For(frame).Plugins(frame, std::move(data));
 }
 
-// navigator.plugins or navigator.mimeTypes: an array with item() and
-// namedItem(), made once per world and document.
-bool PluginArray(JSContext* cx, JS::CallArgs& args, RenderFrame* frame, bool mime_types) {
+// navigator.plugins and navigator.mimeTypes (idl/plugins.idl): made
+// together once per world and document, so that each MIME type's
+// enabledPlugin is the plugin the plugin list holds. The lists and the
+// plugins are legacy platform objects: their items are their own indexed
+// properties (read-only, enumerable) and, where no member of the
+// interface has the name, their own named ones (read-only, not
+// enumerable), fixed when made.
+constexpr JSClass kPluginArrayClass = {"PluginArray", JSCLASS_HAS_RESERVED_SLOTS(1)};
+constexpr JSClass kMimeTypeArrayClass = {"MimeTypeArray", JSCLASS_HAS_RESERVED_SLOTS(1)};
+// Slots: the list's or plugin's length, then the strings of its members.
+enum PluginSlot { kPluginLength, kPluginName, kPluginFilename, kPluginDescription, kPluginSlots };
+enum MimeTypeSlot { kMimeType, kMimeDescription, kMimeSuffixes, kMimeEnabledPlugin, kMimeSlots };
+constexpr JSClass kPluginClass = {"Plugin", JSCLASS_HAS_RESERVED_SLOTS(kPluginSlots)};
+constexpr JSClass kMimeTypeClass = {"MimeType", JSCLASS_HAS_RESERVED_SLOTS(kMimeSlots)};
+constexpr uint32_t kListLengthSlot = 0;
+
+bool SetStringSlot(JSContext* cx, JSObject* object, uint32_t slot, std::string_view text) {
+  JSString* string = script::NewString(cx, text);
+  if (!string) {
+    return false;
+  }
+  JS::SetReservedSlot(object, slot, JS::StringValue(string));
+  return true;
+}
+
+// Adds `items` to `list` as its indexed properties and, under the name in
+// each item's slot `name_slot`, as named ones; its length goes to
+// `length_slot`.
+bool AddItems(JSContext* cx, JS::HandleObject list, const JS::RootedObjectVector& items,
+              uint32_t name_slot, uint32_t length_slot) {
+  JS::RootedObject proto(cx);
+  if (!JS_GetPrototype(cx, list, &proto)) {
+    return false;
+  }
+  for (size_t i = 0; i < items.length(); ++i) {
+    JS::RootedValue item(cx, JS::ObjectValue(*items[i]));
+    if (!JS_DefineElement(cx, list, static_cast<uint32_t>(i), item,
+                          JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT)) {
+      return false;
+    }
+  }
+  for (size_t i = 0; i < items.length(); ++i) {
+    JS::RootedValue name(cx, JS::GetReservedSlot(items[i], name_slot));
+    JS::RootedId id(cx);
+    if (!name.isString() || !JS_ValueToId(cx, name, &id)) {
+      continue;
+    }
+    // An index, a name already taken or a member's name stays as it is.
+    bool taken = id.isInt();
+    if (!taken && !JS_AlreadyHasOwnPropertyById(cx, list, id, &taken)) {
+      return false;
+    }
+    if (!taken && proto && !JS_HasPropertyById(cx, proto, id, &taken)) {
+      return false;
+    }
+    JS::RootedValue item(cx, JS::ObjectValue(*items[i]));
+    if (!taken && !JS_DefinePropertyById(cx, list, id, item, JSPROP_READONLY | JSPROP_PERMANENT)) {
+      return false;
+    }
+  }
+  JS::SetReservedSlot(list, length_slot, JS::Int32Value(static_cast<int32_t>(items.length())));
+  return true;
+}
+
+bool MakePluginLists(JSContext* cx, script::ScriptContext* context, RenderFrame* frame) {
+  script::DomWorld* world = script::DomWorld::FromContext(context);
+  if (!world) {
+    return script::ThrowError(cx, JSEXN_TYPEERR, "The document has no window.");
+  }
+  JS::RootedObject plugins(cx, world->NewPlatformObject("PluginArray", &kPluginArrayClass));
+  JS::RootedObject mime_types(cx, world->NewPlatformObject("MimeTypeArray", &kMimeTypeArrayClass));
+  if (!plugins || !mime_types) {
+    return false;
+  }
+  JS::RootedObjectVector plugin_items(cx);
+  JS::RootedObjectVector all_mime_items(cx);
+  for (const PluginInfo& info : PluginsOf(frame)) {
+    JS::RootedObject plugin(cx, world->NewPlatformObject("Plugin", &kPluginClass));
+    if (!plugin || !SetStringSlot(cx, plugin, kPluginName, info.name) ||
+        !SetStringSlot(cx, plugin, kPluginFilename, info.filename) ||
+        !SetStringSlot(cx, plugin, kPluginDescription, info.description)) {
+      return false;
+    }
+    JS::RootedObjectVector mime_items(cx);
+    for (const PluginInfo::MimeType& mime : info.mime_types) {
+      JS::RootedObject mime_type(cx, world->NewPlatformObject("MimeType", &kMimeTypeClass));
+      if (!mime_type || !SetStringSlot(cx, mime_type, kMimeType, mime.type) ||
+          !SetStringSlot(cx, mime_type, kMimeDescription, mime.description) ||
+          !SetStringSlot(cx, mime_type, kMimeSuffixes, base::JoinString(mime.suffixes, ","))) {
+        return false;
+      }
+      JS::SetReservedSlot(mime_type, kMimeEnabledPlugin, JS::ObjectValue(*plugin));
+      if (!mime_items.append(mime_type) || !all_mime_items.append(mime_type)) {
+        return false;
+      }
+    }
+    if (!AddItems(cx, plugin, mime_items, kMimeType, kPluginLength) ||
+        !plugin_items.append(plugin)) {
+      return false;
+    }
+  }
+  if (!AddItems(cx, plugins, plugin_items, kPluginName, kListLengthSlot) ||
+      !AddItems(cx, mime_types, all_mime_items, kMimeType, kListLengthSlot)) {
+    return false;
+  }
+  JS::RootedValue plugins_value(cx, JS::ObjectValue(*plugins));
+  JS::RootedValue mime_types_value(cx, JS::ObjectValue(*mime_types));
+  return context->SetPrivate(kPluginsKey, plugins_value) &&
+         context->SetPrivate(kMimeTypesKey, mime_types_value);
+}
+
+// navigator.plugins or navigator.mimeTypes, made with the other on first
+// use.
+bool ReturnPluginList(JSContext* cx, JS::CallArgs& args, RenderFrame* frame, const char* key) {
   script::ScriptContext* context = ContextOf(cx);
   if (!context) {
     return false;
   }
-  const char* key = mime_types ? kMimeTypesKey : kPluginsKey;
   JS::RootedValue cached(cx);
   if (!context->GetPrivate(key, &cached)) {
     return false;
   }
-  if (cached.isObject()) {
-    args.rval().set(cached);
+  if (!cached.isObject() &&
+      (!MakePluginLists(cx, context, frame) || !context->GetPrivate(key, &cached))) {
+    return false;
+  }
+  args.rval().set(cached);
+  return true;
+}
+
+// `this` when it is an object of `cls`, else null with a TypeError thrown.
+JSObject* ThisOfClass(JSContext* cx, const JS::CallArgs& args, const JSClass* cls) {
+  if (!args.thisv().isObject() || JS::GetClass(&args.thisv().toObject()) != cls) {
+    script::ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+    return nullptr;
+  }
+  return &args.thisv().toObject();
+}
+
+uint32_t LengthOf(JSObject* object, uint32_t slot) {
+  const JS::Value length = JS::GetReservedSlot(object, slot);
+  return length.isInt32() ? static_cast<uint32_t>(length.toInt32()) : 0;
+}
+
+// item(index): the item under `index`, or null past the end.
+bool ReturnItem(JSContext* cx, JS::CallArgs& args, JSObject* self, uint32_t length_slot,
+                uint32_t index) {
+  JS::RootedObject list(cx, self);
+  if (index >= LengthOf(list, length_slot)) {
+    args.rval().setNull();
     return true;
   }
-  base::Value::List list;
-  for (const PluginInfo& plugin : PluginsOf(frame)) {
-    base::Value::List mimes;
-    for (const PluginInfo::MimeType& mime : plugin.mime_types) {
-      base::Value::Dict entry;
-      entry.Set("type", mime.type);
-      entry.Set("description", mime.description);
-      entry.Set("suffixes", base::JoinString(mime.suffixes, ","));
-      if (mime_types) {
-        entry.Set("enabledPluginName", plugin.name);
-        list.Append(entry.Clone());
-      }
-      mimes.Append(std::move(entry));
+  return JS_GetElement(cx, list, index, args.rval());
+}
+
+// namedItem(name): the first item whose slot `name_slot` is `name`, or
+// null.
+bool ReturnNamedItem(JSContext* cx, JS::CallArgs& args, JSObject* self, uint32_t length_slot,
+                     uint32_t name_slot, const std::string& name) {
+  JS::RootedObject list(cx, self);
+  const uint32_t length = LengthOf(list, length_slot);
+  for (uint32_t i = 0; i < length; ++i) {
+    JS::RootedValue item(cx);
+    if (!JS_GetElement(cx, list, i, &item)) {
+      return false;
     }
-    if (!mime_types) {
-      base::Value::Dict entry;
-      entry.Set("name", plugin.name);
-      entry.Set("filename", plugin.filename);
-      entry.Set("description", plugin.description);
-      entry.Set("length", static_cast<int>(mimes.size()));
-      for (size_t i = 0; i < mimes.size(); ++i) {
-        entry.Set(base::NumberToString(i), mimes[i].Clone());
-      }
-      list.Append(std::move(entry));
+    if (!item.isObject()) {
+      continue;
+    }
+    const JS::Value item_name = JS::GetReservedSlot(&item.toObject(), name_slot);
+    if (item_name.isString() && script::ToUtf8(cx, item_name.toString()) == name) {
+      args.rval().set(item);
+      return true;
     }
   }
-  JS::RootedValue value(cx);
-  if (!script::FromBaseValue(cx, base::Value(std::move(list)), &value)) {
-    return false;
-  }
-  JS::RootedObject array(cx, &value.toObject());
-  const char* name_key = mime_types ? "type" : "name";
-  const auto finder = [name_key](bool by_name) {
-    return base::BindRepeating(
-        [](const char* name_key, bool by_name, script::ScriptArguments& a) {
-          JSContext* cx = a.cx();
-          JS::RootedObject self(cx, a.Receiver());
-          uint32_t length = 0;
-          if (!self || !JS::GetArrayLength(cx, self, &length)) {
-            return a.ThrowTypeError("Illegal invocation");
-          }
-          // item(unsigned long index) or namedItem(DOMString name),
-          // converted before the list is read.
-          std::optional<uint32_t> index;
-          std::optional<std::string> wanted;
-          if (by_name) {
-            wanted = a.DomStringAt(0);
-            if (!wanted) {
-              return false;
-            }
-          } else {
-            index = a.IntegerAt<uint32_t>(0, script::idl::IntegerConversion::kWrap, "item");
-            if (!index) {
-              return false;
-            }
-          }
-          a.args().rval().setNull();
-          for (uint32_t i = 0; i < length; ++i) {
-            JS::RootedValue entry(cx);
-            if (!JS_GetElement(cx, self, i, &entry)) {
-              return false;
-            }
-            bool match = !by_name && *index == i;
-            if (by_name && entry.isObject()) {
-              JS::RootedObject entry_object(cx, &entry.toObject());
-              JS::RootedValue name(cx);
-              if (!JS_GetProperty(cx, entry_object, name_key, &name)) {
-                return false;
-              }
-              match = name.isString() && script::ToUtf8(cx, name.toString()) == *wanted;
-            }
-            if (match) {
-              a.Return(entry);
-              break;
-            }
-          }
-          return true;
-        },
-        name_key, by_name);
-  };
-  if (!context->DefineFunction(array, "item", 1, finder(false)) ||
-      !context->DefineFunction(array, "namedItem", 1, finder(true)) ||
-      !JS_FreezeObject(cx, array) || !context->SetPrivate(key, value)) {
-    return false;
-  }
-  args.rval().set(value);
+  args.rval().setNull();
+  return true;
+}
+
+bool ReturnSlot(JS::CallArgs& args, JSObject* self, uint32_t slot) {
+  args.rval().set(JS::GetReservedSlot(self, slot));
   return true;
 }
 
@@ -392,11 +471,102 @@ bool NavigatorCookieEnabled(RenderFrame*) {
 }
 
 bool NavigatorPlugins(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
-  return PluginArray(cx, args, frame, /*mime_types=*/false);
+  return ReturnPluginList(cx, args, frame, kPluginsKey);
 }
 
 bool NavigatorMimeTypes(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
-  return PluginArray(cx, args, frame, /*mime_types=*/true);
+  return ReturnPluginList(cx, args, frame, kMimeTypesKey);
+}
+
+JSObject* ThisPluginArray(JSContext* cx, const JS::CallArgs& args) {
+  return ThisOfClass(cx, args, &kPluginArrayClass);
+}
+
+bool PluginArrayRefresh(JSContext*, JS::CallArgs& args, JSObject*) {
+  // The list is the browser's for the document: nothing to read again.
+  args.rval().setUndefined();
+  return true;
+}
+
+bool PluginArrayLength(JSContext*, JS::CallArgs& args, JSObject* self) {
+  args.rval().setNumber(LengthOf(self, kListLengthSlot));
+  return true;
+}
+
+bool PluginArrayItem(JSContext* cx, JS::CallArgs& args, JSObject* self, uint32_t index) {
+  return ReturnItem(cx, args, self, kListLengthSlot, index);
+}
+
+bool PluginArrayNamedItem(JSContext* cx, JS::CallArgs& args, JSObject* self,
+                          const std::string& name) {
+  return ReturnNamedItem(cx, args, self, kListLengthSlot, kPluginName, name);
+}
+
+JSObject* ThisMimeTypeArray(JSContext* cx, const JS::CallArgs& args) {
+  return ThisOfClass(cx, args, &kMimeTypeArrayClass);
+}
+
+bool MimeTypeArrayLength(JSContext*, JS::CallArgs& args, JSObject* self) {
+  args.rval().setNumber(LengthOf(self, kListLengthSlot));
+  return true;
+}
+
+bool MimeTypeArrayItem(JSContext* cx, JS::CallArgs& args, JSObject* self, uint32_t index) {
+  return ReturnItem(cx, args, self, kListLengthSlot, index);
+}
+
+bool MimeTypeArrayNamedItem(JSContext* cx, JS::CallArgs& args, JSObject* self,
+                            const std::string& name) {
+  return ReturnNamedItem(cx, args, self, kListLengthSlot, kMimeType, name);
+}
+
+JSObject* ThisPlugin(JSContext* cx, const JS::CallArgs& args) {
+  return ThisOfClass(cx, args, &kPluginClass);
+}
+
+bool PluginName(JSContext*, JS::CallArgs& args, JSObject* self) {
+  return ReturnSlot(args, self, kPluginName);
+}
+
+bool PluginFilename(JSContext*, JS::CallArgs& args, JSObject* self) {
+  return ReturnSlot(args, self, kPluginFilename);
+}
+
+bool PluginDescription(JSContext*, JS::CallArgs& args, JSObject* self) {
+  return ReturnSlot(args, self, kPluginDescription);
+}
+
+bool PluginLength(JSContext*, JS::CallArgs& args, JSObject* self) {
+  args.rval().setNumber(LengthOf(self, kPluginLength));
+  return true;
+}
+
+bool PluginItem(JSContext* cx, JS::CallArgs& args, JSObject* self, uint32_t index) {
+  return ReturnItem(cx, args, self, kPluginLength, index);
+}
+
+bool PluginNamedItem(JSContext* cx, JS::CallArgs& args, JSObject* self, const std::string& name) {
+  return ReturnNamedItem(cx, args, self, kPluginLength, kMimeType, name);
+}
+
+JSObject* ThisMimeType(JSContext* cx, const JS::CallArgs& args) {
+  return ThisOfClass(cx, args, &kMimeTypeClass);
+}
+
+bool MimeTypeType(JSContext*, JS::CallArgs& args, JSObject* self) {
+  return ReturnSlot(args, self, kMimeType);
+}
+
+bool MimeTypeDescription(JSContext*, JS::CallArgs& args, JSObject* self) {
+  return ReturnSlot(args, self, kMimeDescription);
+}
+
+bool MimeTypeSuffixes(JSContext*, JS::CallArgs& args, JSObject* self) {
+  return ReturnSlot(args, self, kMimeSuffixes);
+}
+
+bool MimeTypeEnabledPlugin(JSContext*, JS::CallArgs& args, JSObject* self) {
+  return ReturnSlot(args, self, kMimeEnabledPlugin);
 }
 
 bool NavigatorJavaEnabled(JSContext*, JS::CallArgs& args, RenderFrame*) {

@@ -88,6 +88,32 @@ bool NavigatorRequestMediaKeySystemAccess(JSContext* cx, JS::CallArgs& args, Ren
                                           JS::HandleValue configurations);
 
 // Geolocation: `this` a frame's navigator.geolocation.
+// The plugin lists (idl/plugins.idl): `this` is an object of the
+// interface, made by the navigator.
+JSObject* ThisPluginArray(JSContext* cx, const JS::CallArgs& args);
+bool PluginArrayRefresh(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool PluginArrayLength(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool PluginArrayItem(JSContext* cx, JS::CallArgs& args, JSObject* self, uint32_t index);
+bool PluginArrayNamedItem(JSContext* cx, JS::CallArgs& args, JSObject* self,
+                          const std::string& name);
+JSObject* ThisMimeTypeArray(JSContext* cx, const JS::CallArgs& args);
+bool MimeTypeArrayLength(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool MimeTypeArrayItem(JSContext* cx, JS::CallArgs& args, JSObject* self, uint32_t index);
+bool MimeTypeArrayNamedItem(JSContext* cx, JS::CallArgs& args, JSObject* self,
+                            const std::string& name);
+JSObject* ThisPlugin(JSContext* cx, const JS::CallArgs& args);
+bool PluginName(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool PluginFilename(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool PluginDescription(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool PluginLength(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool PluginItem(JSContext* cx, JS::CallArgs& args, JSObject* self, uint32_t index);
+bool PluginNamedItem(JSContext* cx, JS::CallArgs& args, JSObject* self, const std::string& name);
+JSObject* ThisMimeType(JSContext* cx, const JS::CallArgs& args);
+bool MimeTypeType(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool MimeTypeDescription(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool MimeTypeSuffixes(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool MimeTypeEnabledPlugin(JSContext* cx, JS::CallArgs& args, JSObject* self);
+
 RenderFrame* ThisGeolocation(JSContext* cx, const JS::CallArgs& args);
 bool GeolocationGetCurrentPosition(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
                                    JS::HandleObject success, JS::HandleObject error,

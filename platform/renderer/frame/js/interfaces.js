@@ -1876,9 +1876,14 @@ if (global.BarProp) {
   }
 }
 if (!global.External) { plainInterface('External', null); }
-// The plugin lists are the fingerprinting protection's to make (read only
-// when a page asks for them): their interfaces stand alone here.
-// (Defined with the others no object answers, below.)
+// The plugin lists are plugins.idl's: their items are made when a page
+// first asks for them. They are iterated as arrays are.
+for (const name of ['PluginArray', 'MimeTypeArray', 'Plugin']) {
+  if (global[name]) {
+    defineProperty(global[name].prototype, iteratorSymbol,
+                   {value: arrayProto.values, writable: true, configurable: true});
+  }
+}
 
 const StyleSheetListOf = global.StyleSheetList;
 members(StyleSheetListOf.prototype, {
@@ -1905,11 +1910,6 @@ function refusingMembers(I, attributes, interfaceName, operations = []) {
   }
   members(I.prototype, table);
 }
-refusingMembers(ensure('PluginArray', null), ['length'], 'PluginArray', ['item', 'namedItem', 'refresh']);
-refusingMembers(ensure('MimeTypeArray', null), ['length'], 'MimeTypeArray', ['item', 'namedItem']);
-refusingMembers(ensure('Plugin', null), ['description', 'filename', 'length', 'name'], 'Plugin',
-                ['item', 'namedItem']);
-refusingMembers(ensure('MimeType', null), ['description', 'enabledPlugin', 'suffixes', 'type'], 'MimeType');
 refusingMembers(plainInterface('ElementInternals', null),
                 ['shadowRoot', 'form', 'willValidate', 'validity', 'validationMessage', 'labels', 'states', 'role'],
                 'ElementInternals', ['setFormValue', 'setValidity', 'checkValidity', 'reportValidity']);
