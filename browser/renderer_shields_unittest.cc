@@ -131,9 +131,19 @@ const seen = {ua: navigator.userAgent};
 navigator.geolocation.watchPosition(() => {}, () => {}, {enableHighAccuracy: true});
 navigator.geolocation.watchPosition(() => {}, () => {}, {enableHighAccuracy: true});
 navigator.geolocation.getCurrentPosition(() => {});
+// A granted access is a MediaKeySystemAccess of the configuration asked
+// with, which makes no media keys (no decryption module runs here).
 const ask = (system, configurations) =>
     navigator.requestMediaKeySystemAccess(system, configurations)
-        .then(access => access.keySystem, error => error.name);
+        .then(access => {
+          if (!(access instanceof MediaKeySystemAccess)) { return 'not an access'; }
+          seen.access = access.getConfiguration().initDataTypes[0] + ' ' +
+                        Object.keys(access).length;
+          return access.createMediaKeys().then(() => 'keys', error => {
+            seen.keys = error.name;
+            return access.keySystem;
+          });
+        }, error => error.name);
 ask('com.widevine.alpha', [{initDataTypes: ['cenc']}])
     .then(answer => { seen.widevine = answer; return ask('COM.WIDEVINE.ALPHA', [{}]); })
     .then(answer => { seen.capitals = answer; return ask('com.widevine.alpha', []); })
@@ -1034,6 +1044,8 @@ TEST_F(RendererShieldsTest, PagesAskingForPreciseLocationOrWidevineAreReported) 
   task_environment_.RunUntilIdle();
   ASSERT_FALSE(after.seen.empty());
   EXPECT_EQ(Text(after.seen, "widevine"), "com.widevine.alpha");
+  EXPECT_EQ(Text(after.seen, "access"), "cenc 0");
+  EXPECT_EQ(Text(after.seen, "keys"), "NotSupportedError");
   EXPECT_EQ(Text(after.seen, "capitals"), "NotSupportedError");
   EXPECT_EQ(TalvexDrmTabHelper::FromWebContents(tab.get())->widevine_requests(), 2);
   // The new page asked again (a new page starts without the request).

@@ -137,6 +137,12 @@ constexpr JSClass kPluginClass = {"Plugin", JSCLASS_HAS_RESERVED_SLOTS(kPluginSl
 constexpr JSClass kMimeTypeClass = {"MimeType", JSCLASS_HAS_RESERVED_SLOTS(kMimeSlots)};
 constexpr uint32_t kListLengthSlot = 0;
 
+// A granted navigator.requestMediaKeySystemAccess(): its key system and
+// the configuration it was granted for.
+enum MediaKeySystemAccessSlot { kAccessKeySystem, kAccessConfiguration, kAccessSlots };
+constexpr JSClass kMediaKeySystemAccessClass = {"MediaKeySystemAccess",
+                                                JSCLASS_HAS_RESERVED_SLOTS(kAccessSlots)};
+
 bool SetStringSlot(JSContext* cx, JSObject* object, uint32_t slot, std::string_view text) {
   JSString* string = script::NewString(cx, text);
   if (!string) {
@@ -690,30 +696,18 @@ bool NavigatorRequestMediaKeySystemAccess(JSContext* cx, JS::CallArgs& args, Ren
       return false;
     }
   } else {
-    JS::RootedObject access(cx, JS_NewPlainObject(cx));
-    JS::RootedValue name(cx, JS::StringValue(script::NewString(cx, key_system)));
-    if (!access ||
-        !JS_DefineProperty(cx, access, "keySystem", name, JSPROP_ENUMERATE | JSPROP_READONLY)) {
+    script::DomWorld* world = script::DomWorld::FromContext(context);
+    JS::RootedObject access(
+        cx, world ? world->NewPlatformObject("MediaKeySystemAccess", &kMediaKeySystemAccessClass)
+                  : nullptr);
+    JSString* name = access ? script::NewString(cx, key_system) : nullptr;
+    if (!name) {
       return false;
     }
-    // The configuration stays where only this world's natives reach it.
-    static thread_local int32_t next_access_id = 0;
-    const std::string key = "media_key_system_access." + std::to_string(++next_access_id);
-    if (!context->SetPrivate(key, first_configuration) ||
-        !context->DefineFunction(
-            access, "getConfiguration", 0,
-            base::BindRepeating(
-                [](const std::string& key, script::ScriptArguments& call) {
-                  JS::RootedValue value(call.cx());
-                  if (!call.context()->GetPrivate(key, &value)) {
-                    return false;
-                  }
-                  call.Return(value);
-                  return true;
-                },
-                key))) {
-      return false;
-    }
+    // The access holds the configuration it was made for (as the page gave
+    // it); both go with the access object.
+    JS::SetReservedSlot(access, kAccessKeySystem, JS::StringValue(name));
+    JS::SetReservedSlot(access, kAccessConfiguration, first_configuration);
     JS::RootedValue value(cx, JS::ObjectValue(*access));
     if (!script::ScriptContext::ResolvePromise(cx, promise, value)) {
       return false;
@@ -721,6 +715,24 @@ bool NavigatorRequestMediaKeySystemAccess(JSContext* cx, JS::CallArgs& args, Ren
   }
   args.rval().setObject(*promise);
   return true;
+}
+
+JSObject* ThisMediaKeySystemAccess(JSContext* cx, const JS::CallArgs& args) {
+  return ThisOfClass(cx, args, &kMediaKeySystemAccessClass);
+}
+
+bool MediaKeySystemAccessKeySystem(JSContext*, JS::CallArgs& args, JSObject* self) {
+  return ReturnSlot(args, self, kAccessKeySystem);
+}
+
+bool MediaKeySystemAccessGetConfiguration(JSContext*, JS::CallArgs& args, JSObject* self) {
+  return ReturnSlot(args, self, kAccessConfiguration);
+}
+
+bool MediaKeySystemAccessCreateMediaKeys(JSContext* cx, JS::CallArgs&, JSObject*) {
+  // No content decryption module runs here.
+  return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kNotSupportedError,
+                                        "No key system can decrypt media here.");
 }
 
 bool ReturnNavigatorObject(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,

@@ -114,6 +114,12 @@ bool MimeTypeDescription(JSContext* cx, JS::CallArgs& args, JSObject* self);
 bool MimeTypeSuffixes(JSContext* cx, JS::CallArgs& args, JSObject* self);
 bool MimeTypeEnabledPlugin(JSContext* cx, JS::CallArgs& args, JSObject* self);
 
+// A granted access (idl/encrypted_media.idl).
+JSObject* ThisMediaKeySystemAccess(JSContext* cx, const JS::CallArgs& args);
+bool MediaKeySystemAccessKeySystem(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool MediaKeySystemAccessGetConfiguration(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool MediaKeySystemAccessCreateMediaKeys(JSContext* cx, JS::CallArgs& args, JSObject* self);
+
 RenderFrame* ThisGeolocation(JSContext* cx, const JS::CallArgs& args);
 bool GeolocationGetCurrentPosition(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
                                    JS::HandleObject success, JS::HandleObject error,
