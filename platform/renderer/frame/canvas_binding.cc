@@ -2372,17 +2372,17 @@ bool RejectInvalid(JSContext* cx, const std::string& why) {
                                         std::string(kCreateImageBitmap) + ": " + why);
 }
 
-// A Blob's bytes, through blob.js's reader; none for an object that is no
-// Blob.
-std::optional<std::string> BlobBytes(JSContext* cx, JS::HandleObject object) {
-  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+// The bytes of a Blob, or of the Blob an object URL names (a string),
+// through blob.js's reader; none for anything else.
+std::optional<std::string> BlobBytes(JSContext* cx, script::ScriptContext* context,
+                                     JS::HandleValue blob_or_url) {
   JS::RootedValue reader(cx);
   if (!context || !context->GetPrivate(kBlobReaderKey, &reader) || !reader.isObject()) {
     return std::nullopt;
   }
-  JS::RootedValue argument(cx, JS::ObjectValue(*object));
   JS::RootedValue result(cx);
-  if (!JS::Call(cx, JS::UndefinedHandleValue, reader, JS::HandleValueArray(argument), &result) ||
+  if (!JS::Call(cx, JS::UndefinedHandleValue, reader, JS::HandleValueArray(blob_or_url),
+                &result) ||
       !result.isString()) {
     return std::nullopt;
   }
@@ -2431,7 +2431,9 @@ std::optional<BitmapSource> ResolveBitmapSource(JSContext* cx, RenderFrame* fram
                         true};
   }
   if (image.kind == Kind::kObject) {
-    std::optional<std::string> bytes = BlobBytes(cx, image.object_value);
+    JS::RootedValue blob(cx, JS::ObjectValue(*image.object_value));
+    std::optional<std::string> bytes =
+        BlobBytes(cx, script::ScriptContext::FromCurrentRealm(cx), blob);
     if (!bytes) {
       if (!JS_IsExceptionPending(cx)) {
         script::idl::ThrowTypeError(
@@ -2698,6 +2700,23 @@ bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context) {
                                                                      args.args()[0]);
                                  })) &&
          RunPlatformScript(context, platform_scripts::kBlobScript, "canvas", natives);
+}
+
+std::optional<std::string> ObjectUrlBytes(script::ScriptContext* context, const std::string& url) {
+  if (!context) {
+    return std::nullopt;
+  }
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JSString* text = script::NewString(cx, url);
+  if (!text) {
+    JS_ClearPendingException(cx);
+    return std::nullopt;
+  }
+  JS::RootedValue value(cx, JS::StringValue(text));
+  std::optional<std::string> bytes = BlobBytes(cx, context, value);
+  JS_ClearPendingException(cx);
+  return bytes;
 }
 
 void SetImagePixels(dom::Element* image, std::shared_ptr<const canvas::Bitmap> pixels,

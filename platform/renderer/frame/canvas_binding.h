@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class JSObject;
@@ -49,6 +50,11 @@ bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context);
 // them back (same origin, or allowed by CORS).
 void SetImagePixels(dom::Element* image, std::shared_ptr<const canvas::Bitmap> pixels,
                     bool cors_same_origin);
+
+// The bytes of the Blob an object URL of the page's world names
+// (URL.createObjectURL's, not revoked), read through blob.js; none for a
+// URL that names none. `context` is the page's own world.
+std::optional<std::string> ObjectUrlBytes(script::ScriptContext* context, const std::string& url);
 
 // The frame of the world running now, as its canvas was installed
 // with (null in a world without one).

@@ -368,6 +368,19 @@ void DocumentLoader::StartElementLoad(dom::Element* element, const ElementLoad& 
       return;
     }
     available_images_.insert(load.url);
+    if (load.url.SchemeIs(url::kBlobScheme)) {
+      // An object URL: its Blob's bytes, from the page's world (nothing
+      // goes to the network); a URL that names none fails as a load.
+      std::optional<std::string> bytes = delegate_->ObjectUrlBytes(load.url);
+      ResourceFetcher::Response response{.status = bytes ? 200 : 0, .url = load.url};
+      response.net_error = bytes ? 0 : net::ERR_FILE_NOT_FOUND;
+      response.body = std::move(bytes).value_or(std::string());
+      response.url_list = {load.url};
+      base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+          FROM_HERE, base::BindOnce(&DocumentLoader::OnImageLoaded, weak_factory_.GetWeakPtr(),
+                                    key, std::move(response)));
+      return;
+    }
     ResourceFetcher::Request request{
         .url = load.url, .type = load.type, .initiator_node_id = element->dom_node_id()};
     const url::Origin origin = url::Origin::Create(document_url_);

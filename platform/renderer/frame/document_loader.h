@@ -86,6 +86,9 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
     // failed, or when no child frame is made.
     virtual void CreateChildFrame(const GURL& url, dom::Element* owner,
                                   base::OnceClosure loaded) = 0;
+    // The bytes of the Blob an object URL of the page names (an image's
+    // source); none when it names none.
+    virtual std::optional<std::string> ObjectUrlBytes(const GURL& url) { return std::nullopt; }
 
    protected:
     virtual ~Delegate() = default;

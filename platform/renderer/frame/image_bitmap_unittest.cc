@@ -64,6 +64,8 @@ constexpr char kPrelude[] =
     "  s.height = b.height; const x2 = s.getContext('2d'); x2.drawImage(b, 0, 0); return px(x, y, x2); };"
     "const readable = (canvas = c) => { try { canvas.getContext('2d').getImageData(0, 0, 1, 1); return 'readable'; }"
     "  catch (e) { return e.name; } };"
+    "const loaded = src => new Promise((done, fail) => { const i = new Image();"
+    "  i.onload = () => done(i); i.onerror = () => fail({name: 'error'}); i.src = src; });"
     "const filled = (color) => { const s = document.createElement('canvas'); s.width = 2; s.height = 2;"
     "  const x = s.getContext('2d'); x.fillStyle = color; x.fillRect(0, 0, 2, 2); return s; };";
 
@@ -120,8 +122,8 @@ class ImageBitmapTest : public testing::Test {
 };
 
 // An SVG image's natural size is its document's; it is drawn as the
-// geometry says, through its viewBox, and does not taint (same origin, or
-// a data: URL).
+// geometry says, through its viewBox, and does not taint (same origin, a
+// data: URL or an object URL of the page's).
 TEST_F(ImageBitmapTest, SvgImagesHaveTheirDocumentsSizeAndAreDrawn) {
   const ExpressionCase kCases[] = {
       {"[$('svg').naturalWidth, $('svg').naturalHeight, $('svg').width].join()", "40,20,40"},
@@ -140,6 +142,19 @@ TEST_F(ImageBitmapTest, SvgImagesHaveTheirDocumentsSizeAndAreDrawn) {
        "255,0,0,255 / 0,0,255,255 / 0,0,0,0"},
       {"(ctx.drawImage($('datasvg'), 0, 0), [px(0, 0), readable()].join(' / '))",
        "0,255,0,255 / readable"},
+      // From an object URL (its Blob's bytes, read in the page; the URL is
+      // the page's origin's, so nothing is tainted), and one revoked.
+      {"loaded(URL.createObjectURL(new Blob([\"<svg xmlns='http://www.w3.org/2000/svg' width='3' height='2'>"
+       "<rect x='2' width='1' height='2' fill='red'/></svg>\"], {type: 'image/svg+xml'})))"
+       ".then(i => { ctx.drawImage(i, 0, 0); return [i.naturalWidth, i.naturalHeight, px(2, 1), px(0, 0),"
+       " readable()].join(' / '); })",
+       "3 / 2 / 255,0,0,255 / 0,0,0,0 / readable"},
+      {"new Promise(done => filled('#00f').toBlob(done)).then(b => loaded(URL.createObjectURL(b)))"
+       ".then(i => { ctx.drawImage(i, 0, 0); return [i.naturalWidth, px(1, 1)].join(' / '); })",
+       "2 / 0,0,255,255"},
+      {"(() => { const u = URL.createObjectURL(new Blob([\"<svg xmlns='http://www.w3.org/2000/svg'/>\"]));"
+       " URL.revokeObjectURL(u); return loaded(u); })()",
+       "throw:error"},
       // As a pattern, repeated every 40 pixels.
       {"(() => { c.width = 80; ctx.fillStyle = ctx.createPattern($('svg'), 'repeat');"
        " ctx.fillRect(0, 0, 80, 8); return [px(45, 5), px(75, 5)].join(' / '); })()",

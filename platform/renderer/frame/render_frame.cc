@@ -83,6 +83,9 @@ class RenderFrame::LoaderDelegate : public DocumentLoader::Delegate {
   void AddConsoleError(const std::string& text) override {
     frame_->render_thread_->AddConsoleError(text);
   }
+  std::optional<std::string> ObjectUrlBytes(const GURL& url) override {
+    return content::ObjectUrlBytes(frame_->main_world_.get(), url.spec());
+  }
 
  private:
   RenderFrame* const frame_;

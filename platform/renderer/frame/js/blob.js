@@ -89,8 +89,12 @@ if (global.URL) {
   }, writable: true, enumerable: true, configurable: true});
 }
 platformShared.objectUrlBlob = url => mapHas(objectUrls, url) ? mapGet(objectUrls, url) : null;
-// createImageBitmap's reader of a Blob's bytes (null for another object).
-natives.keepBlobReader(value => weakMapHas(blobBytes, value) ? weakMapGet(blobBytes, value) : null);
+// The natives' reader of a Blob's bytes (createImageBitmap's), or of the
+// Blob an object URL names (an <img>'s): null for anything else.
+natives.keepBlobReader(value => {
+  const blob = typeof value === 'string' ? platformShared.objectUrlBlob(value) : value;
+  return blob !== null && weakMapHas(blobBytes, blob) ? weakMapGet(blobBytes, blob) : null;
+});
 
 // A blob of a byte string, for a body read as one.
 platformShared.setBlobBytes = (blob, bytes) => { weakMapSet(blobBytes, blob, bytes); };

@@ -108,18 +108,19 @@ natives.implement('SVGNumber', {
 const lengthUnits = ['', '', '%', 'em', 'ex', 'px', 'cm', 'mm', 'in', 'pt', 'pc'];
 const userUnitsPer = [0, 1, 0, 16, 8, 1, 96 / 2.54, 96 / 25.4, 96, 4 / 3, 16];
 const kLengthNumber = 1, kLengthPercentage = 2;
-// {value, unit} of a length's text, or null.
-function parseLength(text) {
-  const start = skipSpaces(text, 0);
-  const number = readNumber(text, start);
+// {value, unit} of a number followed by one of `units` (their index; a
+// bare number is unit 1), or null.
+function parseWithUnit(text, units) {
+  const number = readNumber(text, skipSpaces(text, 0));
   if (number === null) { return null; }
   let end = number.end;
   while (end < text.length && !isSpace(text[end])) { ++end; }
   const suffix = stringToLowerCase(stringSlice(text, number.end, end));
   if (skipSpaces(text, end) !== text.length) { return null; }
-  const unit = suffix === '' ? kLengthNumber : arrayIndexOf(lengthUnits, suffix);
-  return unit < kLengthNumber ? null : {__proto__: null, value: mathFround(number.value), unit};
+  const unit = suffix === '' ? 1 : arrayIndexOf(units, suffix);
+  return unit < 1 ? null : {__proto__: null, value: mathFround(number.value), unit};
 }
+const parseLength = text => parseWithUnit(text, lengthUnits);
 const lengthText = length => floatText(length.value) + lengthUnits[length.unit];
 // The width and height percentages are of: the nearest svg's attributes
 // when they are plain lengths, else 300 by 150.
@@ -202,17 +203,7 @@ const angleUnits = ['', '', 'deg', 'rad', 'grad'];
 const degreesPer = [0, 1, 1, 180 / mathPI, 0.9];
 const angles = new WeakMapOf();
 const angleOf = self => stateOf(angles, self, 'SVGAngle');
-function parseAngle(text) {
-  const start = skipSpaces(text, 0);
-  const number = readNumber(text, start);
-  if (number === null) { return null; }
-  let end = number.end;
-  while (end < text.length && !isSpace(text[end])) { ++end; }
-  const suffix = stringToLowerCase(stringSlice(text, number.end, end));
-  if (skipSpaces(text, end) !== text.length) { return null; }
-  const unit = suffix === '' ? 1 : arrayIndexOf(angleUnits, suffix);
-  return unit < 1 ? null : {__proto__: null, value: mathFround(number.value), unit};
-}
+const parseAngle = text => parseWithUnit(text, angleUnits);
 function checkedAngleUnit(unitType) {
   if (unitType === 0 || unitType >= angleUnits.length) {
     throw domError('NotSupportedError', 'The unit type ' + unitType + ' is not an angle unit.');
