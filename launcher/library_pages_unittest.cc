@@ -233,6 +233,18 @@ const std::vector<LibraryPage>& Pages() {
         "complete", "1", "false", "4",
         "InvalidStateError",
         "late true 3x2 /image/dot.gif"}},
+      {"threejs.html",
+       "three.js (a WebGLRenderer on WebGL 2: its shaders compiled, a scene drawn)",
+       "jsdom has no WebGL (getContext('webgl2') is null) and runs no module scripts",
+       // A WebGL 2 context; two draws (the squares), three programs (the
+       // two raw materials' and the basic material's, all linked), the
+       // basic material's uniforms found and no map's (its #ifdef USE_MAP
+       // is off); the clear colour in the corner, the tinted square's
+       // (1, 0.5, 0) at (16, 24), the texture's left texel at the
+       // textured square's left edge and its right texel at its right.
+       {"true", "187", "2", "MeshBasicMaterial,RawShaderMaterial,RawShaderMaterial", "true",
+        "true,true,true,true,false", "51,102,153,255", "255,128,0,255", "128,0,0,255",
+        "0,255,128,255", "0"}},
       {"lit.html",
        "Lit (web components as ES modules through an import map)",
        "jsdom runs no module scripts",

@@ -1478,6 +1478,9 @@ TexImageRead ReadTexImageSource(JSContext* cx, JSObject* object, const char* wha
   } else if (element && element->HasTag("canvas")) {
     image.kind = Kind::kHTMLCanvasElement;
     image.htmlcanvas_element_value = element;
+  } else if (ImageBitmapOf(object)) {
+    image.kind = Kind::kImageBitmap;
+    image.image_bitmap_value = object;
   } else if (element && element->HasTag("video")) {
     return TexImageRead::kNothing;
   } else {

@@ -68,7 +68,7 @@ std::optional<std::array<double, 6>> Matrix2DOf(JSContext* cx, const script::DOM
                                                 const char* what);
 
 // The picture a WebGL texImage2D takes from an image source (ImageData,
-// <img>, <canvas>, <video>, OffscreenCanvas), through the 2D context's own
+// <img>, <canvas>, <video>, OffscreenCanvas, ImageBitmap), through the 2D context's own
 // image path: straight RGBA rows, top first, and whether the page may read
 // them. kNothing: nothing to take yet (an image not loaded, a video, a
 // canvas without pixels); kNotASource: `source` is none of them (no

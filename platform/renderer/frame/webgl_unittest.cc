@@ -1265,6 +1265,13 @@ window.painted = (color, w = 2, h = 2) => { const c = document.createElement('ca
       {"(() => { const o = new OffscreenCanvas(1, 1); const x = o.getContext('2d');"
        "x.fillStyle = 'red'; x.fillRect(0, 0, 1, 1); return upload(o) + ' ' + corners(); })()",
        "ok 0 255/0/0/255 255/0/0/255 255/0/0/255 255/0/0/255 0"},
+      // An ImageBitmap (its top row red, its bottom blue); closed, it is
+      // detached.
+      {"((async () => { const b = await createImageBitmap(painted('red', 1, 2));"
+       "window.bitmapResult = upload(b) + ' ' + corners(); b.close();"
+       "window.closedResult = upload(b); })(), 'started')", "started"},
+      {"bitmapResult", "ok 0 255/0/0/255 255/0/0/255 0/0/255/255 0/0/255/255 0"},
+      {"closedResult", "InvalidStateError"},
       // A video has no frame here: an empty (black) texture.
       {"upload(document.getElementById('video')) + ' ' + corners()",
        "ok 0 0/0/0/255 0/0/0/255 0/0/0/255 0/0/0/255 0"},
