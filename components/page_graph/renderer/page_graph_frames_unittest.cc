@@ -180,6 +180,54 @@ document.body.dataset.results = results.join('|');
   }
 }
 
+// A page loaded again and again in one renderer: each load's acts are credited to that
+// load's own script node, also where they pass through the platform's own
+// scripts on the way (the graph tells scripts apart by the engine's source
+// ids, so a recording frame never runs a compilation kept from earlier).
+TEST_F(PageGraphFrameTreeTest, EachLoadsActsAreItsOwnScriptsWhenThePageLoadsAgain) {
+  main_ = NewFrame(1, nullptr);
+  const std::string html = "<html><body><script>\n// " + std::string(9000, '-') + R"js(
+const xhr = new XMLHttpRequest();
+fetch('/data.json').catch(() => {});
+document.title = String(xhr.readyState);
+const p = document.createElement('p');
+p.setAttribute('class', 'made');
+document.body.appendChild(p);
+</script></body></html>)js";
+  for (int load = 0; load < 3; ++load) {
+    Commit(main_.get(), "https://site.test/", true, html);
+  }
+  PageGraph* graph = PageGraph::FromFrame(main_.get());
+  ASSERT_NE(graph, nullptr);
+  std::set<const Node*> inline_scripts;
+  for (const Node* node : graph->nodes()) {
+    if (node->GetItemName() == "script" &&
+        static_cast<const ScriptNode*>(node)->data().location == probe::ScriptLocation::kInline) {
+      inline_scripts.insert(node);
+    }
+  }
+  EXPECT_EQ(inline_scripts.size(), 3u);
+  // Each act of the page's, by the scripts it is credited to.
+  std::map<std::string, std::set<const Node*>> actors;
+  for (const Edge* edge : graph->edges()) {
+    if (!inline_scripts.count(edge->source())) {
+      continue;
+    }
+    std::string act = edge->GetItemName();
+    if (act == "js call" && edge->target()->IsJSNode()) {
+      act += " " + static_cast<const JSNode*>(edge->target())->GetMethodName();
+    }
+    actors[act].insert(edge->source());
+  }
+  for (const char* act : {"js call XMLHttpRequest.constructor", "request start",
+                          "create node", "set attribute", "insert node"}) {
+    EXPECT_EQ(actors[act], inline_scripts) << act;
+  }
+  for (const auto& [act, scripts] : actors) {
+    EXPECT_EQ(scripts, inline_scripts) << act;
+  }
+}
+
 // The canvas, WebGL and navigator members the page graph reports are
 // reported by their generated glue, each call once (a wrapper made by name as well would
 // make it twice), whatever the context's kind.

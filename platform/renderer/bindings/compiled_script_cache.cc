@@ -11,7 +11,7 @@ namespace {
 
 bool SameKey(const CompiledScriptCache::Key& a, const CompiledScriptCache::Key& b) {
   return a.origin == b.origin && a.resource_name == b.resource_name &&
-         a.full_parse == b.full_parse && a.internal == b.internal;
+         a.full_parse == b.full_parse && a.kind == b.kind;
 }
 
 }  // namespace
@@ -48,22 +48,15 @@ JS::Stencil* CompiledScriptCache::Find(const Key& key, std::string_view source) 
 void CompiledScriptCache::Put(const Key& key, std::string_view source,
                               RefPtr<JS::Stencil> stencil,
                               const JS::ReadOnlyCompileOptions& options) {
-  if ((!key.internal && !Keeps(source)) || source.size() > kMaxBytes || !stencil) {
+  if ((key.kind != Kind::kPlatform && !Keeps(source)) || source.size() > kMaxBytes ||
+      !stencil) {
     return;
   }
-  // One entry per key: a changed script replaces the old one.
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (SameKey(it->key, key)) {
-      bytes_ -= it->source.size();
-      Erase(it);
-      break;
-    }
-  }
+  DropEarlierTexts(key);
   ReapOrphans();
   entries_.push_front({key, std::string(source), std::move(stencil)});
   bytes_ += source.size();
   while (entries_.size() > kMaxEntries || bytes_ > kMaxBytes) {
-    bytes_ -= entries_.back().source.size();
     Erase(std::prev(entries_.end()));
   }
   if (!entries_.empty() && SameKey(entries_.front().key, key)) {
@@ -103,6 +96,9 @@ void CompiledScriptCache::StartWholeCompile(Entry& entry,
                                             const JS::ReadOnlyCompileOptions& options) {
   JS::CompileOptions whole(cx_, options);
   whole.setForceFullParse();
+  // The engine would not move a small script's compile off this thread
+  // (its heuristic for first compiles); this one is never waited for.
+  whole.forceAsync = true;
   if (!JS::CanCompileOffThread(cx_, whole, entry.source.size())) {
     return;
   }
@@ -139,7 +135,20 @@ void CompiledScriptCache::TakeWholeCompile(Entry& entry) {
   }
 }
 
+void CompiledScriptCache::DropEarlierTexts(const Key& key) {
+  const size_t kept = key.kind == Kind::kInline ? kMaxInlineScriptsPerName - 1 : 0;
+  size_t seen = 0;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (SameKey(it->key, key) && ++seen > kept) {
+      it = Erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 CompiledScriptCache::Entries::iterator CompiledScriptCache::Erase(Entries::iterator it) {
+  bytes_ -= it->source.size();
   if (it->compile) {
     orphans_.push_back(std::move(it->compile));
   }

@@ -1,5 +1,5 @@
 // Compiled page scripts kept between documents of one isolate, so a site's
-// libraries are parsed and compiled once, not on every load: the engine's
+// scripts are parsed and compiled once, not on every load: the engine's
 // stencils (compiled, not yet bound to a realm), instantiated into each
 // new document's realm.
 //
@@ -7,10 +7,15 @@
 // resource name, its compile options and its exact source (compared in
 // full, never by a hash a page could collide), so one site cannot learn by
 // timing whether another site's script was compiled here. Scripts under
-// 8 KB are not kept (compiling them costs less than keeping them), but the
-// platform's own scripts, the same for every document, are; the cache
-// holds at most kMaxEntries scripts and kMaxBytes of source, dropping the
-// least recently used.
+// kMinSourceBytes are not kept (a lookup would cost what their compile
+// does); small libraries are: a library's body is a function (a module
+// wrapper) that a lazy compile parses again on every load. A script file
+// has one entry, replaced when its text changes; a document's inline
+// scripts share its URL as their name, and keep at most
+// kMaxInlineScriptsPerName texts under it. The cache holds at most
+// kMaxEntries scripts and kMaxBytes of source, dropping the least recently
+// used; the platform's own scripts, the same for every document, are kept
+// whatever their size.
 //
 // A script first compiles lazily, as the engine does by default: only its
 // top level, each function parsed again when it first runs. That is the
@@ -42,16 +47,21 @@ namespace script {
 
 class CompiledScriptCache {
  public:
-  static constexpr size_t kMinSourceBytes = 8 * 1024;
-  static constexpr size_t kMaxEntries = 64;
+  static constexpr size_t kMinSourceBytes = 512;
+  static constexpr size_t kMaxEntries = 256;
+  static constexpr size_t kMaxInlineScriptsPerName = 32;
   static constexpr size_t kMaxBytes = 16u << 20;
 
+  enum class Kind {
+    kFile,      // a page's script file: one entry per name
+    kInline,    // a page's inline script, named by its document
+    kPlatform,  // the platform's own scripts: kept whatever their size
+  };
   struct Key {
     std::string origin;
     std::string resource_name;
     bool full_parse = false;
-    // The platform's own scripts: kept whatever their size.
-    bool internal = false;
+    Kind kind = Kind::kFile;
   };
 
   // `cx` is the isolate's engine context; the cache goes before it does.
@@ -60,7 +70,7 @@ class CompiledScriptCache {
   CompiledScriptCache& operator=(const CompiledScriptCache&) = delete;
   ~CompiledScriptCache();
 
-  // Whether a script of this size is worth keeping.
+  // Whether a page's script of this size is worth keeping.
   static bool Keeps(std::string_view source) {
     return source.size() >= kMinSourceBytes && source.size() <= kMaxBytes;
   }
@@ -102,6 +112,10 @@ class CompiledScriptCache {
   void StartWholeCompile(Entry& entry, const JS::ReadOnlyCompileOptions& options);
   // Takes a finished compile's stencil into `entry`.
   void TakeWholeCompile(Entry& entry);
+  // Makes room under `key` for a new text: drops the entry of a script
+  // file's earlier text, or the least recently used of a document's inline
+  // scripts past kMaxInlineScriptsPerName.
+  void DropEarlierTexts(const Key& key);
   // Drops the entry; a compile of it still running is left to finish
   // (cancelling would wait for it on this thread) and dropped then.
   Entries::iterator Erase(Entries::iterator it);

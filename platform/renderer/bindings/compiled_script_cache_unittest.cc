@@ -26,11 +26,22 @@ class CompiledScriptCacheTest : public testing::Test {
     ASSERT_TRUE(isolate_);
   }
 
+  // Runs `source` as the script file `name` of a new document of `origin`.
   std::string Run(const std::string& origin, const std::string& source,
                   const std::string& name = "https://site.test/lib.js") {
+    return RunAs(origin, source, name,
+                 {.location = probe::ScriptLocation::kExternalFile, .url = name});
+  }
+  // Runs `source` as an inline script of the document at `url`.
+  std::string RunInline(const std::string& source,
+                        const std::string& url = "https://site.test/page") {
+    return RunAs("https://site.test", source, url, {.location = probe::ScriptLocation::kInline});
+  }
+  std::string RunAs(const std::string& origin, const std::string& source,
+                    const std::string& name, const ScriptOrigin& script_origin) {
     std::unique_ptr<ScriptContext> context = ScriptContext::Create(isolate_.get(), 0, origin);
     EXPECT_TRUE(context);
-    ScriptResult result = context->Execute(source, name);
+    ScriptResult result = context->Execute(source, name, script_origin);
     EXPECT_TRUE(result.ok());
     return result.ok() ? result.value.GetString() : "";
   }
@@ -63,9 +74,38 @@ TEST_F(CompiledScriptCacheTest, ALibraryCompilesOncePerOriginAndSource) {
   EXPECT_EQ(cache.size(), kept);
 }
 
-// A kept library compiles whole on a helper thread; later documents run
-// that stencil, whose functions (nested ones too) need no parse of their
-// own. A library replaced while its compile runs ends that compile.
+// A document's inline scripts share its URL as their name: each text is
+// kept (a page's second script does not push out its first), up to a bound
+// per name, so a page whose scripts change on every load (a token, a time)
+// cannot fill the cache alone.
+TEST_F(CompiledScriptCacheTest, ADocumentsInlineScriptsAreKeptSideBySideUpToABound) {
+  CompiledScriptCache& cache = isolate_->compiled_scripts();
+  const std::string suffix = std::to_string(CompiledScriptCache::kMinSourceBytes);
+  EXPECT_EQ(RunInline(Library("first")), "first" + suffix);
+  EXPECT_EQ(RunInline(Library("second")), "second" + suffix);
+  EXPECT_EQ(cache.hits(), 0u);
+  EXPECT_EQ(RunInline(Library("first")), "first" + suffix);
+  EXPECT_EQ(RunInline(Library("second")), "second" + suffix);
+  EXPECT_EQ(cache.hits(), 2u);
+  // The same text inline in another document is that document's own.
+  EXPECT_EQ(RunInline(Library("first"), "https://site.test/other"), "first" + suffix);
+  EXPECT_EQ(cache.hits(), 2u);
+  for (size_t i = 0; i < CompiledScriptCache::kMaxInlineScriptsPerName; ++i) {
+    RunInline(Library("changing" + std::to_string(i)));
+  }
+  EXPECT_EQ(cache.size(), CompiledScriptCache::kMaxInlineScriptsPerName + 1);
+  // The oldest texts of the page went; the other page's stayed.
+  const size_t hits = cache.hits();
+  RunInline(Library("first"));
+  EXPECT_EQ(cache.hits(), hits);
+  RunInline(Library("first"), "https://site.test/other");
+  EXPECT_EQ(cache.hits(), hits + 1);
+}
+
+// A kept library compiles whole on a helper thread (a small one too, which
+// the engine would keep on this thread); later documents run that stencil,
+// whose functions (nested ones too) need no parse of their own. A library
+// replaced while its compile runs ends that compile.
 TEST_F(CompiledScriptCacheTest, AKeptLibraryIsCompiledWholeAndLaterDocumentsRunThat) {
   CompiledScriptCache& cache = isolate_->compiled_scripts();
   const std::string padding = std::string(CompiledScriptCache::kMinSourceBytes, 'x');

@@ -640,23 +640,22 @@ int32_t ScriptContext::CurrentScriptId(JSContext* cx) {
 }
 
 JSScript* ScriptContext::CompileScript(const JS::CompileOptions& options, std::string_view source,
-                                       bool internal) {
+                                       std::optional<CompiledScriptCache::Kind> kind) {
   JSContext* cx = isolate_->cx();
   JS::SourceText<mozilla::Utf8Unit> text;
   if (!text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) {
     return nullptr;
   }
-  // A page's small scripts compile each time; its libraries are compiled
-  // once per origin, and the platform's own scripts (the same for every
-  // page) once, and instantiated here. Where a page graph records, page
-  // scripts compile afresh: instances of one compilation share the
-  // engine's source id, by which the graph tells scripts apart.
-  if (!internal && (options.forceFullParse() || !CompiledScriptCache::Keeps(source))) {
+  // A page's tiny scripts compile each time; its others are compiled once
+  // per origin, and the platform's own scripts (the same for every page)
+  // once, and instantiated here.
+  const bool platform = kind == CompiledScriptCache::Kind::kPlatform;
+  if (!kind || (!platform && !CompiledScriptCache::Keeps(source))) {
     return JS::Compile(cx, options, text);
   }
   CompiledScriptCache& cache = isolate_->compiled_scripts();
-  const CompiledScriptCache::Key key{internal ? std::string() : security_origin_,
-                                     options.filename(), options.forceFullParse(), internal};
+  const CompiledScriptCache::Key key{platform ? std::string() : security_origin_,
+                                     options.filename(), options.forceFullParse(), *kind};
   RefPtr<JS::Stencil> stencil = cache.Find(key, source);
   if (!stencil) {
     stencil = JS::CompileGlobalScriptToStencil(cx, options, text);
@@ -678,13 +677,24 @@ std::optional<ScriptError> ScriptContext::ExecuteWithValue(std::string_view sour
   std::string name(resource_name);
   JS::CompileOptions options(cx);
   options.setFileAndLine(name.c_str(), 1);
-  // Where a page graph records, a loaded script is parsed whole as it
-  // compiles, not function by function when each first runs.
-  if (origin.location == probe::ScriptLocation::kExternalFile && !origin.url.empty() &&
-      probe::PageGraphAgentsExist() && probe_sink_ && probe_sink_->HasPageGraphAgents()) {
-    options.setForceFullParse();
+  const bool script_file =
+      origin.location == probe::ScriptLocation::kExternalFile && !origin.url.empty();
+  std::optional<CompiledScriptCache::Kind> cache_kind =
+      origin.internal ? CompiledScriptCache::Kind::kPlatform
+      : script_file   ? CompiledScriptCache::Kind::kFile
+                      : CompiledScriptCache::Kind::kInline;
+  if (!origin.internal && probe::PageGraphAgentsExist() && probe_sink_ &&
+      probe_sink_->HasPageGraphAgents()) {
+    // Where a page graph records, page scripts compile afresh: instances
+    // of one compilation share the engine's source id, by which the graph
+    // tells scripts apart. A loaded script is parsed whole as it compiles,
+    // not function by function when each first runs.
+    cache_kind.reset();
+    if (script_file) {
+      options.setForceFullParse();
+    }
   }
-  JS::RootedScript script(cx, CompileScript(options, source, origin.internal));
+  JS::RootedScript script(cx, CompileScript(options, source, cache_kind));
   if (!script) {
     return entry.Finish(false);
   }

@@ -330,10 +330,11 @@ class ScriptContext {
   struct FunctionData;
 
   ScriptContext(ScriptIsolate* isolate, int32_t world_id, std::string security_origin);
-  // Compiles a classic script for this realm (through the isolate's cache
-  // of compiled page scripts); null with an exception pending on failure.
+  // Compiles a classic script for this realm, through the isolate's cache
+  // of compiled scripts as a script of `kind` (none: afresh); null with an
+  // exception pending on failure.
   JSScript* CompileScript(const JS::CompileOptions& options, std::string_view source,
-                          bool internal);
+                          std::optional<CompiledScriptCache::Kind> kind);
   bool Init();
   static void TraceRoots(JSTracer* tracer, void* data);
   static bool CallNative(JSContext* cx, unsigned argc, JS::Value* vp);
