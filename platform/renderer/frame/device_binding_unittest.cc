@@ -10,14 +10,6 @@
 namespace content {
 namespace {
 
-constexpr char kDevicePrelude[] =
-    "const run = f => { try { return String(f()); }"
-    "  catch (e) { return 'throw:' + e.name + (/Illegal/.test(e.message) ? ':' + e.message"
-    "                                          : ''); } };"
-    "const shape = (o, name) => { const d = Object.getOwnPropertyDescriptor(o, name);"
-    "  return d ? [typeof d.get, typeof d.set, typeof d.value, d.enumerable, d.configurable]"
-    "    .join() : 'none'; };";
-
 // The device interfaces as their standards' IDL gives them: the
 // navigator's and the window's members on their prototype and the window,
 // one object each, of interfaces that cannot be constructed; `this` and
@@ -29,8 +21,8 @@ TEST(DeviceBindingTest, TheDeviceInterfacesHaveTheirIdlShapeAndChecks) {
   ASSERT_TRUE(site.started());
   ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
   const ExpressionCase kCases[] = {
-      {"shape(Navigator.prototype, 'usb')", "function,undefined,undefined,true,true"},
-      {"shape(Navigator.prototype, 'bluetooth')", "function,undefined,undefined,true,true"},
+      {"shape(Navigator.prototype, 'usb')", "function,undefined,undefined,true,true,"},
+      {"shape(Navigator.prototype, 'bluetooth')", "function,undefined,undefined,true,true,"},
       {"[shape(navigator, 'usb'), shape(navigator, 'bluetooth')].join()", "none,none"},
       {"[navigator.usb === navigator.usb, navigator.usb instanceof USB,"
        " navigator.usb instanceof EventTarget, navigator.bluetooth instanceof Bluetooth].join()",
@@ -39,12 +31,12 @@ TEST(DeviceBindingTest, TheDeviceInterfacesHaveTheirIdlShapeAndChecks) {
       {"[USB.prototype.requestDevice.length, USB.prototype.getDevices.length,"
        " Bluetooth.prototype.requestDevice.length, SpeechSynthesis.prototype.speak.length].join()",
        "1,0,0,1"},
-      {"shape(window, 'speechSynthesis')", "function,undefined,undefined,true,true"},
+      {"shape(window, 'speechSynthesis')", "function,undefined,undefined,true,true,"},
       {"[speechSynthesis === speechSynthesis, speechSynthesis instanceof SpeechSynthesis,"
        " speechSynthesis.speaking, speechSynthesis.getVoices().length].join()",
        "true,true,false,0"},
       {"shape(SpeechSynthesisVoice.prototype, 'default')",
-       "function,undefined,undefined,true,true"},
+       "function,undefined,undefined,true,true,"},
       {"run(() => new USB())", "throw:TypeError:Illegal constructor"},
       {"run(() => new SpeechSynthesisVoice())", "throw:TypeError:Illegal constructor"},
       {"run(() => Object.getOwnPropertyDescriptor(SpeechSynthesis.prototype, 'speaking').get"
@@ -65,7 +57,7 @@ TEST(DeviceBindingTest, TheDeviceInterfacesHaveTheirIdlShapeAndChecks) {
        " getDigitalGoodsService.length, Object.hasOwn(window, 'showDirectoryPicker')].join()",
        "function,function,1,true"},
   };
-  ExpectEachExpression(site, kDevicePrelude, kCases);
+  ExpectEachExpression(site, kSurfacePrelude, kCases);
 }
 
 // A promise's refusals (of `this` and of the arguments) are its
@@ -77,31 +69,21 @@ TEST(DeviceBindingTest, RequestsAreRefusedAsTheirPromisesRejection) {
   SiteRenderer site(budget);
   ASSERT_TRUE(site.started());
   ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
-  ASSERT_EQ(site.EvaluateString(
-                "window.outcomes = [];"
-                "const calls = ["
-                "  () => navigator.usb.requestDevice(),"
-                "  () => navigator.usb.requestDevice({}),"
-                "  () => navigator.usb.requestDevice({filters: []}),"
-                "  () => navigator.usb.getDevices().then(list => list.length),"
-                "  () => USB.prototype.getDevices.call(navigator.bluetooth),"
-                "  () => navigator.bluetooth.requestDevice(7),"
-                "  () => navigator.bluetooth.requestDevice({}),"
-                "  () => navigator.bluetooth.requestDevice({filters: [], acceptAllDevices: 1}),"
-                "  () => navigator.bluetooth.getAvailability(),"
-                "  () => getDigitalGoodsService(),"
-                "  () => getDigitalGoodsService('store'),"
-                "  () => showSaveFilePicker({suggestedName: 'a.txt'}),"
-                "];"
-                "calls.forEach((call, i) => { let p; try { p = call(); } catch (e) {"
-                "  outcomes[i] = 'threw ' + e.name; return; }"
-                "  p.then(v => { outcomes[i] = 'ok ' + v; },"
-                "         e => { outcomes[i] = e.name + (/Illegal|required member/.test(e.message)"
-                "                ? ' ' + e.message.match(/Illegal invocation|required member/)[0]"
-                "                : ''); }); });"
-                "''"),
-            "");
-  EXPECT_EQ(site.EvaluateString("outcomes.join('|')"),
+  EXPECT_EQ(SettledOutcomes(site,
+                            "[() => navigator.usb.requestDevice(),"
+                            " () => navigator.usb.requestDevice({}),"
+                            " () => navigator.usb.requestDevice({filters: []}),"
+                            " () => navigator.usb.getDevices().then(list => list.length),"
+                            " () => USB.prototype.getDevices.call(navigator.bluetooth),"
+                            " () => navigator.bluetooth.requestDevice(7),"
+                            " () => navigator.bluetooth.requestDevice({}),"
+                            " () => navigator.bluetooth.requestDevice({filters: [],"
+                            "                                          acceptAllDevices: 1}),"
+                            " () => navigator.bluetooth.getAvailability(),"
+                            " () => getDigitalGoodsService(),"
+                            " () => getDigitalGoodsService('store'),"
+                            " () => showSaveFilePicker({suggestedName: 'a.txt'})]",
+                            "Illegal invocation|required member"),
             "TypeError|TypeError required member|NotFoundError|ok 0|"
             "TypeError Illegal invocation|TypeError|TypeError|TypeError|ok false|TypeError|"
             "OperationError|AbortError");

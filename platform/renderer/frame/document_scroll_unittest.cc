@@ -13,24 +13,25 @@ namespace {
 // A page 5000px tall in the 800px viewport: it scrolls down to 4200.
 constexpr char kTallPage[] =
     "<!DOCTYPE html><body style='height: 5000px'><div id=box>text</div></body>";
-constexpr char kScrollPrelude[] =
-    "const run = f => { try { return String(f()); }"
-    "  catch (e) { return 'throw:' + e.name + (e.name === 'TypeError' &&"
-    "    /Illegal/.test(e.message) ? ':' + e.message : ''); } };"
-    "const own = (o, name) => Object.getOwnPropertyDescriptor(o, name);"
-    "const shape = (o, name) => { const d = own(o, name);"
-    "  return [typeof d.get, typeof d.set, typeof d.value, d.enumerable, d.configurable,"
-    "          d.writable].join(); };"
+// The document's root element and a <div> of it.
+const std::string kScrollPrelude =
+    std::string(kSurfacePrelude) +
     "const root = document.documentElement, box = document.getElementById('box');";
+
+class DocumentScrollTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(site_.started()); }
+  void Load(const std::string& html) { ASSERT_TRUE(site_.Commit(html)); }
+
+  base::test::TaskEnvironment env_;
+  script::ScriptBudget budget_;
+  SiteRenderer site_{budget_};
+};
 
 // The members as the standard's IDL gives them: window's on the window
 // itself, the elements' on Element.prototype, each with its length.
-TEST(DocumentScrollTest, TheScrollingMembersHaveTheirIdlShape) {
-  base::test::TaskEnvironment env;
-  script::ScriptBudget budget;
-  SiteRenderer site(budget);
-  ASSERT_TRUE(site.started());
-  ASSERT_TRUE(site.Commit(kTallPage));
+TEST_F(DocumentScrollTest, TheScrollingMembersHaveTheirIdlShape) {
+  Load(kTallPage);
   const ExpressionCase kCases[] = {
       {"shape(window, 'scrollY')", "function,undefined,undefined,true,true,"},
       {"shape(window, 'pageXOffset')", "function,undefined,undefined,true,true,"},
@@ -45,28 +46,25 @@ TEST(DocumentScrollTest, TheScrollingMembersHaveTheirIdlShape) {
       {"Object.hasOwn(box, 'scrollTop') || Object.hasOwn(HTMLElement.prototype, 'scrollTop')",
        "false"},
   };
-  ExpectEachExpression(site, kScrollPrelude, kCases);
+  ExpectEachExpression(site_, kScrollPrelude, kCases);
 }
 
 // Arguments are converted as Web IDL says before anything moves: the two
 // forms picked by their count, ScrollToOptions read in member order (the
 // inherited behavior first) with its enum checked and its doubles made
 // finite, and a `this` that is no window or element refused.
-TEST(DocumentScrollTest, ArgumentsAreConvertedAndCheckedByTheGlue) {
-  base::test::TaskEnvironment env;
-  script::ScriptBudget budget;
-  SiteRenderer site(budget);
-  ASSERT_TRUE(site.started());
-  ASSERT_TRUE(site.Commit(kTallPage));
+TEST_F(DocumentScrollTest, ArgumentsAreConvertedAndCheckedByTheGlue) {
+  Load(kTallPage);
   const ExpressionCase kCases[] = {
-      {"run(() => own(window, 'scrollY').get.call({}))",
+      {"run(() => Object.getOwnPropertyDescriptor(window, 'scrollY').get.call({}))",
        "throw:TypeError:Illegal invocation"},
       {"run(() => scrollTo.call(document, 0, 1))", "throw:TypeError:Illegal invocation"},
       {"run(() => Element.prototype.scrollTo.call(document, 0, 1))",
        "throw:TypeError:Illegal invocation"},
-      {"run(() => own(Element.prototype, 'scrollTop').get.call({}))",
+      {"run(() => Object.getOwnPropertyDescriptor(Element.prototype, 'scrollTop').get.call({}))",
        "throw:TypeError:Illegal invocation"},
-      {"run(() => own(Element.prototype, 'scrollTop').set.call(window, 1))",
+      {"run(() => Object.getOwnPropertyDescriptor(Element.prototype, 'scrollTop').set"
+       ".call(window, 1))",
        "throw:TypeError:Illegal invocation"},
       {"run(() => scrollTo(5))", "throw:TypeError"},
       {"run(() => scrollTo('top'))", "throw:TypeError"},
@@ -93,18 +91,14 @@ TEST(DocumentScrollTest, ArgumentsAreConvertedAndCheckedByTheGlue) {
        "undefined"},
       {"run(() => box.scrollIntoViewIfNeeded())", "undefined"},
   };
-  ExpectEachExpression(site, kScrollPrelude, kCases);
+  ExpectEachExpression(site_, kScrollPrelude, kCases);
 }
 
 // The document's root element scrolls the viewport (its scrollTop is
 // scrollY and its scrolling moves the window); any other element stays at
 // its origin, as an element whose box never overflows.
-TEST(DocumentScrollTest, TheRootElementScrollsTheViewport) {
-  base::test::TaskEnvironment env;
-  script::ScriptBudget budget;
-  SiteRenderer site(budget);
-  ASSERT_TRUE(site.started());
-  ASSERT_TRUE(site.Commit(kTallPage));
+TEST_F(DocumentScrollTest, TheRootElementScrollsTheViewport) {
+  Load(kTallPage);
   const ExpressionCase kCases[] = {
       {"(root.scrollTop = 200, [root.scrollTop, scrollY].join())", "200,200"},
       {"(root.scrollBy({top: -50}), scrollY)", "150"},
@@ -116,16 +110,12 @@ TEST(DocumentScrollTest, TheRootElementScrollsTheViewport) {
        "5000,1200,0,0"},
       {"(root.scrollLeft = 40, root.scrollLeft)", "0"},
   };
-  ExpectEachExpression(site, kScrollPrelude, kCases);
+  ExpectEachExpression(site_, kScrollPrelude, kCases);
 }
 
 // In quirks mode the body is the scrolling element, the root is not.
-TEST(DocumentScrollTest, InQuirksModeTheBodyScrollsTheViewport) {
-  base::test::TaskEnvironment env;
-  script::ScriptBudget budget;
-  SiteRenderer site(budget);
-  ASSERT_TRUE(site.started());
-  ASSERT_TRUE(site.Commit("<body style='height: 3000px'><p>quirks</p></body>"));
+TEST_F(DocumentScrollTest, InQuirksModeTheBodyScrollsTheViewport) {
+  Load("<body style='height: 3000px'><p>quirks</p></body>");
   const ExpressionCase kCases[] = {
       {"document.compatMode", "BackCompat"},
       {"(document.body.scrollTop = 250, [document.body.scrollTop, scrollY].join())", "250,250"},
@@ -133,7 +123,7 @@ TEST(DocumentScrollTest, InQuirksModeTheBodyScrollsTheViewport) {
        ".join())",
        "0,250"},
   };
-  ExpectEachExpression(site, "", kCases);
+  ExpectEachExpression(site_, "", kCases);
 }
 
 }  // namespace

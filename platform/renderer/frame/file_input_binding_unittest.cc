@@ -23,21 +23,16 @@ TEST(FileInputBindingTest, TheInputsFileMembersAreCheckedByTheirGlue) {
   ASSERT_TRUE(site.Commit("<!DOCTYPE html><input type=file id=a><input type=FILE id=b>"
                           "<input id=t value=typed>"));
   const std::string prelude =
-      "const run = f => { try { return String(f()); }"
-      "  catch (e) { return 'throw:' + e.name + (/Illegal/.test(e.message) ? ':' + e.message"
-      "                                          : ''); } };"
-      "const shape = (o, name) => { const d = Object.getOwnPropertyDescriptor(o, name);"
-      "  return d ? [typeof d.get, typeof d.set, typeof d.value, d.enumerable, d.configurable]"
-      "    .join() : 'none'; };"
+      std::string(kSurfacePrelude) +
       "const a = document.getElementById('a'), b = document.getElementById('b'),"
       "      t = document.getElementById('t');";
   const ExpressionCase kCases[] = {
-      {"shape(HTMLInputElement.prototype, 'files')", "function,function,undefined,true,true"},
+      {"shape(HTMLInputElement.prototype, 'files')", "function,function,undefined,true,true,"},
       {"shape(HTMLInputElement.prototype, 'showPicker')",
-       "undefined,undefined,function,true,true"},
+       "undefined,undefined,function,true,true,true"},
       {"HTMLInputElement.prototype.showPicker.length", "0"},
       {"[shape(FileList.prototype, 'length'), FileList.prototype.item.length].join()",
-       "function,undefined,undefined,true,true,1"},
+       "function,undefined,undefined,true,true,,1"},
       {"Object.prototype.toString.call(a.files)", "[object FileList]"},
       {"[a.files instanceof FileList, a.files === a.files, a.files.length, a.files.item(0),"
        " a.files.item('x'), [...a.files].length].join()",

@@ -22,9 +22,7 @@ TEST(NavigatorTest, ThePluginListsAreObjectsOfTheirInterfaces) {
   ASSERT_TRUE(site.started());
   ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
   const std::string prelude =
-      "const run = f => { try { return String(f()); }"
-      "  catch (e) { return 'throw:' + e.name + (/Illegal/.test(e.message) ? ':' + e.message"
-      "                                          : ''); } };"
+      std::string(kSurfacePrelude) +
       "const plugins = navigator.plugins, types = navigator.mimeTypes;";
   const ExpressionCase kCases[] = {
       {"[plugins instanceof PluginArray, plugins === navigator.plugins,"

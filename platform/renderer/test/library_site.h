@@ -388,6 +388,38 @@ void ExpectEachExpression(SiteRenderer& site, const std::string& prelude,
   }
 }
 
+// Helpers of expression tables about a Web API's surface:
+//   run(f)           String(f()), or "throw:" and the error's name, with
+//                    ":" and the message for an "Illegal ..." TypeError
+//                    (a refused `this`, an interface that cannot be made)
+//   shape(o, name)   o's own property `name` as the kinds of its get, set
+//                    and value and its enumerable, configurable and
+//                    writable flags, comma-joined ("none" when absent)
+inline constexpr char kSurfacePrelude[] =
+    "const run = f => { try { return String(f()); }"
+    "  catch (e) { return 'throw:' + e.name + (e.name === 'TypeError' &&"
+    "    /^Illegal/.test(e.message) ? ':' + e.message : ''); } };"
+    "const shape = (o, name) => { const d = Object.getOwnPropertyDescriptor(o, name);"
+    "  return d ? [typeof d.get, typeof d.set, typeof d.value, d.enumerable, d.configurable,"
+    "              d.writable].join() : 'none'; };";
+
+// Calls each function of `calls` (the source of an array of functions
+// that return promises) in `site`'s page and waits for them: each one's
+// outcome, '|'-joined, is "ok " and its value, the rejection's name (and
+// " " with the first match of `message_pattern`, a regular expression's
+// source, in its message), or "threw " and the name of what it threw.
+inline std::string SettledOutcomes(SiteRenderer& site, const std::string& calls,
+                                   const std::string& message_pattern) {
+  const std::string started = site.EvaluateString(
+      "window.outcomes = []; const pattern = new RegExp('" + message_pattern + "');"
+      "(" + calls + ").forEach((call, i) => { let p; try { p = call(); } catch (e) {"
+      "  outcomes[i] = 'threw ' + e.name; return; }"
+      "  p.then(v => { outcomes[i] = 'ok ' + v; }, e => { const m = pattern.exec(e.message);"
+      "    outcomes[i] = e.name + (m ? ' ' + m[0] : ''); }); });"
+      "''");
+  return started.empty() ? site.EvaluateString("outcomes.join('|')") : started;
+}
+
 }  // namespace content
 
 #endif  // RENDERER_TEST_LIBRARY_SITE_H_
