@@ -192,6 +192,7 @@ const std::vector<LibraryPage>& Pages() {
       {"hotkeys.html", "hotkeys-js (keyboard shortcuts: combinations, scopes, filters)"},
       {"katex.html", "KaTeX (maths typeset into HTML and MathML, errors)"},
       {"imask.html", "IMask (input masks: patterns, numbers, dates, typing)"},
+      {"choices.html", "Choices.js (select boxes and text inputs built over :scope queries)"},
       {"chartjs.html",
        "Chart.js (charts on canvas)",
        "jsdom has no canvas: its getContext returns null and Chart.js draws nothing",

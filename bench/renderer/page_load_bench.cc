@@ -8,8 +8,9 @@
 // Tippy, focus-trap, highlight.js, i18next, Showdown, RxJS, MobX, Nunjucks,
 // js-xss, the document's tree edits, RE:DOM, Cash, Umbrella JS, Linkify,
 // mark.js, Prism, EJS, Underscore, Backbone, Remarkable, date-fns,
-// JavaScript Cookie, flatpickr, hotkeys-js, KaTeX, IMask), their libraries
-// served from the reference packages; and a tree 50,000 deep (BM_DeepTree).
+// JavaScript Cookie, flatpickr, hotkeys-js, KaTeX, IMask, Choices.js),
+// their libraries served from the reference packages; and a tree 50,000
+// deep (BM_DeepTree).
 // jsdom_page_load.mjs times jsdom on the same pages (all but the canvas and
 // module pages, which it cannot run); their ratio is the renderer's figure.
 #include <pthread.h>
@@ -234,6 +235,8 @@ BENCHMARK_CAPTURE(LoadLibraryPage, hotkeys, "hotkeys.html")
 BENCHMARK_CAPTURE(LoadLibraryPage, katex, "katex.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LoadLibraryPage, imask, "imask.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, choices, "choices.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The library pages' deep tree (deep-tree.html) at the depth given: built

@@ -597,7 +597,10 @@ bool Matches(JSContext* cx, JS::CallArgs& args, dom::Element* element, const std
   if (!list) {
     return false;
   }
-  args.rval().setBoolean(list->Matches(*element));
+  // Unbounded, as matching one element is (see selector.h); :scope is it.
+  dom::MatchBudget context(UINT64_MAX);
+  context.set_scope(element);
+  args.rval().setBoolean(list->Matches(*element, &context));
   return true;
 }
 
@@ -606,8 +609,10 @@ bool Closest(JSContext* cx, JS::CallArgs& args, dom::Element* element, const std
   if (!list) {
     return false;
   }
+  dom::MatchBudget context(UINT64_MAX);
+  context.set_scope(element);
   for (dom::Element* up = element; up; up = up->ParentElement()) {
-    if (list->Matches(*up)) {
+    if (list->Matches(*up, &context)) {
       return ReturnNode(cx, args, up);
     }
   }

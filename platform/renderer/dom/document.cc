@@ -297,6 +297,7 @@ std::optional<std::vector<Element*>> Document::QuerySelectorAll(const Node& root
                                                                 const SelectorList& selectors,
                                                                 size_t limit) const {
   MatchBudget budget(MatchBudget::kQueryCompoundTests);
+  budget.set_scope(root.AsElement());
   std::vector<Element*> found;
   for (Node* node = root.FirstChild(); node && found.size() < limit;
        node = node->NextInTree(&root)) {

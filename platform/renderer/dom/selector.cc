@@ -556,7 +556,7 @@ class Parser {
         const char* name;
         Pseudo pseudo;
       } kPlain[] = {{"root", Pseudo::kRoot},
-                    {"scope", Pseudo::kRoot},
+                    {"scope", Pseudo::kScope},
                     {"empty", Pseudo::kEmpty},
                     {"first-child", Pseudo::kFirstChild},
                     {"last-child", Pseudo::kLastChild},
@@ -1065,6 +1065,11 @@ bool MatchesPseudo(const SimpleSelector& simple, const Element& element, MatchBu
     case Pseudo::kNone:
       return false;
     case Pseudo::kRoot:
+      return element.parent() && element.parent()->IsDocument();
+    case Pseudo::kScope:
+      if (budget && budget->scope()) {
+        return &element == budget->scope();
+      }
       return element.parent() && element.parent()->IsDocument();
     case Pseudo::kEmpty:
       for (const scoped_refptr<Node>& child : element.children()) {

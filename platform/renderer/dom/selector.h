@@ -78,6 +78,10 @@ class MatchBudget {
   }
   bool exhausted() const { return exhausted_; }
 
+  // What :scope matches during this query (null: the document's root).
+  const Element* scope() const { return scope_; }
+  void set_scope(const Element* scope) { scope_ = scope; }
+
   // What a climb through an element's ancestors found for a descendant
   // combinator, by where it started: the tree does not change during a
   // query, so every element of a chain below the same ancestors climbs
@@ -109,6 +113,7 @@ class MatchBudget {
  private:
   uint64_t remaining_;
   bool exhausted_ = false;
+  const Element* scope_ = nullptr;
   std::unordered_map<ClimbKey, uint8_t, ClimbKeyHash> climbs_;
 };
 
@@ -137,7 +142,10 @@ struct SimpleSelector {
     // Never true of an element here (hover, focus, visited, :host...).
     kNever,
     kRequired, kOptional, kReadOnly, kReadWrite, kPlaceholderShown, kDefined, kLang, kDir,
-    kIndeterminate, kValid, kInvalid
+    kIndeterminate, kValid, kInvalid,
+    // The element a query, matches() or closest() was called on (the root
+    // where there is none, as in a style sheet).
+    kScope
   };
 
   SimpleSelector();

@@ -136,6 +136,37 @@ TEST(SelectorTest, CombinatorsThatStopClimbingEarlyStillFindMatchesFurtherUp) {
   }
 }
 
+// :scope is the element a query runs under (its own children are
+// ":scope > x"), and the document's root for a query of the document.
+TEST(SelectorTest, ScopeIsTheElementTheQueryRunsUnder) {
+  scoped_refptr<Document> document = ParseHtmlDocument(
+      R"(<html><body><div id="d"><p id="p1"><p id="p2"></div><p id="p3"></body></html>)",
+      "https://site.test/");
+  Element* div = document->GetElementById("d");
+  struct Case {
+    const Node* root;
+    const char* selector;
+    const char* ids;
+  } cases[] = {
+      {div, ":scope > p", "p1 p2"},
+      {div, ":scope", ""},
+      {div, "body > :scope > p", "p1 p2"},
+      {document.get(), ":scope", "html"},
+      {document.get(), ":scope > body > p", "p3"},
+  };
+  for (const Case& c : cases) {
+    std::optional<SelectorList> list = SelectorList::Parse(c.selector);
+    ASSERT_TRUE(list) << c.selector;
+    std::optional<std::vector<Element*>> found = document->QuerySelectorAll(*c.root, *list);
+    ASSERT_TRUE(found) << c.selector;
+    std::string ids;
+    for (Element* element : *found) {
+      ids += (ids.empty() ? "" : " ") + (element->id().empty() ? element->tag_name() : element->id());
+    }
+    EXPECT_EQ(ids, c.ids) << c.selector;
+  }
+}
+
 // A descendant chain of more compounds than the tree is deep fails after
 // one climb per element; trying every choice of ancestors would never end
 // (30 compounds over 29 nested divs took 37 s before; here 120 over 119,

@@ -333,15 +333,17 @@ bool CurrentScriptNative(script::ScriptArguments& args) {
   return true;
 }
 
+// The node argument `index` stands for, or null for anything else.
+dom::Node* NodeArgument(script::ScriptArguments& args, unsigned index) {
+  JS::HandleValue value = args.args().get(index);
+  return value.isObject() ? script::DomWorld::UnwrapNode(&value.toObject()) : nullptr;
+}
+
 // attachShadowRoot(host, root): the element owns the fragment as its
 // shadow root and hosts it.
 bool AttachShadowRootNative(script::ScriptArguments& args) {
-  JS::HandleValue host_value = args.args().get(0);
-  JS::HandleValue root_value = args.args().get(1);
-  dom::Node* host =
-      host_value.isObject() ? script::DomWorld::UnwrapNode(&host_value.toObject()) : nullptr;
-  dom::Node* root =
-      root_value.isObject() ? script::DomWorld::UnwrapNode(&root_value.toObject()) : nullptr;
+  dom::Node* host = NodeArgument(args, 0);
+  dom::Node* root = NodeArgument(args, 1);
   if (!host || !host->IsElement() || !root ||
       root->type() != dom::Node::Type::kDocumentFragment || root->parent() ||
       root->FirstChild() || host->AsElement()->HostsShadowRoot()) {
@@ -356,13 +358,9 @@ bool AttachShadowRootNative(script::ScriptArguments& args) {
 // parent's children going and the node (a fragment's children; nothing for
 // null) taking their place, as one mutation record.
 bool ReplaceAllNative(script::ScriptArguments& args) {
-  JS::HandleValue parent_value = args.args().get(0);
-  JS::HandleValue node_value = args.args().get(1);
-  dom::Node* parent =
-      parent_value.isObject() ? script::DomWorld::UnwrapNode(&parent_value.toObject()) : nullptr;
-  dom::Node* node =
-      node_value.isObject() ? script::DomWorld::UnwrapNode(&node_value.toObject()) : nullptr;
-  if (!parent || (!node && !node_value.isNull())) {
+  dom::Node* parent = NodeArgument(args, 0);
+  dom::Node* node = NodeArgument(args, 1);
+  if (!parent || (!node && !args.args().get(1).isNull())) {
     return args.ThrowTypeError("replaceAll: not a node");
   }
   if (!parent->ReplaceAll(node)) {
