@@ -1807,62 +1807,10 @@ bool GLTexSubImage3DFromSource(JSContext* cx, Args&, gl::Context* self, uint32_t
 }
 
 // No compressed format is supported (COMPRESSED_TEXTURE_FORMATS is
-// empty): every compressed upload is INVALID_ENUM.
-bool GLCompressedTexImage2D(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t,
-                            uint32_t, int32_t, int32_t, int32_t, JS::HandleObject) {
-  self->CompressedTexImage2D(target);
-  return true;
-}
-bool GLCompressedTexSubImage2D(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t,
-                               int32_t, int32_t, int32_t, int32_t, uint32_t, JS::HandleObject) {
-  self->CompressedTexImage2D(target);
-  return true;
-}
-bool GLCompressedTexImage2DFromOffset(JSContext*, Args&, gl::Context* self, uint32_t target,
-                                      int32_t, uint32_t, int32_t, int32_t, int32_t, int32_t,
-                                      int64_t) {
-  self->CompressedTexImage2D(target);
-  return true;
-}
-bool GLCompressedTexImage2DAt(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t,
-                              uint32_t, int32_t, int32_t, int32_t, JS::HandleObject, uint64_t,
-                              uint32_t) {
-  self->CompressedTexImage2D(target);
-  return true;
-}
-bool GLCompressedTexSubImage2DFromOffset(JSContext*, Args&, gl::Context* self, uint32_t target,
-                                         int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t,
-                                         int32_t, int64_t) {
-  self->CompressedTexImage2D(target);
-  return true;
-}
-bool GLCompressedTexSubImage2DAt(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t,
-                                 int32_t, int32_t, int32_t, int32_t, uint32_t, JS::HandleObject,
-                                 uint64_t, uint32_t) {
-  self->CompressedTexImage2D(target);
-  return true;
-}
-bool GLCompressedTexImage3DFromOffset(JSContext*, Args&, gl::Context* self, uint32_t target,
-                                      int32_t, uint32_t, int32_t, int32_t, int32_t, int32_t,
-                                      int32_t, int64_t) {
-  self->CompressedTexImage2D(target);
-  return true;
-}
-bool GLCompressedTexImage3D(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t,
-                            uint32_t, int32_t, int32_t, int32_t, int32_t, JS::HandleObject,
-                            uint64_t, uint32_t) {
-  self->CompressedTexImage2D(target);
-  return true;
-}
-bool GLCompressedTexSubImage3DFromOffset(JSContext*, Args&, gl::Context* self, uint32_t target,
-                                         int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                         int32_t, uint32_t, int32_t, int64_t) {
-  self->CompressedTexImage2D(target);
-  return true;
-}
-bool GLCompressedTexSubImage3D(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t,
-                               int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t,
-                               JS::HandleObject, uint64_t, uint32_t) {
+// empty): every compressed upload, of each form, is INVALID_ENUM.
+template <typename... Ignored>
+bool RefuseCompressed(JSContext*, Args&, gl::Context* self, uint32_t target,
+                      const Ignored&...) {
   self->CompressedTexImage2D(target);
   return true;
 }

@@ -2494,14 +2494,16 @@ std::optional<std::string> Context::Draw(uint32_t mode, const std::vector<uint32
   };
   std::vector<Input> vertex_uniforms, fragment_uniforms;
   for (const Program::Uniform& uniform : program->uniforms) {
-    // A 2D sampler's value is its unit.
-    const int components =
-        uniform.declaration.type == 0x8B5E ? 1 : ComponentsOf(uniform.declaration.type);
-    if (components == 0 || uniform.values.empty()) {
+    // A 2D sampler's value is its unit; a square matrix is its columns.
+    const uint32_t type = uniform.declaration.type;
+    const int columns = type == 0x8B5A ? 2 : type == 0x8B5B ? 3 : type == 0x8B5C ? 4 : 0;
+    const int components = type == 0x8B5E ? 1 : columns ? columns * columns : ComponentsOf(type);
+    if (components == 0 || uniform.values.size() < static_cast<size_t>(components)) {
       continue;
     }
     Value value;
     value.size = components;
+    value.columns = columns;
     for (int k = 0; k < components; ++k) {
       value.v[k] = uniform.values[k];
     }

@@ -1093,21 +1093,33 @@ void Context::UniformBlockBinding(Program* program, uint32_t index, uint32_t bin
   program->blocks[index].binding = binding;
 }
 
+namespace {
+
+// The number of values a list's part from `offset` holds (`length`, or 0:
+// to its end); nothing past the list's end.
+std::optional<size_t> PartLength(size_t size, uint64_t offset, uint32_t length) {
+  if (offset > size || (length && length > size - offset)) {
+    return std::nullopt;
+  }
+  return length ? length : size - static_cast<size_t>(offset);
+}
+
+}  // namespace
+
 void Context::SetUniformArray(UniformLocation* location, int components, bool integer,
                               const std::vector<double>& values, uint64_t offset,
                               uint32_t length) {
   if (lost_) {
     return;
   }
-  // The view's part from `offset`, `length` values (0: to its end).
-  if (offset > values.size() || (length && length > values.size() - offset)) {
+  const std::optional<size_t> count = PartLength(values.size(), offset, length);
+  if (!count) {
     if (location) {
       SetError(kInvalidValue);
     }
     return;
   }
-  const size_t count = length ? length : values.size() - offset;
-  SetUniform(location, components, integer, values.data() + offset, count);
+  SetUniform(location, components, integer, values.data() + offset, *count);
 }
 
 void Context::SetUniformMatrix(UniformLocation* location, int columns, int rows, bool transpose,
@@ -1116,13 +1128,14 @@ void Context::SetUniformMatrix(UniformLocation* location, int columns, int rows,
   if (lost_) {
     return;
   }
-  if (offset > values.size() || (length && length > values.size() - offset)) {
+  const std::optional<size_t> part = PartLength(values.size(), offset, length);
+  if (!part) {
     if (location) {
       SetError(kInvalidValue);
     }
     return;
   }
-  const size_t count = length ? length : values.size() - offset;
+  const size_t count = *part;
   const size_t n = static_cast<size_t>(columns) * rows;
   std::vector<double> ordered(values.begin() + static_cast<ptrdiff_t>(offset),
                               values.begin() + static_cast<ptrdiff_t>(offset + count));

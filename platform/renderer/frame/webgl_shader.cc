@@ -1184,13 +1184,76 @@ constexpr BinaryEntry kBinary[] = {
 
 // Component-wise `a op b`, a float taken for every component; false for
 // vectors of two sizes.
+double Multiply(double a, double b);
+
+// `a * b` where a matrix is one of them (and neither is a number): the
+// linear algebra product, GLSL's (a vector on the left is a row).
+bool MatrixProduct(const Value& a, const Value& b, Value& out) {
+  Value result;
+  if (a.columns && b.columns) {
+    const int n = a.columns;
+    if (b.columns != n) {
+      return false;
+    }
+    result.size = n * n;
+    result.columns = n;
+    for (int c = 0; c < n; ++c) {
+      for (int r = 0; r < n; ++r) {
+        double sum = 0;
+        for (int k = 0; k < n; ++k) {
+          sum += a.v[k * n + r] * b.v[c * n + k];
+        }
+        result.v[c * n + r] = sum;
+      }
+    }
+  } else if (a.columns) {
+    const int n = a.columns;
+    if (b.size != n) {
+      return false;
+    }
+    result.size = n;
+    for (int r = 0; r < n; ++r) {
+      double sum = 0;
+      for (int c = 0; c < n; ++c) {
+        sum += a.v[c * n + r] * b.v[c];
+      }
+      result.v[r] = sum;
+    }
+  } else {
+    const int n = b.columns;
+    if (a.size != n) {
+      return false;
+    }
+    result.size = n;
+    for (int c = 0; c < n; ++c) {
+      double sum = 0;
+      for (int r = 0; r < n; ++r) {
+        sum += a.v[r] * b.v[c * n + r];
+      }
+      result.v[c] = sum;
+    }
+  }
+  out = result;
+  return true;
+}
+
 bool Combine(const Value& a, const Value& b, Binary op, Value& out) {
+  if ((a.columns || b.columns) && a.size != 1 && b.size != 1) {
+    if (op == &Multiply) {
+      return MatrixProduct(a, b, out);
+    }
+    // Component-wise only between matrices of one shape.
+    if (a.columns != b.columns) {
+      return false;
+    }
+  }
   if (a.size != 1 && b.size != 1 && a.size != b.size) {
     return false;
   }
   const int size = std::max(a.size, b.size);
   Value result;
   result.size = size;
+  result.columns = std::max(a.columns, b.columns);
   for (int i = 0; i < size; ++i) {
     result.v[i] = op(a.v[a.size == 1 ? 0 : i], b.v[b.size == 1 ? 0 : i]);
   }
@@ -1317,7 +1380,7 @@ bool Evaluate(const std::vector<ShaderCode::Node>& nodes, int index, const std::
       return true;
     }
     case Op::kUnary:
-      if (!child(0, a)) {
+      if (!child(0, a) || a.columns) {
         return false;
       }
       for (int i = 0; i < a.size; ++i) {
@@ -1348,11 +1411,11 @@ bool Evaluate(const std::vector<ShaderCode::Node>& nodes, int index, const std::
     case Op::kDot:
     case Op::kLength:
     case Op::kNormalize: {
-      if (!child(0, a)) {
+      if (!child(0, a) || a.columns) {
         return false;
       }
       b = a;
-      if (node.op == Op::kDot && !child(1, b)) {
+      if (node.op == Op::kDot && (!child(1, b) || b.columns)) {
         return false;
       }
       Value product;
@@ -1376,7 +1439,7 @@ bool Evaluate(const std::vector<ShaderCode::Node>& nodes, int index, const std::
       return true;
     }
     case Op::kSwizzle: {
-      if (!child(0, a) || a.size == 1) {
+      if (!child(0, a) || a.size == 1 || a.columns) {
         return false;
       }
       Value picked;

@@ -7,7 +7,8 @@
 // uniform blocks with their std140 layout, varyings and outputs) and,
 // when main() is a list of
 // assignments (to gl_Position, gl_FragColor or a fragment output,
-// varyings and locals) of expressions over floats and vectors of 2 to 4
+// varyings and locals) of expressions over floats, vectors of 2 to 4 and
+// square matrices (uniforms, multiplied by vectors, matrices and numbers)
 // (numbers, names, vector constructors, swizzles, + - * / and the common
 // built-in functions), its code. A shader with anything else in main()
 // still compiles (its declarations are real) but cannot be run: a draw with
@@ -41,10 +42,12 @@ inline constexpr int kMaxConditionalDepth = 64;
 // The uniforms one shader may declare (flattened), and the struct members.
 inline constexpr size_t kMaxDeclarations = 4096;
 
-// A value of the subset: `size` components (1 for a float).
+// A value of the subset: `size` components (1 for a float); a square
+// matrix has `columns` (2 to 4) columns of as many rows, column by column.
 struct Value {
   int size = 1;
-  double v[4] = {0, 0, 0, 0};
+  int columns = 0;
+  double v[16] = {};
 };
 
 // A declared variable: its name, GL type (FLOAT_VEC4...) and array length.

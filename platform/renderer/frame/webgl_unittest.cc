@@ -836,8 +836,10 @@ const raw = new THREE.Mesh(new THREE.PlaneGeometry(1, 1), new THREE.RawShaderMat
   uniforms: {tint: {value: new THREE.Color(0x00ff80)}},
   vertexShader: `
     precision highp float;
+    uniform mat4 modelViewMatrix;
+    uniform mat4 projectionMatrix;
     in vec3 position;
-    void main() { gl_Position = vec4(position, 1.0); }`,
+    void main() { gl_Position = projectionMatrix * modelViewMatrix * vec4(position, 1.0); }`,
   fragmentShader: `
     precision highp float;
     uniform vec3 tint;
@@ -1161,6 +1163,33 @@ TEST_F(WebGLTest, WebGL2MembersAnswerAsTheStandardSays) {
        "  gl.getVertexAttrib(gl.getAttribLocation(p, 'tint'), gl.VERTEX_ATTRIB_ARRAY_DIVISOR)].join(); })()",
        "0,255/0/0/255,0/0/255/255,0/0/0/255,1"},
       {"err(() => gl.drawArraysInstanced(gl.TRIANGLES, 0, 3, -1))", "1281"},
+      // Square matrices: uniforms multiplied with vectors (a vector on the
+      // left is a row) and with each other, a matrix times a number.
+      {"(() => { const p = link(`#version 300 es\n"
+       "  in vec2 a; uniform mat2 turn; uniform mat4 move;"
+       "  void main() { gl_Position = move * vec4(turn * a * 0.5, 0.0, 1.0); }`,"
+       "  `#version 300 es\nprecision mediump float; uniform mat3 m; uniform vec3 v; out vec4 c;"
+       "  void main() { c = vec4(v * m, 1.0); }`);"
+       "gl.useProgram(p); gl.bindVertexArray(null); gl.clearColor(0, 0, 0, 1);"
+       "gl.clear(gl.COLOR_BUFFER_BIT);"
+       "const b = gl.createBuffer(); gl.bindBuffer(gl.ARRAY_BUFFER, b);"
+       "gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([0, 0, 1, 0, 0, 1]), gl.STATIC_DRAW);"
+       "const at = gl.getAttribLocation(p, 'a'); gl.enableVertexAttribArray(at);"
+       "gl.vertexAttribPointer(at, 2, gl.FLOAT, false, 0, 0);"
+       // turn: a quarter turn (x, y) -> (-y, x); move: right by 0.5.
+       "gl.uniformMatrix2fv(gl.getUniformLocation(p, 'turn'), false, [0, 1, -1, 0]);"
+       "gl.uniformMatrix4fv(gl.getUniformLocation(p, 'move'), false,"
+       "  [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5, 0, 0, 1]);"
+       "gl.uniformMatrix3fv(gl.getUniformLocation(p, 'm'), false, [0, 0, 1, 1, 0, 0, 0, 1, 0]);"
+       "gl.uniform3f(gl.getUniformLocation(p, 'v'), 0.2, 0.4, 0.8);"
+       "gl.drawArrays(gl.TRIANGLES, 0, 3);"
+       "const px = (x, y) => { const o = new Uint8Array(4); gl.readPixels(x, y, 1, 1, gl.RGBA,"
+       "  gl.UNSIGNED_BYTE, o); return o.join('/'); };"
+       // The triangle (0,0) (1,0) (0,1), halved, turned and moved, is
+       // (0.5,0) (0.5,0.5) (0,0) of clip space: pixels (12,8) (12,12) (8,8)
+       // of 16. v * m: (v.z, v.x, v.y) = (0.8, 0.2, 0.4).
+       "return [gl.getError(), px(11, 8), px(13, 8), px(11, 6)].join(); })()",
+       "0,204/51/102/255,0/0/0/255,0/0/0/255"},
       {"err(() => gl.drawRangeElements(gl.TRIANGLES, 5, 1, 3, gl.UNSIGNED_SHORT, 0))", "1281"},
   };
   ExpectEach(prelude, cases);
