@@ -619,6 +619,28 @@ use('url', () => {
   return url.href + ' ' + url.origin + ' ' + URL.canParse('nope');
 });
 
+// svg_types.js: lengths, a transform list and the viewBox, live over their
+// attributes.
+use('svg-types', () => {
+  const ns = 'http://www.w3.org/2000/svg';
+  const svg = document.createElementNS(ns, 'svg');
+  svg.setAttribute('viewBox', '0 0 10 20');
+  const rect = document.createElementNS(ns, 'rect');
+  svg.appendChild(rect);
+  rect.setAttribute('x', '2cm');
+  rect.setAttribute('transform', 'translate(1 2) rotate(90)');
+  rect.x.baseVal.convertToSpecifiedUnits(SVGLength.SVG_LENGTHTYPE_MM);
+  const list = rect.transform.baseVal;
+  list.appendItem(svg.createSVGTransform());
+  const m = list.consolidate().matrix;
+  svg.viewBox.baseVal.width = 5;
+  return rect.getAttribute('x') + ' ' + m.a + ',' + m.b + ',' + m.c + ',' + m.d + ',' + m.e + ',' +
+         m.f + ' ' + svg.getAttribute('viewBox') + ' ' + list.numberOfItems;
+});
+
+// createImageBitmap of a Blob of SVG (read through blob.js's reader).
+later('image-bitmap', () => createImageBitmap(new Blob(partsOf("<svg xmlns='http://www.w3.org/2000/svg' width='2' height='1'/>"))));
+
 // screen.js and device.js.
 use('media', () => { const m = matchMedia('(min-width: 1px)'); let heard = 0; m.addListener(() => ++heard); return m.media + ' ' + heard; });
 use('mouse-event', () => { const e = new MouseEvent('click', {clientX: 2.7, bubbles: true}); return e.clientX + ' ' + e.bubbles + ' ' + (e instanceof Event); });
@@ -700,6 +722,8 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"text-decoder-label", "threw RangeError"},
       {"search-params", "a=1&a=%C3%A9+x&c=3+4 2 3 4 false"},
       {"url", "https://hostile.test/path?q=x+y#k https://hostile.test false"},
+      {"svg-types", "20mm 0,1,-1,0,1,2 0 0 5 20 1"},
+      {"image-bitmap", "object undefined"},
       {"poisoned", ""},
   });
   const std::map<std::string, int> expected = PageResults(baseline);

@@ -5,7 +5,6 @@
 #include <js/MemoryFunctions.h>
 
 #include <algorithm>
-#include <atomic>
 #include <utility>
 
 #include "renderer/bindings/dom_world.h"
@@ -15,14 +14,49 @@
 namespace content {
 namespace {
 
-std::atomic<size_t> g_live_bytes{0};
+// The bytes a world's live bitmaps hold: shared by the world's holder
+// object (its private "imageBitmap.liveBytes") and each bitmap, so that a
+// bitmap outliving its world's holder still gives its bytes back.
+constexpr char kLiveBytesKey[] = "imageBitmap.liveBytes";
+struct LiveBytesHolder {
+  std::shared_ptr<size_t> bytes = std::make_shared<size_t>(0);
+};
+void FreeLiveBytesHolder(JS::GCContext*, JSObject* object) {
+  delete JS::GetMaybePtrFromReservedSlot<LiveBytesHolder>(object, 0);
+}
+constexpr JSClassOps kLiveBytesHolderOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, FreeLiveBytesHolder};
+constexpr JSClass kLiveBytesHolderClass = {
+    "ImageBitmapLiveBytes", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+    &kLiveBytesHolderOps};
+
+// The world's count, made on its first bitmap; null when the engine failed.
+std::shared_ptr<size_t> LiveBytesOf(JSContext* cx, script::ScriptContext* context) {
+  JS::RootedValue holder(cx);
+  if (context->GetPrivate(kLiveBytesKey, &holder) && holder.isObject() &&
+      JS::GetClass(&holder.toObject()) == &kLiveBytesHolderClass) {
+    return JS::GetMaybePtrFromReservedSlot<LiveBytesHolder>(&holder.toObject(), 0)->bytes;
+  }
+  JS::RootedObject object(cx, JS_NewObject(cx, &kLiveBytesHolderClass));
+  if (!object) {
+    return nullptr;
+  }
+  auto* made = new LiveBytesHolder;
+  JS::SetReservedSlot(object, 0, JS::PrivateValue(made));
+  JS::RootedValue value(cx, JS::ObjectValue(*object));
+  if (!context->SetPrivate(kLiveBytesKey, value)) {
+    return nullptr;
+  }
+  return made->bytes;
+}
 
 // Owned by its object: the bytes it counted are given back when it goes.
 struct OwnedState {
   ImageBitmapState state;
+  std::shared_ptr<size_t> live_bytes;
   size_t counted = 0;
   void Release() {
-    g_live_bytes -= counted;
+    *live_bytes -= counted;
     counted = 0;
     state.pixels.reset();
   }
@@ -113,14 +147,18 @@ std::optional<canvas::Bitmap> CropImageBitmap(const canvas::Bitmap& source,
 JSObject* NewImageBitmap(JSContext* cx, std::shared_ptr<const canvas::Bitmap> pixels,
                          bool origin_clean) {
   const size_t bytes = pixels ? pixels->bytes() : 0;
-  if (g_live_bytes.load() + bytes > kMaxLiveImageBitmapBytes) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  std::shared_ptr<size_t> live_bytes = context ? LiveBytesOf(cx, context) : nullptr;
+  if (!live_bytes) {
+    return nullptr;
+  }
+  if (*live_bytes + bytes > kMaxLiveImageBitmapBytes) {
     script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kInvalidStateError,
                                    "Failed to execute 'createImageBitmap' on 'Window': the "
                                    "ImageBitmaps alive hold too many pixels.");
     return nullptr;
   }
-  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
-  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  script::DomWorld* world = script::DomWorld::FromContext(context);
   JS::RootedObject proto(cx, world ? world->InterfacePrototype("ImageBitmap") : nullptr);
   if (!proto) {
     script::idl::ThrowTypeError(cx, "The world has no ImageBitmap interface.");
@@ -133,8 +171,9 @@ JSObject* NewImageBitmap(JSContext* cx, std::shared_ptr<const canvas::Bitmap> pi
   auto* owned = new OwnedState;
   owned->state.pixels = std::move(pixels);
   owned->state.origin_clean = origin_clean;
+  owned->live_bytes = std::move(live_bytes);
   owned->counted = bytes;
-  g_live_bytes += bytes;
+  *owned->live_bytes += bytes;
   JS::SetReservedSlot(object, 0, JS::PrivateValue(owned));
   JS::AddAssociatedMemory(object, bytes, JS::MemoryUse::Embedding1);
   return object;
@@ -170,10 +209,6 @@ bool ImageBitmapClose(JSContext*, JS::CallArgs& args, ImageBitmapState*) {
   }
   args.rval().setUndefined();
   return true;
-}
-
-size_t LiveImageBitmapBytesForTesting() {
-  return g_live_bytes.load();
 }
 
 }  // namespace content

@@ -3,9 +3,11 @@
 // changed once made), and let go by close() or the object's end.
 //
 // Every bitmap is at most kMaxImageBitmapPixels, and the bitmaps alive in
-// the renderer together hold at most kMaxLiveImageBitmapBytes: past either
-// a new one is refused (createImageBitmap rejects), so a page cannot make
-// the renderer hold pixels without bound. Renderer main thread.
+// one world (a document's page script, an isolated world) together hold at
+// most kMaxLiveImageBitmapBytes: past either a new one is refused
+// (createImageBitmap rejects), so a page cannot make the renderer hold
+// pixels without bound, nor take another page's share. Renderer main
+// thread.
 #ifndef RENDERER_FRAME_IMAGE_BITMAP_H_
 #define RENDERER_FRAME_IMAGE_BITMAP_H_
 
@@ -21,7 +23,7 @@
 namespace content {
 
 inline constexpr int64_t kMaxImageBitmapPixels = int64_t{1} << 26;
-inline constexpr size_t kMaxLiveImageBitmapBytes = size_t{512} << 20;
+inline constexpr size_t kMaxLiveImageBitmapBytes = size_t{256} << 20;
 
 struct ImageBitmapState {
   // Null once closed.
@@ -64,9 +66,6 @@ ImageBitmapState* ThisImageBitmap(JSContext* cx, const JS::CallArgs& args);
 uint32_t ImageBitmapWidth(ImageBitmapState* state);
 uint32_t ImageBitmapHeight(ImageBitmapState* state);
 bool ImageBitmapClose(JSContext* cx, JS::CallArgs& args, ImageBitmapState* state);
-
-// The bytes the live bitmaps hold (for tests).
-size_t LiveImageBitmapBytesForTesting();
 
 }  // namespace content
 

@@ -5,6 +5,7 @@
 // drawn, closed and taints as its source would. Every pixel is read back
 // with getImageData; jsdom has neither, so the expected values are worked
 // out by hand beside them.
+#include <chrono>
 #include <string>
 
 #include "base/base64.h"
@@ -105,7 +106,7 @@ class ImageBitmapTest : public testing::Test {
                            "})().then(v => { window.__out = String(v); },"
                            " e => { window.__out = 'throw:' + (e && e.name); }); ''");
       std::string out;
-      for (int attempt = 0; attempt < 100; ++attempt) {
+      for (int attempt = 0; attempt < 1000; ++attempt) {
         out = site_.EvaluateString("window.__out === undefined ? '(pending)' : window.__out");
         if (out != "(pending)") {
           break;
@@ -116,8 +117,17 @@ class ImageBitmapTest : public testing::Test {
     }
   }
 
+  // A heap that holds more than the world's bitmaps may, so that their own
+  // bound is the one met.
+  static script::ScriptBudget Budget() {
+    script::ScriptBudget budget;
+    budget.heap_limit_bytes = size_t{512} << 20;
+    budget.run_time_limit = std::chrono::milliseconds(10000);
+    return budget;
+  }
+
   base::test::TaskEnvironment env_;
-  script::ScriptBudget budget_;
+  script::ScriptBudget budget_ = Budget();
   SiteRenderer site_{budget_};
 };
 
@@ -242,6 +252,15 @@ TEST_F(ImageBitmapTest, RefusalsClosingAndTaint) {
       {"createImageBitmap($('png'), 0, 0, 1)", "throw:TypeError"},
       // Past the bound a bitmap is refused, not made.
       {"createImageBitmap($('png'), {resizeWidth: 100000, resizeHeight: 100000})", "throw:InvalidStateError"},
+      // The world's live bitmaps hold 256 MiB at most: four of 64 MiB fill
+      // it, a fifth is refused until one is closed.
+      {"(async () => { const big = {resizeWidth: 4096, resizeHeight: 4096, resizeQuality: 'pixelated'}; const held = [];"
+       " for (let i = 0; i < 4; ++i) held.push(await createImageBitmap($('png'), big));"
+       " let fifth; try { await createImageBitmap($('png'), big); fifth = 'made'; } catch (e) { fifth = e.name; }"
+       " held[0].close(); const after = await createImageBitmap($('png'), big);"
+       " const sizes = after.width + 'x' + after.height; after.close(); held.forEach(b => b.close());"
+       " return [fifth, sizes].join(' / '); })()",
+       "InvalidStateError / 4096x4096"},
       {"(() => { try { new ImageBitmap(); } catch (e) { return e.name; } })()", "TypeError"},
       {"(() => { try { return Object.getOwnPropertyDescriptor(ImageBitmap.prototype, 'width').get.call({}); }"
        " catch (e) { return e.name; } })()",
