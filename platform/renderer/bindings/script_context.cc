@@ -49,7 +49,19 @@ constexpr JSClass kFunctionDataClass = {
     "NativeFunctionData", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
     &kFunctionDataOps};
 
-constexpr JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps};
+// The default global's hooks, with the lazy names (AddLazyGlobal) after
+// the standard classes.
+constexpr JSClassOps kGlobalClassOps = {nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        &ScriptContext::EnumerateGlobal,
+                                        &ScriptContext::ResolveGlobal,
+                                        &ScriptContext::MayResolveGlobal,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        JS_GlobalObjectTraceHook};
+constexpr JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &kGlobalClassOps};
 
 // Each value counts this much towards a byte limit, besides its text, so
 // that a list of many empty values is bounded too.
@@ -477,12 +489,129 @@ void ScriptContext::TraceRoots(JSTracer* tracer, void* data) {
   auto* self = static_cast<ScriptContext*>(data);
   JS::TraceEdge(tracer, &self->global_, "ScriptContext global");
   JS::TraceEdge(tracer, &self->private_holder_, "ScriptContext private holder");
+  JS::TraceEdge(tracer, &self->lazy_globals_, "ScriptContext lazy globals");
   if (self->modules_) {
     self->modules_->Trace(tracer);
   }
   if (self->embedder_data_) {
     self->embedder_data_->Trace(tracer);
   }
+}
+
+bool ScriptContext::AddLazyGlobal(JS::HandleId name, JS::HandleObject builder) {
+  JSContext* cx = isolate_->cx();
+  if (!lazy_globals_) {
+    JSObject* table = JS_NewObjectWithGivenProto(cx, nullptr, nullptr);
+    if (!table) {
+      return false;
+    }
+    lazy_globals_ = table;
+  }
+  JS::RootedObject table(cx, lazy_globals_);
+  bool present = false;
+  if (!JS_HasOwnPropertyById(cx, table, name, &present)) {
+    return false;
+  }
+  JS::RootedValue value(cx, JS::ObjectValue(*builder));
+  if (!JS_DefinePropertyById(cx, table, name, value, JSPROP_ENUMERATE)) {
+    return false;
+  }
+  if (!present) {
+    ++lazy_global_count_;
+  }
+  return true;
+}
+
+bool ScriptContext::OwnGlobalKeys(JS::MutableHandleIdVector keys) {
+  JSContext* cx = isolate_->cx();
+  JS::RootedObject global(cx, global_);
+  listing_own_keys_ = true;
+  const bool listed = js::GetPropertyKeys(cx, global, JSITER_OWNONLY | JSITER_HIDDEN, keys);
+  listing_own_keys_ = false;
+  return listed;
+}
+
+namespace {
+
+ScriptContext* ContextOfGlobal(JSObject* global) {
+  JS::Realm* realm = JS::GetObjectRealmOrNull(global);
+  return realm ? static_cast<ScriptContext*>(JS::GetRealmPrivate(realm)) : nullptr;
+}
+
+}  // namespace
+
+// static
+bool ScriptContext::ResolveGlobal(JSContext* cx, JS::HandleObject global, JS::HandleId id,
+                                  bool* resolved) {
+  if (!JS_ResolveStandardClass(cx, global, id, resolved)) {
+    return false;
+  }
+  ScriptContext* context = ContextOfGlobal(global);
+  if (*resolved || !context || context->lazy_global_count_ == 0 || !id.isString()) {
+    return true;
+  }
+  JS::RootedObject table(cx, context->lazy_globals_);
+  JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> entry(cx);
+  if (!JS_GetOwnPropertyDescriptorById(cx, table, id, &entry)) {
+    return false;
+  }
+  if (entry.isNothing()) {
+    return true;
+  }
+  // Forgotten first: the builder's own definition of the name comes back
+  // here, and must find nothing to build.
+  JS::RootedValue builder(cx, entry->value());
+  JS::ObjectOpResult deleted;
+  if (!JS_DeletePropertyById(cx, table, id, deleted)) {
+    return false;
+  }
+  --context->lazy_global_count_;
+  JS::RootedValue ignored(cx);
+  if (!JS::Call(cx, JS::UndefinedHandleValue, builder, JS::HandleValueArray::empty(), &ignored)) {
+    return false;
+  }
+  return JS_AlreadyHasOwnPropertyById(cx, global, id, resolved);
+}
+
+// static
+bool ScriptContext::MayResolveGlobal(const JSAtomState& names, jsid id, JSObject* maybe_global) {
+  if (JS_MayResolveStandardClass(names, id, maybe_global)) {
+    return true;
+  }
+  if (!maybe_global) {
+    return true;
+  }
+  ScriptContext* context = ContextOfGlobal(maybe_global);
+  return context && context->lazy_global_count_ != 0;
+}
+
+// static
+bool ScriptContext::EnumerateGlobal(JSContext* cx, JS::HandleObject global,
+                                    JS::MutableHandleIdVector properties, bool enumerable_only) {
+  ScriptContext* context = ContextOfGlobal(global);
+  if (context && context->listing_own_keys_) {
+    return true;
+  }
+  if (!JS_NewEnumerateStandardClasses(cx, global, properties, enumerable_only)) {
+    return false;
+  }
+  // The lazy names are not enumerable: a for-in leaves them unmade.
+  if (enumerable_only || !context || context->lazy_global_count_ == 0) {
+    return true;
+  }
+  // Listed, not made: looking one up (its descriptor, its value) makes it.
+  JS::RootedObject table(cx, context->lazy_globals_);
+  JS::Rooted<JS::IdVector> pending(cx, JS::IdVector(cx));
+  if (!JS_Enumerate(cx, table, &pending)) {
+    return false;
+  }
+  for (size_t i = 0; i < pending.length(); ++i) {
+    if (!properties.append(pending[i])) {
+      JS_ReportOutOfMemory(cx);
+      return false;
+    }
+  }
+  return true;
 }
 
 ModuleMap* ScriptContext::modules() {

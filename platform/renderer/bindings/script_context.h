@@ -264,6 +264,29 @@ class ScriptContext {
   JSFunction* NewFunction(const char* name, unsigned nargs, NativeFunction function,
                           bool constructor = false);
 
+  // A name of the global made on its first use: `builder` (a function of
+  // the platform's scripts, called with no arguments) runs the first time
+  // a script looks the name up, sets, defines or deletes it, or asks for
+  // its descriptor, and defines the name itself as eager code would have
+  // (a property that is not there after it ran stays absent); a list of
+  // the global's own names has it, unmade, until then. The
+  // name is forgotten before `builder` runs, so it runs once for it.
+  // False when out of memory.
+  bool AddLazyGlobal(JS::HandleId name, JS::HandleObject builder);
+
+  // The global's own property keys as they stand: neither the lazy names
+  // nor the standard classes the realm has not made yet. False when out of
+  // memory.
+  bool OwnGlobalKeys(JS::MutableHandleIdVector keys);
+
+  // The global class's hooks: the realm's standard classes, then the lazy
+  // names.
+  static bool ResolveGlobal(JSContext* cx, JS::HandleObject global, JS::HandleId id,
+                            bool* resolved);
+  static bool MayResolveGlobal(const JSAtomState& names, jsid id, JSObject* maybe_global);
+  static bool EnumerateGlobal(JSContext* cx, JS::HandleObject global,
+                              JS::MutableHandleIdVector properties, bool enumerable_only);
+
   // A value kept under `key` where no script can see or change it: a
   // holder object that only C++ reaches.
   bool SetPrivate(std::string_view key, JS::HandleValue value);
@@ -358,6 +381,12 @@ class ScriptContext {
   std::string security_origin_;
   JS::Heap<JSObject*> global_;
   JS::Heap<JSObject*> private_holder_;
+  // The lazy names not made yet, each to its builder (an object without a
+  // prototype; null until the first one).
+  JS::Heap<JSObject*> lazy_globals_;
+  size_t lazy_global_count_ = 0;
+  // Set while OwnGlobalKeys lists the keys: the enumeration hook adds none.
+  bool listing_own_keys_ = false;
   std::unique_ptr<Data> embedder_data_;
   std::unique_ptr<ModuleMap> modules_;
   probe::ProbeSink* probe_sink_ = nullptr;

@@ -538,6 +538,11 @@ use('blob-of-blob', () => new Blob(partsOf(new Blob(partsOf('xyz')), 'w')).size)
 later('blob-text', () => new Blob(partsOf('h\u00e9llo')).text());
 later('blob-bytes', () => new Blob(partsOf('abc')).arrayBuffer());
 use('offscreen', () => new OffscreenCanvas(3, 2).width);
+use('file-reader', () => {
+  const reader = new FileReader();
+  reader.readAsText(new Blob(partsOf('ab')));
+  return reader.readyState + ' ' + FileReader.DONE + ' ' + (reader.onload === null);
+});
 later('offscreen-blob', () => new OffscreenCanvas(0, 2).convertToBlob());
 
 // font_face.js: sources, the set and loading.
@@ -548,6 +553,22 @@ use('fonts-add-other', () => document.fonts.add({family: 'x'}));
 later('font-load', () => face.load());
 later('fonts-load', () => document.fonts.load('12px "No Such Family"'));
 later('fonts-load-none', () => document.fonts.load('12px Unknown'));
+
+// interfaces.js: interfaces the window makes when a page first names them.
+use('error-event', () => {
+  const e = new ErrorEvent('error', {message: 'm', lineno: 3});
+  return e.message + ' ' + e.lineno + ' ' + e.error + ' ' + (e instanceof Event);
+});
+use('progress-event', () => new ProgressEvent('progress', {loaded: 2, total: 5}).total);
+use('wheel-event', () => WheelEvent.DOM_DELTA_PAGE + ' ' + new WheelEvent('wheel', {deltaY: 1.5}).deltaY);
+use('rect', () => {
+  const r = new DOMRect(1, 2, 3, 4);
+  r.x = 5;
+  return r.right + ' ' + document.body.getBoundingClientRect().width + ' ' + (r instanceof DOMRectReadOnly);
+});
+use('mutation-record', () => typeof MutationRecord.prototype);
+use('plugin-array', () => typeof PluginArray.prototype.item + ' ' + (document instanceof XMLDocument) + ' ' +
+                          DOMStringMap.name);
 
 // WebGL's objects: shaders, programs, buffers, textures, queries.
 const gl = document.createElement('canvas').getContext('webgl');
@@ -709,6 +730,13 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"blob-of-blob", "4"},
       {"blob-text", "h\xC3\xA9llo"},
       {"blob-bytes", "buffer 3"},
+      {"file-reader", "1 2 true"},
+      {"error-event", "m 3 null true"},
+      {"progress-event", "5"},
+      {"wheel-event", "2 1.5"},
+      {"rect", "8 0 true"},
+      {"mutation-record", "object"},
+      {"plugin-array", "function false DOMStringMap"},
       {"fonts-add", "1 true"},
       {"fonts-add-other", "threw TypeError"},
       {"font-load", "rejected NetworkError"},
@@ -727,14 +755,18 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"poisoned", ""},
   });
   const std::map<std::string, int> expected = PageResults(baseline);
-  for (const Poisoning& poisoning : kPoisonings) {
-    SCOPED_TRACE(poisoning.name);
-    mojom::FrameLoadReportPtr report =
-        Load(kPoisonHelpers + std::string("<script>") + poisoning.script +
-             "\ndocument.body.setAttribute('data-poisoning', 'installed');</script>" + uses);
-    std::map<std::string, int> results = PageResults(report);
-    EXPECT_EQ(results.erase("poisoning=installed"), 1u) << "the poisoning script failed";
-    EXPECT_TRUE(results == expected) << Differences(expected, results);
+  // The interfaces the window makes on first use are made under the
+  // poisoning, or before it (asking for all the window's descriptors makes them).
+  for (const char* before : {"", "<script>Object.getOwnPropertyDescriptors(window)</script>"}) {
+    for (const Poisoning& poisoning : kPoisonings) {
+      SCOPED_TRACE(std::string(poisoning.name) + (*before ? ", interfaces made first" : ""));
+      mojom::FrameLoadReportPtr report =
+          Load(std::string(kPoisonHelpers) + before + "<script>" + poisoning.script +
+               "\ndocument.body.setAttribute('data-poisoning', 'installed');</script>" + uses);
+      std::map<std::string, int> results = PageResults(report);
+      EXPECT_EQ(results.erase("poisoning=installed"), 1u) << "the poisoning script failed";
+      EXPECT_TRUE(results == expected) << Differences(expected, results);
+    }
   }
   ExpectTheNextDocumentLoads();
 }

@@ -2,6 +2,8 @@
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/structured_clone_binding.h"
 
+#include <js/Array.h>
+
 #include <iterator>
 #include <optional>
 #include <string>
@@ -43,13 +45,14 @@ std::optional<uint32_t> SharedScriptIndex(std::string_view body) {
   return std::nullopt;
 }
 
-// (function(global) { prelude; return {0: (function(natives) {...}), ...}; })
+// (function(global, registerLazyGlobal) {
+//    prelude; return {0: (function(natives) {...}), ...}; })
 // Each body is parenthesised, so the engine compiles it with the outer
 // function (once per isolate, in the compiled-script cache) instead of
 // parsing it again in every world that calls it.
 const std::string& SharedSource() {
   static const std::string* const source = [] {
-    auto* text = new std::string("(function(global) {\n'use strict';\n");
+    auto* text = new std::string("(function(global, registerLazyGlobal) {\n'use strict';\n");
     text->append(platform_scripts::kPrelude);
     text->append("\nreturn {__proto__: null,\n");
     for (size_t i = 0; i < platform_scripts::kBodyCount; ++i) {
@@ -62,6 +65,42 @@ const std::string& SharedSource() {
     return text;
   }();
   return *source;
+}
+
+// registerLazyGlobal(builder, name): the global makes `name` by calling
+// `builder` on its first use (ScriptContext::AddLazyGlobal). Answers false,
+// registering nothing, when the global already has the name.
+bool RegisterLazyGlobalNative(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  JS::HandleValue builder = args.args().get(0);
+  JS::HandleValue name = args.args().get(1);
+  if (!builder.isObject() || !JS::IsCallable(&builder.toObject()) || !name.isString()) {
+    return args.ThrowTypeError("registerLazyGlobal: a function and a name");
+  }
+  JS::RootedId id(cx);
+  JS::RootedObject global(cx, args.context()->global());
+  bool present = false;
+  if (!JS_ValueToId(cx, name, &id) || !JS_AlreadyHasOwnPropertyById(cx, global, id, &present)) {
+    return false;
+  }
+  JS::RootedObject builder_object(cx, &builder.toObject());
+  if (present) {
+    args.args().rval().setBoolean(false);
+    return true;
+  }
+  if (!args.context()->AddLazyGlobal(id, builder_object)) {
+    return false;
+  }
+  args.args().rval().setBoolean(true);
+  return true;
+}
+
+// The natives the prelude takes besides the global (registerLazyGlobal),
+// appended to `argv`; false when out of memory.
+bool AppendPreludeNatives(script::ScriptContext* context, JS::MutableHandleValueVector argv) {
+  JSFunction* lazy = context->NewFunction("registerLazyGlobal", 2,
+                                          base::BindRepeating(&RegisterLazyGlobalNative));
+  return lazy && argv.append(JS::ObjectValue(*JS_GetFunctionObject(lazy)));
 }
 
 // Calls `function` with `args` in `context`; false when it threw (reported).
@@ -93,8 +132,11 @@ bool SharedBodies(script::ScriptContext* context, JS::MutableHandleObject bodies
             if (!outer.isObject()) {
               return;
             }
-            JS::RootedValueArray<1> argv(cx);
-            argv[0].setObject(*context->global());
+            JS::RootedValueVector argv(cx);
+            if (!argv.append(JS::ObjectValue(*context->global())) ||
+                !AppendPreludeNatives(context, &argv)) {
+              return;
+            }
             *made = CallPlatformFunction(context, outer, argv, kept) && kept.isObject() &&
                     context->SetPrivate(kSharedBodiesKey, kept);
           },
@@ -111,7 +153,7 @@ bool SharedBodies(script::ScriptContext* context, JS::MutableHandleObject bodies
 // `result` is what the body returns.
 bool RunAlone(script::ScriptContext* context, std::string_view body, std::string_view name,
               JS::HandleObject natives, JS::MutableHandleValue result) {
-  std::string source = "(function(natives, global) {\n'use strict';\n";
+  std::string source = "(function(natives, global, registerLazyGlobal) {\n'use strict';\n";
   source += platform_scripts::kPrelude;
   source += body;
   source += "\n})";
@@ -125,10 +167,13 @@ bool RunAlone(script::ScriptContext* context, std::string_view body, std::string
             if (!function.isObject()) {
               return;
             }
-            JS::RootedValueArray<2> argv(cx);
+            JS::RootedValueVector argv(cx);
             // Through the handle: compiling the source may have moved it.
-            argv[0].setObject(**natives_object);
-            argv[1].setObject(*context->global());
+            if (!argv.append(JS::ObjectValue(**natives_object)) ||
+                !argv.append(JS::ObjectValue(*context->global())) ||
+                !AppendPreludeNatives(context, &argv)) {
+              return;
+            }
             *installed = CallPlatformFunction(context, function, argv, *answer);
           },
           context, &natives, &installed, &result),
@@ -300,13 +345,100 @@ bool ReportExceptionNative(script::ScriptArguments& args) {
   return true;
 }
 
-// isUntouchedPrototype(object): whether it is a generated interface's
-// prototype that has not made its members (its tag among them) yet; asking
-// does not make them.
-bool IsUntouchedPrototypeNative(script::ScriptArguments& args) {
-  JS::HandleValue object = args.args().get(0);
-  args.args().rval().setBoolean(object.isObject() &&
-                                script::DomWorld::IsUntouchedPrototype(&object.toObject()));
+// The global's functions as they stand (OwnGlobalKeys: none of the names
+// still to be made, nor the standard classes), each with its key, until
+// `visit` answers false; false when a lookup failed.
+template <typename Visit>
+bool ForEachGlobalFunction(script::ScriptContext* context, Visit visit) {
+  JSContext* cx = context->cx();
+  JS::RootedObject global(cx, context->global());
+  JS::RootedIdVector keys(cx);
+  if (!context->OwnGlobalKeys(&keys)) {
+    return false;
+  }
+  JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
+  JS::RootedObject function(cx);
+  for (size_t i = 0; i < keys.length(); ++i) {
+    if (!JS_GetOwnPropertyDescriptorById(cx, global, keys[i], &descriptor)) {
+      return false;
+    }
+    if (descriptor.isNothing() || !descriptor->hasValue() || !descriptor->value().isObject() ||
+        !JS_ObjectIsFunction(&descriptor->value().toObject())) {
+      continue;
+    }
+    function = &descriptor->value().toObject();
+    if (!visit(keys[i], function)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// reparentGlobalFunctions(from, to): each of the global's functions whose
+// prototype is `from` takes `to` instead (the element interfaces, when
+// HTMLElement is replaced), without making the names still to be made.
+bool ReparentGlobalFunctionsNative(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  JS::HandleValue from = args.args().get(0);
+  JS::HandleValue to = args.args().get(1);
+  if (!from.isObject() || !to.isObject()) {
+    return args.ThrowTypeError("reparentGlobalFunctions: two objects");
+  }
+  JS::RootedObject from_object(cx, &from.toObject());
+  JS::RootedObject to_object(cx, &to.toObject());
+  JS::RootedObject parent(cx);
+  if (!ForEachGlobalFunction(args.context(), [&](JS::HandleId, JS::HandleObject function) {
+        return JS_GetPrototype(cx, function, &parent) &&
+               (parent != from_object || JS_SetPrototype(cx, function, to_object));
+      })) {
+    return false;
+  }
+  args.args().rval().setUndefined();
+  return true;
+}
+
+// untaggedInterfaces(): the names of the global's functions (a capital
+// first) whose prototype (an object of their own) has made its members
+// and has no tag, as a list.
+bool UntaggedInterfacesNative(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  JS::RootedObject names(cx, JS::NewArrayObject(cx, 0));
+  if (!names) {
+    return false;
+  }
+  uint32_t count = 0;
+  JS::RootedId tag(cx, JS::GetWellKnownSymbolKey(cx, JS::SymbolCode::toStringTag));
+  JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> prototype(cx);
+  if (!ForEachGlobalFunction(args.context(), [&](JS::HandleId key, JS::HandleObject function) {
+        if (!key.isString()) {
+          return true;
+        }
+        JSLinearString* name = JS_EnsureLinearString(cx, key.toString());
+        if (!name || JS::GetLinearStringLength(name) == 0) {
+          return name != nullptr;
+        }
+        const char16_t first = JS::GetLinearStringCharAt(name, 0);
+        if (first < 'A' || first > 'Z') {
+          return true;
+        }
+        if (!JS_GetOwnPropertyDescriptor(cx, function, "prototype", &prototype)) {
+          return false;
+        }
+        if (prototype.isNothing() || !prototype->hasValue() || !prototype->value().isObject() ||
+            script::DomWorld::IsUntouchedPrototype(&prototype->value().toObject())) {
+          return true;
+        }
+        JS::RootedObject proto(cx, &prototype->value().toObject());
+        bool tagged = false;
+        if (!JS_AlreadyHasOwnPropertyById(cx, proto, tag, &tagged)) {
+          return false;
+        }
+        JS::RootedValue name_value(cx, JS::StringValue(key.toString()));
+        return tagged || JS_DefineElement(cx, names, count++, name_value, JSPROP_ENUMERATE);
+      })) {
+    return false;
+  }
+  args.args().rval().setObject(*names);
   return true;
 }
 
@@ -391,8 +523,8 @@ bool InstallWebApis(script::ScriptContext* context) {
                                  base::BindRepeating(&ReportExceptionNative)) &&
          context->DefineFunction(natives, "treeVersion", 0,
                                  base::BindRepeating(&TreeVersionNative)) &&
-         context->DefineFunction(natives, "isUntouchedPrototype", 1,
-                                 base::BindRepeating(&IsUntouchedPrototypeNative)) &&
+         context->DefineFunction(natives, "untaggedInterfaces", 0,
+                                 base::BindRepeating(&UntaggedInterfacesNative)) &&
          context->DefineFunction(natives, "parseHtmlDocument", 1,
                                  base::BindRepeating(&ParseHtmlDocumentNative)) &&
          script::DefineScriptImplementationNatives(context, natives) &&
@@ -410,6 +542,8 @@ bool InstallCustomElements(script::ScriptContext* context) {
   return natives &&
          context->DefineFunction(natives, "attachShadowRoot", 2,
                                  base::BindRepeating(&AttachShadowRootNative)) &&
+         context->DefineFunction(natives, "reparentGlobalFunctions", 2,
+                                 base::BindRepeating(&ReparentGlobalFunctionsNative)) &&
          RunPlatformScript(context, platform_scripts::kCustomElementsScript, "custom_elements",
                            natives);
 }

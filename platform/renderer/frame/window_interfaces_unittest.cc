@@ -1076,5 +1076,63 @@ TEST_F(WindowInterfacesTest, APrototypeEndsTheSameWhateverThePageDoesFirst) {
             "true,true,true,object");
 }
 
+// The interfaces the platform's scripts define on the window are made
+// when a page first uses them: whatever the page does first with the name
+// (reads, deletes, sets, defines, asks for it, lists the window's keys),
+// the window ends as in a page that asked for all the window's descriptors
+// before (which makes them all); the window's names list them, made or
+// not, and its enumerable keys never do.
+TEST_F(WindowInterfacesTest, AGlobalInterfaceEndsTheSameWhateverThePageDoesFirst) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  const char* const kNames[] = {"ErrorEvent", "DOMRect", "DOMRectReadOnly", "FileReader",
+                                "MutationRecord", "WheelEvent", "XMLDocument", "PluginArray"};
+  const char* const kFirstUses[] = {
+      "typeof N",
+      "delete window[N]",
+      "window[N] = 5",
+      "Object.defineProperty(window, N, {value: 2})",
+      "N in window",
+      "window.hasOwnProperty(N)",
+      "Object.keys(window).includes(N)",
+      "Object.getOwnPropertyNames(window).includes(N)",
+      "(() => { for (const key in window) { if (key === N) { return 'listed'; } } return 'unlisted'; })()",
+      "Object.freeze(window[N])",
+  };
+  const std::string state =
+      "const d = Object.getOwnPropertyDescriptor(window, N);"
+      "JSON.stringify({first, has: N in window, own: Object.getOwnPropertyNames(window).includes(N),"
+      " keyed: Object.keys(window).includes(N),"
+      " descriptor: d && [typeof d.value, d.value && d.value.name, d.writable, d.enumerable,"
+      " d.configurable, d.value && Object.isFrozen(d.value)]})";
+  for (const char* name : kNames) {
+    for (const char* first_use : kFirstUses) {
+      SCOPED_TRACE(std::string(name) + ": " + first_use);
+      std::string quoted;
+      base::EscapeJSONString(first_use, /*put_in_quotes=*/true, &quoted);
+      const std::string use = std::string("const N = '") + name +
+                              "'; let first;"
+                              " try { first = String(eval(" + quoted + ")); }"
+                              " catch (e) { first = 'threw ' + e.name; }\n";
+      ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+      const std::string lazily = site.EvaluateString(use + state);
+      ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+      const std::string eagerly =
+          site.EvaluateString("Object.getOwnPropertyDescriptors(window);\n" + use + state);
+      EXPECT_EQ(lazily.rfind("error", 0), std::string::npos) << lazily;
+      EXPECT_EQ(lazily, eagerly);
+    }
+  }
+  // Made, an interface is the one the platform's own code uses.
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+  EXPECT_EQ(site.EvaluateString(
+                "[document.body.getBoundingClientRect() instanceof DOMRect,"
+                " Object.getPrototypeOf(DOMRect) === DOMRectReadOnly,"
+                " Object.prototype.toString.call(new ErrorEvent('e')),"
+                " Object.getOwnPropertyNames(window).filter(n => n === 'DOMRect').length].join()"),
+            "true,true,[object ErrorEvent],1");
+}
+
 }  // namespace
 }  // namespace content

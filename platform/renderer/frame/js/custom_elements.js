@@ -112,16 +112,7 @@ defineProperty(NativeHTMLElement.prototype, 'constructor',
 defineProperty(global, 'HTMLElement', {value: HTMLElement, writable: true, enumerable: false, configurable: true});
 // The element interfaces derive from the new constructor, as they did from
 // the one it replaces.
-{
-  const names = Object.getOwnPropertyNames(global);
-  for (let i = 0; i < names.length; ++i) {
-    const descriptor = getOwnPropertyDescriptor(global, names[i]);
-    const value = descriptor && descriptor.value;
-    if (typeof value === 'function' && getPrototypeOf(value) === NativeHTMLElement) {
-      setPrototypeOf(value, HTMLElement);
-    }
-  }
-}
+natives.reparentGlobalFunctions(NativeHTMLElement, HTMLElement);
 
 function callbackOf(definition, element, name) {
   const callback = definition.callbacks[name];

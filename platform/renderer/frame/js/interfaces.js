@@ -7,7 +7,7 @@
 // objects of objects the window already had.
 const NodeOf = global.Node, ElementOf = global.Element, EventBase = global.Event;
 const UIEventOf = global.UIEvent, MouseEventOf = global.MouseEvent;
-const setPrototypeOf = Object.setPrototypeOf;
+const setPrototypeOf = Object.setPrototypeOf, ObjectPrototype = Object.prototype;
 const getOwnPropertyNames = Object.getOwnPropertyNames, isExtensible = Object.isExtensible;
 const toStringTag = Symbol.toStringTag;
 const protoGetter = (proto, name) => uncurry(getOwnPropertyDescriptor(proto, name).get);
@@ -22,29 +22,34 @@ const elementNamespace = protoGetter(ElementOf.prototype, 'namespaceURI');
 function illegalConstructor() { throw new TypeErrorOf('Illegal constructor'); }
 // The prototype's tag, as Web IDL has it (Object.prototype.toString names
 // the interface).
-const tag = (I, name) => defineProperty(I.prototype, toStringTag, {value: name, configurable: true});
+const tag = (I, name) =>
+    defineProperty(I.prototype, toStringTag, {__proto__: null, value: name, configurable: true});
 // An interface object that cannot be called or constructed, whose
 // prototype inherits from `parent`'s (or Object.prototype), on the global.
 function plainInterface(name, parent) {
   const I = function () { illegalConstructor(); };
-  defineProperty(I, 'name', {value: name, configurable: true});
-  defineProperty(I, 'length', {value: 0, configurable: true});
-  const proto = objectCreate(parent ? parent.prototype : ObjectOf.prototype);
+  defineProperty(I, 'name', {__proto__: null, value: name, configurable: true});
+  defineProperty(I, 'length', {__proto__: null, value: 0, configurable: true});
+  const proto = objectCreate(parent ? parent.prototype : ObjectPrototype);
   define(proto, 'constructor', I);
-  defineProperty(I, 'prototype', {value: proto, writable: false, enumerable: false, configurable: false});
+  defineProperty(I, 'prototype',
+                 {__proto__: null, value: proto, writable: false, enumerable: false, configurable: false});
   if (parent) { setPrototypeOf(I, parent); }
   tag(I, name);
   define(global, name, I);
   return I;
 }
+// A property's descriptor, without a prototype (where a page's `get` or
+// `value` would be read too), enumerable as Web IDL's members are.
+const memberDescriptor = (object, name) => {
+  const descriptor = setPrototypeOf(getOwnPropertyDescriptor(object, name), null);
+  descriptor.enumerable = true;
+  return descriptor;
+};
 // Accessors and operations on a prototype, enumerable as Web IDL's are.
 function members(proto, table) {
   const names = getOwnPropertyNames(table);
-  for (let i = 0; i < names.length; ++i) {
-    const descriptor = getOwnPropertyDescriptor(table, names[i]);
-    descriptor.enumerable = true;
-    defineProperty(proto, names[i], descriptor);
-  }
+  for (let i = 0; i < names.length; ++i) { defineProperty(proto, names[i], memberDescriptor(table, names[i])); }
 }
 // A constructible class as an interface: members enumerable, its tag,
 // on the global.
@@ -52,9 +57,7 @@ function classInterface(I, name) {
   const names = getOwnPropertyNames(I.prototype);
   for (let i = 0; i < names.length; ++i) {
     if (names[i] === 'constructor') { continue; }
-    const descriptor = getOwnPropertyDescriptor(I.prototype, names[i]);
-    descriptor.enumerable = true;
-    defineProperty(I.prototype, names[i], descriptor);
+    defineProperty(I.prototype, names[i], memberDescriptor(I.prototype, names[i]));
   }
   tag(I, name);
   define(global, name, I);
@@ -63,7 +66,8 @@ function classInterface(I, name) {
 function constants(I, table) {
   const names = objectKeys(table);
   for (let i = 0; i < names.length; ++i) {
-    const descriptor = {value: table[names[i]], writable: false, enumerable: true, configurable: false};
+    const descriptor =
+        {__proto__: null, value: table[names[i]], writable: false, enumerable: true, configurable: false};
     defineProperty(I, names[i], descriptor);
     defineProperty(I.prototype, names[i], descriptor);
   }
@@ -894,9 +898,9 @@ function documentElementOf(document) {
 // Every document is one of Document's: XMLDocument exists for the
 // instanceof tests libraries make.
 const DocumentOf = global.Document;
-plainInterface('XMLDocument', DocumentOf);
+lazyGlobal(['XMLDocument'], () => plainInterface('XMLDocument', DocumentOf));
 define(global, 'HTMLDocument', DocumentOf);
-plainInterface('DOMStringMap', null);
+lazyGlobal(['DOMStringMap'], () => plainInterface('DOMStringMap', null));
 
 // --- Events -----------------------------------------------------------------
 // Each is Event's (or UIEvent's) with the fields of its init dictionary,
@@ -925,12 +929,21 @@ const toNumberOr = (value, fallback) => {
 };
 const toUnsignedLong = value => value === undefined ? 0 : NumberOf(value) >>> 0;
 const toLong = value => value === undefined ? 0 : NumberOf(value) | 0;
+const MathTrunc = Math.trunc;
 const toUnsignedLongLong = value => {
   const number = value === undefined ? 0 : NumberOf(value);
-  return number !== number || number === Infinity || number === -Infinity ? 0 : Math.trunc(number) < 0 ? 0 : Math.trunc(number);
+  return number !== number || number === Infinity || number === -Infinity ? 0 : MathTrunc(number) < 0 ? 0 : MathTrunc(number);
 };
 
-class ErrorEvent extends EventBase {
+// An interface of a class made on first use (lazyGlobal): `after(I)`
+// finishes it (constants). The function answered gives the class.
+const lazyClass = (name, makeClass, after = undefined) => lazyGlobal([name], () => {
+  const I = classInterface(makeClass(), name);
+  if (after !== undefined) { after(I); }
+  return I;
+});
+
+const errorEvent = lazyClass('ErrorEvent', () => class ErrorEvent extends EventBase {
   #message; #filename; #lineno; #colno; #error;
   constructor(type, init = undefined) {
     requireType(arguments, 'ErrorEvent');
@@ -947,11 +960,9 @@ class ErrorEvent extends EventBase {
   get lineno() { return this.#lineno; }
   get colno() { return this.#colno; }
   get error() { return this.#error; }
-}
-classInterface(ErrorEvent, 'ErrorEvent');
-platformShared.ErrorEvent = ErrorEvent;
+});
 
-class PromiseRejectionEvent extends EventBase {
+const promiseRejectionEvent = lazyClass('PromiseRejectionEvent', () => class PromiseRejectionEvent extends EventBase {
   #promise; #reason;
   constructor(type, init = undefined) {
     if (arguments.length < 2) {
@@ -967,11 +978,9 @@ class PromiseRejectionEvent extends EventBase {
   }
   get promise() { return this.#promise; }
   get reason() { return this.#reason; }
-}
-classInterface(PromiseRejectionEvent, 'PromiseRejectionEvent');
-platformShared.PromiseRejectionEvent = PromiseRejectionEvent;
+});
 
-class CloseEvent extends EventBase {
+lazyClass('CloseEvent', () => class CloseEvent extends EventBase {
   #wasClean; #code; #reason;
   constructor(type, init = undefined) {
     requireType(arguments, 'CloseEvent');
@@ -984,10 +993,9 @@ class CloseEvent extends EventBase {
   get wasClean() { return this.#wasClean; }
   get code() { return this.#code; }
   get reason() { return this.#reason; }
-}
-classInterface(CloseEvent, 'CloseEvent');
+});
 
-class ProgressEvent extends EventBase {
+const progressEvent = lazyClass('ProgressEvent', () => class ProgressEvent extends EventBase {
   #lengthComputable; #loaded; #total;
   constructor(type, init = undefined) {
     requireType(arguments, 'ProgressEvent');
@@ -1000,11 +1008,9 @@ class ProgressEvent extends EventBase {
   get lengthComputable() { return this.#lengthComputable; }
   get loaded() { return this.#loaded; }
   get total() { return this.#total; }
-}
-classInterface(ProgressEvent, 'ProgressEvent');
-platformShared.ProgressEvent = ProgressEvent;
+});
 
-class PageTransitionEvent extends EventBase {
+lazyClass('PageTransitionEvent', () => class PageTransitionEvent extends EventBase {
   #persisted;
   constructor(type, init = undefined) {
     requireType(arguments, 'PageTransitionEvent');
@@ -1013,11 +1019,10 @@ class PageTransitionEvent extends EventBase {
     this.#persisted = !!init.persisted;
   }
   get persisted() { return this.#persisted; }
-}
-classInterface(PageTransitionEvent, 'PageTransitionEvent');
+});
 
 const isHtmlElement = value => value !== null && typeof value === 'object' && value instanceof global.HTMLElement;
-class SubmitEvent extends EventBase {
+lazyClass('SubmitEvent', () => class SubmitEvent extends EventBase {
   #submitter;
   constructor(type, init = undefined) {
     requireType(arguments, 'SubmitEvent');
@@ -1030,10 +1035,9 @@ class SubmitEvent extends EventBase {
     this.#submitter = submitter;
   }
   get submitter() { return this.#submitter; }
-}
-classInterface(SubmitEvent, 'SubmitEvent');
+});
 
-class HashChangeEvent extends EventBase {
+lazyClass('HashChangeEvent', () => class HashChangeEvent extends EventBase {
   #oldURL; #newURL;
   constructor(type, init = undefined) {
     requireType(arguments, 'HashChangeEvent');
@@ -1044,11 +1048,10 @@ class HashChangeEvent extends EventBase {
   }
   get oldURL() { return this.#oldURL; }
   get newURL() { return this.#newURL; }
-}
-classInterface(HashChangeEvent, 'HashChangeEvent');
+});
 
 const StorageOf = global.Storage;
-class StorageEvent extends EventBase {
+lazyClass('StorageEvent', () => class StorageEvent extends EventBase {
   #key; #oldValue; #newValue; #url; #storageArea;
   constructor(type, init = undefined) {
     requireType(arguments, 'StorageEvent');
@@ -1077,11 +1080,10 @@ class StorageEvent extends EventBase {
     this.#url = StringOf(url);
     this.#storageArea = storageArea;
   }
-}
-classInterface(StorageEvent, 'StorageEvent');
+});
 
 const isEventTarget = value => value !== null && typeof value === 'object' && value instanceof global.EventTarget;
-class FocusEvent extends UIEventOf {
+lazyClass('FocusEvent', () => class FocusEvent extends UIEventOf {
   #relatedTarget;
   constructor(type, init = undefined) {
     requireType(arguments, 'FocusEvent');
@@ -1094,10 +1096,9 @@ class FocusEvent extends UIEventOf {
     this.#relatedTarget = related;
   }
   get relatedTarget() { return this.#relatedTarget; }
-}
-classInterface(FocusEvent, 'FocusEvent');
+});
 
-class InputEvent extends UIEventOf {
+lazyClass('InputEvent', () => class InputEvent extends UIEventOf {
   #data; #isComposing; #inputType;
   constructor(type, init = undefined) {
     requireType(arguments, 'InputEvent');
@@ -1110,10 +1111,9 @@ class InputEvent extends UIEventOf {
   get data() { return this.#data; }
   get isComposing() { return this.#isComposing; }
   get inputType() { return this.#inputType; }
-}
-classInterface(InputEvent, 'InputEvent');
+});
 
-class CompositionEvent extends UIEventOf {
+lazyClass('CompositionEvent', () => class CompositionEvent extends UIEventOf {
   #data;
   constructor(type, init = undefined) {
     requireType(arguments, 'CompositionEvent');
@@ -1126,10 +1126,9 @@ class CompositionEvent extends UIEventOf {
     callFunction(EventBase.prototype.initEvent, this, type, bubbles, cancelable);
     this.#data = StringOf(data);
   }
-}
-classInterface(CompositionEvent, 'CompositionEvent');
+});
 
-class WheelEvent extends MouseEventOf {
+lazyClass('WheelEvent', () => class WheelEvent extends MouseEventOf {
   #deltaX; #deltaY; #deltaZ; #deltaMode;
   constructor(type, init = undefined) {
     requireType(arguments, 'WheelEvent');
@@ -1144,13 +1143,11 @@ class WheelEvent extends MouseEventOf {
   get deltaY() { return this.#deltaY; }
   get deltaZ() { return this.#deltaZ; }
   get deltaMode() { return this.#deltaMode; }
-}
-classInterface(WheelEvent, 'WheelEvent');
-constants(WheelEvent, {DOM_DELTA_PIXEL: 0, DOM_DELTA_LINE: 1, DOM_DELTA_PAGE: 2});
+}, I => constants(I, {DOM_DELTA_PIXEL: 0, DOM_DELTA_LINE: 1, DOM_DELTA_PAGE: 2}));
 
 // Touch events: no screen here is touched, but pages make them.
 if (!global.TouchEvent) {
-  class TouchEvent extends UIEventOf {
+  lazyClass('TouchEvent', () => class TouchEvent extends UIEventOf {
     #modifiers; #lists;
     constructor(type, init = undefined) {
       requireType(arguments, 'TouchEvent');
@@ -1168,92 +1165,94 @@ if (!global.TouchEvent) {
     get metaKey() { return this.#modifiers.meta; }
     get ctrlKey() { return this.#modifiers.ctrl; }
     get shiftKey() { return this.#modifiers.shift; }
-  }
-  classInterface(TouchEvent, 'TouchEvent');
+  });
 }
 
 // --- Geometry -------------------------------------------------------------
 const unrestricted = value => value === undefined ? 0 : NumberOf(value);
 const minOf = (a, b) => (a !== a || b !== b) ? NaN : a < b ? a : b;
 const maxOf = (a, b) => (a !== a || b !== b) ? NaN : a > b ? a : b;
-let rectSlots;
-class DOMRectReadOnly {
-  #x; #y; #width; #height;
-  // A rectangle that stands for an attribute (an svg's viewBox): read()
-  // gives its numbers before each read, write(numbers) takes them after
-  // each change.
-  #owner = undefined;
-  constructor(x = undefined, y = undefined, width = undefined, height = undefined) {
-    this.#x = unrestricted(x); this.#y = unrestricted(y);
-    this.#width = unrestricted(width); this.#height = unrestricted(height);
+const rects = lazyGlobal(['DOMRectReadOnly', 'DOMRect'], () => {
+  let rectSlots;
+  class DOMRectReadOnly {
+    #x; #y; #width; #height;
+    // A rectangle that stands for an attribute (an svg's viewBox): read()
+    // gives its numbers before each read, write(numbers) takes them after
+    // each change.
+    #owner = undefined;
+    constructor(x = undefined, y = undefined, width = undefined, height = undefined) {
+      this.#x = unrestricted(x); this.#y = unrestricted(y);
+      this.#width = unrestricted(width); this.#height = unrestricted(height);
+    }
+    static {
+      rectSlots = {
+        set: (rect, name, value) => {
+          const number = NumberOf(value);
+          rect.#sync();
+          if (name === 'x') { rect.#x = number; } else if (name === 'y') { rect.#y = number; }
+          else if (name === 'width') { rect.#width = number; } else { rect.#height = number; }
+          if (rect.#owner !== undefined && rect.#owner.write !== null) {
+            rect.#owner.write([rect.#x, rect.#y, rect.#width, rect.#height]);
+          }
+        },
+      };
+      platformShared.observeRect = (rect, read, write) => {
+        rect.#owner = {__proto__: null, read, write};
+        return rect;
+      };
+    }
+    #sync() {
+      if (this.#owner === undefined) { return; }
+      const numbers = this.#owner.read();
+      this.#x = numbers[0]; this.#y = numbers[1]; this.#width = numbers[2]; this.#height = numbers[3];
+    }
+    static fromRect(other) {
+      const o = initOf(other);
+      return new DOMRectReadOnly(o.x, o.y, o.width, o.height);
+    }
+    get x() { this.#sync(); return this.#x; }
+    get y() { this.#sync(); return this.#y; }
+    get width() { this.#sync(); return this.#width; }
+    get height() { this.#sync(); return this.#height; }
+    get top() { this.#sync(); return minOf(this.#y, this.#y + this.#height); }
+    get right() { this.#sync(); return maxOf(this.#x, this.#x + this.#width); }
+    get bottom() { this.#sync(); return maxOf(this.#y, this.#y + this.#height); }
+    get left() { this.#sync(); return minOf(this.#x, this.#x + this.#width); }
+    toJSON() {
+      return {x: this.x, y: this.y, width: this.width, height: this.height, top: this.top,
+              right: this.right, bottom: this.bottom, left: this.left};
+    }
   }
-  static {
-    rectSlots = {
-      set: (rect, name, value) => {
-        const number = NumberOf(value);
-        rect.#sync();
-        if (name === 'x') { rect.#x = number; } else if (name === 'y') { rect.#y = number; }
-        else if (name === 'width') { rect.#width = number; } else { rect.#height = number; }
-        if (rect.#owner !== undefined && rect.#owner.write !== null) {
-          rect.#owner.write([rect.#x, rect.#y, rect.#width, rect.#height]);
-        }
-      },
-    };
-    platformShared.observeRect = (rect, read, write) => {
-      rect.#owner = {__proto__: null, read, write};
-      return rect;
-    };
+  classInterface(DOMRectReadOnly, 'DOMRectReadOnly');
+  const rectGetter = name => uncurry(getOwnPropertyDescriptor(DOMRectReadOnly.prototype, name).get);
+  const rectX = rectGetter('x'), rectY = rectGetter('y'), rectWidth = rectGetter('width'), rectHeight = rectGetter('height');
+  class DOMRect extends DOMRectReadOnly {
+    constructor(x = undefined, y = undefined, width = undefined, height = undefined) {
+      super(x, y, width, height);
+    }
+    static fromRect(other) {
+      const o = initOf(other);
+      return new DOMRect(o.x, o.y, o.width, o.height);
+    }
+    get x() { return rectX(this); }
+    set x(value) { rectX(this); rectSlots.set(this, 'x', value); }
+    get y() { return rectY(this); }
+    set y(value) { rectY(this); rectSlots.set(this, 'y', value); }
+    get width() { return rectWidth(this); }
+    set width(value) { rectWidth(this); rectSlots.set(this, 'width', value); }
+    get height() { return rectHeight(this); }
+    set height(value) { rectHeight(this); rectSlots.set(this, 'height', value); }
   }
-  #sync() {
-    if (this.#owner === undefined) { return; }
-    const numbers = this.#owner.read();
-    this.#x = numbers[0]; this.#y = numbers[1]; this.#width = numbers[2]; this.#height = numbers[3];
-  }
-  static fromRect(other) {
-    const o = initOf(other);
-    return new DOMRectReadOnly(o.x, o.y, o.width, o.height);
-  }
-  get x() { this.#sync(); return this.#x; }
-  get y() { this.#sync(); return this.#y; }
-  get width() { this.#sync(); return this.#width; }
-  get height() { this.#sync(); return this.#height; }
-  get top() { this.#sync(); return minOf(this.#y, this.#y + this.#height); }
-  get right() { this.#sync(); return maxOf(this.#x, this.#x + this.#width); }
-  get bottom() { this.#sync(); return maxOf(this.#y, this.#y + this.#height); }
-  get left() { this.#sync(); return minOf(this.#x, this.#x + this.#width); }
-  toJSON() {
-    return {x: this.x, y: this.y, width: this.width, height: this.height, top: this.top,
-            right: this.right, bottom: this.bottom, left: this.left};
-  }
-}
-classInterface(DOMRectReadOnly, 'DOMRectReadOnly');
-const rectGetter = name => uncurry(getOwnPropertyDescriptor(DOMRectReadOnly.prototype, name).get);
-const rectX = rectGetter('x'), rectY = rectGetter('y'), rectWidth = rectGetter('width'), rectHeight = rectGetter('height');
-class DOMRect extends DOMRectReadOnly {
-  constructor(x = undefined, y = undefined, width = undefined, height = undefined) {
-    super(x, y, width, height);
-  }
-  static fromRect(other) {
-    const o = initOf(other);
-    return new DOMRect(o.x, o.y, o.width, o.height);
-  }
-  get x() { return rectX(this); }
-  set x(value) { rectX(this); rectSlots.set(this, 'x', value); }
-  get y() { return rectY(this); }
-  set y(value) { rectY(this); rectSlots.set(this, 'y', value); }
-  get width() { return rectWidth(this); }
-  set width(value) { rectWidth(this); rectSlots.set(this, 'width', value); }
-  get height() { return rectHeight(this); }
-  set height(value) { rectHeight(this); rectSlots.set(this, 'height', value); }
-}
-classInterface(DOMRect, 'DOMRect');
-platformShared.newDOMRect = (x, y, width, height) => new DOMRect(x, y, width, height);
+  classInterface(DOMRect, 'DOMRect');
+  return DOMRect;
+});
 // The boxes of a document that is never laid out: empty, at the origin,
 // but for a displayed inline element's text, set in its font (dom.js).
 members(ElementOf.prototype, {
   getBoundingClientRect() {
     attrElementNames(this);
     const box = platformShared.textBoxOf ? platformShared.textBoxOf(this) : null;
+    const DOMRect = rects();
     return box ? new DOMRect(0, 0, box[0], box[1]) : new DOMRect(0, 0, 0, 0);
   },
 });
@@ -1313,14 +1312,17 @@ define(global, 'StaticRange', StaticRange);
 // --- Mutation records -----------------------------------------------------
 // The records the observers hand out take this prototype; their fields
 // are their own (these accessors answer for an object that is no record).
-const MutationRecord = plainInterface('MutationRecord', null);
-const notARecord = () => { throw new TypeErrorOf('Illegal invocation: not a MutationRecord'); };
-const recordMembers = objectCreate(null);
-for (const name of ['type', 'target', 'addedNodes', 'removedNodes', 'previousSibling', 'nextSibling',
-                    'attributeName', 'attributeNamespace', 'oldValue']) {
-  defineProperty(recordMembers, name, {get: notARecord, configurable: true});
-}
-members(MutationRecord.prototype, recordMembers);
+lazyGlobal(['MutationRecord'], () => {
+  const MutationRecord = plainInterface('MutationRecord', null);
+  const notARecord = () => { throw new TypeErrorOf('Illegal invocation: not a MutationRecord'); };
+  const recordMembers = objectCreate(null);
+  const names = ['type', 'target', 'addedNodes', 'removedNodes', 'previousSibling', 'nextSibling',
+                 'attributeName', 'attributeNamespace', 'oldValue'];
+  for (let i = 0; i < names.length; ++i) {
+    defineProperty(recordMembers, names[i], {__proto__: null, get: notARecord, configurable: true});
+  }
+  members(MutationRecord.prototype, recordMembers);
+});
 
 // --- Style sheets ---------------------------------------------------------
 // The CSSOM's rule objects over a sheet's tree of rules (the native keeps
@@ -1903,10 +1905,10 @@ function refusingMembers(I, attributes, interfaceName, operations = []) {
   const table = objectCreate(null);
   const refuse = function () { return stateOf(kept, this, interfaceName); };
   for (let i = 0; i < attributes.length; ++i) {
-    defineProperty(table, attributes[i], {get: refuse, configurable: true});
+    defineProperty(table, attributes[i], {__proto__: null, get: refuse, configurable: true});
   }
   for (let i = 0; i < operations.length; ++i) {
-    defineProperty(table, operations[i], {value: refuse, writable: true, configurable: true});
+    defineProperty(table, operations[i], {__proto__: null, value: refuse, writable: true, configurable: true});
   }
   members(I.prototype, table);
 }
@@ -1936,64 +1938,69 @@ function utf8Text(bytes) {
     return out;
   }
 }
-class FileReader extends PlatformEventTarget {
-  #state = 0; #result = null; #error = null; #generation = 0;
-  get readyState() { return this.#state; }
-  get result() { return this.#result; }
-  get error() { return this.#error; }
-  #start(blob, method, produce) {
-    if (blobBytesOf(blob) === null) {
-      throw new TypeErrorOf("Failed to execute '" + method + "' on 'FileReader': parameter 1 is not of type 'Blob'.");
-    }
-    if (this.#state === 1) {
-      throw domError('InvalidStateError', "Failed to execute '" + method + "' on 'FileReader': The object is already busy reading Blobs.");
-    }
-    this.#state = 1;
-    this.#result = null;
-    this.#error = null;
-    const generation = ++this.#generation;
-    const bytes = blobBytesOf(blob);
-    later(() => {
-      if (generation !== this.#generation) { return; }
-      platformDispatch(this, new ProgressEvent('loadstart', {loaded: 0, total: bytes.length, lengthComputable: true}));
-      if (generation !== this.#generation) { return; }
-      platformDispatch(this, new ProgressEvent('progress', {loaded: bytes.length, total: bytes.length, lengthComputable: true}));
-      if (generation !== this.#generation) { return; }
-      this.#result = produce(bytes, blob);
-      this.#state = 2;
-      platformDispatch(this, new ProgressEvent('load', {loaded: bytes.length, total: bytes.length, lengthComputable: true}));
-      if (this.#state !== 1) {
-        platformDispatch(this, new ProgressEvent('loadend', {loaded: bytes.length, total: bytes.length, lengthComputable: true}));
+lazyGlobal(['FileReader'], () => {
+  const ProgressEvent = progressEvent();
+  class FileReader extends PlatformEventTarget {
+    #state = 0; #result = null; #error = null; #generation = 0;
+    get readyState() { return this.#state; }
+    get result() { return this.#result; }
+    get error() { return this.#error; }
+    #start(blob, method, produce) {
+      if (blobBytesOf(blob) === null) {
+        throw new TypeErrorOf("Failed to execute '" + method + "' on 'FileReader': parameter 1 is not of type 'Blob'.");
       }
-    });
+      if (this.#state === 1) {
+        throw domError('InvalidStateError', "Failed to execute '" + method + "' on 'FileReader': The object is already busy reading Blobs.");
+      }
+      this.#state = 1;
+      this.#result = null;
+      this.#error = null;
+      const generation = ++this.#generation;
+      const bytes = blobBytesOf(blob);
+      later(() => {
+        if (generation !== this.#generation) { return; }
+        platformDispatch(this, new ProgressEvent('loadstart', {loaded: 0, total: bytes.length, lengthComputable: true}));
+        if (generation !== this.#generation) { return; }
+        platformDispatch(this, new ProgressEvent('progress', {loaded: bytes.length, total: bytes.length, lengthComputable: true}));
+        if (generation !== this.#generation) { return; }
+        this.#result = produce(bytes, blob);
+        this.#state = 2;
+        platformDispatch(this, new ProgressEvent('load', {loaded: bytes.length, total: bytes.length, lengthComputable: true}));
+        if (this.#state !== 1) {
+          platformDispatch(this, new ProgressEvent('loadend', {loaded: bytes.length, total: bytes.length, lengthComputable: true}));
+        }
+      });
+    }
+    readAsArrayBuffer(blob) { this.#start(blob, 'readAsArrayBuffer', bytes => bytesToArrayBuffer(bytes)); }
+    readAsBinaryString(blob) { this.#start(blob, 'readAsBinaryString', bytes => bytes); }
+    readAsText(blob, encoding = undefined) { this.#start(blob, 'readAsText', bytes => utf8Text(bytes)); }
+    readAsDataURL(blob) {
+      this.#start(blob, 'readAsDataURL', (bytes, source) => {
+        const type = platformShared.blobType ? platformShared.blobType(source) : '';
+        return 'data:' + (type || 'application/octet-stream') + ';base64,' + callFunction(base64Of, global, bytes);
+      });
+    }
+    abort() {
+      if (this.#state !== 1) { return; }
+      ++this.#generation;
+      this.#state = 2;
+      this.#result = null;
+      platformDispatch(this, new ProgressEvent('abort'));
+      platformDispatch(this, new ProgressEvent('loadend'));
+    }
   }
-  readAsArrayBuffer(blob) { this.#start(blob, 'readAsArrayBuffer', bytes => bytesToArrayBuffer(bytes)); }
-  readAsBinaryString(blob) { this.#start(blob, 'readAsBinaryString', bytes => bytes); }
-  readAsText(blob, encoding = undefined) { this.#start(blob, 'readAsText', bytes => utf8Text(bytes)); }
-  readAsDataURL(blob) {
-    this.#start(blob, 'readAsDataURL', (bytes, source) => {
-      const type = platformShared.blobType ? platformShared.blobType(source) : '';
-      return 'data:' + (type || 'application/octet-stream') + ';base64,' + callFunction(base64Of, global, bytes);
-    });
+  const types = ['loadstart', 'progress', 'load', 'abort', 'error', 'loadend'];
+  for (let i = 0; i < types.length; ++i) {
+    const handlers = new WeakMapOf();
+    defineProperty(FileReader.prototype, 'on' + types[i], {
+      __proto__: null,
+      get() { const h = weakMapGet(handlers, this); return h === undefined ? null : h; },
+      set(value) { weakMapSet(handlers, this, typeof value === 'function' || (value !== null && typeof value === 'object') ? value : null); },
+      configurable: true});
   }
-  abort() {
-    if (this.#state !== 1) { return; }
-    ++this.#generation;
-    this.#state = 2;
-    this.#result = null;
-    platformDispatch(this, new ProgressEvent('abort'));
-    platformDispatch(this, new ProgressEvent('loadend'));
-  }
-}
-for (const type of ['loadstart', 'progress', 'load', 'abort', 'error', 'loadend']) {
-  let handlers = new WeakMapOf();
-  defineProperty(FileReader.prototype, 'on' + type, {
-    get() { const h = weakMapGet(handlers, this); return h === undefined ? null : h; },
-    set(value) { weakMapSet(handlers, this, typeof value === 'function' || (value !== null && typeof value === 'object') ? value : null); },
-    configurable: true});
-}
-classInterface(FileReader, 'FileReader');
-constants(FileReader, {EMPTY: 0, LOADING: 1, DONE: 2});
+  classInterface(FileReader, 'FileReader');
+  constants(FileReader, {EMPTY: 0, LOADING: 1, DONE: 2});
+});
 
 // --- Event targets of the platform's scripts --------------------------------
 // Their listener lists are their own, but they are EventTargets to a page.
@@ -2092,8 +2099,8 @@ handlerAttributes(global.AbortSignal, ['abort']);
 // default prevented), else the console shows it.
 const dispatchEventOf = uncurry(EventTargetOf.prototype.dispatchEvent);
 natives.setExceptionReporter((error, message, filename, lineno, colno) =>
-  !dispatchEventOf(global, new ErrorEvent('error', {__proto__: null, cancelable: true, message, filename,
+  !dispatchEventOf(global, new (errorEvent())('error', {__proto__: null, cancelable: true, message, filename,
                                                     lineno, colno, error})));
 natives.setRejectionReporter((promise, reason) =>
-  !dispatchEventOf(global, new PromiseRejectionEvent('unhandledrejection',
+  !dispatchEventOf(global, new (promiseRejectionEvent())('unhandledrejection',
                                                      {__proto__: null, cancelable: true, promise, reason})));

@@ -83,7 +83,7 @@ const regExpTest = (pattern, text) => regExpExec(pattern, text) !== null;
 // configurable; enumerable for the members that are (operations on a
 // prototype), not for an interface object on the global.
 const define = (target, name, value, enumerable = false) =>
-    defineProperty(target, name, {value, writable: true, configurable: true, enumerable});
+    defineProperty(target, name, {__proto__: null, value, writable: true, configurable: true, enumerable});
 const dataDescriptor = (value, enumerable = true) =>
     ({__proto__: null, value, writable: true, enumerable, configurable: true});
 const defineData = (object, key, value, enumerable = true) =>
@@ -124,6 +124,32 @@ function ownRecord(source) {
   for (let i = 0; i < keys.length; ++i) { record[keys[i]] = source[keys[i]]; }
   return record;
 }
+
+// lazyGlobal(names, build): build() defines the global's `names` (as
+// `define` does) and answers what the platform's own code wants of them,
+// when a script first uses one of the names (a lookup, an assignment, a
+// deletion, its descriptor), or when the platform's code first calls the
+// function answered; so a window pays only for the interfaces its page
+// uses. build() runs while a page runs: it calls only what was captured
+// before any page script, as an API's body does.
+const lazyGlobal = (names, build) => {
+  let state = 0, value;
+  const made = () => {
+    if (state === 0) {
+      state = 1;
+      value = build();
+      state = 2;
+    }
+    return value;
+  };
+  let eager = false;
+  for (let i = 0; i < names.length; ++i) {
+    if (!registerLazyGlobal(made, names[i])) { eager = true; }
+  }
+  // A name the global has already is replaced at once, as eagerly.
+  if (eager) { made(); }
+  return made;
+};
 
 // What one platform script lends the others of its world (the form
 // encoder, a blob's bytes, a file's name): each sets its entries as it

@@ -6,7 +6,6 @@
 // observers report empty rectangles.
 const setTimeoutOf = global.setTimeout, clearTimeoutOf = global.clearTimeout;
 const EventOf = global.Event;
-const isUntouchedPrototype = natives.isUntouchedPrototype;
 // For the dispatch of the platform's own event targets (the prelude's).
 platformShared.eventAt = natives.eventAt;
 platformShared.reportException = natives.reportException;
@@ -529,21 +528,15 @@ defineGlobal('DOMParser', DOMParser);
   const eventTargetPrototype = global.EventTarget.prototype;
   const eventPrototype = EventOf.prototype;
   const isPrototypeOfOf = uncurry(Object.prototype.isPrototypeOf);
-  const hasOwnOf = uncurry(Object.prototype.hasOwnProperty);
   const kCollections = ['NodeList', 'HTMLCollection', 'DOMTokenList', 'NamedNodeMap',
                         'CSSStyleDeclaration', 'DOMStringMap', 'CSSRuleList', 'StyleSheetList',
                         'MediaList', 'DOMImplementation'];
-  const names = Object.getOwnPropertyNames(global);
+  // A generated interface's prototype has its tag once it makes its
+  // members: left untouched, it makes them only when a page uses them.
+  const names = natives.untaggedInterfaces();
   for (let i = 0; i < names.length; ++i) {
     const name = names[i];
-    const descriptor = getOwnPropertyDescriptor(global, name);
-    const value = descriptor && descriptor.value;
-    if (typeof value !== 'function' || !(name[0] >= 'A' && name[0] <= 'Z')) { continue; }
-    const prototype = value.prototype;
-    // A generated interface's prototype has its tag once it makes its
-    // members: left untouched, it makes them only when a page uses them.
-    if (!prototype || typeof prototype !== 'object' || isUntouchedPrototype(prototype) ||
-        hasOwnOf(prototype, Symbol.toStringTag)) { continue; }
+    const prototype = global[name].prototype;
     if (prototype === eventTargetPrototype || isPrototypeOfOf(eventTargetPrototype, prototype) ||
         prototype === eventPrototype || isPrototypeOfOf(eventPrototype, prototype) ||
         arrayIncludes(kCollections, name)) {
