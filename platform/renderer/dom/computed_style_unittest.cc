@@ -196,7 +196,8 @@ TEST(ComputedStyleTest, BoxLonghandsReadThroughTheirShorthandsAndDefaultToTheirI
       {"d", "margin-left", "1px"},          {"d", "margin-top", "1px"},
       {"e", "top", "1px"},                  {"e", "left", "2px"},
       // Initial values.
-      {"plain", "padding-top", "0px"},      {"plain", "padding-left", "1em"},
+      // An em is of the element's font size, in px.
+      {"plain", "padding-top", "0px"},      {"plain", "padding-left", "16px"},
       {"plain", "margin-left", "0px"},      {"plain", "border-left-width", "0px"},
       {"plain", "position", "static"},      {"plain", "opacity", "1"},
       {"plain", "z-index", "auto"},         {"plain", "font-size", "16px"},

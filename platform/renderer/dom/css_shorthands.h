@@ -1,7 +1,12 @@
-// The box shorthands a declaration block may set a longhand through
-// ("padding: 3px 4px" sets padding-left), for the cascade: blocks keep
-// declarations as written, and a longhand's value is that of whichever of
-// the longhand and its shorthands the block declares last.
+// The shorthands a declaration block may set a longhand through, for the
+// cascade: the box ones ("padding: 3px 4px" sets padding-left), `border`
+// and its parts, `border-radius`, and the value shorthands `background`,
+// `font`, `flex`, `flex-flow`, `gap`, `overflow`, `list-style`,
+// `outline`, `transition` and `animation`, each as far as its grammar
+// reads its components by type (omitted ones are their initial values;
+// a value that does not parse sets nothing). Blocks keep declarations as
+// written, and a longhand's value is that of whichever of the longhand
+// and its shorthands the block declares last.
 #ifndef RENDERER_DOM_CSS_SHORTHANDS_H_
 #define RENDERER_DOM_CSS_SHORTHANDS_H_
 

@@ -589,6 +589,10 @@ class ConditionParser {
 
 }  // namespace
 
+bool IsValueOfType(std::string_view type, std::string_view token) {
+  return !token.empty() && MatchesType(type, token);
+}
+
 bool IsKnownProperty(std::string_view property) {
   return property.starts_with("--") || GrammarOf(base::ToLowerASCII(property)) != nullptr;
 }

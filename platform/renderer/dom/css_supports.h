@@ -37,6 +37,12 @@ bool SupportsConditionText(std::string_view text);
 // Whether `property` is one the cascade knows (see above).
 bool IsKnownProperty(std::string_view property);
 
+// Whether one component of a value is of a CSS type: "length",
+// "percentage", "length-percentage", "number", "integer", "time",
+// "angle", "easing" (an easing keyword or function), "color", "image",
+// "string" or "ident". Math functions are taken for any numeric type.
+bool IsValueOfType(std::string_view type, std::string_view token);
+
 }  // namespace dom
 
 #endif  // RENDERER_DOM_CSS_SUPPORTS_H_

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -473,6 +476,27 @@ struct PropertyDefaults {
 // (which reads as NaN).
 constexpr PropertyDefaults kPropertyDefaults[] = {
     {"align-items", false, "normal", false},
+    {"animation-delay", false, "0s", false},
+    {"animation-direction", false, "normal", false},
+    {"animation-fill-mode", false, "none", false},
+    {"animation-iteration-count", false, "1", false},
+    {"animation-play-state", false, "running", false},
+    {"animation-timing-function", false, "ease", false},
+    {"background-attachment", false, "scroll", false},
+    {"background-clip", false, "border-box", false},
+    {"background-origin", false, "padding-box", false},
+    {"background-position", false, "0% 0%", false},
+    {"background-repeat", false, "repeat", false},
+    {"background-size", false, "auto", false},
+    {"column-gap", false, "normal", false},
+    {"font-variant", true, "normal", false},
+    {"list-style-image", true, "none", false},
+    {"list-style-position", true, "outside", false},
+    {"outline-offset", false, "0px", false},
+    {"outline-width", false, "medium", false},
+    {"row-gap", false, "normal", false},
+    {"transition-property", false, "all", false},
+    {"transition-timing-function", false, "ease", false},
     {"align-self", false, "auto", false},
     {"animation-duration", false, "0s", false},
     {"animation-name", false, "none", false},
@@ -549,6 +573,7 @@ constexpr PropertyDefaults kPropertyDefaults[] = {
     {"border-left-color", false, "currentcolor", true},
     {"border-right-color", false, "currentcolor", true},
     {"border-top-color", false, "currentcolor", true},
+    {"outline-color", false, "currentcolor", true},
     {"color", true, "rgb(0, 0, 0)", true},
     {"cursor", true, "auto", false},
     {"direction", true, "ltr", false},
@@ -556,6 +581,85 @@ constexpr PropertyDefaults kPropertyDefaults[] = {
     {"visibility", true, "visible", false},
     {"white-space", true, "normal", false},
 };
+
+// The properties whose computed values are absolute lengths (a
+// percentage stays one: it needs a layout).
+bool IsLengthProperty(std::string_view property) {
+  static constexpr std::string_view kLengths[] = {
+      "border-bottom-left-radius", "border-bottom-right-radius", "border-spacing",
+      "border-top-left-radius", "border-top-right-radius", "bottom", "column-gap", "flex-basis",
+      "height", "left", "letter-spacing", "margin-bottom", "margin-left", "margin-right",
+      "margin-top", "max-height", "max-width", "min-height", "min-width", "outline-offset",
+      "padding-bottom", "padding-left", "padding-right", "padding-top", "perspective", "right",
+      "row-gap", "text-indent", "top", "vertical-align", "width", "word-spacing"};
+  return std::find(std::begin(kLengths), std::end(kLengths), property) != std::end(kLengths) ||
+         (property.starts_with("border-") && property.ends_with("-width")) ||
+         property == "outline-width";
+}
+
+// A length in px: `token` a number with an absolute unit, em (of
+// `em_px`), rem (of `rem_px`) or, where `percent_of` is given, a
+// percentage of it; nothing otherwise.
+std::optional<double> LengthPx(std::string_view token, double em_px, double rem_px,
+                               std::optional<double> percent_of) {
+  const std::string text(token);
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !std::isfinite(number)) {
+    return std::nullopt;
+  }
+  const std::string unit = base::ToLowerASCII(std::string_view(end));
+  if (unit.empty()) {
+    return number == 0 ? std::optional<double>(0) : std::nullopt;
+  }
+  if (unit == "px") return number;
+  if (unit == "em") return number * em_px;
+  if (unit == "rem") return number * rem_px;
+  if (unit == "%" && percent_of) return number * *percent_of / 100;
+  if (unit == "pt") return number * 96 / 72;
+  if (unit == "pc") return number * 16;
+  if (unit == "in") return number * 96;
+  if (unit == "cm") return number * 96 / 2.54;
+  if (unit == "mm") return number * 96 / 25.4;
+  if (unit == "q") return number * 96 / 101.6;
+  return std::nullopt;
+}
+
+// px as computed style writes them: up to six significant digits.
+std::string FormatPx(double px) {
+  if (px == 0) {
+    return "0px";
+  }
+  char text[48];
+  std::snprintf(text, sizeof(text), "%.6g", px);
+  if (std::string_view(text).find('e') != std::string_view::npos) {
+    std::snprintf(text, sizeof(text), "%.0f", px);
+  }
+  return std::string(text) + "px";
+}
+
+// `value` with each of its components that is a length in em, rem or an
+// absolute unit given in px (and a percentage of `percent_of`, where
+// given); the other components as they were.
+std::string ResolveLengths(const std::string& value, double em_px, double rem_px,
+                           std::optional<double> percent_of = std::nullopt) {
+  std::string out;
+  bool changed = false;
+  for (std::string_view component : SplitValue(value, ' ')) {
+    std::optional<double> px;
+    if (!component.ends_with("px") || percent_of) {
+      px = LengthPx(component, em_px, rem_px, percent_of);
+    }
+    out += out.empty() ? "" : " ";
+    if (px) {
+      out += FormatPx(*px);
+      changed = true;
+    } else {
+      out += component;
+    }
+  }
+  return changed ? out : value;
+}
 
 const PropertyDefaults* DefaultsOf(std::string_view property) {
   for (const PropertyDefaults& defaults : kPropertyDefaults) {
@@ -568,7 +672,53 @@ const PropertyDefaults* DefaultsOf(std::string_view property) {
 
 }  // namespace
 
+std::optional<double> Document::FontSizePx(const Element& element) const {
+  // The chain from the root down: each size is its parent's resolved.
+  std::vector<const Element*> chain;
+  for (const Element* current = &element; current;) {
+    chain.push_back(current);
+    const Node* parent = current->parent();
+    current = parent ? parent->AsElement() : nullptr;
+  }
+  static constexpr std::pair<std::string_view, double> kKeywords[] = {
+      {"xx-small", 9},  {"x-small", 10}, {"small", 13},    {"medium", 16},
+      {"large", 18},    {"x-large", 24}, {"xx-large", 32}, {"xxx-large", 48},
+      {"initial", 16}};
+  double size = 16;
+  double root = 16;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const std::string value = base::ToLowerASCII(
+        base::TrimWhitespaceASCII(Compute(**it, "font-size").value, base::TRIM_ALL));
+    const double parent = size;
+    if (value.empty() || value == "inherit" || value == "unset") {
+      size = parent;
+    } else if (value == "smaller" || value == "larger") {
+      size = value == "smaller" ? parent / 1.2 : parent * 1.2;
+    } else {
+      const auto* keyword = std::find_if(std::begin(kKeywords), std::end(kKeywords),
+                                         [&](const auto& entry) { return entry.first == value; });
+      std::optional<double> px = keyword != std::end(kKeywords)
+                                     ? std::optional<double>(keyword->second)
+                                     : LengthPx(value, parent, root, parent);
+      if (!px || *px < 0) {
+        return std::nullopt;
+      }
+      size = *px;
+    }
+    if (it == chain.rbegin()) {
+      // What rem is for every element below the root.
+      root = size;
+    }
+  }
+  return size;
+}
+
 std::string Document::ResolvedValue(const Element& element, std::string_view property) const {
+  if (property == "font-size") {
+    if (std::optional<double> px = FontSizePx(element)) {
+      return FormatPx(*px);
+    }
+  }
   const PropertyDefaults* defaults = DefaultsOf(property);
   if (!defaults) {
     return Compute(element, property).value;
@@ -599,7 +749,24 @@ std::string Document::ResolvedValue(const Element& element, std::string_view pro
     // A length's zero, as lengths are given back.
     value = "0px";
   }
-  if (property.starts_with("border-") && property.ends_with("-width")) {
+  if (property == "font-weight" && (value == "normal" || value == "bold")) {
+    return value == "normal" ? "400" : "700";
+  }
+  if (IsLengthProperty(property) || property == "line-height") {
+    // Against the font size of the element whose value it is (found only
+    // when the value is relative to it: each size walks the ancestors).
+    const bool relative = value.find("em") != std::string::npos ||
+                          (property == "line-height" && value.find('%') != std::string::npos);
+    const Element* root = DocumentElement();
+    std::optional<double> em = relative ? FontSizePx(*current) : 16;
+    std::optional<double> rem = relative && root ? FontSizePx(*root) : 16;
+    if (em && rem) {
+      value = ResolveLengths(value, *em, *rem,
+                             property == "line-height" ? em : std::optional<double>());
+    }
+  }
+  if ((property.starts_with("border-") && property.ends_with("-width")) ||
+      property == "outline-width") {
     // A side's width counts only where the side has a style; its keywords
     // are the usual pixels.
     std::string style_property(property);

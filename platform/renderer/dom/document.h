@@ -193,7 +193,16 @@ class Document : public Node {
   // (currentcolor too) as "rgb(r, g, b)" or "rgba(r, g, b, a)". Properties
   // this renderer knows no initial value of give "" when nothing declares
   // them.
+  // Lengths in em, rem and the absolute units (and a font size's
+  // percentage and keywords) come back in px, as computed values are
+  // absolute; ex, ch and math functions, which need the font or a layout,
+  // come back as written.
   std::string ResolvedValue(const Element& element, std::string_view property) const;
+  // The computed font size of `element` in px: its cascaded font-size
+  // against its parent's (em, %, keywords, smaller and larger) and the
+  // root element's (rem), from the initial 16px; nothing where a value
+  // on the way cannot be resolved here.
+  std::optional<double> FontSizePx(const Element& element) const;
 
   // The view the document is shown in, as media queries see it.
   const MediaEnvironment& media_environment() const { return media_environment_; }

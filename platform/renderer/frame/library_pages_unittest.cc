@@ -935,6 +935,46 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
          // color-mix() is no colour the cascade resolves.
          "true,false,true,true,false,true,true,false,true,true,false,true,false,false,false",
          "true", "", "no arguments TypeError"}}},
+      {"98-computed-shorthands.html",
+       {"jsdom's computed style expands only a few shorthands (font, flex) and no comma "
+        "list, writes a weight keyword where the computed value is a number, gives em, rem, "
+        "percentages of a font size and absolute units as written where computed values are "
+        "px, gives no initial value for most longhands, and its inline style does not read "
+        "overflow-y through overflow",
+        {{"bg rgba(0, 0, 0, 0) |  |  |  | ",
+          "bg rgb(1, 2, 3) | linear-gradient(rgb(255, 0, 0), rgb(0, 0, 255)) | no-repeat | 50% "
+          "50% | cover"},
+         {"layers rgba(0, 0, 0, 0) |  |  |  | ",
+          "layers rgb(0, 255, 0) | linear-gradient(rgb(0, 0, 0), rgb(1, 1, 1)), none | "
+          "repeat-x, repeat | scroll, fixed | 0% 0%, 0% 0%"},
+         {"font italic | bold | 12px | 1.5 | \"Helvetica Neue\", Arial, sans-serif",
+          "font italic | 700 | 12px | 1.5 | \"Helvetica Neue\", Arial, sans-serif"},
+         {"flow  | ", "flow column | wrap"},
+         {"radius  |  | ", "radius 4px 2px | 8px 2px | 4px 2px"},
+         {"tr  |  |  | ", "tr opacity, transform | 0.3s, 1s | ease-in, ease | 0s, 0s"},
+         {"an  |  |  |  |  | ", "an spin | 2s | linear | infinite | alternate | none"},
+         {"ov  | ", "ov hidden | auto"},
+         {"gap  | ", "gap 4px | 8px"},
+         {"ls disc |  | ", "ls square | inside | none"},
+         {"ol  |  | ", "ol 2px | dashed | rgb(255, 0, 0)"},
+         {"ol2  | ", "ol2 5px | rgb(0, 0, 255)"},
+         {"rel 2em | 0.5rem | 1.5em | 150% | 12pt | 1in", "rel 60px | 5px | 30px | 45px | 16px | 96px"},
+         {"rel2 1.5em | 2em | 0.1em", "rel2 19.5px | 39px | 1.95px"},
+         {"inline rgb(4, 5, 6) | 3 | ", "inline rgb(4, 5, 6) | 3 | hidden"},
+         {"inline rgb(4, 5, 6) | 0% | ", "inline rgb(4, 5, 6) | 0% | scroll"}}}},
+      {"98-jss-css-in-js.html",
+       {"jsdom's computed style keeps reading a linked rule's block as first parsed (JSS's "
+        "updates and deleteRule go through the CSSOM), takes an @media block only when its list "
+        "names the screen type (so the button keeps its user-agent border), reads no corner "
+        "through border-radius and gives a button's colour as the keyword buttontext where a "
+        "browser resolves it",
+        {{"rgb(1, 2, 3) 4px 8px 12px 2px outset", "rgb(1, 2, 3) 4px 8px 12px 2px solid"},
+         {"", "3px"},
+         {"canvastext", "rgb(0, 0, 0)"},
+         {"updated 5px rgb(10, 20, 30)", "updated 9px rgb(40, 50, 60)"},
+         {"prop rgb(1, 2, 3) rgb(7, 7, 7)", "prop rgb(7, 7, 7) rgb(7, 7, 7)"},
+         {"deleted 0.5", "deleted 1"},
+         {"detached buttontext 0", "detached rgb(0, 0, 0) 0"}}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},
