@@ -962,6 +962,16 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
          {"rel2 1.5em | 2em | 0.1em", "rel2 19.5px | 39px | 1.95px"},
          {"inline rgb(4, 5, 6) | 3 | ", "inline rgb(4, 5, 6) | 3 | hidden"},
          {"inline rgb(4, 5, 6) | 0% | ", "inline rgb(4, 5, 6) | 0% | scroll"}}}},
+      {"98-goober-css-in-js.html",
+       {"jsdom's computed style lets the weight a font shorthand leaves out beat a later "
+        "rule's font-weight, takes an @media block only when its list names the screen type, "
+        "reads no corner through border-radius and no animation longhand through animation, "
+        "and gives the initial colour as the keyword canvastext where a browser resolves it",
+        {{"rgb(10, 20, 30) 6px italic 14px 2 normal", "rgb(10, 20, 30) 6px italic 14px 2 700"},
+         {" rgb(10, 20, 30) ", "2px rgb(1, 1, 1) 14px"},
+         {"false", "true"},
+         {"canvastext", "rgb(0, 0, 0)"},
+         {"canvastext ", "rgb(0, 0, 0) 400"}}}},
       {"98-jss-css-in-js.html",
        {"jsdom's computed style keeps reading a linked rule's block as first parsed (JSS's "
         "updates and deleteRule go through the CSSOM), takes an @media block only when its list "
