@@ -3977,6 +3977,9 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
   ContextScope scope(context_);
   JS::RootedObject global(cx, context_->global());
   for (const ModuleInterfaceSpec* spec = specs; spec != specs + count; ++spec) {
+    if (spec->runtime_feature && (!enabled || !enabled.Run(spec->runtime_feature))) {
+      continue;
+    }
     if (spec->partial) {
       // The window's members are the global's own.
       JS::RootedObject proto(cx, std::string_view(spec->name) == "Window"

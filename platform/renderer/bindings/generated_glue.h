@@ -58,6 +58,8 @@ struct ModuleInterfaceSpec {
   const JSFunctionSpec* static_methods = nullptr;
   // Its static attributes, on the interface object (null: none).
   const JSPropertySpec* static_properties = nullptr;
+  // The runtime feature it is installed behind (null: always).
+  const char* runtime_feature = nullptr;
 };
 
 // args.rval() set to `text` (a string) or `texts` (a new array of

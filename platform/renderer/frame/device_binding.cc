@@ -15,8 +15,6 @@
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
-#include "renderer/frame/render_thread.h"
-#include "renderer/frame/web_runtime_features.h"
 
 namespace content {
 namespace {
@@ -107,18 +105,6 @@ bool InstallDeviceApis(RenderFrame* frame, script::ScriptContext* context) {
                   outcome = mojom::WebBluetoothOutcome::GLOBALLY_DISABLED;
                 }
                 args.Return(static_cast<int>(outcome));
-                return true;
-              },
-              frame)) &&
-      context->DefineFunction(
-          natives, "runtimeFeature", 1,
-          base::BindRepeating(
-              [](RenderFrame* frame, script::ScriptArguments& args) {
-                std::optional<std::string> name = args.DomStringAt(0);
-                if (!name) {
-                  return false;
-                }
-                args.Return(frame->render_thread()->runtime_features().IsEnabled(*name));
                 return true;
               },
               frame));

@@ -7,11 +7,9 @@
 // ("Fledge"), `getDigitalGoodsService` ("DigitalGoods") and the local file
 // pickers ("FileSystemAccessLocal"). The stand-in has no hardware, store
 // or file chooser behind the gated APIs: they exist and answer as a browser
-// without such a device, service or user choice does. USB, Bluetooth,
-// speech synthesis, the digital goods service and the pickers are
-// declared in idl/device.idl (device.js implements them behind the glue);
-// navigator.serial and NDEFReader stay the script's, as the generator
-// puts no attribute or interface behind a runtime feature.
+// without such a device, service or user choice does. All of them are
+// declared in idl/device.idl (device.js implements them behind the glue,
+// over the natives here).
 //
 // Renderer main thread.
 #ifndef RENDERER_FRAME_DEVICE_BINDING_H_

@@ -56,6 +56,14 @@ TEST(DeviceBindingTest, TheDeviceInterfacesHaveTheirIdlShapeAndChecks) {
       {"[typeof showOpenFilePicker, typeof getDigitalGoodsService,"
        " getDigitalGoodsService.length, Object.hasOwn(window, 'showDirectoryPicker')].join()",
        "function,function,1,true"},
+      {"[typeof Serial, navigator.serial === navigator.serial, navigator.serial instanceof Serial,"
+       " navigator.serial instanceof EventTarget, shape(Navigator.prototype, 'serial')].join()",
+       "function,true,true,true,function,undefined,undefined,true,true,"},
+      {"run(() => NDEFReader())", "throw:TypeError"},
+      {"(() => { class Reader extends NDEFReader {} const reader = new Reader();"
+       " return [reader instanceof Reader, reader instanceof NDEFReader,"
+       " typeof reader.addEventListener, reader.onreading].join(); })()",
+       "true,true,function,"},
   };
   ExpectEachExpression(site, kSurfacePrelude, kCases);
 }
@@ -82,11 +90,14 @@ TEST(DeviceBindingTest, RequestsAreRefusedAsTheirPromisesRejection) {
                             " () => navigator.bluetooth.getAvailability(),"
                             " () => getDigitalGoodsService(),"
                             " () => getDigitalGoodsService('store'),"
-                            " () => showSaveFilePicker({suggestedName: 'a.txt'})]",
+                            " () => showSaveFilePicker({suggestedName: 'a.txt'}),"
+                            " () => navigator.serial.getPorts().then(ports => ports.length),"
+                            " () => new NDEFReader().scan(),"
+                            " () => NDEFReader.prototype.write.call({}, 'x')]",
                             "Illegal invocation|required member"),
             "TypeError|TypeError required member|NotFoundError|ok 0|"
             "TypeError Illegal invocation|TypeError|TypeError|TypeError|ok false|TypeError|"
-            "OperationError|AbortError");
+            "OperationError|AbortError|ok 0|NotSupportedError|TypeError Illegal invocation");
 }
 
 }  // namespace

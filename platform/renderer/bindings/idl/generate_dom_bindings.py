@@ -63,7 +63,9 @@ Members:
   [This=fn]                   (on a member) its own `this` check
   [RuntimeEnabled=F]          (an operation of a module's interface) defined
                               only while the renderer's runtime feature F
-                              is on (kModuleInterfaces' runtime methods)
+                              is on (kModuleInterfaces' runtime methods); on a
+                              module's interface or partial interface, the
+                              whole of it (its interface object too)
   constructor(...)            with [Impl=fn]: `new I(...)` converts its
                               arguments and calls fn(cx, args, converted...);
                               calling I without new is a TypeError

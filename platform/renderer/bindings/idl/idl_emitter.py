@@ -1721,11 +1721,15 @@ def emit_module(interfaces, dictionaries, types, header_name):
         if interface.get('partial') and constructors:
             raise ParseError('partial interface %s: no constructor' % name)
         table = interface.get('table', name)
+        # [RuntimeEnabled=F] on the interface (or a partial): installed
+        # only while the renderer's feature F is on.
+        runtime = interface['attributes'].get('RuntimeEnabled')
+        feature = '"%s"' % runtime if runtime else 'nullptr'
         out.append('    {"%s", %s, k%sProperties, k%sMethods, k%sUnforgeableProperties, '
                    'k%sUnforgeableMethods, k%sConstants, %s, %d, %s, %s, k%sRuntimeMethods, '
-                   'k%sStaticMethods, k%sStaticProperties},' %
+                   'k%sStaticMethods, k%sStaticProperties, %s},' %
                    (name, parent, table, table, table, table, table, constructor, length,
-                    exposed, partial, table, table, table))
+                    exposed, partial, table, table, table, feature))
     out.append('};')
     out.append('')
     return '\n'.join(out), '\n'.join(header)

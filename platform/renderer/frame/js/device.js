@@ -143,19 +143,36 @@ natives.implement('Window', {
   showDirectoryPicker(options) { return rejectWith('AbortError', 'The user aborted a request.'); },
 });
 
-if (natives.runtimeFeature('Serial')) {
-  class Serial extends PlatformEventTarget {
-    getPorts() { return promiseResolve([]); }
-    requestPort() { return rejectWith('NotFoundError', 'No port selected by the user.'); }
+// Serial and NDEFReader exist only while their features are on (their
+// glue is only there then).
+const nfcRefusal = () => rejectWith('NotSupportedError', 'NFC is not supported.');
+for (const name of ['Serial', 'NDEFReader']) {
+  if (global[name]) {
+    setPrototypeOfOf(global[name].prototype, PlatformEventTarget.prototype);
+    setPrototypeOfOf(global[name], PlatformEventTarget);
   }
-  defineProperty(navigator, 'serial', {value: new Serial(), enumerable: true});
 }
-if (natives.runtimeFeature('WebNFC')) {
-  define(global, 'NDEFReader', class NDEFReader extends PlatformEventTarget {
-    scan() { return rejectWith('NotSupportedError', 'NFC is not supported.'); }
-    write() { return rejectWith('NotSupportedError', 'NFC is not supported.'); }
-  });
-}
+natives.implement('Serial', withHandlers(['connect', 'disconnect'], {
+  getPorts() { return promiseResolve([]); },
+  requestPort(options) { return rejectWith('NotFoundError', 'No port selected by the user.'); },
+}));
+let serial = null;
+natives.implement('Navigator', {
+  get serial() { return serial || (serial = platformObject('Serial', true)); },
+});
+natives.implement('NDEFReader', withHandlers(['reading', 'readingerror'], {
+  constructor(newTarget) {
+    const reader = new PlatformEventTarget();
+    const prototype = newTarget.prototype;
+    setPrototypeOfOf(reader, prototype !== null && typeof prototype === 'object'
+                                 ? prototype : global.NDEFReader.prototype);
+    natives.brand('NDEFReader', reader);
+    return reader;
+  },
+  scan(options) { return nfcRefusal(); },
+  write(message, options) { return nfcRefusal(); },
+  makeReadOnly(options) { return nfcRefusal(); },
+}));
 // Navigator's protected audience members (behind the Fledge feature, whose
 // glue is only there while it is on).
 natives.implement('Navigator', {
