@@ -182,7 +182,10 @@ class Query : public Object {
   // Whether a fragment was written while it was active (an occlusion
   // query's answer), or the primitives written (transform feedback's).
   uint64_t result = 0;
+  // Set by a task after the one that ended it; `generation` counts its
+  // beginnings (a task of an earlier one leaves it).
   bool available = false;
+  uint64_t generation = 0;
 
  private:
   ~Query() override = default;

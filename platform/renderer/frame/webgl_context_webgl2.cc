@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/functional/bind.h"
+#include "base/task/single_thread_task_runner.h"
 #include "renderer/frame/webgl_context.h"
 
 namespace content::gl {
@@ -32,6 +34,13 @@ constexpr uint32_t kColorAttachment0 = 0x8CE0;
 constexpr uint32_t kBack = 0x0405;
 constexpr uint32_t kInvalidIndex = 0xFFFFFFFF;
 constexpr uint32_t kInvalidFramebufferOperation = 0x0506;
+
+// A query's result after the task that ended it, unless it began again.
+void MakeQueryAvailable(scoped_refptr<Query> query, uint64_t generation) {
+  if (query->generation == generation && !query->active) {
+    query->available = true;
+  }
+}
 
 bool IsQueryTarget(uint32_t target) {
   return target == kAnySamplesPassed || target == kAnySamplesPassedConservative ||
@@ -305,6 +314,7 @@ bool Context::BeginQuery(uint32_t target, Query* query) {
   query->active = true;
   query->available = false;
   query->result = 0;
+  ++query->generation;
   queries_[target] = query;
   return true;
 }
@@ -322,11 +332,19 @@ void Context::EndQuery(uint32_t target) {
     SetError(kInvalidOperation);
     return;
   }
-  // The rasteriser has drawn everything by now: the result is ready (no
-  // transform feedback is recorded, so no primitive was written).
-  found->second->active = false;
-  found->second->available = true;
+  // The rasteriser has drawn everything by now (no transform feedback is
+  // recorded, so no primitive was written), but a result is not available
+  // before the page's task returns, as the standard has it.
+  Query* query = found->second.get();
+  query->active = false;
   queries_.erase(found);
+  if (!base::SingleThreadTaskRunner::HasCurrentDefault()) {
+    query->available = true;
+    return;
+  }
+  base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(&MakeQueryAvailable, scoped_refptr<Query>(query),
+                                query->generation));
 }
 
 std::optional<Query*> Context::ActiveQuery(uint32_t target, uint32_t pname) {

@@ -386,7 +386,10 @@ class Preprocessor {
   }
 
   // Appends `text` with its macros expanded to `out`; false past the
-  // bounds. A macro is not expanded inside its own expansion.
+  // bounds. A macro is not expanded inside its own expansion. Every
+  // character read or written counts against one budget for the whole
+  // source, so what the expansions hold at once (the arguments of nested
+  // calls too) and the time they take stay bounded.
   bool Expand(std::string_view text, const std::vector<std::string_view>& disabled, int depth,
               std::string& out) {
     if (depth > kMaxMacroDepth) {
@@ -394,7 +397,7 @@ class Preprocessor {
     }
     size_t i = 0;
     while (i < text.size()) {
-      if (out.size() > kMaxExpandedBytes) {
+      if (out.size() > kMaxExpandedBytes || ++work_ > kMaxExpansionWork) {
         return false;
       }
       const char c = text[i];
@@ -491,7 +494,8 @@ class Preprocessor {
           substituted.append(word);
         }
         b = e;
-        if (substituted.size() > kMaxExpandedBytes) {
+        work_ += word.size();
+        if (substituted.size() > kMaxExpandedBytes || work_ > kMaxExpansionWork) {
           return false;
         }
       }
@@ -650,6 +654,7 @@ class Preprocessor {
   }
 
   std::map<std::string, Macro> macros_;
+  size_t work_ = 0;
   const std::vector<Token>* tokens_ = nullptr;
   size_t at_ = 0;
 };

@@ -15,8 +15,9 @@
 // it draws nothing.
 //
 // Limits: a source past kMaxShaderSourceBytes does not compile, nor one
-// whose macros expand past kMaxExpandedBytes or deeper than
-// kMaxMacroDepth, or whose conditionals nest deeper than
+// whose macros expand past kMaxExpandedBytes (or take more than
+// kMaxExpansionWork to) or deeper than kMaxMacroDepth, or whose
+// conditionals nest deeper than
 // kMaxConditionalDepth; an
 // expression nested deeper than kMaxExpressionDepth makes main() unrunnable
 // (the parser and the evaluator recurse, so the depth is bounded).
@@ -37,6 +38,8 @@ namespace content::gl {
 inline constexpr size_t kMaxShaderSourceBytes = 1 << 20;
 inline constexpr int kMaxExpressionDepth = 64;
 inline constexpr size_t kMaxExpandedBytes = 4 << 20;
+// The characters all macro expansions of one source may read and write.
+inline constexpr size_t kMaxExpansionWork = 16 << 20;
 inline constexpr int kMaxMacroDepth = 64;
 inline constexpr int kMaxConditionalDepth = 64;
 // The uniforms one shader may declare (flattened), and the struct members.

@@ -694,6 +694,27 @@ TEST_F(WebGLTest, BuffersShadersAndDrawsAreBounded) {
       {"(() => { const s = gl.createShader(gl.FRAGMENT_SHADER);"
        "gl.shaderSource(s, 'x'.repeat((1 << 20) + 1)); gl.compileShader(s);"
        "return gl.getShaderParameter(s, gl.COMPILE_STATUS); })()", "false"},
+      // The preprocessor is bounded: macros that double at each of 40
+      // levels (2^40 characters), a macro whose arguments are each such a
+      // bomb, conditionals nested 100 deep, and a macro that names itself.
+      {"(() => { let text = '#define M0 x\\n';"
+       "for (let i = 1; i <= 40; ++i) text += `#define M${i} M${i - 1} M${i - 1}\\n`;"
+       "const s = gl.createShader(gl.FRAGMENT_SHADER);"
+       "gl.shaderSource(s, text + 'void main() { M40; }'); gl.compileShader(s);"
+       "const t = gl.createShader(gl.FRAGMENT_SHADER);"
+       "gl.shaderSource(t, text + '#define F(a, b, c, d) a b c d\\nvoid main() { F(M20, M20, M20, M20); }');"
+       "gl.compileShader(t);"
+       "const u = gl.createShader(gl.FRAGMENT_SHADER);"
+       "gl.shaderSource(u, '#if 1\\n'.repeat(100) + '#endif\\n'.repeat(100) + 'void main() {}');"
+       "gl.compileShader(u);"
+       "const v = gl.createShader(gl.FRAGMENT_SHADER);"
+       "gl.shaderSource(v, '#define X X + X\\nvoid main() { float y = X; }'); gl.compileShader(v);"
+       // Arguments expanded and thrown away: little output, much work.
+       "const w = gl.createShader(gl.FRAGMENT_SHADER);"
+       "gl.shaderSource(w, text + '#define D(a)\\nvoid main() {' + ' D(M19)'.repeat(40) + ' }');"
+       "gl.compileShader(w);"
+       "return [s, t, u, v, w].map(x => gl.getShaderParameter(x, gl.COMPILE_STATUS)).join(); })()",
+       "false,false,false,true,false"},
       // A draw with a fragment shader of a 100000-term sum (deeper than the
       // evaluator may recurse) draws nothing.
       {"(() => { const shader = (type, text) => { const s = gl.createShader(type);"
@@ -990,15 +1011,16 @@ TEST_F(WebGLTest, WebGL2MembersAnswerAsTheStandardSays) {
       {"err(() => gl.bindBufferRange(gl.UNIFORM_BUFFER, 0, gl.createBuffer(), 4, 64))", "1281"},
       {"err(() => gl.bindBufferBase(gl.UNIFORM_BUFFER, 24, gl.createBuffer()))", "1281"},
       {"err(() => gl.bindBufferBase(gl.ARRAY_BUFFER, 0, gl.createBuffer()))", "1280"},
-      // Queries: one active per target, the result after endQuery.
-      {"(() => { const q = gl.createQuery(); gl.beginQuery(gl.ANY_SAMPLES_PASSED, q);"
+      // Queries: one active per target; the result is available only
+      // after the task that ended it (looked for below).
+      {"(() => { const q = window.query = gl.createQuery(); gl.beginQuery(gl.ANY_SAMPLES_PASSED, q);"
        "const active = gl.getQuery(gl.ANY_SAMPLES_PASSED, gl.CURRENT_QUERY) === q;"
        "const twice = err(() => gl.beginQuery(gl.ANY_SAMPLES_PASSED_CONSERVATIVE, gl.createQuery()));"
+       "const during = err(() => gl.getQueryParameter(q, gl.QUERY_RESULT));"
        "gl.endQuery(gl.ANY_SAMPLES_PASSED);"
-       "return [active, twice, gl.getQueryParameter(q, gl.QUERY_RESULT_AVAILABLE),"
-       "  gl.getQueryParameter(q, gl.QUERY_RESULT), gl.isQuery(q),"
-       "  err(() => gl.endQuery(gl.ANY_SAMPLES_PASSED))].join(); })()",
-       "true,1282,true,0,true,1282"},
+       "return [active, twice, during, gl.getQueryParameter(q, gl.QUERY_RESULT_AVAILABLE),"
+       "  gl.isQuery(q), err(() => gl.endQuery(gl.ANY_SAMPLES_PASSED))].join(); })()",
+       "true,1282,1282,false,true,1282"},
       // Samplers and syncs.
       {"(() => { const s = gl.createSampler();"
        "gl.samplerParameteri(s, gl.TEXTURE_WRAP_R, gl.CLAMP_TO_EDGE);"
@@ -1192,7 +1214,14 @@ TEST_F(WebGLTest, WebGL2MembersAnswerAsTheStandardSays) {
        "0,204/51/102/255,0/0/0/255,0/0/0/255"},
       {"err(() => gl.drawRangeElements(gl.TRIANGLES, 5, 1, 3, gl.UNSIGNED_SHORT, 0))", "1281"},
   };
-  ExpectEach(prelude, cases);
+  ExpectEach(prelude, cases);  // The query's result comes in a later task of the renderer's.
+  std::string available;
+  for (int i = 0; i < 1000 && available != "true,0"; ++i) {
+    available = Evaluate("(() => { const gl = document.querySelector('canvas').getContext('webgl2');"
+                         "return [gl.getQueryParameter(query, gl.QUERY_RESULT_AVAILABLE),"
+                         "  gl.getQueryParameter(query, gl.QUERY_RESULT)].join(); })()");
+  }
+  EXPECT_EQ(available, "true,0");
 }
 
 // A 2x2 PNG, top row red and green, bottom row blue and white.
