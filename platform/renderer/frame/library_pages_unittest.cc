@@ -918,6 +918,7 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
          "style put rgb(7, 7, 7)", "selector #b rgb(7, 7, 7) rgb(0, 0, 0)", "bad selector #b",
          "inner 7px @mediascreen{.b{margin-left:7px;}}", "media screen 1 screen",
          "to print print 0px", "appended print, screen 7px", "deleted screen", "tv NotFoundError",
+         "unsafe media screen 5 rgb(0, 0, 0)",
          "inserted 2 3px 3px", "deleted rule 1 0px", "keyframe 0% 0 0%{opacity:0;}",
          "keyframe set 0%{opacity:0.25;} @keyframesk{0%{opacity:0.25;}100%{opacity:1;}}",
          "appended 3 0.5", "after delete 2 true", "key 10% true", "face f 2",
