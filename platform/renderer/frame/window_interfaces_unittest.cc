@@ -1019,6 +1019,29 @@ TEST_F(WindowInterfacesTest, TheAudioInterfacesAreTheirModulesGlue) {
             "throw:TypeError,undefined,throw:TypeError");
 }
 
+// For each of `first_uses` (an expression, after `setup`): `state` (an
+// expression) reads the same in a new document whether the use comes first
+// or `make_all` (which makes everything lazy) came before it.
+template <size_t N>
+void ExpectTheSameWhateverComesFirst(SiteRenderer& site, const std::string& setup,
+                                     const std::string& make_all,
+                                     const char* const (&first_uses)[N],
+                                     const std::string& state) {
+  for (const char* first_use : first_uses) {
+    SCOPED_TRACE(setup + " " + first_use);
+    std::string quoted;
+    base::EscapeJSONString(first_use, /*put_in_quotes=*/true, &quoted);
+    const std::string use = setup + " let first; try { first = String(eval(" + quoted +
+                            ")); } catch (e) { first = 'threw ' + e.name; }\n";
+    ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+    const std::string lazily = site.EvaluateString(use + state);
+    ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+    const std::string eagerly = site.EvaluateString(make_all + "\n" + use + state);
+    EXPECT_EQ(lazily.rfind("error", 0), std::string::npos) << lazily;
+    EXPECT_EQ(lazily, eagerly);
+  }
+}
+
 // The window's prototypes, the DOM's, the modules' and those modules add
 // partial interfaces to, make their members when first used: whatever a
 // page does first, the prototype ends as in a page that walked its keys
@@ -1044,22 +1067,10 @@ TEST_F(WindowInterfacesTest, APrototypeEndsTheSameWhateverThePageDoesFirst) {
       " frozen: Object.isFrozen(P), constructor: P.constructor === I,"
       " tag: Object.prototype.toString.call(P)})";
   for (const char* name : kInterfaces) {
-    for (const char* first_use : kFirstUses) {
-      SCOPED_TRACE(std::string(name) + ": " + first_use);
-      std::string quoted;
-      base::EscapeJSONString(first_use, /*put_in_quotes=*/true, &quoted);
-      const std::string use = std::string("const I = ") + name +
-                              ", P = I.prototype; let first;"
-                              " try { first = String(eval(" + quoted + ")); }"
-                              " catch (e) { first = 'threw ' + e.name; }\n";
-      ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
-      const std::string lazily = site.EvaluateString(use + state);
-      ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
-      const std::string eagerly = site.EvaluateString(
-          std::string("Object.getOwnPropertyNames(") + name + ".prototype);\n" + use + state);
-      EXPECT_EQ(lazily.rfind("error", 0), std::string::npos) << lazily;
-      EXPECT_EQ(lazily, eagerly);
-    }
+    ExpectTheSameWhateverComesFirst(site, std::string("const I = ") + name + ", P = I.prototype;",
+                                    std::string("Object.getOwnPropertyNames(") + name +
+                                        ".prototype);",
+                                    kFirstUses, state);
   }
   // The modules' partial interfaces' members come after the interface's
   // own, in the modules' order, whatever made them.
@@ -1107,22 +1118,9 @@ TEST_F(WindowInterfacesTest, AGlobalInterfaceEndsTheSameWhateverThePageDoesFirst
       " descriptor: d && [typeof d.value, d.value && d.value.name, d.writable, d.enumerable,"
       " d.configurable, d.value && Object.isFrozen(d.value)]})";
   for (const char* name : kNames) {
-    for (const char* first_use : kFirstUses) {
-      SCOPED_TRACE(std::string(name) + ": " + first_use);
-      std::string quoted;
-      base::EscapeJSONString(first_use, /*put_in_quotes=*/true, &quoted);
-      const std::string use = std::string("const N = '") + name +
-                              "'; let first;"
-                              " try { first = String(eval(" + quoted + ")); }"
-                              " catch (e) { first = 'threw ' + e.name; }\n";
-      ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
-      const std::string lazily = site.EvaluateString(use + state);
-      ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
-      const std::string eagerly =
-          site.EvaluateString("Object.getOwnPropertyDescriptors(window);\n" + use + state);
-      EXPECT_EQ(lazily.rfind("error", 0), std::string::npos) << lazily;
-      EXPECT_EQ(lazily, eagerly);
-    }
+    ExpectTheSameWhateverComesFirst(site, std::string("const N = '") + name + "';",
+                                    "Object.getOwnPropertyDescriptors(window);", kFirstUses,
+                                    state);
   }
   // Made, an interface is the one the platform's own code uses.
   ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
