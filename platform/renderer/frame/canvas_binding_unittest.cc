@@ -17,6 +17,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/canvas/canvas_2d.h"
 #include "renderer/test/library_site.h"
+#include "renderer/test/test_pictures.h"
 
 namespace content {
 namespace {
@@ -188,16 +189,6 @@ TEST_F(CanvasBindingTest, TransformsAreMatricesAndGradientsTurn) {
   ExpectEachExpression(site, kPrelude, kCases);
 }
 
-// A 2x2 PNG: red, green / blue, white.
-std::string QuarterPng() {
-  canvas::Canvas2D made(2, 2);
-  const canvas::Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
-  for (int i = 0; i < 4; ++i) {
-    made.SetFillStyle(canvas::Paint{colors[i]});
-    made.FillRect(i % 2, i / 2, 1, 1);
-  }
-  return canvas::Canvas2D::EncodePng(made.Snapshot(), 2, 2);
-}
 
 // 3x2 GIF: red, green, blue / transparent, transparent, red.
 constexpr char kGif[] =

@@ -18,20 +18,11 @@
 #include "renderer/canvas/canvas_2d.h"
 #include "renderer/frame/image_bitmap.h"
 #include "renderer/test/library_site.h"
+#include "renderer/test/test_pictures.h"
 
 namespace content {
 namespace {
 
-// 2x2: red, green / blue, white.
-std::string QuarterPng() {
-  canvas::Canvas2D made(2, 2);
-  const canvas::Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
-  for (int i = 0; i < 4; ++i) {
-    made.SetFillStyle(canvas::Paint{colors[i]});
-    made.FillRect(i % 2, i / 2, 1, 1);
-  }
-  return canvas::Canvas2D::EncodePng(made.Snapshot(), 2, 2);
-}
 
 // 40x20 of a 4x2 viewBox: a red square on the left half, a blue circle on
 // the right (each user unit is 10 pixels).

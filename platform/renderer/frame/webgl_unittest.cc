@@ -19,6 +19,7 @@
 #include "gtest/gtest.h"
 #include "renderer/canvas/canvas_2d.h"
 #include "renderer/test/library_site.h"
+#include "renderer/test/test_pictures.h"
 
 namespace content {
 namespace {
@@ -1224,16 +1225,6 @@ TEST_F(WebGLTest, WebGL2MembersAnswerAsTheStandardSays) {
   EXPECT_EQ(available, "true,0");
 }
 
-// A 2x2 PNG, top row red and green, bottom row blue and white.
-std::string QuarterPng() {
-  canvas::Canvas2D made(2, 2);
-  const canvas::Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
-  for (int i = 0; i < 4; ++i) {
-    made.SetFillStyle(canvas::Paint{colors[i]});
-    made.FillRect(i % 2, i / 2, 1, 1);
-  }
-  return canvas::Canvas2D::EncodePng(made.Snapshot(), 2, 2);
-}
 
 // texImage2D from each kind of image source keeps the pixels, and a draw
 // samples them (nearest and linear, wrapped): an <img> of the page's
