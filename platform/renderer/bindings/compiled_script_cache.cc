@@ -11,7 +11,22 @@ namespace {
 
 bool SameKey(const CompiledScriptCache::Key& a, const CompiledScriptCache::Key& b) {
   return a.origin == b.origin && a.resource_name == b.resource_name &&
-         a.full_parse == b.full_parse && a.kind == b.kind;
+         a.full_parse == b.full_parse && a.kind == b.kind && a.goal == b.goal;
+}
+
+void Cancel(JSContext* cx, CompiledScriptCache::Goal goal, JS::OffThreadToken* token) {
+  if (goal == CompiledScriptCache::Goal::kModule) {
+    JS::CancelCompileModuleToStencilOffThread(cx, token);
+  } else {
+    JS::CancelCompileToStencilOffThread(cx, token);
+  }
+}
+
+already_AddRefed<JS::Stencil> Finish(JSContext* cx, CompiledScriptCache::Goal goal,
+                                     JS::OffThreadToken* token) {
+  return goal == CompiledScriptCache::Goal::kModule
+             ? JS::FinishCompileModuleToStencilOffThread(cx, token)
+             : JS::FinishCompileToStencilOffThread(cx, token);
 }
 
 }  // namespace
@@ -26,7 +41,7 @@ CompiledScriptCache::~CompiledScriptCache() {
     }
   }
   for (std::unique_ptr<WholeCompile>& compile : orphans_) {
-    JS::CancelCompileToStencilOffThread(cx_, compile->token);
+    Cancel(cx_, compile->goal, compile->token);
   }
 }
 
@@ -68,6 +83,21 @@ void CompiledScriptCache::Put(const Key& key, std::string_view source,
   }
 }
 
+RefPtr<JS::Stencil> CompiledScriptCache::FindOrCompile(const Key& key, std::string_view source,
+                                                       const JS::ReadOnlyCompileOptions& options,
+                                                       JS::SourceText<mozilla::Utf8Unit>& text) {
+  RefPtr<JS::Stencil> stencil = Find(key, source);
+  if (stencil) {
+    return stencil;
+  }
+  stencil = key.goal == Goal::kModule ? JS::CompileModuleScriptToStencil(cx_, options, text)
+                                      : JS::CompileGlobalScriptToStencil(cx_, options, text);
+  if (stencil) {
+    Put(key, source, stencil, options);
+  }
+  return stencil;
+}
+
 size_t CompiledScriptCache::whole_entries() const {
   size_t whole = 0;
   for (const Entry& entry : entries_) {
@@ -103,6 +133,7 @@ void CompiledScriptCache::StartWholeCompile(Entry& entry,
     return;
   }
   auto compile = std::make_unique<WholeCompile>();
+  compile->goal = entry.key.goal;
   compile->source = entry.source;
   if (!compile->text.init(cx_, compile->source.data(), compile->source.size(),
                           JS::SourceOwnership::Borrowed)) {
@@ -110,12 +141,13 @@ void CompiledScriptCache::StartWholeCompile(Entry& entry,
     return;
   }
   // The callback runs on the helper thread: it only says the compile is done.
-  compile->token = JS::CompileToStencilOffThread(
-      cx_, whole, compile->text,
-      [](JS::OffThreadToken*, void* data) {
-        static_cast<WholeCompile*>(data)->finished.store(true, std::memory_order_release);
-      },
-      compile.get());
+  const JS::OffThreadCompileCallback done = [](JS::OffThreadToken*, void* data) {
+    static_cast<WholeCompile*>(data)->finished.store(true, std::memory_order_release);
+  };
+  compile->token =
+      compile->goal == Goal::kModule
+          ? JS::CompileModuleToStencilOffThread(cx_, whole, compile->text, done, compile.get())
+          : JS::CompileToStencilOffThread(cx_, whole, compile->text, done, compile.get());
   if (!compile->token) {
     JS_ClearPendingException(cx_);
     return;
@@ -124,7 +156,7 @@ void CompiledScriptCache::StartWholeCompile(Entry& entry,
 }
 
 void CompiledScriptCache::TakeWholeCompile(Entry& entry) {
-  RefPtr<JS::Stencil> stencil = JS::FinishCompileToStencilOffThread(cx_, entry.compile->token);
+  RefPtr<JS::Stencil> stencil = Finish(cx_, entry.compile->goal, entry.compile->token);
   entry.compile.reset();
   if (stencil) {
     entry.stencil = std::move(stencil);
@@ -158,7 +190,7 @@ CompiledScriptCache::Entries::iterator CompiledScriptCache::Erase(Entries::itera
 void CompiledScriptCache::ReapOrphans() {
   for (auto it = orphans_.begin(); it != orphans_.end();) {
     if ((*it)->finished.load(std::memory_order_acquire)) {
-      RefPtr<JS::Stencil> unused = JS::FinishCompileToStencilOffThread(cx_, (*it)->token);
+      RefPtr<JS::Stencil> unused = Finish(cx_, (*it)->goal, (*it)->token);
       JS_ClearPendingException(cx_);
       it = orphans_.erase(it);
     } else {
@@ -166,7 +198,7 @@ void CompiledScriptCache::ReapOrphans() {
     }
   }
   while (orphans_.size() > kMaxEntries) {
-    JS::CancelCompileToStencilOffThread(cx_, orphans_.front()->token);
+    Cancel(cx_, orphans_.front()->goal, orphans_.front()->token);
     orphans_.pop_front();
   }
 }

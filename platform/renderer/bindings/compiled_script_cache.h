@@ -12,7 +12,8 @@
 // wrapper) that a lazy compile parses again on every load. A script file
 // has one entry, replaced when its text changes; a document's inline
 // scripts share its URL as their name, and keep at most
-// kMaxInlineScriptsPerName texts under it. The cache holds at most
+// kMaxInlineScriptsPerName texts under it. Module scripts are kept as
+// classic ones are, under their own parse goal. The cache holds at most
 // kMaxEntries scripts and kMaxBytes of source, dropping the least recently
 // used; the platform's own scripts, the same for every document, are kept
 // whatever their size.
@@ -57,11 +58,14 @@ class CompiledScriptCache {
     kInline,    // a page's inline script, named by its document
     kPlatform,  // the platform's own scripts: kept whatever their size
   };
+  // What the source parses as.
+  enum class Goal { kScript, kModule };
   struct Key {
     std::string origin;
     std::string resource_name;
     bool full_parse = false;
     Kind kind = Kind::kFile;
+    Goal goal = Goal::kScript;
   };
 
   // `cx` is the isolate's engine context; the cache goes before it does.
@@ -81,6 +85,12 @@ class CompiledScriptCache {
   // compiled it lazily, starts compiling it whole on a helper thread.
   void Put(const Key& key, std::string_view source, RefPtr<JS::Stencil> stencil,
            const JS::ReadOnlyCompileOptions& options);
+  // The stencil Find gives, else `text` (over `source`) compiled now under
+  // the key's goal and Put; null with an exception pending when it does not
+  // compile.
+  RefPtr<JS::Stencil> FindOrCompile(const Key& key, std::string_view source,
+                                    const JS::ReadOnlyCompileOptions& options,
+                                    JS::SourceText<mozilla::Utf8Unit>& text);
 
   size_t size() const { return entries_.size(); }
   size_t hits() const { return hits_; }
@@ -95,6 +105,7 @@ class CompiledScriptCache {
   // reads `text` (over `source`, a copy of its own) until the compile is
   // finished or cancelled, so an entry can go while its compile runs.
   struct WholeCompile {
+    Goal goal = Goal::kScript;
     std::string source;
     JS::SourceText<mozilla::Utf8Unit> text;
     JS::OffThreadToken* token = nullptr;

@@ -6,6 +6,7 @@
 
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
+#include "renderer/bindings/module_map.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/bindings/script_isolate.h"
 
@@ -131,6 +132,41 @@ TEST_F(CompiledScriptCacheTest, AKeptLibraryIsCompiledWholeAndLaterDocumentsRunT
   EXPECT_EQ(Run("https://other.test", nested("b")), "b" + expected);
   EXPECT_EQ(cache.hits(), hits + 2);
   EXPECT_EQ(cache.whole_entries(), 1u);
+}
+
+// A module script is kept as a classic one is, under its own parse goal:
+// the same text under the same name as a classic script is another entry.
+TEST_F(CompiledScriptCacheTest, AModuleCompilesOncePerOriginAndSourceUnderItsOwnGoal) {
+  CompiledScriptCache& cache = isolate_->compiled_scripts();
+  const std::string url = "https://site.test/module.js";
+  // Valid as a module and as a classic script.
+  const std::string source = "globalThis.result = 'ran' + '" +
+                             std::string(CompiledScriptCache::kMinSourceBytes, 'x') +
+                             "'.length;";
+  auto run_module = [&](const std::string& origin) {
+    std::unique_ptr<ScriptContext> context = ScriptContext::Create(isolate_.get(), 0, origin);
+    EXPECT_TRUE(context);
+    EXPECT_TRUE(context->modules()->Compile(url, source, url, "https://site.test/", {}));
+    EXPECT_FALSE(context->modules()->Evaluate(url));
+    ScriptResult result = context->Execute("String(globalThis.result)", "check");
+    return result.ok() ? result.value.GetString() : "";
+  };
+  const std::string expected = "ran" + std::to_string(CompiledScriptCache::kMinSourceBytes);
+  EXPECT_EQ(run_module("https://site.test"), expected);
+  EXPECT_EQ(cache.hits(), 0u);
+  EXPECT_EQ(run_module("https://site.test"), expected);
+  EXPECT_EQ(cache.hits(), 1u);
+  EXPECT_EQ(run_module("https://other.test"), expected);
+  EXPECT_EQ(cache.hits(), 1u);
+  // The classic script of that name and text compiles its own.
+  EXPECT_EQ(Run("https://site.test", source + " globalThis.result", url), expected);
+  EXPECT_EQ(cache.hits(), 1u);
+  EXPECT_EQ(Run("https://site.test", source + " globalThis.result", url), expected);
+  EXPECT_EQ(cache.hits(), 2u);
+  // The module's whole compile (off this thread) is taken in, and runs.
+  ASSERT_TRUE(cache.FinishWholeCompilesForTesting(std::chrono::seconds(30)));
+  EXPECT_EQ(run_module("https://site.test"), expected);
+  EXPECT_EQ(cache.hits(), 3u);
 }
 
 TEST_F(CompiledScriptCacheTest, TheCacheHoldsABoundedNumberOfScriptsAndBytes) {

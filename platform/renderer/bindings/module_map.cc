@@ -5,9 +5,12 @@
 #include <js/Modules.h>
 #include <js/Promise.h>
 #include <js/SourceText.h>
+#include <js/experimental/JSStencil.h>
 
 #include <utility>
 
+#include "renderer/bindings/compiled_script_cache.h"
+#include "renderer/bindings/script_context.h"
 #include "renderer/core/probe/page_graph_probe.h"
 
 namespace script {
@@ -45,6 +48,29 @@ void ModuleMap::SetImport(const std::string& key, const std::string& specifier,
   }
 }
 
+JSObject* ModuleMap::CompileRecord(const JS::CompileOptions& options, std::string_view source,
+                                  JS::SourceText<mozilla::Utf8Unit>& text, bool inline_module) {
+  JSContext* cx = context_->cx();
+  // Where a page graph records, modules compile afresh, as classic scripts
+  // do (see ScriptContext::ExecuteWithValue); tiny ones too.
+  probe::ProbeSink* sink = context_->probe_sink();
+  if ((probe::PageGraphAgentsExist() && sink && sink->HasPageGraphAgents()) ||
+      !CompiledScriptCache::Keeps(source)) {
+    return JS::CompileModule(cx, options, text);
+  }
+  CompiledScriptCache& cache = context_->isolate()->compiled_scripts();
+  const CompiledScriptCache::Key key{
+      context_->security_origin(), options.filename(), false,
+      inline_module ? CompiledScriptCache::Kind::kInline : CompiledScriptCache::Kind::kFile,
+      CompiledScriptCache::Goal::kModule};
+  RefPtr<JS::Stencil> stencil = cache.FindOrCompile(key, source, options, text);
+  if (!stencil) {
+    return nullptr;
+  }
+  JS::InstantiateOptions instantiate(options);
+  return JS::InstantiateModuleStencil(cx, instantiate, stencil);
+}
+
 std::optional<std::vector<std::string>> ModuleMap::Compile(const std::string& key,
                                                            std::string_view source,
                                                            const std::string& url,
@@ -63,7 +89,7 @@ std::optional<std::vector<std::string>> ModuleMap::Compile(const std::string& ke
     entry.Finish(false);
     return std::nullopt;
   }
-  JS::RootedObject record(cx, JS::CompileModule(cx, options, text));
+  JS::RootedObject record(cx, CompileRecord(options, source, text, url.empty()));
   if (!record) {
     entry.Finish(false);
     return std::nullopt;

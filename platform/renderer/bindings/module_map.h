@@ -13,6 +13,7 @@
 #define RENDERER_BINDINGS_MODULE_MAP_H_
 
 #include <jsapi.h>
+#include <js/SourceText.h>
 
 #include <cstdint>
 #include <map>
@@ -94,6 +95,11 @@ class ModuleMap {
   void Trace(JSTracer* tracer);
 
  private:
+  // A module record for `source` in this realm, through the isolate's cache
+  // of compiled scripts; null with an exception pending on failure.
+  JSObject* CompileRecord(const JS::CompileOptions& options, std::string_view source,
+                          JS::SourceText<mozilla::Utf8Unit>& text, bool inline_module);
+
   struct Module {
     JS::Heap<JSObject*> record;
     std::string url;

@@ -785,13 +785,9 @@ JSScript* ScriptContext::CompileScript(const JS::CompileOptions& options, std::s
   CompiledScriptCache& cache = isolate_->compiled_scripts();
   const CompiledScriptCache::Key key{platform ? std::string() : security_origin_,
                                      options.filename(), options.forceFullParse(), *kind};
-  RefPtr<JS::Stencil> stencil = cache.Find(key, source);
+  RefPtr<JS::Stencil> stencil = cache.FindOrCompile(key, source, options, text);
   if (!stencil) {
-    stencil = JS::CompileGlobalScriptToStencil(cx, options, text);
-    if (!stencil) {
-      return nullptr;
-    }
-    cache.Put(key, source, stencil, options);
+    return nullptr;
   }
   JS::InstantiateOptions instantiate(options);
   return JS::InstantiateGlobalStencil(cx, instantiate, stencil);
