@@ -13,11 +13,7 @@
 namespace content::gl {
 namespace {
 
-constexpr uint32_t kArrayBuffer = 0x8892;
 constexpr uint32_t kElementArrayBuffer = 0x8893;
-constexpr uint32_t kCopyReadBuffer = 0x8F36;
-constexpr uint32_t kCopyWriteBuffer = 0x8F37;
-constexpr uint32_t kPixelPackBuffer = 0x88EB;
 constexpr uint32_t kPixelUnpackBuffer = 0x88EC;
 constexpr uint32_t kTransformFeedbackBuffer = 0x8C8E;
 constexpr uint32_t kUniformBuffer = 0x8A11;
