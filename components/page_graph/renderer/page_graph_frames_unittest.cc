@@ -345,6 +345,13 @@ context.startRendering().then(buffer => {
   for (const auto& want : kExpected) {
     EXPECT_EQ(calls[want.method], want.calls) << want.method;
   }
+  // The audio module's own completion script is the platform's, not a
+  // script of the page's: the graph holds the page's one script only.
+  int script_nodes = 0;
+  for (const Node* node : graph->nodes()) {
+    script_nodes += node->IsActorNode() && static_cast<const ActorNode*>(node)->IsScriptNode();
+  }
+  EXPECT_EQ(script_nodes, 1);
 }
 
 // document.referrer is the referrer the browser says the document's load

@@ -964,7 +964,8 @@ bool InstallAudio(RenderFrame* frame, script::ScriptContext* context) {
     return false;
   }
   // Compiled before any page script runs, so nothing the page replaces
-  // reaches it.
+  // reaches it; the platform's own, so no page script id or page-graph
+  // script is made for it.
   bool kept = false;
   const std::optional<script::ScriptError> error = context->ExecuteWithValue(
       kCompletionHandlerScript, "audio",
@@ -972,7 +973,8 @@ bool InstallAudio(RenderFrame* frame, script::ScriptContext* context) {
           [](script::ScriptContext* context, bool* kept, JS::HandleValue value) {
             *kept = context->SetPrivate(kCompletionHandlerKey, value);
           },
-          context, &kept));
+          context, &kept),
+      script::ScriptOrigin{.internal = true});
   return !error && kept;
 }
 
