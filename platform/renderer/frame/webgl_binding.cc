@@ -1499,6 +1499,21 @@ gl::Context::PixelSource ViewPixels(JS::HandleObject pixels, uint32_t type,
   return source;
 }
 
+// The pixels of a view from its element `offset` on (WebGL 2's forms);
+// none when the offset lies past the view's end.
+std::optional<gl::Context::PixelSource> ViewPixelsAt(JS::HandleObject pixels, uint32_t type,
+                                                     uint64_t offset,
+                                                     const JS::AutoRequireNoGC& nogc) {
+  gl::Context::PixelSource source = ViewPixels(pixels, type, nogc);
+  std::optional<Bytes> part = ViewPart(BytesOf(pixels, nogc), offset, 0);
+  if (!part) {
+    return std::nullopt;
+  }
+  source.data = part->data;
+  source.size = part->size;
+  return source;
+}
+
 bool GLTexImage2D(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t level,
                   int32_t internal_format, int32_t width, int32_t height, int32_t border,
                   uint32_t format, uint32_t type, JS::HandleObject pixels) {
@@ -1520,31 +1535,25 @@ bool GLTexImage2DAt(JSContext*, Args&, gl::Context* self, uint32_t target, int32
                     int32_t internal_format, int32_t width, int32_t height, int32_t border,
                     uint32_t format, uint32_t type, JS::HandleObject pixels, uint64_t offset) {
   JS::AutoCheckCannotGC nogc;
-  gl::Context::PixelSource source = ViewPixels(pixels, type, nogc);
-  std::optional<Bytes> part = ViewPart(BytesOf(pixels, nogc), offset, 0);
-  if (!part) {
+  std::optional<gl::Context::PixelSource> source = ViewPixelsAt(pixels, type, offset, nogc);
+  if (!source) {
     self->SetError(gl::kInvalidOperation);
     return true;
   }
-  source.data = part->data;
-  source.size = part->size;
   self->TexImage2DFrom(target, level, internal_format, width, height, border, format, type,
-                       source);
+                       *source);
   return true;
 }
 bool GLTexSubImage2DAt(JSContext*, Args&, gl::Context* self, uint32_t target, int32_t level,
                        int32_t xoffset, int32_t yoffset, int32_t width, int32_t height,
                        uint32_t format, uint32_t type, JS::HandleObject pixels, uint64_t offset) {
   JS::AutoCheckCannotGC nogc;
-  gl::Context::PixelSource source = ViewPixels(pixels, type, nogc);
-  std::optional<Bytes> part = ViewPart(BytesOf(pixels, nogc), offset, 0);
-  if (!part) {
+  std::optional<gl::Context::PixelSource> source = ViewPixelsAt(pixels, type, offset, nogc);
+  if (!source) {
     self->SetError(gl::kInvalidOperation);
     return true;
   }
-  source.data = part->data;
-  source.size = part->size;
-  self->TexSubImage2DFrom(target, level, xoffset, yoffset, width, height, format, type, source);
+  self->TexSubImage2DFrom(target, level, xoffset, yoffset, width, height, format, type, *source);
   return true;
 }
 // The forms reading a pixel unpack buffer: the rasteriser keeps only the
