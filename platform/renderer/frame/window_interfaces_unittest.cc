@@ -270,6 +270,38 @@ TEST_F(WindowInterfacesTest, EveryInterfaceOfJsdomIsOnTheWindowAsTheStandardsCha
   EXPECT_TRUE(absent.empty()) << absent.size() << " interfaces missing: " << absent_text;
 }
 
+// The window is an object of its own interface: Window's prototype (its
+// constructor and tag only: the members are the global's own) under
+// EventTarget's (straight under it: there is no named-properties object), so its class string is "[object Window]", as libraries
+// that tell a browser by it (Konva among them) check; the interface cannot
+// be called or constructed. The values are jsdom's.
+TEST_F(WindowInterfacesTest, TheWindowIsAnObjectOfItsOwnInterface) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>x</p>"));
+  const std::string prelude =
+      "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };";
+  const ExpressionCase kCases[] = {
+      {"[Object.prototype.toString.call(window), String(window), "
+       "Object.prototype.toString.call(globalThis)].join()",
+       "[object Window],[object Window],[object Window]"},
+      {"[window instanceof Window, window instanceof EventTarget, "
+       "Object.getPrototypeOf(window) === Window.prototype, "
+       "EventTarget.prototype.isPrototypeOf(Window.prototype), "
+       "Object.getPrototypeOf(Window) === EventTarget, Window.prototype.constructor === Window, "
+       "window[Symbol.toStringTag]].join()",
+       "true,true,true,true,true,true,Window"},
+      {"[Window.name, Window.length, typeof Window.prototype.addEventListener, "
+       "Object.getOwnPropertyNames(Window.prototype).includes('setTimeout'), "
+       "Object.getOwnPropertyDescriptor(window, 'Window').enumerable].join()",
+       "Window,0,function,false,false"},
+      {"run(() => new Window())", "throw:TypeError"},
+      {"run(() => Window())", "throw:TypeError"},
+  };
+  ExpectEachExpression(site, prelude, kCases);
+}
+
 // What `new` makes of the node interfaces and the named constructors:
 // nodes of the window's document in no tree (templating libraries make
 // their markers with `new Text()` and `new Comment()`), an empty document

@@ -128,6 +128,15 @@ members(HTMLCollectionOf.prototype, {
   get length() { return listLength(checkedList(this, 'HTMLCollection')); },
 });
 defineProperty(HTMLCollectionOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
+// The window's own interface: its members live on the global itself (it
+// is the [Global] one), so Window.prototype holds only its constructor and
+// tag; the global inherits from it, and it from EventTarget's, so that
+// `window instanceof EventTarget` holds and the window's class string is
+// "[object Window]", by which libraries tell a browser.
+if (global.Window === undefined && getPrototypeOf(global) === ObjectOf.prototype) {
+  const WindowInterface = plainInterface('Window', global.EventTarget);
+  setPrototypeOf(global, WindowInterface.prototype);
+}
 // A select's options list is generated (select.options); its own members
 // are these.
 const HTMLOptionsCollection = global.HTMLOptionsCollection || plainInterface('HTMLOptionsCollection', HTMLCollectionOf);
