@@ -39,8 +39,8 @@ inline constexpr size_t kMaxShaderSourceBytes = 1 << 20;
 inline constexpr int kMaxExpressionDepth = 64;
 inline constexpr size_t kMaxExpandedBytes = 4 << 20;
 // The characters all macro expansions of one source may read and write:
-// four times the largest source, which real shaders stay far below.
-inline constexpr size_t kMaxExpansionWork = 4 << 20;
+// twice the largest source, which real shaders stay far below.
+inline constexpr size_t kMaxExpansionWork = 2 << 20;
 inline constexpr int kMaxMacroDepth = 64;
 inline constexpr int kMaxConditionalDepth = 64;
 // The uniforms one shader may declare (flattened), and the struct members.
