@@ -642,11 +642,7 @@ bool Context::VertexAttribPointer(uint32_t index, int32_t size, uint32_t type, b
   }
   // WebGL: offsets and strides are multiples of the type's size, and an
   // array comes from a buffer.
-  if (offset % bytes || stride % bytes || (!array_buffer_ && offset != 0)) {
-    SetError(kInvalidOperation);
-    return false;
-  }
-  if (!array_buffer_) {
+  if (offset % bytes || stride % bytes || !array_buffer_) {
     SetError(kInvalidOperation);
     return false;
   }

@@ -66,7 +66,8 @@ natives.implement('USB', withHandlers(['connect', 'disconnect'], {
   },
   requestDevice(options) { return rejectWith('NotFoundError', 'No device selected.'); },
 }));
-const usb = platformObject('USB', true);
+// Made on first use, as serial and speechSynthesis are.
+let usb = null;
 
 // The browser decides whether the page may use Web Bluetooth; there is no
 // adapter to find devices with.
@@ -86,11 +87,11 @@ natives.implement('Bluetooth', withHandlers(['availabilitychanged'], {
     }
   },
 }));
-const bluetooth = platformObject('Bluetooth', true);
+let bluetooth = null;
 
 natives.implement('Navigator', {
-  get usb() { return usb; },
-  get bluetooth() { return bluetooth; },
+  get usb() { return usb || (usb = platformObject('USB', true)); },
+  get bluetooth() { return bluetooth || (bluetooth = platformObject('Bluetooth', true)); },
 });
 
 natives.implement('SpeechSynthesisVoice', {
