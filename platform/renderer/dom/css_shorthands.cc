@@ -643,7 +643,8 @@ std::optional<std::string> ExpandInto(std::string_view shorthand, std::string_vi
   return std::nullopt;
 }
 
-// The shorthands that may set `longhand`, widest first.
+}  // namespace
+
 std::vector<std::string> ShorthandsOf(std::string_view longhand) {
   for (std::string_view corner : kCorners) {
     if (longhand == corner) {
@@ -677,11 +678,14 @@ std::vector<std::string> ShorthandsOf(std::string_view longhand) {
   return {};
 }
 
-}  // namespace
-
 std::optional<StyleDeclaration> FindThroughShorthands(const StyleDeclarations& block,
                                                       std::string_view property) {
-  const std::vector<std::string> shorthands = ShorthandsOf(property);
+  return FindThroughShorthands(block, property, ShorthandsOf(property));
+}
+
+std::optional<StyleDeclaration> FindThroughShorthands(const StyleDeclarations& block,
+                                                      std::string_view property,
+                                                      const std::vector<std::string>& shorthands) {
   const std::vector<StyleDeclaration>& declarations = block.declarations();
   if (shorthands.empty()) {
     const StyleDeclaration* found = block.Find(property);

@@ -11,6 +11,7 @@
 #define RENDERER_DOM_CSS_SHORTHANDS_H_
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,14 @@ namespace dom {
 // nothing when it declares neither.
 std::optional<StyleDeclaration> FindThroughShorthands(const StyleDeclarations& block,
                                                       std::string_view property);
+
+// The shorthands that may set `longhand`, widest first (none for most
+// properties), for a caller that reads one property from many blocks.
+std::vector<std::string> ShorthandsOf(std::string_view longhand);
+// As above, with `shorthands` = ShorthandsOf(property) worked out once.
+std::optional<StyleDeclaration> FindThroughShorthands(const StyleDeclarations& block,
+                                                      std::string_view property,
+                                                      const std::vector<std::string>& shorthands);
 
 // The parts of a value at its top level (outside brackets and strings):
 // its components separated by white space (`separator` ' '), or its items

@@ -427,6 +427,8 @@ Document::ComputedValue Document::Compute(const Element& element,
     sheets.push_back(sheet.get());
   }
   AuthorSheets(sheets);
+  // Once for every block this property is read from.
+  const std::vector<std::string> shorthands = ShorthandsOf(property);
   for (const StyleSheet* sheet : sheets) {
     const bool user = sheet->origin() == StyleSheet::Origin::kUser;
     candidates.clear();
@@ -434,7 +436,7 @@ Document::ComputedValue Document::Compute(const Element& element,
     for (uint32_t index : candidates) {
       const StyleRule& rule = sheet->rules()[index];
       const std::optional<StyleDeclaration> declaration =
-          FindThroughShorthands(rule.declarations, property);
+          FindThroughShorthands(rule.declarations, property, shorthands);
       if (!declaration ||
           !std::all_of(rule.media.begin(), rule.media.end(), [&](const std::string& media) {
             return MatchesMediaQueryList(media, media_environment_);
@@ -451,7 +453,7 @@ Document::ComputedValue Document::Compute(const Element& element,
     }
   }
   if (const std::optional<StyleDeclaration> declaration =
-          FindThroughShorthands(element.inline_style(), property)) {
+          FindThroughShorthands(element.inline_style(), property, shorthands)) {
     // Inline style outranks every selector of its tier.
     consider(*declaration, declaration->important ? kInlineImportant : kInlineNormal,
              Specificity{UINT32_MAX, UINT32_MAX, UINT32_MAX}, nullptr, true);
