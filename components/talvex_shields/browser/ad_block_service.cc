@@ -538,7 +538,7 @@ void AdBlockService::BuildEngine(AdBlockEngine* engine, std::string list_text) {
                      keep_filter_texts_),
       base::BindOnce(
           [](scoped_refptr<base::SequencedTaskRunner> task_runner,
-             base::WeakPtr<AdBlockEngine> engine, EngineRole role, uint64_t generation,
+             base::WeakPtr<AdBlockEngine> engine, uint64_t generation,
              std::optional<ImageKeeping> keeping, base::WeakPtr<AdBlockService> service,
              BuiltEngine built) {
             const bool from_image = built.from_image;
@@ -547,11 +547,11 @@ void AdBlockService::BuildEngine(AdBlockEngine* engine, std::string list_text) {
                                                  generation, std::move(keeping),
                                                  std::move(built)));
             if (service) {
-              service->OnEngineInstallPosted(role, generation, from_image);
+              service->OnEngineInstallPosted(from_image);
             }
           },
-          task_runner_, engine->AsWeakPtr(), engine->role(), pending.generation,
-          std::move(keeping), weak_factory_.GetWeakPtr()));
+          task_runner_, engine->AsWeakPtr(), pending.generation, std::move(keeping),
+          weak_factory_.GetWeakPtr()));
   ++builds_in_flight_;
 }
 
@@ -596,13 +596,8 @@ void AdBlockService::RemovePendingListLoad() {
   MaybeRunEnginesBuiltCallbacks();
 }
 
-void AdBlockService::OnEngineInstallPosted(EngineRole role, uint64_t generation,
-                                           bool from_image) {
+void AdBlockService::OnEngineInstallPosted(bool from_image) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  PendingBuild& pending = pending_build(role);
-  if (pending.generation == generation) {
-    pending = PendingBuild();
-  }
   ++(from_image ? engines_loaded_from_image_ : engines_built_from_text_);
   --builds_in_flight_;
   MaybeRunEnginesBuiltCallbacks();

@@ -233,7 +233,7 @@ class AdBlockService {
                             std::string resources_json);
   void UseResourcesOn(AdBlockEngine* engine, std::string resources_json);
   // A build's install has been posted to task_runner().
-  void OnEngineInstallPosted(EngineRole role, uint64_t generation, bool from_image);
+  void OnEngineInstallPosted(bool from_image);
   // An engine loader asked for its lists; the load ends when its build
   // starts or a newer list replaces it.
   void AddPendingListLoad();
@@ -263,10 +263,11 @@ class AdBlockService {
   std::string additional_list_text_;
   std::string resources_json_ = "[]";
   uint64_t rebuild_generation_ = 0;
-  // The build started last for an engine, while it is on its way. Two list
-  // sources that change together (the default and first-party list
-  // components at first start) ask for the same lists twice: the second
-  // request joins this build instead of building the same engine again.
+  // The build started last for an engine, on its way or already installed.
+  // Two list sources that change together (the default and first-party list
+  // components at first start) ask for the same lists twice, and a change to
+  // one engine's lists asks for both engines: a request for the lists an
+  // engine is built or being built from starts nothing.
   struct PendingBuild {
     std::shared_ptr<const std::string> list_text;
     bool keep_filter_texts = false;

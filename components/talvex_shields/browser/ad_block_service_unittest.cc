@@ -211,9 +211,9 @@ TEST(AdBlockServiceRebuildTest, ChecksDuringARebuildAreAnsweredByThePreviousEngi
   EXPECT_TRUE(check("https://second.test/a.js"));
 }
 
-// A request for the lists an engine is being built from joins that build;
-// other lists in between start a build of their own, and the lists asked
-// for last are the ones installed.
+// A request for the lists an engine is built or being built from joins that
+// build; other lists in between start a build of their own, and the lists
+// asked for last are the ones installed.
 TEST(AdBlockServiceRebuildTest, ListsAlreadyBeingBuiltAreNotBuiltAgain) {
   struct Case {
     const char* name;
@@ -253,10 +253,14 @@ TEST(AdBlockServiceRebuildTest, ListsAlreadyBeingBuiltAreNotBuiltAgain) {
     env.RunUntilIdle();
     EXPECT_TRUE(same.matched);
     EXPECT_FALSE(other.matched);
-    // Once built, the same lists are built again when asked for.
+    // Once built, the same lists start nothing either; a change to one
+    // engine's lists builds that engine alone.
     service.SetFilterListText(EngineRole::kDefault, c.default_lists.back());
     env.RunUntilIdle();
-    EXPECT_EQ(service.engines_built_from_text(), c.builds + 2);
+    EXPECT_EQ(service.engines_built_from_text(), c.builds);
+    service.SetFilterListText(EngineRole::kDefault, "||later.test^\n");
+    env.RunUntilIdle();
+    EXPECT_EQ(service.engines_built_from_text(), c.builds + 1);
   }
 }
 
