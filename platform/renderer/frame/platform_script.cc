@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/functional/bind.h"
+#include "base/strings/strcat.h"
 #include "base/rand_util.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/event.h"
@@ -26,45 +27,34 @@
 namespace content {
 namespace {
 
-// The platform's scripts (platform_scripts::kBodies) share one prelude in
-// each world: they compile as one script, whose outer function runs the
-// prelude once (capturing the builtins) and answers each body as a function
-// of its natives, closed over the prelude. A world runs the prelude once,
-// not once per API.
+// Each world runs the prelude once, as a script of its own: a function of
+// the global that captures the builtins and answers what it lends the
+// bodies (its top-level names, platform_scripts::kPreludeLent, in an
+// object without a prototype). Each body is a script of its own, a
+// function of its natives and of that object, so a world instantiates only
+// the bodies it runs. Each script compiles once per isolate (the
+// compiled-script cache) and is instantiated in every world that runs it.
 
-// Where a world keeps the bodies once its prelude has run.
-constexpr std::string_view kSharedBodiesKey = "platform script bodies";
-
-std::optional<uint32_t> SharedScriptIndex(std::string_view body) {
-  for (size_t i = 0; i < platform_scripts::kBodyCount; ++i) {
-    const std::string_view& shared = *platform_scripts::kBodies[i];
-    if (body.data() == shared.data() && body.size() == shared.size()) {
-      return static_cast<uint32_t>(i);
-    }
-  }
-  return std::nullopt;
-}
+// Where a world keeps what its prelude lends.
+constexpr std::string_view kPreludeLentKey = "platform prelude";
 
 // (function(global, registerLazyGlobal) {
-//    prelude; return {0: (function(natives) {...}), ...}; })
-// Each body is parenthesised, so the engine compiles it with the outer
-// function (once per isolate, in the compiled-script cache) instead of
-// parsing it again in every world that calls it.
-const std::string& SharedSource() {
-  static const std::string* const source = [] {
-    auto* text = new std::string("(function(global, registerLazyGlobal) {\n'use strict';\n");
-    text->append(platform_scripts::kPrelude);
-    text->append("\nreturn {__proto__: null,\n");
-    for (size_t i = 0; i < platform_scripts::kBodyCount; ++i) {
-      text->append(std::to_string(i));
-      text->append(": (function(natives) {\n");
-      text->append(*platform_scripts::kBodies[i]);
-      text->append("\n}),\n");
-    }
-    text->append("};\n})");
-    return text;
-  }();
+//    prelude; return {__proto__: null, global, registerLazyGlobal, ...}; })
+const std::string& PreludeSource() {
+  static const std::string* const source = new std::string(base::StrCat(
+      {"(function(global, registerLazyGlobal) {\n'use strict';\n", platform_scripts::kPrelude,
+       "\nreturn {__proto__: null, global, registerLazyGlobal, ", platform_scripts::kPreludeLent,
+       "};\n})"}));
   return *source;
+}
+
+// 'use strict'; (function(natives, {global, registerLazyGlobal, ...}) {{
+//    body }})
+// The body is a block, where its declarations may shadow what the prelude
+// lends; its first line is the script's first.
+std::string BodySource(std::string_view body) {
+  return base::StrCat({"'use strict';(function(natives, {global, registerLazyGlobal, ",
+                       platform_scripts::kPreludeLent, "}) {{", body, "\n}})"});
 }
 
 // registerLazyGlobal(builder, name): the global makes `name` by calling
@@ -110,26 +100,23 @@ bool CallPlatformFunction(script::ScriptContext* context, JS::HandleValue functi
   return !context->Call(function, receiver, args, result).has_value();
 }
 
-// The world's bodies (see SharedSource), running the prelude the first
-// time; false when it failed.
-bool SharedBodies(script::ScriptContext* context, JS::MutableHandleObject bodies) {
-  JSContext* cx = context->cx();
-  JS::RootedValue kept(cx);
-  if (!context->GetPrivate(kSharedBodiesKey, &kept)) {
+// What the world's prelude lends, running it the first time; false when
+// it failed.
+bool PreludeLent(script::ScriptContext* context, JS::MutableHandleValue lent) {
+  if (!context->GetPrivate(kPreludeLentKey, lent)) {
     return false;
   }
-  if (kept.isObject()) {
-    bodies.set(&kept.toObject());
+  if (lent.isObject()) {
     return true;
   }
   bool made = false;
   std::optional<script::ScriptError> error = context->ExecuteWithValue(
-      SharedSource(), "platform",
+      PreludeSource(), "prelude",
       base::BindOnce(
-          [](script::ScriptContext* context, JS::MutableHandleValue kept, bool* made,
-             JS::HandleValue outer) {
+          [](script::ScriptContext* context, JS::MutableHandleValue lent, bool* made,
+             JS::HandleValue prelude) {
             JSContext* cx = context->cx();
-            if (!outer.isObject()) {
+            if (!prelude.isObject()) {
               return;
             }
             JS::RootedValueVector argv(cx);
@@ -137,79 +124,56 @@ bool SharedBodies(script::ScriptContext* context, JS::MutableHandleObject bodies
                 !AppendPreludeNatives(context, &argv)) {
               return;
             }
-            *made = CallPlatformFunction(context, outer, argv, kept) && kept.isObject() &&
-                    context->SetPrivate(kSharedBodiesKey, kept);
+            *made = CallPlatformFunction(context, prelude, argv, lent) && lent.isObject() &&
+                    context->SetPrivate(kPreludeLentKey, lent);
           },
-          context, &kept, &made),
+          context, lent, &made),
       script::ScriptOrigin{.internal = true});
-  if (error || !made) {
-    return false;
-  }
-  bodies.set(&kept.toObject());
-  return true;
+  return !error && made;
 }
 
-// A body outside the shared set: compiled with a prelude of its own;
-// `result` is what the body returns.
-bool RunAlone(script::ScriptContext* context, std::string_view body, std::string_view name,
-              JS::HandleObject natives, JS::MutableHandleValue result) {
-  std::string source = "(function(natives, global, registerLazyGlobal) {\n'use strict';\n";
-  source += platform_scripts::kPrelude;
-  source += body;
-  source += "\n})";
-  bool installed = false;
+// Runs `body` over the world's prelude; `result` is what it returns.
+bool RunBody(script::ScriptContext* context, std::string_view body, std::string_view name,
+             JS::HandleObject natives, JS::MutableHandleValue result) {
+  JSContext* cx = context->cx();
+  JS::RootedValue lent(cx);
+  if (!PreludeLent(context, &lent)) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  bool ran = false;
   std::optional<script::ScriptError> error = context->ExecuteWithValue(
-      source, name,
+      BodySource(body), name,
       base::BindOnce(
-          [](script::ScriptContext* context, const JS::HandleObject* natives_object,
-             bool* installed, JS::MutableHandleValue* answer, JS::HandleValue function) {
-            JSContext* cx = context->cx();
+          [](script::ScriptContext* context, JS::HandleObject natives, JS::HandleValue lent,
+             bool* ran, JS::MutableHandleValue result, JS::HandleValue function) {
             if (!function.isObject()) {
               return;
             }
-            JS::RootedValueVector argv(cx);
-            // Through the handle: compiling the source may have moved it.
-            if (!argv.append(JS::ObjectValue(**natives_object)) ||
-                !argv.append(JS::ObjectValue(*context->global())) ||
-                !AppendPreludeNatives(context, &argv)) {
-              return;
-            }
-            *installed = CallPlatformFunction(context, function, argv, *answer);
+            JS::RootedValueArray<2> argv(context->cx());
+            argv[0].setObject(*natives);
+            argv[1].set(lent);
+            *ran = CallPlatformFunction(context, function, argv, result);
           },
-          context, &natives, &installed, &result),
+          context, natives, JS::HandleValue(lent), &ran, result),
       script::ScriptOrigin{.internal = true});
-  return !error && installed;
+  return !error && ran;
 }
 
 }  // namespace
 
 bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
                        std::string_view name, JS::HandleObject natives) {
-  const std::optional<uint32_t> index = SharedScriptIndex(body);
-  if (!index) {
-    JS::RootedValue ignored(context->cx());
-    return RunAlone(context, body, name, natives, &ignored);
-  }
-  JSContext* cx = context->cx();
   script::ContextScope scope(context);
-  JS::RootedObject bodies(cx);
-  JS::RootedValue function(cx);
-  if (!SharedBodies(context, &bodies) || !JS_GetElement(cx, bodies, *index, &function) ||
-      !function.isObject()) {
-    JS_ClearPendingException(cx);
-    return false;
-  }
-  JS::RootedValueArray<1> argv(cx);
-  argv[0].setObject(*natives);
-  JS::RootedValue ignored(cx);
-  return CallPlatformFunction(context, function, argv, &ignored);
+  JS::RootedValue ignored(context->cx());
+  return RunBody(context, body, name, natives, &ignored);
 }
 
 bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
                        std::string_view name, JS::HandleObject natives,
                        JS::MutableHandleValue result) {
   script::ContextScope scope(context);
-  return RunAlone(context, body, name, natives, result);
+  return RunBody(context, body, name, natives, result);
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // Web APIs written in script over a few natives: the body runs once per
-// world, before any page script, as the body of `function(natives)` in
-// strict mode, with `global` the world's global, inside a prelude (run once
-// per world, shared by every body of the world) that gives it
+// world as the body of `function(natives)` in strict mode, with `global` the
+// world's global, over a prelude (run once per world, before any page
+// script, and shared by every body of the world) that lends it what it
+// declares at its top level, among them
 //   domError(name, message)          an error with a DOM exception's name,
 //   makeEvent(type, target, fields)  a plain event record,
 //   bufferToBytes(buffer or view)    its bytes as byte-valued characters,
@@ -27,8 +28,8 @@ namespace content {
 // engine ran out of memory. Inside `context`'s realm.
 bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
                        std::string_view name, JS::HandleObject natives);
-// A script of the embedder's over the same prelude (its own copy of it,
-// compiled with the body): `result` is what the body returns.
+// A script of the embedder's, over the same prelude: `result` is what the
+// body returns.
 bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
                        std::string_view name, JS::HandleObject natives,
                        JS::MutableHandleValue result);

@@ -11,12 +11,10 @@
 
 namespace content::platform_scripts {
 
-// Every script below but the prelude, which RunPlatformScript() compiles
-// together with the prelude (see platform_script.cc).
-extern const std::string_view* const kBodies[];
-extern const size_t kBodyCount;
-
 extern const std::string_view kPrelude;            // js/prelude.js
+// The names the prelude declares at its top level ("a, b, c"): what it
+// lends every other script (see platform_script.cc).
+extern const std::string_view kPreludeLent;
 extern const std::string_view kBlobScript;         // js/blob.js
 extern const std::string_view kDeviceScript;       // js/device.js
 extern const std::string_view kDomScript;          // js/dom.js

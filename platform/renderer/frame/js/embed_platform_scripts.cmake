@@ -1,23 +1,59 @@
 # Writes OUTPUT, a C++ file that defines one std::string_view per script,
-# and kBodies, every script but the prelude:
+# and, with the prelude among them (kPrelude), kPreludeLent: the names the
+# prelude declares at its top level, which it lends every body:
 #   cmake -DOUTPUT=<file.cc> -DSCRIPTS="<name>=<file.js>|..." -P embed_platform_scripts.cmake
 # The bytes go in as a character array, so no text in a script can end the
 # literal; a NUL byte in a script is refused. An embedder's scripts (run
 # over the same prelude) are written the same way with -DHEADER=<its
-# header> -DNAMESPACE=<its namespace> -DBODIES=OFF (no kBodies).
+# header> -DNAMESPACE=<its namespace>.
 if(NOT DEFINED HEADER)
   set(HEADER "renderer/frame/platform_scripts.h")
 endif()
 if(NOT DEFINED NAMESPACE)
   set(NAMESPACE "content::platform_scripts")
 endif()
-if(NOT DEFINED BODIES)
-  set(BODIES ON)
-endif()
+
+# The names `file` declares at its top level, as "a, b, c" in `out`: a line
+# that starts with const, let, function or class (at its first column) is
+# such a declaration, as the prelude writes them. A declaration of another
+# form (a destructuring one) fails the build rather than lend too little.
+function(top_level_names file out)
+  file(READ "${file}" text)
+  # Each match ends at a line's end, or at a semicolon (a list separator).
+  string(REGEX MATCHALL "\n(const|let|function|class) [^\n]*" declarations "\n${text}")
+  set(names "")
+  foreach(declaration ${declarations})
+    string(STRIP "${declaration}" line)
+    # Strings first, then bracketed parts, innermost out, then whatever is
+    # left open on the line (an initializer going on below), so that a
+    # default value or an argument list reads as no declarator.
+    string(REGEX REPLACE "'[^']*'|\"[^\"]*\"|`[^`]*`" "''" line "${line}")
+    set(previous "")
+    while(NOT line STREQUAL previous)
+      set(previous "${line}")
+      string(REGEX REPLACE "\\([^()]*\\)|\\[[^][]*\\]|{[^{}]*}" "" line "${line}")
+    endwhile()
+    string(REGEX REPLACE "[[({].*$" "" line "${line}")
+    if(line MATCHES "^(function|class) ([A-Za-z_$][A-Za-z0-9_$]*)")
+      list(APPEND names "${CMAKE_MATCH_2}")
+    elseif(line MATCHES "^(const|let) (.*)$")
+      string(REGEX REPLACE " =[^,]*" "" declarators "${CMAKE_MATCH_2}")
+      string(REPLACE "," ";" declarators "${declarators}")
+      foreach(name ${declarators})
+        string(STRIP "${name}" name)
+        if(NOT name MATCHES "^[A-Za-z_$][A-Za-z0-9_$]*$")
+          message(FATAL_ERROR "${file}: a top-level declaration not understood: ${declaration}")
+        endif()
+        list(APPEND names "${name}")
+      endforeach()
+    endif()
+  endforeach()
+  list(JOIN names ", " joined)
+  set(${out} "${joined}" PARENT_SCOPE)
+endfunction()
 set(out "// Generated from scripts embedded by platform/renderer/frame/js/embed_platform_scripts.cmake; do not edit.\n")
 string(APPEND out "#include \"${HEADER}\"\n\n#include <iterator>\n\nnamespace ${NAMESPACE} {\nnamespace {\n")
 set(views "")
-set(bodies "")
 string(REPLACE "|" ";" SCRIPTS "${SCRIPTS}")
 foreach(entry ${SCRIPTS})
   string(REPLACE "=" ";" parts "${entry}")
@@ -36,14 +72,11 @@ foreach(entry ${SCRIPTS})
   endif()
   string(APPEND out "constexpr char ${name}Bytes[] = {${bytes}0};\n")
   string(APPEND views "const std::string_view ${name}(${name}Bytes, ${length});\n")
-  if(NOT name STREQUAL "kPrelude")
-    string(APPEND bodies "&${name}, ")
+  if(name STREQUAL "kPrelude")
+    top_level_names("${file}" lent)
+    string(APPEND views "const std::string_view kPreludeLent(\"${lent}\");\n")
   endif()
 endforeach()
-if(BODIES)
-  string(APPEND views "const std::string_view* const kBodies[] = {${bodies}};\n")
-  string(APPEND views "const size_t kBodyCount = std::size(kBodies);\n")
-endif()
 string(APPEND out "}  // namespace\n\n${views}\n}  // namespace ${NAMESPACE}\n")
 file(WRITE "${OUTPUT}.tmp" "${out}")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

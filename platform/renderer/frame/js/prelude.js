@@ -1,4 +1,7 @@
-// Runs first in every platform script, before any page script exists.
+// Runs once in every world, before any page script exists. What it
+// declares at its top level (a line that starts with const, let, function
+// or class) it lends every platform script of the world
+// (embed_platform_scripts.cmake lists the names).
 //
 // Builtins captured now: the code below and the files after it call these,
 // never what a page may since have put in the builtins' place (a page that
