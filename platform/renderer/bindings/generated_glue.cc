@@ -17,6 +17,7 @@ namespace {
 // object to interface name) and its implementations (by key).
 constexpr char kBrandsKey[] = "script implementation brands";
 constexpr std::string_view kImplementationPrefix = "script implementation ";
+constexpr std::string_view kBuildPrefix = "script implementation build ";
 
 bool Brands(ScriptContext* context, bool create, JS::MutableHandleObject brands) {
   JSContext* cx = context->cx();
@@ -93,6 +94,79 @@ bool Brand(ScriptArguments& args) {
   JS::RootedValue name(cx, args.args()[0]);
   args.args().rval().setUndefined();
   return JS::SetWeakMapEntry(cx, brands, object, name);
+}
+
+// implementOnUse(interfaceNames, build): `build` (which calls implement)
+// runs when a member of one of the interfaces is first called, so a page
+// that never uses them never pays for their implementations. Several
+// builds may wait on one interface (the window's members); all run then.
+bool ImplementOnUse(ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  if (args.size() < 2 || !args.args()[0].isObject() || !args.args()[1].isObject() ||
+      !JS::IsCallable(&args.args()[1].toObject())) {
+    return args.ThrowTypeError("implementOnUse(interfaceNames, build)");
+  }
+  JS::RootedObject names(cx, &args.args()[0].toObject());
+  uint32_t length = 0;
+  if (!JS::GetArrayLength(cx, names, &length)) {
+    return false;
+  }
+  JS::RootedValue name(cx);
+  JS::RootedValue waiting(cx);
+  for (uint32_t i = 0; i < length; ++i) {
+    if (!JS_GetElement(cx, names, i, &name) || !name.isString()) {
+      return args.ThrowTypeError("implementOnUse: an interface name is a string");
+    }
+    const std::string key = std::string(kBuildPrefix) + ToUtf8(cx, name.toString());
+    if (!args.context()->GetPrivate(key, &waiting)) {
+      return false;
+    }
+    JS::RootedObject list(cx, waiting.isObject() ? &waiting.toObject()
+                                                 : JS::NewArrayObject(cx, 0));
+    uint32_t count = 0;
+    if (!list || !JS::GetArrayLength(cx, list, &count) ||
+        !JS_SetElement(cx, list, count, args.args()[1])) {
+      return false;
+    }
+    waiting.setObject(*list);
+    if (!args.context()->SetPrivate(key, waiting)) {
+      return false;
+    }
+  }
+  args.args().rval().setUndefined();
+  return true;
+}
+
+// Runs the builds waiting on `interface_name` (once: they are taken
+// first). False when one threw.
+bool RunWaitingBuilds(ScriptContext* context, std::string_view interface_name) {
+  JSContext* cx = context->cx();
+  const std::string key = std::string(kBuildPrefix) + std::string(interface_name);
+  JS::RootedValue waiting(cx);
+  if (!context->GetPrivate(key, &waiting)) {
+    return false;
+  }
+  if (!waiting.isObject()) {
+    return true;
+  }
+  JS::RootedValue none(cx);
+  if (!context->SetPrivate(key, none)) {
+    return false;
+  }
+  JS::RootedObject list(cx, &waiting.toObject());
+  uint32_t count = 0;
+  if (!JS::GetArrayLength(cx, list, &count)) {
+    return false;
+  }
+  JS::RootedValue build(cx);
+  JS::RootedValue ignored(cx);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!JS_GetElement(cx, list, i, &build) ||
+        !JS::Call(cx, JS::UndefinedHandleValue, build, JS::HandleValueArray::empty(), &ignored)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -172,6 +246,26 @@ bool IsScriptImplementedAs(JSContext* cx, JSObject* object, const char* interfac
          world->ModuleInterfaceDerivesFrom(ToUtf8(cx, brand.toString()), interface_name);
 }
 
+bool CheckScriptImplementedItems(JSContext* cx, JS::HandleValue list, const char* interface_name,
+                                 std::string_view what) {
+  JS::RootedObject array(cx, list.isObject() ? &list.toObject() : nullptr);
+  uint32_t length = 0;
+  if (!array || !JS::GetArrayLength(cx, array, &length)) {
+    return false;
+  }
+  JS::RootedValue item(cx);
+  for (uint32_t i = 0; i < length; ++i) {
+    if (!JS_GetElement(cx, array, i, &item)) {
+      return false;
+    }
+    if (!item.isObject() || !IsScriptImplementedAs(cx, &item.toObject(), interface_name)) {
+      return ThrowError(cx, JSEXN_TYPEERR, std::string(what) + " has an item that is not of type '" +
+                                               interface_name + "'.");
+    }
+  }
+  return true;
+}
+
 JSObject* ThisScriptImplemented(JSContext* cx, const JS::CallArgs& args,
                                 const char* interface_name) {
   if (!args.thisv().isObject() ||
@@ -191,6 +285,14 @@ bool CallScriptImplementation(JSContext* cx, JS::CallArgs& args, const char* key
     return false;
   }
   if (!function.isObject()) {
+    // Its implementation may wait for its first use.
+    const std::string_view name(key);
+    if (!RunWaitingBuilds(context, name.substr(0, name.find('.'))) ||
+        !context->GetPrivate(std::string(kImplementationPrefix) + key, &function)) {
+      return false;
+    }
+  }
+  if (!function.isObject()) {
     return ThrowError(cx, JSEXN_TYPEERR, std::string(key) + " is not implemented here.");
   }
   JS::RootedValue receiver(cx, args.thisv());
@@ -199,6 +301,8 @@ bool CallScriptImplementation(JSContext* cx, JS::CallArgs& args, const char* key
 
 bool DefineScriptImplementationNatives(ScriptContext* context, JS::HandleObject natives) {
   return context->DefineFunction(natives, "implement", 2, base::BindRepeating(&Implement)) &&
+         context->DefineFunction(natives, "implementOnUse", 2,
+                                 base::BindRepeating(&ImplementOnUse)) &&
          context->DefineFunction(natives, "brand", 2, base::BindRepeating(&Brand));
 }
 

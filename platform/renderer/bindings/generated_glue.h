@@ -84,6 +84,12 @@ bool ReturnRejectionOnFailure(JSContext* cx, JS::CallArgs& args, bool ok);
 // `interface_name` or of an interface inheriting from it: the type check
 // of an argument of a [ScriptImpl] interface.
 bool IsScriptImplementedAs(JSContext* cx, JSObject* object, const char* interface_name);
+// `list` (an array the glue made of a sequence's objects) holds only
+// objects the script branded as `interface_name`'s, else false with a
+// TypeError naming `what` thrown: a sequence<I> argument of a [ScriptImpl]
+// interface I.
+bool CheckScriptImplementedItems(JSContext* cx, JS::HandleValue list, const char* interface_name,
+                                 std::string_view what);
 // `this` when the world's script branded it as an object of
 // `interface_name` or of an interface inheriting from it (natives.brand),
 // else null with a TypeError thrown.
@@ -91,7 +97,8 @@ JSObject* ThisScriptImplemented(JSContext* cx, const JS::CallArgs& args,
                                 const char* interface_name);
 // Calls the current world's implementation of `key` ("Performance.now",
 // "Performance.timeOrigin.get") with args' `this` and `values`, into
-// args.rval(). A key no script implemented is a TypeError.
+// args.rval(), first running the builds that wait on its interface when
+// it has none yet. A key no script implemented is a TypeError.
 bool CallScriptImplementation(JSContext* cx, JS::CallArgs& args, const char* key,
                               const JS::HandleValueArray& values);
 
@@ -113,7 +120,10 @@ class ScriptContext;
 // Defines on `natives` (a platform script's) the functions it registers
 // its implementations with: implement(interfaceName, table), whose
 // methods and accessors implement the interface's operations and
-// attributes, and brand(interfaceName, object). False when out of memory.
+// attributes; implementOnUse(interfaceNames, build), whose build calls
+// implement when a member of one of the interfaces is first called (a
+// world that never uses them never runs it); and brand(interfaceName,
+// object). False when out of memory.
 bool DefineScriptImplementationNatives(ScriptContext* context, JS::HandleObject natives);
 
 }  // namespace script

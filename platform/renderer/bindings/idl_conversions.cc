@@ -372,6 +372,8 @@ const char* DomExceptionNameText(DomExceptionName name) {
       return "NoModificationAllowedError";
     case DomExceptionName::kNamespaceError:
       return "NamespaceError";
+    case DomExceptionName::kTypeMismatchError:
+      return "TypeMismatchError";
   }
   return "Error";
 }
@@ -402,6 +404,8 @@ int DomExceptionLegacyCode(DomExceptionName name) {
       return 7;
     case DomExceptionName::kNamespaceError:
       return 14;
+    case DomExceptionName::kTypeMismatchError:
+      return 17;
     case DomExceptionName::kAbortError:
       return 20;
     case DomExceptionName::kQuotaExceededError:

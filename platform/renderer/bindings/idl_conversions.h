@@ -238,6 +238,7 @@ enum class DomExceptionName {
   kNetworkError,           // 19
   kNoModificationAllowedError,  // 7
   kNamespaceError,              // 14
+  kTypeMismatchError,           // 17
 };
 const char* DomExceptionNameText(DomExceptionName name);
 int DomExceptionLegacyCode(DomExceptionName name);

@@ -662,6 +662,18 @@ use('svg-types', () => {
 // createImageBitmap of a Blob of SVG (read through blob.js's reader).
 later('image-bitmap', () => createImageBitmap(new Blob(partsOf("<svg xmlns='http://www.w3.org/2000/svg' width='2' height='1'/>"))));
 
+// crypto (its C++) and web_apis.js's signals.
+use('crypto', () => { const a = new U8(8); return (crypto.getRandomValues(a) === a) + ' ' + crypto.randomUUID().length; });
+use('abort', () => {
+  const c = new AbortController();
+  let heard = 0;
+  c.signal.onabort = () => ++heard;
+  c.signal.addEventListener('abort', () => ++heard);
+  const any = AbortSignal.any(partsOf(c.signal));
+  c.abort('r');
+  return heard + ' ' + c.signal.reason + ' ' + any.reason + ' ' + AbortSignal.abort().reason.name;
+});
+
 // screen.js and device.js.
 use('media', () => { const m = matchMedia('(min-width: 1px)'); let heard = 0; m.addListener(() => ++heard); return m.media + ' ' + heard; });
 use('mouse-event', () => { const e = new MouseEvent('click', {clientX: 2.7, bubbles: true}); return e.clientX + ' ' + e.bubbles + ' ' + (e instanceof Event); });
@@ -752,6 +764,8 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"url", "https://hostile.test/path?q=x+y#k https://hostile.test false"},
       {"svg-types", "20mm 0,1,-1,0,1,2 0 0 5 20 1"},
       {"image-bitmap", "object undefined"},
+      {"crypto", "true 36"},
+      {"abort", "2 r r AbortError"},
       {"poisoned", ""},
   });
   const std::map<std::string, int> expected = PageResults(baseline);

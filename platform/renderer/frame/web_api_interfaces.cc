@@ -16,6 +16,7 @@
 #include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/cookie_binding.h"
+#include "renderer/frame/crypto_binding.h"
 #include "renderer/frame/dialog_binding.h"
 #include "renderer/frame/document_scroll.h"
 #include "renderer/frame/frame_window.h"
@@ -35,6 +36,7 @@ namespace {
 
 namespace idl = script::idl;
 using script::CallScriptImplementation;
+using script::CheckScriptImplementedItems;
 using script::InterfaceConstant;
 using script::IsScriptImplementedAs;
 using script::ModuleInterfaceSpec;

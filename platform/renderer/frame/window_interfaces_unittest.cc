@@ -80,7 +80,6 @@ const std::map<std::string, std::string>& KnownParents() {
       {"FileReader", "PlatformEventTarget"},
       {"XMLHttpRequestEventTarget", "PlatformEventTarget"},
       {"WebSocket", "PlatformEventTarget"},
-      {"AbortSignal", "PlatformEventTarget"},
   };
   return *parents;
 }

@@ -109,7 +109,7 @@ class Types:
             return 'numbers'
         if type_name == 'sequence<DOMString>':
             return 'strings'
-        if type_name == 'sequence<object>':
+        if type_name == 'sequence<object>' or self.script_sequence_item(type_name):
             return 'objects'
         if type_name == 'any':
             return 'any'
@@ -122,6 +122,15 @@ class Types:
         if type_name in self.dictionaries:
             return 'dictionary'
         raise ParseError('no conversion to %s' % type_name)
+
+    def script_sequence_item(self, type_name):
+        """The [ScriptImpl] interface a sequence<I> holds objects of, or
+        None: such a sequence is kept as sequence<object> is, each item
+        then brand-checked."""
+        if not (type_name.startswith('sequence<') and type_name.endswith('>')):
+            return None
+        item = type_name[len('sequence<'):-1]
+        return item if item in self.unwrappers and self.unwrappers[item] is None else None
 
     def plain_type(self, type_name, nullable):
         """The C++ type of a converted value kept without rooting."""
@@ -286,6 +295,12 @@ class Types:
             lines.append('if (!idl::ToObjectSequence(cx, %s, %s, &%s)) {' % (value, what, target))
             lines.append('  return false;')
             lines.append('}')
+            item = self.script_sequence_item(type_name)
+            if item:
+                lines.append('if (!CheckScriptImplementedItems(cx, %s, "%s", %s)) {' %
+                             (target, item, what))
+                lines.append('  return false;')
+                lines.append('}')
         elif kind in ('object', 'callback', 'event'):
             test = {'object': '!%s.isObject()' % value,
                     'callback': '!%s.isObject() || !JS::IsCallable(&%s.toObject())' % (value, value),
@@ -1184,6 +1199,10 @@ def emit_static_member(types, interface, member, label, out):
         return
     impl = attributes.get('Impl')
     prefix = "Failed to execute '%s' on '%s'" % (member['name'], label)
+    if not impl and (interface.get('this') == SCRIPT_IMPL_THIS or
+                     'ScriptImpl' in interface['attributes']):
+        emit_script_impl_static(types, interface, member, prefix, out)
+        return
     if 'overload' in member or not impl:
         raise ParseError('%s: a static operation is not overloaded and names its [Impl]' %
                          prefix)
@@ -1192,6 +1211,31 @@ def emit_static_member(types, interface, member, label, out):
     body.extend(lines)
     body.append('args.rval().setUndefined();')
     body.append('return %s(%s);' % (impl, ', '.join(['cx', 'args'] + passed)))
+    if is_promise(member):
+        emit_native(out, glue_name(interface, member, 'static_run'), body)
+        emit_native(out, glue_name(interface, member, 'static'),
+                    ['return ReturnRejectionOnFailure(cx, args, %s(cx, argc, vp));' %
+                     glue_name(interface, member, 'static_run')])
+    else:
+        emit_native(out, glue_name(interface, member, 'static'), body)
+
+
+def emit_script_impl_static(types, interface, member, prefix, out):
+    """A static operation of a [ScriptImpl] interface: its arguments
+    counted and converted, then the script's "static <name>" called on the
+    interface object."""
+    if 'overload' in member or any(argument['variadic'] for argument in member['arguments']):
+        raise ParseError('%s: a script\'s static operation is not overloaded or variadic' %
+                         prefix)
+    body = count_check(member, prefix)
+    lines, passed = argument_lines(types, member, 0, prefix)
+    body.extend(lines)
+    if passed:
+        body.append('JS::RootedValueArray<%d> values(cx);' % len(passed))
+        for index, (argument, var) in enumerate(zip(member['arguments'], passed)):
+            body.extend(script_value_lines(types, argument, var, 'values[%d]' % index))
+    body.extend(script_call_lines('%s.static %s' % (interface['name'], member['name']),
+                                  'values' if passed else None))
     if is_promise(member):
         emit_native(out, glue_name(interface, member, 'static_run'), body)
         emit_native(out, glue_name(interface, member, 'static'),

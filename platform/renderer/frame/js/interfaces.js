@@ -2021,7 +2021,7 @@ setPrototypeOf(PlatformEventTarget, EventTargetOf);
 for (const name of ['URL', 'URLSearchParams', 'Blob', 'File', 'FileList', 'XMLHttpRequestEventTarget',
                     'XMLHttpRequestUpload', 'XMLHttpRequest', 'WebSocket', 'Storage', 'Performance',
                     'EventSource', 'Worker', 'SharedWorker', 'ServiceWorker',
-                    'ServiceWorkerRegistration', 'ServiceWorkerContainer', 'AbortSignal', 'AbortController',
+                    'ServiceWorkerRegistration', 'ServiceWorkerContainer',
                     'ValidityState', 'HTMLOptionsCollection']) {
   const I = global[name];
   if (typeof I === 'function' && I.prototype && !getOwnPropertyDescriptor(I.prototype, toStringTag)) { tag(I, name); }
@@ -2053,7 +2053,6 @@ function handlerAttributes(I, types) {
 handlerAttributes(global.WebSocket, ['open', 'error', 'close', 'message']);
 handlerAttributes(global.XMLHttpRequestEventTarget, ['loadstart', 'progress', 'abort', 'error', 'load', 'timeout', 'loadend']);
 handlerAttributes(global.XMLHttpRequest, ['readystatechange']);
-handlerAttributes(global.AbortSignal, ['abort']);
 
 // --- A mouse event's place on the page ---------------------------------------
 // Its client position plus how far the document is scrolled (the frame's

@@ -1,5 +1,5 @@
 // Smaller window APIs that sites call on every page and break without:
-// crypto's random numbers, AbortController, requestIdleCallback,
+// AbortController, requestIdleCallback,
 // CSS.escape/supports, element focus, insertAdjacent*, hit tests, the
 // intersection and resize observers. Nothing is laid out, so what depends
 // on geometry answers as for an undisplayed page: hit tests find nothing,
@@ -36,6 +36,13 @@ const defineGlobal = (name, value) => {
   if (global[name] === undefined) { define(global, name, value); }
 };
 const illegal = () => { throw new TypeErrorOf('Illegal constructor'); };
+// `build` run once, when first called.
+const once = build => {
+  let built = false;
+  return () => {
+    if (!built) { built = true; build(); }
+  };
+};
 const requireArguments = (args, count, what) => {
   if (args.length < count) {
     throw new TypeErrorOf('Failed to execute ' + what + ': ' + count + ' argument' +
@@ -52,131 +59,138 @@ const checkedElement = (value, what) => {
   return value;
 };
 
-// --- crypto -------------------------------------------------------------------
-
-const kMaxRandomBytes = 65536;
-const hexDigits = '0123456789abcdef';
-class Crypto {
-  constructor(key = undefined) { if (key !== kCryptoKey) { illegal(); } }
-  // Fills an integer typed array with random numbers, as a source of keys
-  // may rely on: never a float array, never more than 64 KiB at once.
-  getRandomValues(array) {
-    requireArguments(arguments, 1, "'getRandomValues' on 'Crypto'");
-    if (!isTypedArray(array)) {
-      throw new TypeErrorOf("Failed to execute 'getRandomValues' on 'Crypto': parameter 1 is not of type 'ArrayBufferView'.");
-    }
-    const kind = callFunction(getOwnPropertyDescriptor(TypedArrayPrototype, Symbol.toStringTag).get, array);
-    if (kind === 'Float32Array' || kind === 'Float64Array') {
-      throw domError('TypeMismatchError', "Failed to execute 'getRandomValues' on 'Crypto': The provided ArrayBufferView is of type '" + kind + "', which is not an integer array type.");
-    }
-    const length = typedArrayByteLength(array);
-    if (length > kMaxRandomBytes) {
-      throw domError('QuotaExceededError', "Failed to execute 'getRandomValues' on 'Crypto': The ArrayBufferView's byte length (" + length + ') exceeds the number of bytes of entropy available via this API (65536).');
-    }
-    const bytes = natives.randomBytes(length);
-    const view = byteView(array);
-    for (let i = 0; i < length; ++i) { view[i] = bytes[i]; }
-    return array;
+// The implementation table of a class's members (for natives.implement),
+// with `extra`'s too. Built when first used, after the page's scripts: only
+// builtins taken before them, and descriptors of no prototype (a page's
+// getters on Object.prototype are not read as their fields).
+const ownNames = Object.getOwnPropertyNames;
+const hasOwnOf = uncurry(Object.prototype.hasOwnProperty);
+const copyMember = (table, source, name) => {
+  const found = getOwnPropertyDescriptor(source, name);
+  const copy = objectCreate(null);
+  if (hasOwnOf(found, 'get')) {
+    copy.get = found.get;
+    copy.set = found.set;
+  } else {
+    copy.value = found.value;
+    copy.writable = found.writable;
   }
-  randomUUID() {
-    const bytes = natives.randomBytes(16);
-    bytes[6] = (bytes[6] & 0x0f) | 0x40;
-    bytes[8] = (bytes[8] & 0x3f) | 0x80;
-    let text = '';
-    for (let i = 0; i < 16; ++i) {
-      if (i === 4 || i === 6 || i === 8 || i === 10) { text += '-'; }
-      text += hexDigits[bytes[i] >> 4] + hexDigits[bytes[i] & 15];
-    }
-    return text;
-  }
-}
-const kCryptoKey = freeze({__proto__: null});
-defineProperty(Crypto.prototype, Symbol.toStringTag, {value: 'Crypto', configurable: true});
-if (global.crypto === undefined) {
-  const crypto = new Crypto(kCryptoKey);
-  defineProperty(global, 'crypto', {get() { return crypto; }, enumerable: true, configurable: true});
-}
-defineGlobal('Crypto', Crypto);
-
-// --- AbortController ------------------------------------------------------------
-
-const signalAbort = new WeakMapOf();
-class AbortSignal extends PlatformEventTarget {
-  #aborted = false;
-  #reason = undefined;
-  constructor(key = undefined) {
-    super();
-    if (key !== kSignalKey) { illegal(); }
-    weakMapSet(signalAbort, this, reason => this.#abort(reason));
-  }
-  get aborted() { return this.#aborted; }
-  get reason() { return this.#reason; }
-  throwIfAborted() { if (this.#aborted) { throw this.#reason; } }
-  #abort(reason) {
-    if (this.#aborted) { return; }
-    this.#aborted = true;
-    this.#reason = reason === undefined ? domError('AbortError', 'signal is aborted without reason') : reason;
-    platformDispatch(this, makeEvent('abort', this));
-  }
-  static abort(reason = undefined) {
-    const signal = new AbortSignal(kSignalKey);
-    weakMapGet(signalAbort, signal)(reason);
-    return signal;
-  }
-  static timeout(milliseconds) {
-    requireArguments(arguments, 1, "'timeout' on 'AbortSignal'");
-    const delay = NumberOf(milliseconds);
-    if (!(delay >= 0) || delay > Number.MAX_SAFE_INTEGER) {
-      throw new TypeErrorOf("Failed to execute 'timeout' on 'AbortSignal': Value is outside the 'unsigned long long' value range.");
-    }
-    const signal = new AbortSignal(kSignalKey);
-    callFunction(setTimeoutOf, global, () => {
-      weakMapGet(signalAbort, signal)(domError('TimeoutError', 'signal timed out'));
-    }, delay);
-    return signal;
-  }
-  static any(signals) {
-    const list = [];
-    for (const signal of signals) {
-      if (!weakMapHas(signalAbort, signal)) {
-        throw new TypeErrorOf("Failed to execute 'any' on 'AbortSignal': Failed to convert value to 'AbortSignal'.");
-      }
-      append(list, signal);
-    }
-    const result = new AbortSignal(kSignalKey);
-    const abort = weakMapGet(signalAbort, result);
-    for (let i = 0; i < list.length; ++i) {
-      if (list[i].aborted) { abort(list[i].reason); return result; }
-    }
-    for (let i = 0; i < list.length; ++i) {
-      const source = list[i];
-      source.addEventListener('abort', () => abort(source.reason));
-    }
-    return result;
-  }
-}
-const kSignalKey = freeze({__proto__: null});
-defineProperty(AbortSignal.prototype, Symbol.toStringTag, {value: 'AbortSignal', configurable: true});
-class AbortController {
-  #signal = new AbortSignal(kSignalKey);
-  get signal() { return this.#signal; }
-  abort(reason = undefined) { weakMapGet(signalAbort, this.#signal)(reason); }
-}
-defineProperty(AbortController.prototype, Symbol.toStringTag, {value: 'AbortController', configurable: true});
-defineGlobal('AbortSignal', AbortSignal);
-defineGlobal('AbortController', AbortController);
-// A request's own signal: it aborts when `source` (a signal or null) does.
-platformShared.isAbortSignal = value => value !== null && typeof value === 'object' && weakMapHas(signalAbort, value);
-platformShared.signalFollowing = source => {
-  const signal = new AbortSignal(kSignalKey);
-  if (source) {
-    const abort = weakMapGet(signalAbort, signal);
-    if (source.aborted) { abort(source.reason); } else { source.addEventListener('abort', () => abort(source.reason)); }
-  }
-  return signal;
+  copy.enumerable = found.enumerable;
+  copy.configurable = found.configurable;
+  defineProperty(table, name, copy);
 };
-// For fetch: whether `value` is a signal, and a way to hear of its abort.
-const isAbortSignal = value => value !== null && typeof value === 'object' && weakMapHas(signalAbort, value);
+const implementationOf = (Class, extra) => {
+  const table = objectCreate(null);
+  const names = ownNames(Class.prototype);
+  for (let i = 0; i < names.length; ++i) {
+    if (names[i] !== 'constructor') { copyMember(table, Class.prototype, names[i]); }
+  }
+  const more = ownNames(extra);
+  for (let i = 0; i < more.length; ++i) { copyMember(table, extra, more[i]); }
+  return table;
+};
+// An object that takes the prototype `new` was called with.
+const constructed = (object, newTarget, fallback, name) => {
+  const prototype = newTarget.prototype;
+  setPrototypeOfOf(object, prototype !== null && typeof prototype === 'object' ? prototype : fallback);
+  natives.brand(name, object);
+  return object;
+};
+
+// --- AbortController ---------------------------------------------------------
+
+// The glue (abort.idl) has checked `this` and converted the arguments. A
+// signal is an event target the DOM's constructor made (its listeners the
+// DOM's), with the signal's state; what follows it (a fetch, a signal of
+// any()) runs before its abort event fires.
+const EventTargetOf = global.EventTarget;
+const setPrototypeOfOf = Object.setPrototypeOf;
+const AbortSignalPrototype = global.AbortSignal.prototype;
+const AbortControllerPrototype = global.AbortController.prototype;
+const kLongestTimerDelay = 2147483647;
+let abortSignal, followSignal, followingSignal, isAbortSignal = value => false;
+// Built when a page first uses a signal or controller (or a request
+// takes one).
+const buildAbort = once(() => {
+  class SignalImpl extends EventTargetOf {
+    #aborted = false;
+    #reason = undefined;
+    #followers = [];
+    #onabort = null;
+    get aborted() { return this.#aborted; }
+    get reason() { return this.#reason; }
+    throwIfAborted() { if (this.#aborted) { throw this.#reason; } }
+    get onabort() { return this.#onabort; }
+    set onabort(handler) { this.#onabort = handler; }
+    static {
+      abortSignal = (signal, reason) => {
+        if (signal.#aborted) { return; }
+        signal.#aborted = true;
+        signal.#reason = reason === undefined ? domError('AbortError', 'signal is aborted without reason') : reason;
+        const followers = signal.#followers;
+        signal.#followers = [];
+        for (let i = 0; i < followers.length; ++i) { followers[i](signal.#reason); }
+        nodeDispatchEvent(signal, new EventOf('abort'));
+      };
+      // `follower(reason)` runs when `signal` aborts (at once if it has).
+      followSignal = (signal, follower) => {
+        if (signal.#aborted) { follower(signal.#reason); } else { append(signal.#followers, follower); }
+      };
+      isAbortSignal = value => value !== null && typeof value === 'object' && #aborted in value;
+    }
+  }
+  const newSignal = () => {
+    const signal = new SignalImpl();
+    setPrototypeOfOf(signal, AbortSignalPrototype);
+    natives.brand('AbortSignal', signal);
+    return signal;
+  };
+  // A new signal that aborts when any of `sources` does.
+  followingSignal = sources => {
+    const signal = newSignal();
+    for (let i = 0; i < sources.length; ++i) {
+      followSignal(sources[i], reason => abortSignal(signal, reason));
+    }
+    return signal;
+  };
+  natives.implement('AbortSignal', implementationOf(SignalImpl, {
+    'static abort'(reason) {
+      const signal = newSignal();
+      abortSignal(signal, reason);
+      return signal;
+    },
+    'static timeout'(milliseconds) {
+      const signal = newSignal();
+      // Past a timer's longest delay the signal never times out (a timer
+      // would fire at once).
+      if (milliseconds <= kLongestTimerDelay) {
+        callFunction(setTimeoutOf, global, () => {
+          abortSignal(signal, domError('TimeoutError', 'signal timed out'));
+        }, milliseconds);
+      }
+      return signal;
+    },
+    // `signals` is the glue's array of signals.
+    'static any'(signals) { return followingSignal(signals); },
+  }));
+  class ControllerImpl {
+    #signal = newSignal();
+    get signal() { return this.#signal; }
+    abort(reason) { abortSignal(this.#signal, reason); }
+  }
+  natives.implement('AbortController', implementationOf(ControllerImpl, {
+    constructor(newTarget) {
+      return constructed(new ControllerImpl(), newTarget, AbortControllerPrototype, 'AbortController');
+    },
+  }));
+});
+natives.implementOnUse(['AbortSignal', 'AbortController'], buildAbort);
+// A request's own signal: it aborts when `source` (a signal or null) does.
+platformShared.isAbortSignal = value => isAbortSignal(value);
+platformShared.signalFollowing = source => {
+  buildAbort();
+  return followingSignal(source ? [source] : []);
+};
 
 // --- requestIdleCallback ------------------------------------------------------------
 

@@ -1,0 +1,153 @@
+// The window's smaller APIs as their IDL modules declare them: each
+// interface is on the window with its prototype and class string, its
+// members check `this` and convert their arguments in the generated glue,
+// and the implementations' own refusals follow. Each table row is an
+// expression a page evaluates and the text of its value ("throw:" and the
+// error's name when it throws).
+#include <string>
+
+#include "base/test/task_environment.h"
+#include "base/threading/platform_thread.h"
+#include "gtest/gtest.h"
+#include "renderer/test/library_site.h"
+
+namespace content {
+namespace {
+
+class WindowApiModulesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(site_.started());
+    ASSERT_TRUE(site_.Commit("<!DOCTYPE html><p id=p>text</p>"));
+  }
+
+  base::test::TaskEnvironment env_;
+  script::ScriptBudget budget_;
+  SiteRenderer site_{budget_};
+};
+
+// crypto: one Crypto per window; getRandomValues fills an integer typed
+// array of at most 65536 bytes in place, randomUUID makes version 4 ids.
+TEST_F(WindowApiModulesTest, CryptoIsItsModulesGlue) {
+  const ExpressionCase kCases[] = {
+      {"crypto instanceof Crypto && crypto === window.crypto", "true"},
+      {"Object.prototype.toString.call(crypto)", "[object Crypto]"},
+      {"Object.getPrototypeOf(crypto) === Crypto.prototype", "true"},
+      {"Object.getOwnPropertyNames(crypto).length", "0"},
+      {"run(() => new Crypto())", "throw:TypeError:Illegal constructor"},
+      {"Crypto.prototype.getRandomValues.length + ',' + Crypto.prototype.randomUUID.length",
+       "1,0"},
+      {"run(() => Crypto.prototype.getRandomValues.call({}, new Uint8Array(4)))",
+       "throw:TypeError:Illegal invocation"},
+      {"run(() => Crypto.prototype.randomUUID.call(Object.create(crypto)))",
+       "throw:TypeError:Illegal invocation"},
+      {"run(() => crypto.getRandomValues())", "throw:TypeError"},
+      {"run(() => crypto.getRandomValues([1, 2]))", "throw:TypeError"},
+      {"run(() => crypto.getRandomValues(new ArrayBuffer(4)))", "throw:TypeError"},
+      {"run(() => crypto.getRandomValues(new Float32Array(4)).length)", "throw:TypeMismatchError"},
+      {"run(() => crypto.getRandomValues(new Float64Array(4)).length)", "throw:TypeMismatchError"},
+      {"run(() => crypto.getRandomValues(new DataView(new ArrayBuffer(4))))",
+       "throw:TypeMismatchError"},
+      {"(() => { try { crypto.getRandomValues(new Float32Array(1)); } catch (e) {"
+       " return e instanceof DOMException && e.code === 17; } })()",
+       "true"},
+      {"run(() => crypto.getRandomValues(new Uint8Array(65537)).length)", "throw:QuotaExceededError"},
+      {"run(() => crypto.getRandomValues(new Uint32Array(16385)).length)", "throw:QuotaExceededError"},
+      {"(() => { const a = new Uint8Array(65536); return crypto.getRandomValues(a) === a &&"
+       " a.some(x => x !== 0); })()",
+       "true"},
+      {"(() => { const a = new BigInt64Array(2); crypto.getRandomValues(a);"
+       " return a[0] !== 0n || a[1] !== 0n; })()",
+       "true"},
+      {"(() => { const b = new Uint8Array(8); crypto.getRandomValues(b.subarray(2, 4));"
+       " return b[0] === 0 && b[1] === 0 && b[4] === 0; })()",
+       "true"},
+      {"/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/"
+       ".test(crypto.randomUUID())",
+       "true"},
+      {"crypto.randomUUID() !== crypto.randomUUID()", "true"},
+  };
+  ExpectEachExpression(site_, kSurfacePrelude, kCases);
+}
+
+// AbortController and AbortSignal: a signal is an event target of the
+// DOM's; the statics convert their arguments (timeout's delay as an
+// [EnforceRange] unsigned long long, any()'s list as signals only).
+TEST_F(WindowApiModulesTest, AbortControllerAndSignalAreTheirModulesGlue) {
+  const ExpressionCase kCases[] = {
+      {"new AbortController().signal instanceof AbortSignal", "true"},
+      {"Object.getPrototypeOf(AbortSignal.prototype) === EventTarget.prototype", "true"},
+      {"Object.getPrototypeOf(AbortSignal) === EventTarget", "true"},
+      {"new AbortController().signal instanceof EventTarget", "true"},
+      {"Object.prototype.toString.call(new AbortController())", "[object AbortController]"},
+      {"Object.prototype.toString.call(AbortSignal.abort())", "[object AbortSignal]"},
+      {"(() => { const c = new AbortController(); return c.signal === c.signal; })()", "true"},
+      {"Object.getOwnPropertyNames(new AbortController()).length", "0"},
+      {"run(() => AbortController())", "throw:TypeError"},
+      {"run(() => new AbortSignal())", "throw:TypeError:Illegal constructor"},
+      {"run(() => AbortController.prototype.abort.call({}))",
+       "throw:TypeError:Illegal invocation"},
+      {"run(() => getter(AbortController, 'signal').call(AbortSignal.abort()))",
+       "throw:TypeError:Illegal invocation"},
+      {"run(() => getter(AbortSignal, 'aborted').call(new EventTarget()))",
+       "throw:TypeError:Illegal invocation"},
+      {"run(() => AbortSignal.prototype.throwIfAborted.call(new AbortController()))",
+       "throw:TypeError:Illegal invocation"},
+      {"(() => { class Mine extends AbortController {} const c = new Mine();"
+       " return c instanceof Mine && c.signal.aborted === false; })()",
+       "true"},
+      {"(() => { const c = new AbortController(); c.abort();"
+       " return c.signal.aborted + ' ' + c.signal.reason.name; })()",
+       "true AbortError"},
+      {"(() => { const c = new AbortController(); c.abort(7); c.abort(8);"
+       " return c.signal.reason; })()",
+       "7"},
+      {"run(() => AbortSignal.abort('why').throwIfAborted())", "throw:undefined"},
+      {"run(() => new AbortController().signal.throwIfAborted())", "undefined"},
+      // Listeners are the DOM's, and the handler runs first.
+      {"(() => { const c = new AbortController(), seen = []; c.signal.onabort = e => seen.push("
+       "'h' + (e instanceof Event) + e.type + (e.target === c.signal));"
+       " c.signal.addEventListener('abort', () => seen.push('l'));"
+       " c.abort(); c.abort(); return seen.join(); })()",
+       "htrueaborttrue,l"},
+      {"(() => { const s = new AbortController().signal; s.onabort = 5; return s.onabort; })()",
+       "null"},
+      {"run(() => AbortSignal.timeout())", "throw:TypeError"},
+      {"run(() => AbortSignal.timeout(-1))", "throw:TypeError"},
+      {"run(() => AbortSignal.timeout(NaN))", "throw:TypeError"},
+      {"run(() => AbortSignal.timeout(2 ** 53))", "throw:TypeError"},
+      {"AbortSignal.timeout(2 ** 53 - 1).aborted", "false"},
+      {"run(() => AbortSignal.any())", "throw:TypeError"},
+      {"run(() => AbortSignal.any(5))", "throw:TypeError"},
+      {"(() => { try { AbortSignal.any([new EventTarget()]); } catch (e) { return e.message; } })()",
+       "Failed to execute 'any' on 'AbortSignal': parameter 1 has an item that is not of type "
+       "'AbortSignal'."},
+      {"run(() => AbortSignal.any([AbortSignal.abort(), {}]))", "throw:TypeError"},
+      {"AbortSignal.any([]).aborted", "false"},
+      {"AbortSignal.any([new AbortController().signal, AbortSignal.abort(3)]).reason", "3"},
+      {"(() => { const c = new AbortController(); const any = AbortSignal.any("
+       "new Set([c.signal])); c.abort(4); return any.aborted + ' ' + any.reason; })()",
+       "true 4"},
+  };
+  ExpectEachExpression(site_, std::string(kSurfacePrelude) +
+                                  "const getter = (I, name) =>"
+                                  " Object.getOwnPropertyDescriptor(I.prototype, name).get;",
+                       kCases);
+}
+
+// AbortSignal.timeout aborts its signal with a TimeoutError from a task.
+TEST_F(WindowApiModulesTest, ATimeoutSignalAbortsFromATask) {
+  EXPECT_EQ(site_.EvaluateString("window.timed = AbortSignal.timeout(0);"
+                                 "timed.addEventListener('abort', () => { window.heard = true; });"
+                                 "String(timed.aborted)"),
+            "false");
+  std::string outcome;
+  for (int i = 0; i < 200 && outcome != "true TimeoutError"; ++i) {
+    base::PlatformThread::Sleep(base::Milliseconds(5));
+    outcome = site_.EvaluateString("window.heard + ' ' + (timed.reason && timed.reason.name)");
+  }
+  EXPECT_EQ(outcome, "true TimeoutError");
+}
+
+}  // namespace
+}  // namespace content
