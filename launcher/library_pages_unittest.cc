@@ -193,6 +193,29 @@ const std::vector<LibraryPage>& Pages() {
       {"katex.html", "KaTeX (maths typeset into HTML and MathML, errors)"},
       {"imask.html", "IMask (input masks: patterns, numbers, dates, typing)"},
       {"choices.html", "Choices.js (select boxes and text inputs built over :scope queries)"},
+      {"papaparse.html", "Papa Parse (CSV: headers, typing, quotes, unparse, a File in chunks)"},
+      {"signals.html", "Preact Signals (signals, computed, effects and batches driving the DOM)"},
+      {"gridjs.html", "Grid.js (tables over Preact: sorting, paging, search, formatters)"},
+      {"pikaday.html", "Pikaday (date picker: calendar DOM, month moves, limits, inline)"},
+      {"sweetalert2.html", "SweetAlert2 (dialogs: confirm, validated input, toasts, Escape)"},
+      {"quill.html", "Quill (rich text: deltas, formats, a toolbar, typing read by its observer)"},
+      {"htmx.html",
+       "htmx (hx- attributes: swaps from requests, forms, out-of-band, hx-on, process)",
+       "jsdom's document.evaluate refuses htmx's XPath query for hx-on attributes (it asks for "
+       "no result type), so htmx stops as it starts",
+       // The button's request swaps the list in, its events in the order
+       // htmx gives them (settling at once with a delay of 0, before the
+       // request's end); outerHTML replaces the span with the <b> (a plain
+       // HTMLElement); the form posts its controls; hx-select keeps only
+       // #pick while the out-of-band div is swapped by id; markup added
+       // later works once processed; hx-on on the list's parent counts the
+       // one swap inside it.
+       {"true", "<ul><li>one</li><li>two</li></ul>",
+        "configRequest:load beforeRequest:load beforeSwap:list afterSwap:list afterSettle:list "
+        "afterRequest:load",
+        "true", "<b id=\"replaced\">new</b>", "true", "{\"q\":\"kept\",\"c\":\"on\"} post",
+        "<p>sent</p>", "true", "<i id=\"pick\">picked</i>", "<div id=\"oob-target\">after</div>",
+        "true", "3", "done", "kept", "2.0.11", "1"}},
       {"chartjs.html",
        "Chart.js (charts on canvas)",
        "jsdom has no canvas: its getContext returns null and Chart.js draws nothing",

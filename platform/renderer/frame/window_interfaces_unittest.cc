@@ -347,6 +347,65 @@ TEST_F(WindowInterfacesTest, NewMakesNodesOfTheWindowsDocumentAndRefusesWhatAPag
   ExpectEachExpression(site, prelude, kCases);
 }
 
+// The elements the HTML standard gives no interface of their own are plain
+// HTMLElements however they are made (htmx's swaps, Quill's formats and
+// many libraries test the class): only names the standard does not know
+// are unknown, and the same names in SVG are SVG elements.
+TEST_F(WindowInterfacesTest, AnElementWithoutAnInterfaceOfItsOwnIsAnHTMLElementNotAnUnknownOne) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><b id=b>x</b><section id=s></section><blink id=k></blink>"));
+  const std::string prelude =
+      "const kind = e => Object.prototype.toString.call(e).slice(8, -1);";
+  const ExpressionCase kCases[] = {
+      {"['b', 's', 'k'].map(id => kind(document.getElementById(id))).join()",
+       "HTMLElement,HTMLElement,HTMLUnknownElement"},
+      {"['i', 'em', 'strong', 'code', 'nav', 'main', 'summary', 'wbr', 'center', 'noscript',"
+       " 'search', 'u'].map(t => kind(document.createElement(t))).join()",
+       "HTMLElement,HTMLElement,HTMLElement,HTMLElement,HTMLElement,HTMLElement,HTMLElement,"
+       "HTMLElement,HTMLElement,HTMLElement,HTMLElement,HTMLElement"},
+      {"['applet', 'blink', 'foo', 'x-foo', 'span', 'SECTION'].map(t =>"
+       " kind(document.createElement(t))).join()",
+       "HTMLUnknownElement,HTMLUnknownElement,HTMLUnknownElement,HTMLElement,HTMLSpanElement,"
+       "HTMLElement"},
+      {"(() => { const t = document.createElement('template'); t.innerHTML = '<b>x</b><i>y</i>';"
+       " const d = new DOMParser().parseFromString('<article>a</article>', 'text/html');"
+       " return [kind(t.content.firstChild), kind(t.content.lastChild), kind(d.body.firstChild),"
+       " document.createElement('b') instanceof HTMLUnknownElement].join(); })()",
+       "HTMLElement,HTMLElement,HTMLElement,false"},
+      {"kind(document.createElementNS('http://www.w3.org/2000/svg', 'b'))", "SVGElement"},
+  };
+  ExpectEachExpression(site, prelude, kCases);
+}
+
+// A button's value is its value attribute both ways (Quill's toolbar sets
+// button.value and picks each button's icon by reading it back), and the
+// form submits it with the button that submits.
+TEST_F(WindowInterfacesTest, AButtonsValueIsItsAttribute) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><form id=f><button id=b name=n value=v1>go</button>"
+                          "<button id=e>none</button></form>"));
+  const std::string prelude = "const b = document.getElementById('b');";
+  const ExpressionCase kCases[] = {
+      {"[b.value, document.getElementById('e').value, "
+       "document.getElementById('e').hasAttribute('value')].join()",
+       "v1,,false"},
+      {"(() => { const c = document.createElement('button'); c.value = 'ordered';"
+       " return [c.value, c.getAttribute('value'), c.outerHTML].join('|'); })()",
+       "ordered|ordered|<button value=\"ordered\"></button>"},
+      {"(() => { b.value = null; const n = b.value; b.setAttribute('value', 'x');"
+       " return [n, b.value].join(); })()",
+       "null,x"},
+      {"(() => { b.value = 'sent'; return [...new FormData(document.getElementById('f'), b)]"
+       ".map(e => e.join('=')).join('&'); })()",
+       "n=sent"},
+  };
+  ExpectEachExpression(site, prelude, kCases);
+}
+
 // The language's builtins the engine lacks and current browsers have:
 // grouping and Promise.withResolvers as the standard defines them (jsdom's
 // Node has neither, so the values are the standard's; the arrays' and
