@@ -93,52 +93,15 @@ for (const name of ['HTMLElement', 'SVGElement']) {
   defineProperty(global[name].prototype, 'dataset', {get: dataset, enumerable: true, configurable: true});
 }
 
-// --- Geometry: nothing is laid out, so every box is empty at the origin ---
-// (libraries ask for sizes to decide what is visible and where to place
-// things; a document that is never drawn answers as an undisplayed one),
-// except the text of a displayed inline or absolutely placed element, whose
-// box is its text set in its font, a replaced element and a block of a
-// width in px (natives.textBox: [width, height, clientWidth,
-// clientHeight]).
-function emptyRect() {
-  return {x: 0, y: 0, width: 0, height: 0, top: 0, right: 0, bottom: 0, left: 0};
-}
 function brandedElement(self) {
   getAttributeNames(self);  // a non-element `this` throws here
   return self;
 }
+// The box of an element (natives.textBox: [width, height, clientWidth,
+// clientHeight], null for none), for the rectangles of idl/cssom_view.idl
+// (interfaces.js).
 const textBox = natives.textBox;
-const boxOf = element => textBox ? textBox(element) : null;
-// getBoundingClientRect's DOMRect (interfaces.js) asks for the same box.
-platformShared.textBoxOf = boxOf;
-const round = Math.round;
-defineProperty(elementPrototype, 'getBoundingClientRect', {
-  value: function getBoundingClientRect() { brandedElement(this); return emptyRect(); },
-  writable: true, enumerable: true, configurable: true});
-defineProperty(elementPrototype, 'getClientRects', {
-  value: function getClientRects() { brandedElement(this); return []; },
-  writable: true, enumerable: true, configurable: true});
-// (The scrolling members are idl/scroll.idl's.)
-for (const [name, index] of [['clientWidth', 2], ['clientHeight', 3]]) {
-  defineProperty(elementPrototype, name, {
-    get() { const box = boxOf(brandedElement(this)); return box ? round(box[index]) : 0; },
-    enumerable: true, configurable: true});
-}
-for (const name of ['clientTop', 'clientLeft']) {
-  defineProperty(elementPrototype, name, {
-    get() { brandedElement(this); return 0; }, enumerable: true, configurable: true});
-}
-for (const [name, index] of [['offsetWidth', 0], ['offsetHeight', 1]]) {
-  defineProperty(global.HTMLElement.prototype, name, {
-    get() { const box = boxOf(brandedElement(this)); return box ? round(box[index]) : 0; },
-    enumerable: true, configurable: true});
-}
-for (const name of ['offsetTop', 'offsetLeft']) {
-  defineProperty(global.HTMLElement.prototype, name, {
-    get() { brandedElement(this); return 0; }, enumerable: true, configurable: true});
-}
-defineProperty(global.HTMLElement.prototype, 'offsetParent', {
-  get() { brandedElement(this); return null; }, enumerable: true, configurable: true});
+platformShared.textBoxOf = element => textBox ? textBox(element) : null;
 
 // --- Encodings: UTF-8 only, as the Encoding Standard's TextEncoder is. ---
 const charCodeAt = stringCharCodeAt;

@@ -1255,16 +1255,21 @@ const rects = lazyGlobal(['DOMRectReadOnly', 'DOMRect'], () => {
   classInterface(DOMRect, 'DOMRect');
   return DOMRect;
 });
-// The boxes of a document that is never laid out: empty, at the origin,
-// but for a displayed inline element's text, set in its font (dom.js).
-members(ElementOf.prototype, {
-  getBoundingClientRect() {
-    attrElementNames(this);
-    const box = platformShared.textBoxOf ? platformShared.textBoxOf(this) : null;
-    const DOMRect = rects();
-    return box ? new DOMRect(0, 0, box[0], box[1]) : new DOMRect(0, 0, 0, 0);
-  },
-});
+// The rectangles of idl/cssom_view.idl (its glue checks `this`): at the
+// origin, of the element's box (dom.js), else empty.
+{
+  const boxRect = element => {
+    const box = platformShared.textBoxOf ? platformShared.textBoxOf(element) : null;
+    return box ? new (rects())(0, 0, box[0], box[1]) : null;
+  };
+  natives.implement('Element', {
+    getBoundingClientRect() { return boxRect(this) || new (rects())(0, 0, 0, 0); },
+    getClientRects() {
+      const rect = boxRect(this);
+      return rect ? [rect] : [];
+    },
+  });
+}
 
 // --- Ranges ---------------------------------------------------------------
 const RangeOf = global.Range;

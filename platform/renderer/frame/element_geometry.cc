@@ -1,0 +1,84 @@
+#include "renderer/frame/element_geometry.h"
+
+#include <cmath>
+#include <optional>
+
+#include "renderer/dom/element.h"
+#include "renderer/frame/fonts_binding.h"
+#include "renderer/frame/frame_window.h"
+
+namespace content {
+namespace {
+
+enum class Edge { kWidth, kHeight };
+enum class Box { kBorder, kClient };
+
+// The box's `edge` in whole CSS pixels (halves round up, as the engine's
+// Math.round does); 0 when the element has no box.
+int BoxEdge(JSContext* cx, const dom::Element& element, Box which, Edge edge) {
+  RenderFrame* frame = FrameOfCurrentWorld(cx);
+  if (!frame) {
+    // A world without a frame draws nothing: no box.
+    JS_ClearPendingException(cx);
+    return 0;
+  }
+  std::optional<ElementBox> box = ElementBoxOf(frame, element);
+  if (!box) {
+    return 0;
+  }
+  const canvas::TextRunSize& size = which == Box::kBorder ? box->border : box->client;
+  const double value = edge == Edge::kWidth ? size.width : size.height;
+  return std::isfinite(value) ? static_cast<int>(std::floor(value + 0.5)) : 0;
+}
+
+bool ReturnEdge(JSContext* cx, JS::CallArgs& args, const dom::Element* element, Box which,
+                Edge edge) {
+  args.rval().setInt32(BoxEdge(cx, *element, which, edge));
+  return true;
+}
+
+bool ReturnZero(JS::CallArgs& args) {
+  args.rval().setInt32(0);
+  return true;
+}
+
+}  // namespace
+
+bool ElementClientTop(JSContext*, JS::CallArgs& args, dom::Element*) {
+  return ReturnZero(args);
+}
+
+bool ElementClientLeft(JSContext*, JS::CallArgs& args, dom::Element*) {
+  return ReturnZero(args);
+}
+
+bool ElementClientWidth(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  return ReturnEdge(cx, args, element, Box::kClient, Edge::kWidth);
+}
+
+bool ElementClientHeight(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  return ReturnEdge(cx, args, element, Box::kClient, Edge::kHeight);
+}
+
+bool HTMLElementOffsetParent(JSContext*, JS::CallArgs& args, dom::Element*) {
+  args.rval().setNull();
+  return true;
+}
+
+bool HTMLElementOffsetTop(JSContext*, JS::CallArgs& args, dom::Element*) {
+  return ReturnZero(args);
+}
+
+bool HTMLElementOffsetLeft(JSContext*, JS::CallArgs& args, dom::Element*) {
+  return ReturnZero(args);
+}
+
+bool HTMLElementOffsetWidth(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  return ReturnEdge(cx, args, element, Box::kBorder, Edge::kWidth);
+}
+
+bool HTMLElementOffsetHeight(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  return ReturnEdge(cx, args, element, Box::kBorder, Edge::kHeight);
+}
+
+}  // namespace content

@@ -1,0 +1,32 @@
+// The numbers of idl/cssom_view.idl: an element's client box and an HTML
+// element's offset box, read from the box ElementBoxOf gives it in the
+// current world's frame (0 for an element with none, or in a world with
+// no frame). Nothing is placed inside a parent's box, so the offsets and
+// the client box's insets are 0 and there is no offset parent.
+//
+// Renderer main thread.
+#ifndef RENDERER_FRAME_ELEMENT_GEOMETRY_H_
+#define RENDERER_FRAME_ELEMENT_GEOMETRY_H_
+
+#include <jsapi.h>
+
+namespace dom {
+class Element;
+}
+
+namespace content {
+
+bool ElementClientTop(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+bool ElementClientLeft(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+bool ElementClientWidth(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+bool ElementClientHeight(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+
+bool HTMLElementOffsetParent(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+bool HTMLElementOffsetTop(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+bool HTMLElementOffsetLeft(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+bool HTMLElementOffsetWidth(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+bool HTMLElementOffsetHeight(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+
+}  // namespace content
+
+#endif  // RENDERER_FRAME_ELEMENT_GEOMETRY_H_

@@ -1,0 +1,154 @@
+// The geometry members of idl/cssom_view.idl in a page, through the
+// frame's real objects: their shape, the glue's `this` checks, and the
+// boxes they answer (the values beside the reference DOM's, which answers
+// 0 and empty rectangles for every element).
+#include "renderer/frame/element_geometry.h"
+
+#include <string>
+
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+#include "renderer/bindings/script_isolate.h"
+#include "renderer/test/library_site.h"
+
+namespace content {
+namespace {
+
+// A span of text (a box of its text's size), a block 120px wide with
+// padding and a border, an undisplayed one, and an svg shape.
+constexpr char kPage[] =
+    "<!DOCTYPE html><body><span id=text>abc</span>"
+    "<div id=block style='width: 120px; height: 30px; padding: 4px; border: 1px solid'></div>"
+    "<div id=hidden style='display: none; width: 50px'></div>"
+    "<svg><rect id=shape width=5 height=5 /></svg></body>";
+const std::string kGeometryPrelude =
+    std::string(kSurfacePrelude) +
+    "const $ = id => document.getElementById(id);"
+    "const rect = r => [r.x, r.y, Math.round(r.width), Math.round(r.height)].join();"
+    "const getter = (o, name) => Object.getOwnPropertyDescriptor(o, name).get;";
+
+class ElementGeometryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(site_.started());
+    ASSERT_TRUE(site_.Commit(kPage));
+  }
+  // `expression`'s value, as a string, after the prelude.
+  std::string Evaluate(const std::string& expression) {
+    return site_.EvaluateString("(() => {" + kGeometryPrelude + "return String(" + expression +
+                                ");})()");
+  }
+
+  base::test::TaskEnvironment env_;
+  script::ScriptBudget budget_;
+  SiteRenderer site_{budget_};
+};
+
+// The members as the standard's IDL gives them: the client box and the
+// rectangles on Element.prototype, the offset box on HTMLElement's (an svg
+// element has none).
+TEST_F(ElementGeometryTest, TheMembersHaveTheirIdlShape) {
+  const ExpressionCase kCases[] = {
+      {"shape(Element.prototype, 'clientWidth')", "function,undefined,undefined,true,true,"},
+      {"shape(Element.prototype, 'clientTop')", "function,undefined,undefined,true,true,"},
+      {"shape(Element.prototype, 'getBoundingClientRect')",
+       "undefined,undefined,function,true,true,true"},
+      {"shape(Element.prototype, 'getClientRects')", "undefined,undefined,function,true,true,true"},
+      {"[getBoundingClientRect, getClientRects].map(f => f.length).join()", "0,0"},
+      {"shape(HTMLElement.prototype, 'offsetParent')", "function,undefined,undefined,true,true,"},
+      {"shape(HTMLElement.prototype, 'offsetHeight')", "function,undefined,undefined,true,true,"},
+      {"['offsetWidth', 'offsetTop', 'offsetParent'].some(n => n in $('shape'))", "false"},
+      {"Object.hasOwn($('text'), 'clientWidth') || Object.hasOwn(Element.prototype, 'offsetWidth')",
+       "false"},
+  };
+  // (The operations, found on the prototype, as a page's script calls them.)
+  ExpectEachExpression(site_,
+                       kGeometryPrelude +
+                           "const {getBoundingClientRect, getClientRects} = Element.prototype;",
+                       kCases);
+}
+
+// Each member checks `this` before it answers: a non-element (and, for the
+// offset box, an element that is not an HTML one) is an illegal invocation.
+TEST_F(ElementGeometryTest, AThisOfAnotherKindIsAnIllegalInvocation) {
+  const char* const kElementMembers[] = {"clientTop", "clientLeft", "clientWidth",
+                                         "clientHeight"};
+  const char* const kHtmlMembers[] = {"offsetParent", "offsetTop", "offsetLeft", "offsetWidth",
+                                      "offsetHeight"};
+  const char* const kNotElements[] = {"{}", "document", "document.createTextNode('x')", "window",
+                                      "null", "Object.create(Element.prototype)"};
+  for (const char* self : kNotElements) {
+    for (const char* member : kElementMembers) {
+      SCOPED_TRACE(std::string(member) + " of " + self);
+      EXPECT_EQ(Evaluate(std::string("run(() => getter(Element.prototype, '") + member +
+                         "').call(" + self + "))"),
+                "throw:TypeError:Illegal invocation");
+    }
+    for (const char* method : {"getBoundingClientRect", "getClientRects"}) {
+      SCOPED_TRACE(std::string(method) + " of " + self);
+      EXPECT_EQ(Evaluate(std::string("run(() => Element.prototype.") + method + ".call(" + self +
+                         "))"),
+                "throw:TypeError:Illegal invocation");
+    }
+  }
+  for (const char* self : {"{}", "document", "$('shape')", "document.createTextNode('x')"}) {
+    for (const char* member : kHtmlMembers) {
+      SCOPED_TRACE(std::string(member) + " of " + self);
+      EXPECT_EQ(Evaluate(std::string("run(() => getter(HTMLElement.prototype, '") + member +
+                         "').call(" + self + "))"),
+                "throw:TypeError:Illegal invocation");
+    }
+  }
+}
+
+// An element with a box answers it: the bounding rectangle is a DOMRect at
+// the origin of the box's size, its one client rectangle the same; offset*
+// round the border box, client* the box inside the borders (none for a
+// line of text). An element with no box answers an empty rectangle, no
+// client rectangles and zeros. Extra arguments are ignored.
+TEST_F(ElementGeometryTest, AnElementWithABoxAnswersItAndOneWithoutAnswersNothing) {
+  const ExpressionCase kCases[] = {
+      {"$('block').getBoundingClientRect() instanceof DOMRect", "true"},
+      {"rect($('block').getBoundingClientRect(1, 2))", "0,0,130,40"},
+      {"[...$('block').getClientRects()].map(rect).join('|')", "0,0,130,40"},
+      {"[$('block').offsetWidth, $('block').offsetHeight, $('block').clientWidth,"
+       " $('block').clientHeight].join()",
+       "130,40,128,38"},
+      {"[$('block').offsetTop, $('block').offsetLeft, $('block').clientTop,"
+       " $('block').clientLeft, $('block').offsetParent].join()",
+       "0,0,0,0,"},
+      {"(() => { const r = $('text').getBoundingClientRect(), list = $('text').getClientRects();"
+       "  return [r.width > 0, r.width === $('text').offsetWidth || Math.abs(r.width -"
+       "          $('text').offsetWidth) <= 0.5, list.length, list[0].width === r.width,"
+       "          list[0] !== r, $('text').clientWidth].join(); })()",
+       "true,true,1,true,true,0"},
+      {"[rect($('hidden').getBoundingClientRect()), $('hidden').getClientRects().length,"
+       " $('hidden').offsetWidth, $('hidden').clientWidth].join('|')",
+       "0,0,0,0|0|0|0"},
+      {"[rect($('shape').getBoundingClientRect()), $('shape').getClientRects().length,"
+       " $('shape').clientWidth].join('|')",
+       "0,0,0,0|0|0"},
+      {"(() => { const d = document.createElement('div'); d.style.width = '10px';"
+       "  return [d.getClientRects().length, d.clientWidth].join(); })()",
+       "0,0"},
+  };
+  ExpectEachExpression(site_, kGeometryPrelude, kCases);
+}
+
+// A page that replaces the builtins the rectangles are made with still
+// gets them whole.
+TEST_F(ElementGeometryTest, ReplacedBuiltinsDoNotReachTheRectangles) {
+  const ExpressionCase kCases[] = {
+      {"(() => { const made = window.DOMRect; window.DOMRect = function() { return {}; };"
+       "  Object.defineProperty(Array.prototype, 0, {set() { throw 1; }, configurable: true});"
+       "  try { const list = $('block').getClientRects();"
+       "    return [list.length, list[0] instanceof made,"
+       "            $('block').getBoundingClientRect() instanceof made].join(); }"
+       "  finally { delete Array.prototype[0]; window.DOMRect = made; } })()",
+       "1,true,true"},
+  };
+  ExpectEachExpression(site_, kGeometryPrelude, kCases);
+}
+
+}  // namespace
+}  // namespace content
