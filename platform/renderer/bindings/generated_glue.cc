@@ -3,11 +3,13 @@
 #include <jsfriendapi.h>
 #include <js/Array.h>
 #include <js/CallAndConstruct.h>
+#include <js/ForOfIterator.h>
 #include <js/Promise.h>
 #include <js/WeakMap.h>
 
 #include "base/functional/bind.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 
 namespace script {
@@ -244,6 +246,47 @@ bool IsScriptImplementedAs(JSContext* cx, JSObject* object, const char* interfac
   DomWorld* world = DomWorld::FromContext(context);
   return brand.isString() && world &&
          world->ModuleInterfaceDerivesFrom(ToUtf8(cx, brand.toString()), interface_name);
+}
+
+bool ToScriptValueSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
+                           ScriptValueConversion convert, JS::MutableHandleValue out) {
+  if (!value.isObject()) {
+    return ThrowError(cx, JSEXN_TYPEERR, std::string(what) + " is not an iterable object.");
+  }
+  JS::ForOfIterator iterator(cx);
+  if (!iterator.init(value, JS::ForOfIterator::ThrowOnNonIterable)) {
+    return false;
+  }
+  JS::RootedValueVector items(cx);
+  JS::RootedValue item(cx);
+  JS::RootedValue converted(cx);
+  while (true) {
+    bool done = false;
+    if (!iterator.next(&item, &done)) {
+      return false;
+    }
+    if (done) {
+      break;
+    }
+    if (items.length() >= idl::kMaxSequenceLength) {
+      ThrowError(cx, JSEXN_RANGEERR, std::string(what) + " has too many items.");
+      iterator.closeThrow();
+      return false;
+    }
+    if (!convert(cx, item, &converted)) {
+      return false;
+    }
+    if (!items.append(converted)) {
+      JS_ReportOutOfMemory(cx);
+      return false;
+    }
+  }
+  JSObject* array = JS::NewArrayObject(cx, items);
+  if (!array) {
+    return false;
+  }
+  out.setObject(*array);
+  return true;
 }
 
 bool CheckScriptImplementedItems(JSContext* cx, JS::HandleValue list, const char* interface_name,

@@ -84,6 +84,13 @@ bool ReturnRejectionOnFailure(JSContext* cx, JS::CallArgs& args, bool ok);
 // `interface_name` or of an interface inheriting from it: the type check
 // of an argument of a [ScriptImpl] interface.
 bool IsScriptImplementedAs(JSContext* cx, JSObject* object, const char* interface_name);
+// Web IDL's sequence conversion of `value` for a script implementation:
+// a new array of its items (at most idl::kMaxSequenceLength), each
+// converted by `convert` (false: an exception is pending).
+using ScriptValueConversion = bool (*)(JSContext* cx, JS::HandleValue item,
+                                       JS::MutableHandleValue out);
+bool ToScriptValueSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
+                           ScriptValueConversion convert, JS::MutableHandleValue out);
 // `list` (an array the glue made of a sequence's objects) holds only
 // objects the script branded as `interface_name`'s, else false with a
 // TypeError naming `what` thrown: a sequence<I> argument of a [ScriptImpl]

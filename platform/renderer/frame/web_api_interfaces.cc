@@ -38,6 +38,7 @@ namespace {
 namespace idl = script::idl;
 using script::CallScriptImplementation;
 using script::CheckScriptImplementedItems;
+using script::ToScriptValueSequence;
 using script::InterfaceConstant;
 using script::IsScriptImplementedAs;
 using script::ModuleInterfaceSpec;

@@ -149,5 +149,97 @@ TEST_F(WindowApiModulesTest, ATimeoutSignalAbortsFromATask) {
   EXPECT_EQ(outcome, "true TimeoutError");
 }
 
+// Blob, File and FileReader: the parts are converted by the glue (a
+// blob, a buffer, else a string made well-formed), the options as their
+// dictionaries, and the reader reads only blobs.
+TEST_F(WindowApiModulesTest, BlobFileAndFileReaderAreTheirModulesGlue) {
+  const ExpressionCase kCases[] = {
+      {"new Blob() instanceof Blob && new File([], 'a') instanceof Blob", "true"},
+      {"Object.getPrototypeOf(File.prototype) === Blob.prototype && Object.getPrototypeOf(File) === Blob",
+       "true"},
+      {"Object.getPrototypeOf(FileReader.prototype) === EventTarget.prototype", "true"},
+      {"[Object.prototype.toString.call(new Blob()), Object.prototype.toString.call(new File([], 'f')),"
+       " Object.prototype.toString.call(new FileReader())].join()",
+       "[object Blob],[object File],[object FileReader]"},
+      {"[Blob.length, File.length, FileReader.length, Blob.prototype.slice.length].join()", "0,2,0,0"},
+      {"Object.getOwnPropertyNames(new File([], 'f')).length", "0"},
+      {"run(() => Blob())", "throw:TypeError"},
+      {"run(() => getter(Blob, 'size').call({}))", "throw:TypeError:Illegal invocation"},
+      {"run(() => getter(File, 'name').call(new Blob()))", "throw:TypeError:Illegal invocation"},
+      {"run(() => Blob.prototype.slice.call(new FileReader()))", "throw:TypeError:Illegal invocation"},
+      {"run(() => FileReader.prototype.abort.call(new Blob()))", "throw:TypeError:Illegal invocation"},
+      {"run(() => new Blob(5))", "throw:TypeError"},
+      {"run(() => new Blob('ab'))", "throw:TypeError"},
+      {"run(() => new Blob([Symbol()]))", "throw:TypeError"},
+      {"run(() => new Blob([], 5))", "throw:TypeError"},
+      {"run(() => new Blob([], {endings: 'windows'}))", "throw:TypeError"},
+      {"run(() => new File(['a']))", "throw:TypeError"},
+      {"run(() => new File(['a'], Symbol()))", "throw:TypeError"},
+      {"run(() => new File(['a'], 'f', {lastModified: 2n}))", "throw:TypeError"},
+      // A lone surrogate is U+FFFD, three bytes (it threw a URIError).
+      {"new Blob(['\\uD800']).size", "3"},
+      {"new Blob(['ab', new Uint8Array([1, 2]), new Blob(['cd']), 5, {toString: () => 'x'}]).size",
+       "8"},
+      {"new Blob(new Set(['ab', 'c'])).size", "3"},
+      {"new Blob(['a\\r\\nb\\rc'], {endings: 'native'}).size + ' ' + new Blob(['a\\r\\nb']).size",
+       "5 4"},
+      {"new Blob([], {type: 'Text/HTML'}).type + '|' + new Blob([], {type: 'a\\u00e9'}).type",
+       "text/html|"},
+      {"(() => { const b = new Blob(['abcdef']); return [b.slice(1, 3).size, b.slice(-2).size,"
+       " b.slice(4, 2).size, b.slice(undefined, undefined, 'X/Y').type, b.slice(-1e20, 1e20).size,"
+       " b.slice(1) instanceof Blob, b.slice.call(new File(['ab'], 'f'), 1) instanceof File].join(); })()",
+       "2,2,0,x/y,6,true,false"},
+      {"(() => { const f = new File(['x'], {toString: () => 'n'}, {type: 't/p', lastModified: 7.9});"
+       " return [f.name, f.type, f.lastModified, f.size, f.webkitRelativePath === ''].join(); })()",
+       "n,t/p,7,1,true"},
+      {"Math.abs(new File([], 'f').lastModified - Date.now()) < 60000", "true"},
+      {"(() => { class Mine extends Blob {} const b = new Mine(['ab']);"
+       " return b instanceof Mine && b.size === 2; })()",
+       "true"},
+      {"FileReader.EMPTY + FileReader.prototype.LOADING + new FileReader().DONE", "3"},
+      {"(() => { const r = new FileReader(); return [r.readyState, r.result, r.error].join(); })()",
+       "0,,"},
+      {"run(() => new FileReader().readAsText())", "throw:TypeError"},
+      {"run(() => new FileReader().readAsText('abc'))", "throw:TypeError"},
+      {"run(() => new FileReader().readAsArrayBuffer({size: 1}))", "throw:TypeError"},
+      {"run(() => new FileReader().readAsText(new Blob(), Symbol()))", "throw:TypeError"},
+      {"(() => { const r = new FileReader(); r.readAsText(new Blob(['a']));"
+       " try { r.readAsDataURL(new Blob()); } catch (e) { return r.readyState + e.name; } })()",
+       "1InvalidStateError"},
+      {"(() => { const r = new FileReader(); r.onload = 5; return r.onload; })()", "null"},
+      {"URL.createObjectURL(new File(['a'], 'f')).startsWith('blob:')", "true"},
+      {"run(() => URL.createObjectURL({}))", "throw:TypeError"},
+  };
+  ExpectEachExpression(site_, std::string(kSurfacePrelude) +
+                                  "const getter = (I, name) =>"
+                                  " Object.getOwnPropertyDescriptor(I.prototype, name).get;",
+                       kCases);
+  // What a read or a blob's promise gives, once settled; invalid UTF-8 is
+  // read as replacement characters (text() gave the bytes as they were).
+  const std::string read =
+      "(how, blob) => new Promise((resolve, reject) => { const r = new FileReader(), seen = [];"
+      " for (const type of ['loadstart', 'progress', 'load'])"
+      "   r.addEventListener(type, e => seen.push(type + (e instanceof ProgressEvent ? e.loaded : '?')));"
+      " r.onloadend = () => resolve(seen.join(' ') + ' ' + r.readyState + ' ' +"
+      "   (r.result instanceof ArrayBuffer ? 'buffer' + r.result.byteLength : r.result));"
+      " r[how](blob); })";
+  EXPECT_EQ(SettledOutcomes(site_,
+                            "[() => (" + read + ")('readAsText', new Blob(['h\\u00e9'])),"
+                            " () => (" + read + ")('readAsArrayBuffer', new Blob(['abc'])),"
+                            " () => (" + read + ")('readAsDataURL', new Blob(['hi'], {type: 'a/b'})),"
+                            " () => (" + read + ")('readAsBinaryString', new Blob([new Uint8Array([255])])),"
+                            " () => new Blob([new Uint8Array([0x68, 0xff, 0x69])]).text(),"
+                            " () => new Blob(['\\u00e9']).arrayBuffer().then(b => b.byteLength),"
+                            " () => Blob.prototype.text.call({})]",
+                            "Illegal invocation"),
+            "ok loadstart0 progress3 load3 2 h\xC3\xA9|"
+            "ok loadstart0 progress3 load3 2 buffer3|"
+            "ok loadstart0 progress2 load2 2 data:a/b;base64,aGk=|"
+            "ok loadstart0 progress1 load1 2 \xC3\xBF|"
+            "ok h\xEF\xBF\xBDi|"
+            "ok 2|"
+            "TypeError Illegal invocation");
+}
+
 }  // namespace
 }  // namespace content

@@ -77,7 +77,6 @@ const std::map<std::string, std::string>& KnownParents() {
       // The platform scripts' event targets keep their listeners in a
       // class of their own, which derives from EventTarget.
       {"Performance", "PlatformEventTarget"},
-      {"FileReader", "PlatformEventTarget"},
       {"XMLHttpRequestEventTarget", "PlatformEventTarget"},
       {"WebSocket", "PlatformEventTarget"},
   };

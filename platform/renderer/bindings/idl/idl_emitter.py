@@ -80,6 +80,16 @@ class Types:
         self.unions = []
 
     def kind(self, type_name):
+        if type_name.startswith('sequence<(') and type_name.endswith(')>'):
+            # A sequence of a union of buffers, [ScriptImpl] interfaces and
+            # a string, for a script implementation: a new array of the
+            # items, each converted as the union says (Blob's parts).
+            for member in union_members(type_name[len('sequence<'):-1]):
+                member_kind = self.kind(member)
+                if not (member_kind in ('buffer', 'string') or
+                        (member_kind == 'interface' and self.unwrappers.get(member, 1) is None)):
+                    raise ParseError('%s: a sequence of a union of %s' % (type_name, member))
+            return 'values'
         if type_name.startswith('('):
             if type_name not in self.unions:
                 for member in union_members(type_name):
@@ -301,6 +311,13 @@ class Types:
                              (target, item, what))
                 lines.append('  return false;')
                 lines.append('}')
+        elif kind == 'values':
+            lines.append('if (!ToScriptValueSequence(cx, %s, %s, [](JSContext* cx, JS::HandleValue '
+                         'item, JS::MutableHandleValue out) -> bool {' % (value, what))
+            lines.extend('  ' + line for line in self.union_item_lines(type_name))
+            lines.append('}, &%s)) {' % target)
+            lines.append('  return false;')
+            lines.append('}')
         elif kind in ('object', 'callback', 'event'):
             test = {'object': '!%s.isObject()' % value,
                     'callback': '!%s.isObject() || !JS::IsCallable(&%s.toObject())' % (value, value),
@@ -317,6 +334,31 @@ class Types:
         elif kind == 'union':
             lines.extend(self.convert_union(type_name, attributes, value, target, what))
         return lines
+
+    def union_item_lines(self, type_name):
+        """The body of a conversion of one item of a 'values' sequence into
+        `out`: an object of a [ScriptImpl] member or a buffer as itself,
+        else the string member's conversion (a TypeError without one)."""
+        members = union_members(type_name[len('sequence<'):-1])
+        lines = []
+        for member in members:
+            if self.kind(member) == 'interface':
+                lines += ['if (item.isObject() && IsScriptImplementedAs(cx, &item.toObject(), '
+                          '"%s")) {' % member, '  out.set(item);', '  return true;', '}']
+        for member in members:
+            if self.kind(member) == 'buffer':
+                lines += ['if (item.isObject() && idl::UnwrapBufferSource(&item.toObject(), '
+                          'idl::BufferSourceKind::%s, false)) {' % BUFFER_TYPES[member],
+                          '  out.set(item);', '  return true;', '}']
+        strings = [member for member in members if self.kind(member) == 'string']
+        if not strings:
+            return lines + ['return idl::ThrowTypeError(cx, "An item is not of type \'%s\'.");' %
+                            type_name]
+        convert = 'ToUsvString' if strings[0] == 'USVString' else 'ToDomString'
+        return lines + ['std::optional<std::string> text = idl::%s(cx, item);' % convert,
+                        'JSString* string = text ? NewString(cx, *text) : nullptr;',
+                        'if (!string) {', '  return false;', '}',
+                        'out.setString(string);', 'return true;']
 
     def convert_union(self, type_name, attributes, value, target, what):
         """Web IDL's union conversion: null or undefined to the dictionary
@@ -425,7 +467,7 @@ class Types:
         if kind == 'any':
             initial = 'JS::NullValue()' if default == 'null' else 'JS::UndefinedValue()'
             return 'JS::RootedValue %s(cx, %s);' % (var, initial), True
-        if kind == 'objects':
+        if kind in ('objects', 'values'):
             # Undefined until converted: an empty list.
             return 'JS::RootedValue %s(cx, JS::UndefinedValue());' % var, True
         if kind in ('object', 'callback', 'event', 'buffer', 'typed-array') or (
@@ -755,7 +797,7 @@ def script_value_lines(types, argument, var, target):
     kind = types.kind(type_name)
     rooted_object = kind == 'interface' and type_name in types.unwrappers
     optional = argument['optional'] and argument['default'] is None and not rooted_object and (
-        kind not in ('any', 'objects', 'object', 'callback', 'dictionary'))
+        kind not in ('any', 'objects', 'values', 'object', 'callback', 'dictionary'))
     value = '*' + var if optional else var
     if kind in ('string', 'enum'):
         inner = ['JSString* text = NewString(cx, %s);' % ('*' + value if nullable else value),
@@ -768,7 +810,7 @@ def script_value_lines(types, argument, var, target):
         lines = ['%s.setBoolean(%s);' % (target, value)]
     elif kind in ('integer', 'number'):
         lines = ['%s.set(JS::NumberValue(static_cast<double>(%s)));' % (target, value)]
-    elif kind in ('any', 'objects'):
+    elif kind in ('any', 'objects', 'values'):
         lines = ['%s.set(%s);' % (target, var)]
     elif kind in ('object', 'callback') or rooted_object:
         lines = ['%s.setObjectOrNull(%s);' % (target, var)]

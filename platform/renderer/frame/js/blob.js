@@ -1,13 +1,35 @@
-// toBlob(), OffscreenCanvas's convertToBlob() and Blob, over the canvas natives (encodeForBlob).
+// Blob, File and FileReader of blob.idl (the glue has checked `this` and
+// converted the arguments before any member here runs), toBlob() and
+// convertToBlob() over the canvas natives (encodeForBlob), and the object
+// URLs that name blobs. The interfaces' implementations are built when a
+// page first uses one of them (or the platform makes a blob): after the
+// page's scripts, so they use only builtins taken before them.
 const setTimeoutOf = global.setTimeout;
-// Blobs are known by their bytes' entry (an instanceof would ask the
-// page's Symbol.hasInstance).
-const toBytes = part => {
-  if (weakMapHas(blobBytes, part)) { return weakMapGet(blobBytes, part); }
-  if (isBufferSource(part)) { return bufferToBytes(part); }
-  return unescapeOf(encodeURIComponentOf(StringOf(part)));
+const setPrototypeOfOf = Object.setPrototypeOf;
+const ownNames = Object.getOwnPropertyNames;
+const hasOwnOf = uncurry(Object.prototype.hasOwnProperty);
+const dateNow = Date.now, mathTrunc = Math.trunc, numberIsFinite = Number.isFinite;
+const EventTargetOf = global.EventTarget;
+const dispatchAt = uncurry(EventTargetOf.prototype.dispatchEvent);
+const base64Of = global.btoa;
+const BlobPrototype = global.Blob.prototype;
+const FilePrototype = global.File.prototype;
+const FileReaderPrototype = global.FileReader.prototype;
+const later = f => callFunction(setTimeoutOf, global, f, 0);
+// `build` run once, when first called.
+const once = build => {
+  let built = false;
+  return () => {
+    if (!built) { built = true; build(); }
+  };
 };
+
+// Each blob's bytes, as a byte string (a picked file's are the chooser's,
+// read when asked: file_input.js's readPicked).
 const blobBytes = new WeakMapOf();
+const bytesOf = blob => weakMapGet(blobBytes, blob);
+const pickedRead = blob => platformShared.readPicked ? platformShared.readPicked(blob) : null;
+const pickedSize = blob => platformShared.pickedSize ? platformShared.pickedSize(blob) : null;
 // A type outside printable ASCII is no type; others are lower-cased.
 function blobType(type) {
   for (let i = 0; i < type.length; ++i) {
@@ -16,50 +38,286 @@ function blobType(type) {
   }
   return stringToLowerCase(type);
 }
-class Blob {
-  #type;
-  constructor(parts = undefined, options = undefined) {
-    // The parts are a sequence: taken through their iterator, as Web IDL
-    // converts one.
-    const list = parts === undefined || parts === null ? [] : arrayFrom(parts);
-    let bytes = '';
-    for (let i = 0; i < list.length; ++i) { bytes += toBytes(list[i]); }
-    weakMapSet(blobBytes, this, bytes);
-    this.#type = options && options.type !== undefined ? blobType(StringOf(options.type)) : '';
+// A string part's line endings as the platform writes them ("native").
+function nativeEndings(text) {
+  let out = '';
+  for (let i = 0; i < text.length; ++i) {
+    const c = text[i];
+    if (c === '\r') {
+      out += '\n';
+      if (text[i + 1] === '\n') { ++i; }
+    } else {
+      out += c;
+    }
   }
-  static {
-    platformShared.blobBytes = value => weakMapHas(blobBytes, value) ? weakMapGet(blobBytes, value) : null;
-    platformShared.blobType = blob => blob.#type;
+  return out;
+}
+// The glue's parts (blobs, buffers and well-formed strings) as one byte
+// string, a string's as UTF-8.
+function partsBytes(parts, endings) {
+  let bytes = '';
+  if (parts === undefined) { return bytes; }
+  for (let i = 0; i < parts.length; ++i) {
+    const part = parts[i];
+    if (typeof part === 'string') {
+      bytes += unescapeOf(encodeURIComponentOf(endings === 'native' ? nativeEndings(part) : part));
+    } else if (weakMapHas(blobBytes, part)) {
+      bytes += bytesOf(part);
+    } else {
+      bytes += bufferToBytes(part);
+    }
   }
-  get size() { return weakMapGet(blobBytes, this).length; }
-  get type() { return this.#type; }
-  arrayBuffer() {
-    return promiseResolve(bytesToArrayBuffer(weakMapGet(blobBytes, this)));
-  }
-  text() {
-    const bytes = weakMapGet(blobBytes, this);
-    try { return promiseResolve(decodeURIComponentOf(escapeOf(bytes))); }
-    catch (e) { return promiseResolve(bytes); }
-  }
-  // The bytes from `start` to `end` (negative ones count from the end),
-  // as a new blob of `contentType`.
-  slice(start = undefined, end = undefined, contentType = undefined) {
-    const bytes = weakMapGet(blobBytes, this);
-    const size = bytes.length;
-    const relative = (value, fallback) => {
-      if (value === undefined) { return fallback; }
-      let number = NumberOf(value);
-      number = number !== number ? 0 : number < 0 ? Math.ceil(number) : Math.floor(number);
-      return number < 0 ? (size + number > 0 ? size + number : 0) : (number < size ? number : size);
-    };
-    const from = relative(start, 0);
-    const to = relative(end, size);
-    const type = contentType === undefined ? '' : blobType(StringOf(contentType));
-    const part = new Blob(undefined, {__proto__: null, type});
-    weakMapSet(blobBytes, part, to > from ? stringSlice(bytes, from, to) : '');
-    return part;
+  return bytes;
+}
+// UTF-8 bytes as text, each bad sequence one replacement character.
+function utf8Text(bytes) {
+  try { return decodeURIComponentOf(escapeOf(bytes)); } catch (e) {
+    let out = '';
+    for (let i = 0; i < bytes.length;) {
+      const c = stringCharCodeAt(bytes, i);
+      const length = c < 0x80 ? 1 : c >= 0xc2 && c < 0xe0 ? 2 : c >= 0xe0 && c < 0xf0 ? 3 : c >= 0xf0 && c < 0xf5 ? 4 : 0;
+      if (length === 0) { out += '\uFFFD'; ++i; continue; }
+      const piece = stringSlice(bytes, i, i + length);
+      try { out += decodeURIComponentOf(escapeOf(piece)); i += length; } catch (e2) { out += '\uFFFD'; ++i; }
+    }
+    return out;
   }
 }
+// A position of slice(): negative counts from the end, both held to the size.
+const relative = (value, size, fallback) => {
+  if (value === undefined) { return fallback; }
+  return value < 0 ? (size + value > 0 ? size + value : 0) : (value < size ? value : size);
+};
+// The implementation table of a class's members (for natives.implement),
+// with `extra`'s too; descriptors of no prototype (a page's getters on
+// Object.prototype are not read as their fields).
+const copyMember = (table, source, name) => {
+  const found = getOwnPropertyDescriptor(source, name);
+  const copy = objectCreate(null);
+  if (hasOwnOf(found, 'get')) {
+    copy.get = found.get;
+    copy.set = found.set;
+  } else {
+    copy.value = found.value;
+    copy.writable = found.writable;
+  }
+  copy.enumerable = found.enumerable;
+  copy.configurable = found.configurable;
+  defineProperty(table, name, copy);
+};
+const implementationOf = (Class, extra) => {
+  const table = objectCreate(null);
+  const names = ownNames(Class.prototype);
+  for (let i = 0; i < names.length; ++i) {
+    if (names[i] !== 'constructor') { copyMember(table, Class.prototype, names[i]); }
+  }
+  const more = ownNames(extra);
+  for (let i = 0; i < more.length; ++i) { copyMember(table, extra, more[i]); }
+  return table;
+};
+const prototypeOf = (newTarget, fallback) => {
+  const prototype = newTarget.prototype;
+  return prototype !== null && typeof prototype === 'object' ? prototype : fallback;
+};
+
+let newBlob, newFile, blobTypeOf = blob => '', fileNameOf = value => null, fileModifiedOf;
+const buildBlobs = once(() => {
+  class BlobImpl {
+    #type;
+    constructor(bytes, type) {
+      weakMapSet(blobBytes, this, bytes);
+      this.#type = type;
+    }
+    static {
+      blobTypeOf = blob => blob.#type;
+    }
+    get size() {
+      const picked = pickedSize(this);
+      return picked !== null ? picked : bytesOf(this).length;
+    }
+    get type() { return this.#type; }
+    arrayBuffer() {
+      const picked = pickedRead(this);
+      return picked !== null ? promiseThen(picked, bytes => bytesToArrayBuffer(bytes))
+                             : promiseResolve(bytesToArrayBuffer(bytesOf(this)));
+    }
+    text() {
+      const picked = pickedRead(this);
+      return picked !== null ? promiseThen(picked, bytes => utf8Text(bytes))
+                             : promiseResolve(utf8Text(bytesOf(this)));
+    }
+    slice(start, end, contentType) {
+      const bytes = bytesOf(this);
+      const size = bytes.length;
+      const from = relative(start, size, 0);
+      const to = relative(end, size, size);
+      return newBlob(to > from ? stringSlice(bytes, from, to) : '',
+                     contentType === undefined ? '' : blobType(contentType), BlobPrototype);
+    }
+  }
+  class FileImpl extends BlobImpl {
+    #name;
+    #lastModified;
+    constructor(bytes, type, name, lastModified) {
+      super(bytes, type);
+      this.#name = name;
+      this.#lastModified = lastModified;
+    }
+    static {
+      // null for a blob that is not a file.
+      fileNameOf = value => #name in value ? value.#name : null;
+      fileModifiedOf = file => file.#lastModified;
+    }
+    get name() { return this.#name; }
+    get lastModified() { return this.#lastModified; }
+    get webkitRelativePath() { return ''; }
+  }
+  newBlob = (bytes, type, prototype) => {
+    const blob = new BlobImpl(bytes, type);
+    setPrototypeOfOf(blob, prototype);
+    natives.brand('Blob', blob);
+    return blob;
+  };
+  newFile = (bytes, type, name, lastModified, prototype) => {
+    const file = new FileImpl(bytes, type, name, lastModified);
+    setPrototypeOfOf(file, prototype);
+    natives.brand('File', file);
+    return file;
+  };
+  natives.implement('Blob', implementationOf(BlobImpl, {
+    // The options are the glue's dictionary (its members its own).
+    constructor(newTarget, parts, options) {
+      return newBlob(partsBytes(parts, options.endings), blobType(options.type),
+                     prototypeOf(newTarget, BlobPrototype));
+    },
+  }));
+  natives.implement('File', implementationOf(FileImpl, {
+    constructor(newTarget, parts, name, options) {
+      const modified = hasOwnOf(options, 'lastModified') ? options.lastModified : dateNow();
+      return newFile(partsBytes(parts, options.endings), blobType(options.type), name,
+                     numberIsFinite(modified) ? mathTrunc(modified) : 0,
+                     prototypeOf(newTarget, FilePrototype));
+    },
+  }));
+});
+natives.implementOnUse(['Blob', 'File'], buildBlobs);
+
+platformShared.blobBytes = value => value !== null && typeof value === 'object' && weakMapHas(blobBytes, value)
+    ? bytesOf(value) : null;
+platformShared.blobType = blob => blobTypeOf(blob);
+platformShared.fileName = value => fileNameOf(value);
+platformShared.fileModified = file => fileModifiedOf(file);
+platformShared.setBlobBytes = (blob, bytes) => { weakMapSet(blobBytes, blob, bytes); };
+// A blob of a byte string, for a body read as one.
+platformShared.makeBlob = (bytes, type) => {
+  buildBlobs();
+  return newBlob(bytes, type, BlobPrototype);
+};
+// A file of a byte string; `options` (the platform's, of no prototype)
+// may name its type and lastModified.
+platformShared.makeFile = (bytes, name, options) => {
+  buildBlobs();
+  const type = options && options.type !== undefined ? blobType(StringOf(options.type)) : '';
+  const modified = options && options.lastModified !== undefined ? NumberOf(options.lastModified) : dateNow();
+  return newFile(bytes, type, StringOf(name), numberIsFinite(modified) ? mathTrunc(modified) : 0,
+                 FilePrototype);
+};
+
+// --- FileReader ---------------------------------------------------------------
+// Reads a blob's bytes as the page asks, in a task of its own after the
+// call returns, with the events of a read (loadstart, progress, load or
+// error, loadend) and their handlers. A reader is an event target of the
+// DOM's.
+const kReaderEvents = ['loadstart', 'progress', 'load', 'abort', 'error', 'loadend'];
+const buildReader = once(() => {
+  const ProgressEvent = platformShared.progressEvent();
+  const progress = (type, loaded, total) => {
+    const init = objectCreate(null);
+    init.loaded = loaded;
+    init.total = total;
+    init.lengthComputable = total !== null;
+    return new ProgressEvent(type, init);
+  };
+  class ReaderImpl extends EventTargetOf {
+    #state = 0; #result = null; #error = null; #generation = 0;
+    #handlers = objectCreate(null);
+    get readyState() { return this.#state; }
+    get result() { return this.#result; }
+    get error() { return this.#error; }
+    #start(blob, produce) {
+      if (this.#state === 1) {
+        throw domError('InvalidStateError', 'The object is already busy reading Blobs.');
+      }
+      this.#state = 1;
+      this.#result = null;
+      this.#error = null;
+      const generation = ++this.#generation;
+      const finish = bytes => {
+        if (generation !== this.#generation) { return; }
+        dispatchAt(this, progress('loadstart', 0, bytes.length));
+        if (generation !== this.#generation) { return; }
+        dispatchAt(this, progress('progress', bytes.length, bytes.length));
+        if (generation !== this.#generation) { return; }
+        this.#result = produce(bytes, blob);
+        this.#state = 2;
+        dispatchAt(this, progress('load', bytes.length, bytes.length));
+        if (this.#state !== 1) { dispatchAt(this, progress('loadend', bytes.length, bytes.length)); }
+      };
+      const fail = error => {
+        if (generation !== this.#generation) { return; }
+        this.#state = 2;
+        this.#error = error;
+        dispatchAt(this, progress('error', 0, null));
+        if (this.#state !== 1) { dispatchAt(this, progress('loadend', 0, null)); }
+      };
+      const picked = pickedRead(blob);
+      if (picked !== null) {
+        promiseThen(picked, finish, fail);
+      } else {
+        const bytes = bytesOf(blob);
+        later(() => finish(bytes));
+      }
+    }
+    readAsArrayBuffer(blob) { this.#start(blob, bytes => bytesToArrayBuffer(bytes)); }
+    readAsBinaryString(blob) { this.#start(blob, bytes => bytes); }
+    readAsText(blob, encoding) { this.#start(blob, bytes => utf8Text(bytes)); }
+    readAsDataURL(blob) {
+      this.#start(blob, (bytes, source) => {
+        const type = blobTypeOf(source);
+        return 'data:' + (type || 'application/octet-stream') + ';base64,' + callFunction(base64Of, global, bytes);
+      });
+    }
+    abort() {
+      if (this.#state !== 1) { return; }
+      ++this.#generation;
+      this.#state = 2;
+      this.#result = null;
+      dispatchAt(this, progress('abort', 0, null));
+      dispatchAt(this, progress('loadend', 0, null));
+    }
+    static {
+      // The glue hands a handler as an object or null.
+      for (let i = 0; i < kReaderEvents.length; ++i) {
+        const type = kReaderEvents[i];
+        defineProperty(ReaderImpl.prototype, 'on' + type, {
+          __proto__: null,
+          get() { const handler = this.#handlers[type]; return handler === undefined ? null : handler; },
+          set(handler) { this.#handlers[type] = handler; },
+          configurable: true});
+      }
+    }
+  }
+  natives.implement('FileReader', implementationOf(ReaderImpl, {
+    constructor(newTarget) {
+      const reader = new ReaderImpl();
+      setPrototypeOfOf(reader, prototypeOf(newTarget, FileReaderPrototype));
+      natives.brand('FileReader', reader);
+      return reader;
+    },
+  }));
+});
+natives.implementOnUse(['FileReader'], buildReader);
+
 // Object URLs: "blob:<origin>/<id>" names one of the document's blobs
 // until it is revoked; what the document loads from one (a worker's
 // script) is that blob's bytes. The ids are unguessable, from the random
@@ -93,26 +351,14 @@ platformShared.objectUrlBlob = url => mapHas(objectUrls, url) ? mapGet(objectUrl
 // Blob an object URL names (an <img>'s): null for anything else.
 natives.keepBlobReader(value => {
   const blob = typeof value === 'string' ? platformShared.objectUrlBlob(value) : value;
-  return blob !== null && weakMapHas(blobBytes, blob) ? weakMapGet(blobBytes, blob) : null;
+  return blob !== null && weakMapHas(blobBytes, blob) ? bytesOf(blob) : null;
 });
 
-// A blob of a byte string, for a body read as one.
-platformShared.setBlobBytes = (blob, bytes) => { weakMapSet(blobBytes, blob, bytes); };
-platformShared.makeBlob = (bytes, type) => {
-  const blob = new Blob(undefined, {__proto__: null, type});
-  weakMapSet(blobBytes, blob, bytes);
-  return blob;
-};
-function withBytes(bytes) {
-  const blob = new Blob([], {type: 'image/png'});
-  weakMapSet(blobBytes, blob, bytes);
-  return blob;
-}
 // HTMLCanvasElement.toBlob behind its glue, which checks `this` and that
 // the callback is a function.
 natives.implement('HTMLCanvasElement', {toBlob(callback, type, quality) {
   const bytes = natives.encodeForBlob(this);
-  setTimeoutOf(() => callback(bytes === '' ? null : withBytes(bytes)), 0);
+  later(() => callback(bytes === '' ? null : platformShared.makeBlob(bytes, 'image/png')));
 }});
 // OffscreenCanvas.convertToBlob behind its glue, which checks `this`; a
 // refusal (a tainted canvas) rejects the promise.
@@ -121,6 +367,5 @@ natives.implement('OffscreenCanvas', {convertToBlob(options) {
   if (bytes === '') {
     return promiseReject(domError('IndexSizeError', 'The size of the OffscreenCanvas is zero.'));
   }
-  return promiseResolve(withBytes(bytes));
+  return promiseResolve(platformShared.makeBlob(bytes, 'image/png'));
 }});
-defineProperty(global, 'Blob', {value: Blob, writable: true, configurable: true});

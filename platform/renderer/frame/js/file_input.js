@@ -1,16 +1,12 @@
-// <input type=file>'s files and showPicker(), File and FileList's
-// members, over the natives of file_input_binding.cc: files(input) (null
-// for any element but a file input, else [generation, [[id, name, size,
+// <input type=file>'s files and showPicker(), FileList's members and the
+// picked files' reads (blob.js's File asks for them), over the natives of
+// file_input_binding.cc: files(input) (null for any element but a file
+// input, else [generation, [[id, name, size,
 // type, lastModified], ...]]), assign(input, firstName) (the input's
 // value follows a FileList a script set), showPicker(input) ('' or the
 // error's name) and read(id) (a promise of an ArrayBuffer or the error's
 // name).
-const BlobBase = typeof global.Blob === 'function' ? global.Blob : class {};
-const dateNow = Date.now, mathTrunc = Math.trunc, numberIsFinite = Number.isFinite;
 const arrayValues = Array.prototype.values;
-const DecoderOf = global.TextDecoder;
-const decode = DecoderOf && uncurry(DecoderOf.prototype.decode);
-const utf8Decoder = DecoderOf && new DecoderOf();
 
 // Picked files: their id with the browser and their size.
 const pickedIds = new WeakMapOf();
@@ -22,57 +18,16 @@ const readPicked = file => promiseThen(natives.read(weakMapGet(pickedIds, file))
   return result;
 });
 
-class File extends BlobBase {
-  #name;
-  #lastModified;
-  constructor(bits, name, options = undefined) {
-    if (arguments.length < 2) {
-      throw new TypeErrorOf("Failed to construct 'File': 2 arguments required, but only " +
-                            arguments.length + ' present.');
-    }
-    super(bits, options);
-    this.#name = StringOf(name);
-    const modified = options !== undefined && options !== null &&
-                     options.lastModified !== undefined ? NumberOf(options.lastModified) : dateNow();
-    this.#lastModified = numberIsFinite(modified) ? mathTrunc(modified) : 0;
-  }
-  static {
-    // null for a blob that is not a file.
-    platformShared.fileName = value => #name in value ? value.#name : null;
-    platformShared.fileModified = file => file.#lastModified;
-  }
-  get name() { return this.#name; }
-  get lastModified() { return this.#lastModified; }
-  get webkitRelativePath() { this.#name; return ''; }
-  get size() {
-    this.#name;
-    return weakMapHas(pickedIds, this) ? weakMapGet(pickedSizes, this) : super.size;
-  }
-  arrayBuffer() {
-    this.#name;
-    return weakMapHas(pickedIds, this) ? readPicked(this) : super.arrayBuffer();
-  }
-  text() {
-    this.#name;
-    if (!weakMapHas(pickedIds, this)) { return super.text(); }
-    return promiseThen(readPicked(this), buffer => decode(utf8Decoder, buffer));
-  }
-}
-// A file of a byte string (made without running any iterator).
-platformShared.makeFile = (bytes, name, options) => {
-  const file = new File(undefined, name, options);
-  platformShared.setBlobBytes(file, bytes);
-  return file;
-};
-// A picked file's bytes, as a promise of a byte string; null for a file
-// made by script, whose bytes are at hand.
+// A picked file's bytes, as a promise of a byte string, and its size; null
+// for a blob made by script, whose bytes are at hand (blob.js).
 platformShared.readPicked = file => weakMapHas(pickedIds, file)
     ? promiseThen(readPicked(file), buffer => bufferToBytes(buffer)) : null;
+platformShared.pickedSize = file => weakMapHas(pickedIds, file) ? weakMapGet(pickedSizes, file) : null;
 function pickedFile(entry) {
   const options = objectCreate(null);
   defineData(options, 'type', entry[3]);
   defineData(options, 'lastModified', entry[4]);
-  const file = new File([], entry[1], options);
+  const file = platformShared.makeFile('', entry[1], options);
   weakMapSet(pickedIds, file, entry[0]);
   weakMapSet(pickedSizes, file, entry[2]);
   return file;
@@ -151,4 +106,3 @@ natives.implement('HTMLInputElement', {
   },
 });
 
-defineProperty(global, 'File', {value: File, writable: true, configurable: true});

@@ -3,7 +3,7 @@
 // node lists' members, the events of the platform's features that build
 // them (errors, progress, focus, input, storage, sockets...), rectangles,
 // static ranges, mutation records, the style sheets' rule classes, the
-// navigator's and screen's interfaces, FileReader, and the interface
+// navigator's and screen's interfaces, and the interface
 // objects of objects the window already had.
 const NodeOf = global.Node, ElementOf = global.Element, EventBase = global.Event;
 const UIEventOf = global.UIEvent, MouseEventOf = global.MouseEvent;
@@ -1931,90 +1931,8 @@ refusingMembers(plainInterface('ElementInternals', null),
                 'ElementInternals', ['setFormValue', 'setValidity', 'checkValidity', 'reportValidity']);
 
 // --- FileReader -----------------------------------------------------------
-// Reads a Blob's bytes as the page asks, in a task of its own after the
-// call returns, with the events of a read (loadstart, progress, load or
-// error, loadend) and their handlers.
-const blobBytesOf = value => platformShared.blobBytes ? platformShared.blobBytes(value) : null;
-const setTimeoutOf = global.setTimeout;
-const later = f => callFunction(setTimeoutOf, global, f, 0);
-const base64Of = global.btoa;
-function utf8Text(bytes) {
-  try { return decodeURIComponentOf(escapeOf(bytes)); } catch (e) {
-    // Not UTF-8 throughout: each bad sequence one replacement character.
-    let out = '';
-    for (let i = 0; i < bytes.length;) {
-      const c = stringCharCodeAt(bytes, i);
-      const length = c < 0x80 ? 1 : c >= 0xc2 && c < 0xe0 ? 2 : c >= 0xe0 && c < 0xf0 ? 3 : c >= 0xf0 && c < 0xf5 ? 4 : 0;
-      if (length === 0) { out += '\uFFFD'; ++i; continue; }
-      const piece = stringSlice(bytes, i, i + length);
-      try { out += decodeURIComponentOf(escapeOf(piece)); i += length; } catch (e2) { out += '\uFFFD'; ++i; }
-    }
-    return out;
-  }
-}
-lazyGlobal(['FileReader'], () => {
-  const ProgressEvent = progressEvent();
-  class FileReader extends PlatformEventTarget {
-    #state = 0; #result = null; #error = null; #generation = 0;
-    get readyState() { return this.#state; }
-    get result() { return this.#result; }
-    get error() { return this.#error; }
-    #start(blob, method, produce) {
-      if (blobBytesOf(blob) === null) {
-        throw new TypeErrorOf("Failed to execute '" + method + "' on 'FileReader': parameter 1 is not of type 'Blob'.");
-      }
-      if (this.#state === 1) {
-        throw domError('InvalidStateError', "Failed to execute '" + method + "' on 'FileReader': The object is already busy reading Blobs.");
-      }
-      this.#state = 1;
-      this.#result = null;
-      this.#error = null;
-      const generation = ++this.#generation;
-      const bytes = blobBytesOf(blob);
-      later(() => {
-        if (generation !== this.#generation) { return; }
-        platformDispatch(this, new ProgressEvent('loadstart', {loaded: 0, total: bytes.length, lengthComputable: true}));
-        if (generation !== this.#generation) { return; }
-        platformDispatch(this, new ProgressEvent('progress', {loaded: bytes.length, total: bytes.length, lengthComputable: true}));
-        if (generation !== this.#generation) { return; }
-        this.#result = produce(bytes, blob);
-        this.#state = 2;
-        platformDispatch(this, new ProgressEvent('load', {loaded: bytes.length, total: bytes.length, lengthComputable: true}));
-        if (this.#state !== 1) {
-          platformDispatch(this, new ProgressEvent('loadend', {loaded: bytes.length, total: bytes.length, lengthComputable: true}));
-        }
-      });
-    }
-    readAsArrayBuffer(blob) { this.#start(blob, 'readAsArrayBuffer', bytes => bytesToArrayBuffer(bytes)); }
-    readAsBinaryString(blob) { this.#start(blob, 'readAsBinaryString', bytes => bytes); }
-    readAsText(blob, encoding = undefined) { this.#start(blob, 'readAsText', bytes => utf8Text(bytes)); }
-    readAsDataURL(blob) {
-      this.#start(blob, 'readAsDataURL', (bytes, source) => {
-        const type = platformShared.blobType ? platformShared.blobType(source) : '';
-        return 'data:' + (type || 'application/octet-stream') + ';base64,' + callFunction(base64Of, global, bytes);
-      });
-    }
-    abort() {
-      if (this.#state !== 1) { return; }
-      ++this.#generation;
-      this.#state = 2;
-      this.#result = null;
-      platformDispatch(this, new ProgressEvent('abort'));
-      platformDispatch(this, new ProgressEvent('loadend'));
-    }
-  }
-  const types = ['loadstart', 'progress', 'load', 'abort', 'error', 'loadend'];
-  for (let i = 0; i < types.length; ++i) {
-    const handlers = new WeakMapOf();
-    defineProperty(FileReader.prototype, 'on' + types[i], {
-      __proto__: null,
-      get() { const h = weakMapGet(handlers, this); return h === undefined ? null : h; },
-      set(value) { weakMapSet(handlers, this, typeof value === 'function' || (value !== null && typeof value === 'object') ? value : null); },
-      configurable: true});
-  }
-  classInterface(FileReader, 'FileReader');
-  constants(FileReader, {EMPTY: 0, LOADING: 1, DONE: 2});
-});
+// blob.js's reader fires this world's ProgressEvent.
+platformShared.progressEvent = progressEvent;
 
 // --- Event targets of the platform's scripts --------------------------------
 // Their listener lists are their own, but they are EventTargets to a page.
@@ -2023,7 +1941,7 @@ setPrototypeOf(PlatformEventTarget.prototype, EventTargetOf.prototype);
 setPrototypeOf(PlatformEventTarget, EventTargetOf);
 
 // Tags of the interfaces written in script before this one.
-for (const name of ['URL', 'URLSearchParams', 'Blob', 'File', 'FileList', 'XMLHttpRequestEventTarget',
+for (const name of ['URL', 'URLSearchParams', 'FileList', 'XMLHttpRequestEventTarget',
                     'XMLHttpRequestUpload', 'XMLHttpRequest', 'WebSocket', 'Storage', 'Performance',
                     'EventSource', 'Worker', 'SharedWorker', 'ServiceWorker',
                     'ServiceWorkerRegistration', 'ServiceWorkerContainer',
