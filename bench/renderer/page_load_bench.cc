@@ -10,7 +10,7 @@
 // mark.js, Prism, EJS, Underscore, Backbone, Remarkable, date-fns,
 // JavaScript Cookie, flatpickr, hotkeys-js, KaTeX, IMask, Choices.js),
 // their libraries served from the reference packages; and a tree 50,000
-// deep (BM_DeepTree).
+// deep (BM_DeepTree); and lists of 10,000 nodes read whole (BM_NodeLists).
 // jsdom_page_load.mjs times jsdom on the same pages (all but the canvas and
 // module pages, which it cannot run); their ratio is the renderer's figure.
 #include <pthread.h>
@@ -261,6 +261,29 @@ void BM_DeepTree(benchmark::State& state) {
   LoadHtml(state, html);
 }
 BENCHMARK(BM_DeepTree)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// node-lists.html: 10,000 list items, then four lists of them
+// (querySelectorAll, childNodes, children, getElementsByTagName) each read
+// by index and by for-of, as many rounds as given. Rounds 0 is the page's
+// building alone; the rest is the lists' reading.
+void BM_NodeLists(benchmark::State& state) {
+  std::string html;
+  if (!base::ReadFileToString(
+          base::FilePath(base::test::SourceRoot()).Append("bench/renderer/pages/node-lists.html"),
+          &html)) {
+    state.SkipWithError("the page is missing");
+    return;
+  }
+  constexpr std::string_view kRounds = "const rounds = 10;";
+  const size_t at = html.find(kRounds);
+  if (at == std::string::npos) {
+    state.SkipWithError("the page no longer sets its rounds");
+    return;
+  }
+  html.replace(at, kRounds.size(), "const rounds = " + std::to_string(state.range(0)) + ";");
+  LoadHtml(state, html);
+}
+BENCHMARK(BM_NodeLists)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace content

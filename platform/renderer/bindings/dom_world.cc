@@ -30,6 +30,7 @@
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/location_bindings.h"
+#include "renderer/bindings/node_lists.h"
 #include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/style_bindings.h"
 #include "renderer/bindings/svg_bindings.h"
@@ -143,33 +144,6 @@ bool ReturnNode(JSContext* cx, JS::CallArgs& args, dom::Node* node) {
     return false;
   }
   args.rval().setObject(*wrapper);
-  return true;
-}
-
-// A snapshot of nodes as an array whose prototype is the interface's
-// (NodeList or HTMLCollection): instanceof, item() and the interface's
-// tag are theirs, indexing and length the array's own.
-template <typename Nodes>
-bool ReturnNodeArray(JSContext* cx, JS::CallArgs& args, const Nodes& nodes,
-                     std::string_view interface_name) {
-  JS::RootedObject array(cx, JS::NewArrayObject(cx, nodes.size()));
-  JS::RootedObject proto(cx, World(cx)->InterfacePrototype(interface_name));
-  if (!array || (proto && !JS_SetPrototype(cx, array, proto))) {
-    return false;
-  }
-  uint32_t index = 0;
-  JS::RootedValue item(cx);
-  for (auto* node : nodes) {
-    JSObject* wrapper = World(cx)->Wrap(node);
-    if (!wrapper) {
-      return false;
-    }
-    item.setObject(*wrapper);
-    if (!JS_DefineElement(cx, array, index++, item, JSPROP_ENUMERATE)) {
-      return false;
-    }
-  }
-  args.rval().setObject(*array);
   return true;
 }
 
@@ -589,7 +563,7 @@ bool QuerySelectorAll(JSContext* cx, JS::CallArgs& args, dom::Node* node,
   if (!found) {
     return SelectorTooCostly(cx, "querySelectorAll");
   }
-  return ReturnNodeArray(cx, args, *found, "NodeList");
+  return ReturnStaticNodeList(cx, args, World(cx), *found, NodeListInterface::kNodeList);
 }
 
 bool Matches(JSContext* cx, JS::CallArgs& args, dom::Element* element, const std::string& text) {
@@ -620,37 +594,46 @@ bool Closest(JSContext* cx, JS::CallArgs& args, dom::Element* element, const std
   return true;
 }
 
+// The live collection of the elements below `root` that `keep` picks, in
+// tree order.
+// `question` names what `keep` asks (the same list answers it again).
+bool ReturnDescendantCollection(JSContext* cx, JS::CallArgs& args, dom::Node* root,
+                                std::string question, std::function<bool(dom::Element&)> keep) {
+  return ReturnCachedLiveNodeList(
+      cx, args, World(cx), root, std::move(question), NodeListInterface::kHTMLCollection,
+      [keep = std::move(keep)](dom::Node& from, std::vector<dom::Node*>& out) {
+        for (dom::Node* next = from.FirstChild(); next; next = next->NextInTree(&from)) {
+          if (dom::Element* element = next->AsElement(); element && keep(*element)) {
+            out.push_back(element);
+          }
+        }
+      });
+}
+
 bool ElementsBy(JSContext* cx, JS::CallArgs& args, dom::Node* node, const std::string& text,
                 bool by_class) {
+  if (!by_class) {
+    return ReturnDescendantCollection(cx, args, node, "tag " + text, [tag = text](dom::Element& element) {
+      return tag == "*" || element.HasTagNamed(tag);
+    });
+  }
   std::vector<std::string> names;
-  if (by_class) {
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find_first_of(" \t\n\r\f", start);
-      if (end == std::string::npos) {
-        end = text.size();
-      }
-      if (end > start) {
-        names.push_back(text.substr(start, end - start));
-      }
-      start = end + 1;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of(" \t\n\r\f", start);
+    if (end == std::string::npos) {
+      end = text.size();
     }
+    if (end > start) {
+      names.push_back(text.substr(start, end - start));
+    }
+    start = end + 1;
   }
-  const std::string& tag = text;
-  std::vector<dom::Element*> found;
-  for (dom::Node* next = node->FirstChild(); next; next = next->NextInTree(node)) {
-    dom::Element* element = next->AsElement();
-    if (!element) {
-      continue;
-    }
-    if (by_class ? (!names.empty() &&
-                    std::all_of(names.begin(), names.end(),
-                                [&](const std::string& name) { return element->HasClass(name); }))
-                 : (tag == "*" || element->HasTagNamed(tag))) {
-      found.push_back(element);
-    }
-  }
-  return ReturnNodeArray(cx, args, found, "HTMLCollection");
+  return ReturnDescendantCollection(cx, args, node, "class " + text, [names](dom::Element& element) {
+    return !names.empty() && std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+      return element.HasClass(name);
+    });
+  });
 }
 
 // A control's form (null when it has none).
@@ -2009,18 +1992,14 @@ bool SetAttributeNs(JSContext* cx, JS::CallArgs&, dom::Element* element,
 
 bool GetElementsByTagNameNs(JSContext* cx, JS::CallArgs& args, dom::Node* root,
                             const std::optional<std::string>& ns, const std::string& local) {
-  std::vector<dom::Element*> found;
-  for (dom::Node* next = root->FirstChild(); next; next = next->NextInTree(root)) {
-    dom::Element* element = next->AsElement();
-    if (!element) {
-      continue;
-    }
-    const bool namespace_matches = ns == "*" || (ns && !ns->empty() && *ns == NamespaceUri(element));
-    if (namespace_matches && (local == "*" || element->tag_name() == local)) {
-      found.push_back(element);
-    }
-  }
-  return ReturnNodeArray(cx, args, found, "HTMLCollection");
+  // The namespace's length keeps the question unambiguous.
+  std::string question =
+      ns ? "ns " + std::to_string(ns->size()) + " " + *ns + local : "no ns " + local;
+  return ReturnDescendantCollection(cx, args, root, std::move(question), [ns, local](dom::Element& element) {
+    const bool namespace_matches =
+        ns == "*" || (ns && !ns->empty() && *ns == NamespaceUri(&element));
+    return namespace_matches && (local == "*" || element.tag_name() == local);
+  });
 }
 
 // --- Document's own ------------------------------------------------------------------
@@ -2053,6 +2032,64 @@ bool SetDocumentDir(JSContext*, JS::CallArgs&, dom::Document* document, const st
 
 std::vector<dom::Element*> NoElements(dom::Document*) {
   return {};
+}
+
+// The document's collections: its HTML elements that `keep` picks, in
+// tree order.
+template <typename Predicate>
+std::vector<dom::Element*> HtmlElementsOf(dom::Document* document, Predicate keep) {
+  std::vector<dom::Element*> found;
+  for (dom::Node* node = document->FirstChild(); node; node = node->NextInTree(document)) {
+    dom::Element* element = node->AsElement();
+    if (element && element->IsHtml() && keep(*element)) {
+      found.push_back(element);
+    }
+  }
+  return found;
+}
+std::vector<dom::Element*> DocumentForms(dom::Document* document) {
+  return HtmlElementsOf(document, [](const dom::Element& e) { return e.HasTag("form"); });
+}
+std::vector<dom::Element*> DocumentImages(dom::Document* document) {
+  return HtmlElementsOf(document, [](const dom::Element& e) { return e.HasTag("img"); });
+}
+std::vector<dom::Element*> DocumentScripts(dom::Document* document) {
+  return HtmlElementsOf(document, [](const dom::Element& e) { return e.HasTag("script"); });
+}
+std::vector<dom::Element*> DocumentEmbeds(dom::Document* document) {
+  return HtmlElementsOf(document, [](const dom::Element& e) { return e.HasTag("embed"); });
+}
+std::vector<dom::Element*> DocumentAnchors(dom::Document* document) {
+  return HtmlElementsOf(document,
+                        [](const dom::Element& e) { return e.HasTag("a") && e.HasAttribute("name"); });
+}
+// a and area elements with an href.
+std::vector<dom::Element*> DocumentLinks(dom::Document* document) {
+  return HtmlElementsOf(document, [](const dom::Element& e) {
+    return (e.HasTag("a") || e.HasTag("area")) && e.HasAttribute("href");
+  });
+}
+
+// getElementsByName(): the HTML elements of that name, live.
+bool GetElementsByName(JSContext* cx, JS::CallArgs& args, dom::Document* document,
+                       const std::string& name) {
+  JSObject* list = NewLiveNodeList(
+      cx, World(cx), document, NodeListInterface::kNodeList,
+      [name](dom::Node& root, std::vector<dom::Node*>& out) {
+        for (dom::Node* node = root.FirstChild(); node; node = node->NextInTree(&root)) {
+          dom::Element* element = node->AsElement();
+          const std::string* value = element && element->IsHtml() ? element->GetAttribute("name")
+                                                                   : nullptr;
+          if (value && *value == name) {
+            out.push_back(element);
+          }
+        }
+      });
+  if (!list) {
+    return false;
+  }
+  args.rval().setObject(*list);
+  return true;
 }
 
 bool DocumentNoOp(JSContext*, JS::CallArgs&, dom::Document*) {
@@ -2372,7 +2409,14 @@ bool GetLabels(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
     args.rval().setNull();
     return true;
   }
-  return ReturnNodeArray(cx, args, dom::LabelsOf(*element), "NodeList");
+  static constexpr char kLabelsKey = 0;
+  return ReturnSameLiveNodeList(cx, args, World(cx), element, &kLabelsKey,
+                                NodeListInterface::kNodeList,
+                                [](dom::Node& root, std::vector<dom::Node*>& out) {
+                                  for (dom::Element* label : dom::LabelsOf(*root.AsElement())) {
+                                    out.push_back(label);
+                                  }
+                                });
 }
 
 dom::Element* LabelControl(dom::Element* label) {
@@ -2391,7 +2435,14 @@ std::string SelectType(dom::Element* select) {
 }
 
 bool SelectOptionsGetter(JSContext* cx, JS::CallArgs& args, dom::Element* select) {
-  return ReturnNodeArray(cx, args, dom::SelectOptions(*select), "HTMLOptionsCollection");
+  static constexpr char kOptionsKey = 0;
+  return ReturnSameLiveNodeList(cx, args, World(cx), select, &kOptionsKey,
+                                NodeListInterface::kHTMLOptionsCollection,
+                                [](dom::Node& root, std::vector<dom::Node*>& out) {
+                                  for (dom::Element* option : dom::SelectOptions(*root.AsElement())) {
+                                    out.push_back(option);
+                                  }
+                                });
 }
 
 uint32_t SelectOptionCount(dom::Element* select) {
@@ -2415,8 +2466,18 @@ bool SetSelectOptionCount(JSContext*, JS::CallArgs&, dom::Element* select, uint3
   return true;
 }
 
-std::vector<dom::Element*> SelectSelectedOptions(dom::Element* select) {
-  return dom::SelectedOptions(*select);
+// Live over what is selected, which no tree change tells of: read anew
+// at each use.
+bool GetSelectedOptions(JSContext* cx, JS::CallArgs& args, dom::Element* select) {
+  static constexpr char kSelectedOptionsKey = 0;
+  return ReturnSameLiveNodeList(cx, args, World(cx), select, &kSelectedOptionsKey,
+                                NodeListInterface::kHTMLCollection,
+                                [](dom::Node& root, std::vector<dom::Node*>& out) {
+                                  for (dom::Element* option : dom::SelectedOptions(*root.AsElement())) {
+                                    out.push_back(option);
+                                  }
+                                },
+                                Liveness::kEveryRead);
 }
 
 int32_t SelectSelectedIndex(dom::Element* select) {
@@ -3644,6 +3705,7 @@ DomWorld* DomWorld::Install(ScriptContext* context, dom::Document* document,
   auto owned = std::unique_ptr<DomWorld>(new DomWorld(context, document, std::move(task_runner)));
   DomWorld* world = owned.get();
   context->set_embedder_data(std::move(owned));
+  InstallNodeListProxyInformation();
   ContextScope scope(context);
   if (!world->InstallGlobals()) {
     JS_ClearPendingException(context->cx());
@@ -4181,6 +4243,7 @@ void DomWorld::SweepWeakReferences(JSTracer* tracer) {
                                                           : node_wrappers_.erase(it);
   }
   mutation_observers_->SweepWeakReferences(tracer);
+  node_list_cache_.Sweep(tracer);
 }
 
 // The state slot of `node`'s wrapper; with kCreate, made (with the wrapper)

@@ -34,6 +34,7 @@
 #include "base/time/time.h"
 #include "renderer/bindings/event_listener_list.h"
 #include "renderer/bindings/mutation_observers.h"
+#include "renderer/bindings/node_lists.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
 #include "url/gurl.h"
@@ -191,6 +192,7 @@ class DomWorld : public ScriptContext::Data,
   std::vector<JS::Heap<JSObject*>>* ObserversRegisteredOn(dom::Node* node,
                                                           ListenerListAccess access);
   MutationObservers* mutation_observers() { return mutation_observers_.get(); }
+  NodeListCache& node_list_cache() { return node_list_cache_; }
   // Where the on<type> handlers of `node` (null: the window) are kept in
   // this world (see event_handlers.h): an object no script reaches, kept
   // with the node's wrapper. With `create`, made (with the wrapper) when
@@ -253,6 +255,7 @@ class DomWorld : public ScriptContext::Data,
   EventListenerList window_listeners_;
   JS::Heap<JSObject*> window_event_handlers_;
   std::unique_ptr<MutationObservers> mutation_observers_;
+  NodeListCache node_list_cache_;
   struct Timer {
     JS::Heap<JSObject*> callback;
     std::vector<JS::Heap<JS::Value>> arguments;

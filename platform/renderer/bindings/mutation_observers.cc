@@ -1,5 +1,6 @@
 #include "renderer/bindings/mutation_observers.h"
 
+#include <jsfriendapi.h>
 #include <js/Array.h>
 #include <js/Conversions.h>
 #include <js/GCVector.h>
@@ -16,6 +17,7 @@
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/event_bindings.h"
 #include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/node_lists.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/node.h"
 
@@ -166,7 +168,6 @@ JSObject* RecordsArray(JSContext* cx, DomWorld* world, const std::vector<Record>
   JS::RootedValue value(cx);
   // Records are MutationRecords, their node lists NodeLists.
   JS::RootedObject record_proto(cx);
-  JS::RootedObject list_proto(cx, world->InterfacePrototype("NodeList"));
   if (!idl::GlobalInterfacePrototype(cx, "MutationRecord", &record_proto)) {
     return nullptr;
   }
@@ -177,23 +178,21 @@ JSObject* RecordsArray(JSContext* cx, DomWorld* world, const std::vector<Record>
                                            : JS_NewPlainObject(cx));
     JS::RootedString type(cx, item ? NewString(cx, RecordType(record.type)) : nullptr);
     JS::RootedObject target(cx, type ? world->Wrap(record.target.get()) : nullptr);
-    JS::RootedObject added(cx, target ? JS::NewArrayObject(cx, record.added.size()) : nullptr);
-    JS::RootedObject removed(cx, added ? JS::NewArrayObject(cx, record.removed.size()) : nullptr);
-    if (!removed || (list_proto && (!JS_SetPrototype(cx, added, list_proto) ||
-                                    !JS_SetPrototype(cx, removed, list_proto)))) {
-      return nullptr;
+    std::vector<dom::Node*> added_nodes, removed_nodes;
+    for (const scoped_refptr<dom::Node>& node : record.added) {
+      added_nodes.push_back(node.get());
     }
-    for (auto [nodes, list] : {std::pair{&record.added, &added}, {&record.removed, &removed}}) {
-      for (size_t i = 0; i < nodes->size(); ++i) {
-        JSObject* wrapper = world->Wrap((*nodes)[i].get());
-        if (!wrapper) {
-          return nullptr;
-        }
-        value.setObject(*wrapper);
-        if (!JS_DefineElement(cx, *list, static_cast<uint32_t>(i), value, JSPROP_ENUMERATE)) {
-          return nullptr;
-        }
-      }
+    for (const scoped_refptr<dom::Node>& node : record.removed) {
+      removed_nodes.push_back(node.get());
+    }
+    JS::RootedObject added(
+        cx, target ? NewStaticNodeList(cx, world, added_nodes, NodeListInterface::kNodeList)
+                   : nullptr);
+    JS::RootedObject removed(
+        cx, added ? NewStaticNodeList(cx, world, removed_nodes, NodeListInterface::kNodeList)
+                  : nullptr);
+    if (!removed) {
+      return nullptr;
     }
     JS::RootedValue type_value(cx, JS::StringValue(type));
     JS::RootedValue target_value(cx, JS::ObjectValue(*target));
@@ -296,6 +295,10 @@ bool ConstructMutationObserver(JSContext* cx, JS::CallArgs& args, JS::HandleObje
   // new.target's prototype: pages may subclass MutationObserver.
   JS::RootedObject object(cx, JS_NewObjectForConstructor(cx, &kMutationObserverClass, args));
   if (!object) {
+    return false;
+  }
+  // The delivery's job is made now, as a change may not allocate.
+  if (!registry->MakeDeliveryJob(cx)) {
     return false;
   }
   auto* observer = new Observer();
@@ -504,13 +507,65 @@ void MutationObservers::Queue(const Record& record) {
   }
 }
 
+namespace {
+
+// The mutation observer microtask: hands the world's observers their
+// records.
+bool RunDeliveryJob(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  args.rval().setUndefined();
+  if (DomWorld* world = DomWorld::FromCurrentRealm(cx)) {
+    world->mutation_observers()->Deliver();
+  }
+  return true;
+}
+
+}  // namespace
+
+bool MutationObservers::MakeDeliveryJob(JSContext* cx) {
+  if (delivery_job_) {
+    return true;
+  }
+  JSFunction* job = js::NewFunctionWithReserved(cx, RunDeliveryJob, 0, 0, "notifyMutationObservers");
+  if (!job) {
+    return false;
+  }
+  delivery_job_ = JS_GetFunctionObject(job);
+  return true;
+}
+
 void MutationObservers::ScheduleDelivery() {
-  if (delivery_scheduled_ || !task_runner_) {
+  if (delivery_scheduled_) {
     return;
   }
   delivery_scheduled_ = true;
-  task_runner_->PostTask(FROM_HERE,
-                         base::BindOnce(&MutationObservers::Deliver, weak_factory_.GetWeakPtr()));
+  // A promise job, in turn with those the page queued before and after
+  // the change (queueing allocates nothing: the job was made with the
+  // first observer).
+  if (delivery_job_) {
+    JSContext* cx = world_->context()->cx();
+    JS::RootedObject job(cx, delivery_job_);
+    JSAutoRealm realm(cx, job);
+    if (js::EnqueueJob(cx, job)) {
+      // A change made outside any script (the parser's, the browser's) may
+      // have no checkpoint coming: the next task runs one.
+      if (task_runner_) {
+        task_runner_->PostTask(FROM_HERE, base::BindOnce(&MutationObservers::RunCheckpoint,
+                                                         weak_factory_.GetWeakPtr()));
+      }
+      return;
+    }
+    JS_ClearPendingException(cx);
+  }
+  if (task_runner_) {
+    task_runner_->PostTask(FROM_HERE,
+                           base::BindOnce(&MutationObservers::Deliver, weak_factory_.GetWeakPtr()));
+  }
+}
+
+void MutationObservers::RunCheckpoint() {
+  // An entry that runs nothing: its end is the checkpoint.
+  EntryScope entry(world_->context());
 }
 
 void MutationObservers::Deliver() {
@@ -561,6 +616,7 @@ void MutationObservers::Deliver() {
 }
 
 void MutationObservers::Trace(JSTracer* tracer) {
+  JS::TraceEdge(tracer, &delivery_job_, "mutation observer microtask");
   for (Observer* observer : observers_) {
     if (!observer->queued.empty()) {
       JS::TraceEdge(tracer, &observer->object, "MutationObserver with records");

@@ -44,8 +44,11 @@ class MutationObservers {
   // of the whole edit; the first's of single nodes are not the page's).
   void OnMutation(const dom::MutationRecord& record);
   void OnTreeMutation(const dom::TreeMutationRecord& record);
-  // Hands each observer its queued records.
+  // Hands each observer its queued records (the mutation observer
+  // microtask, a promise job queued with the first record that waits).
   void Deliver();
+  // Makes the job that delivery is queued as; false when out of memory.
+  [[nodiscard]] bool MakeDeliveryJob(JSContext* cx);
 
   // The observers with records waiting (they stay until
   // delivered).
@@ -66,12 +69,15 @@ class MutationObservers {
 
  private:
   void Queue(const Record& record);
+  void RunCheckpoint();
 
   DomWorld* const world_;
   const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   // Not owned.
   std::vector<Observer*> observers_;
   bool delivery_scheduled_ = false;
+  // RunDeliveryJob's function, in the world's realm.
+  JS::Heap<JSObject*> delivery_job_;
   // How many nodes have left a parent (in any tree of the document) so far.
   uint64_t removals_ = 0;
   base::WeakPtrFactory<MutationObservers> weak_factory_{this};

@@ -811,6 +811,11 @@ uint64_t Document::TreeVersion() {
   return g_tree_version.load(std::memory_order_relaxed);
 }
 
+// static
+void Document::DidChangeUnownedTree() {
+  g_tree_version.fetch_add(1, std::memory_order_relaxed);
+}
+
 Document::CurrentScriptScope::CurrentScriptScope(Document* document, Element* script)
     : document_(document) {
   if (document_) {

@@ -250,6 +250,9 @@ class Document : public Node {
   // process (from any thread): a live collection filled at one count holds
   // what the tree holds while the count stays.
   static uint64_t TreeVersion();
+  // Counts a change of a tree no document owns (its document went first),
+  // which a live node list must hear of as well.
+  static void DidChangeUnownedTree();
 
   // The classic script element running now (document.currentScript), or
   // null: set by its runner for the span of the run.

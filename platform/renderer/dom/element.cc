@@ -193,6 +193,8 @@ void Element::OnAttributeChanged(std::string_view name,
   }
   if (document()) {
     document()->DidChangeAttribute(this, name, old_value);
+  } else {
+    Document::DidChangeUnownedTree();
   }
 }
 

@@ -416,6 +416,7 @@ void Node::Insert(const scoped_refptr<Node>& node, Node* reference, Observers ob
     }
   }
   if (!into) {
+    Document::DidChangeUnownedTree();
     return;
   }
   // 4. One record of them all; then the scripts among them run.
@@ -468,6 +469,8 @@ void Node::RemoveChildNode(Node* child, Observers observers) {
     if (observers == Observers::kNotify) {
       doc->QueueTreeMutationRecord({this, {}, std::span(&removed, 1), previous.get(), next.get()});
     }
+  } else {
+    Document::DidChangeUnownedTree();
   }
 }
 

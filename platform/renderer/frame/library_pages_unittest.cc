@@ -737,6 +737,11 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
        {"jsdom leaves document.currentScript null after a script that a running script "
         "inserted has run; HTML sets it back to the script that was running",
         {{"after inserted null", "after inserted first-script"}}}},
+      {"99-node-lists-are-not-arrays.html",
+       {"jsdom enumerates the names of a form's controls collection; the collections' named "
+        "properties are unenumerable, and so are those of the interfaces derived from them",
+        {{R"(formElements | [object HTMLFormControlsCollection] | false | false | true | undefined | undefined | undefined | 3 | true | true | {"value":"[object HTMLInputElement]","writable":false,"enumerable":true,"configurable":true} | 0,1,2,color,mail,email | true | false | false | TypeError | TypeError | TypeError | TypeError | 5 | TypeError | INPUT,INPUT,INPUT | 3 | true)",
+          R"(formElements | [object HTMLFormControlsCollection] | false | false | true | undefined | undefined | undefined | 3 | true | true | {"value":"[object HTMLInputElement]","writable":false,"enumerable":true,"configurable":true} | 0,1,2 | true | false | false | TypeError | TypeError | TypeError | TypeError | 5 | TypeError | INPUT,INPUT,INPUT | 3 | true)"}}}},
       {"87-doctype-and-node-kinds.html",
        {"jsdom's HTML serialisation leaves processing instructions out (HTML writes them as "
         "<?target data>), and SVGStringList.initialize returns nothing where SVG returns the "

@@ -37,8 +37,9 @@ Members:
   [Get=fn]                    an attribute read by `T fn(self)`; the glue
                               converts T from the attribute's type (strings,
                               boolean, integers, double, node interfaces,
-                              NodeList and HTMLCollection as arrays,
-                              sequence<DOMString>)
+                              sequence<DOMString>); a node list's `fn`
+                              answers a vector of nodes, and the attribute
+                              is a live list over it, one per node
   [Get=fn, SetImpl=fn2]       writable: the value converted, then
                               fn2(cx, args, self, value)
   [Impl=fn]                   an attribute whose getter fn(cx, args, self)

@@ -24,7 +24,8 @@ STRING_TYPES = ('DOMString', 'USVString', 'CSSOMString', 'ByteString')
 NODE_TYPES = {'Node': ('dom::Node', None), 'Element': ('dom::Element', 'IsElement')}
 # Interface types a getter returns as an array of node wrappers (a
 # snapshot).
-NODE_LIST_TYPES = ('NodeList', 'HTMLCollection')
+NODE_LIST_TYPES = ('NodeList', 'RadioNodeList', 'HTMLCollection', 'HTMLOptionsCollection',
+                   'HTMLFormControlsCollection')
 # Buffer source types: a typed array, DataView or ArrayBuffer of the kind,
 # passed on as its (unwrapped) object; [AllowShared] also takes shared
 # memory.
@@ -435,7 +436,8 @@ class Types:
         if type_name in self.node_interfaces:
             return ['return ReturnNode(cx, args, %s);' % expression]
         if type_name in NODE_LIST_TYPES:
-            return ['return ReturnNodeArray(cx, args, %s, "%s");' % (expression, type_name)]
+            return ['return ReturnStaticNodeList(cx, args, World(cx), %s, '
+                    'NodeListInterface::k%s);' % (expression, type_name)]
         kind = self.kind(type_name)
         if kind in ('string', 'enum'):
             if nullable:
@@ -1188,6 +1190,11 @@ def emit_glue(types, interface, out):
         if 'Impl' in attributes:
             getter.append('return %s(cx, args, self);' % attributes['Impl'])
             setter = 'Set' + attributes['Impl']
+        elif member['type'] in NODE_LIST_TYPES:
+            # A list attribute is live, the same list each time.
+            getter.append('return ReturnLiveNodeList(cx, args, World(cx), self, &%s, '
+                          'NodeListInterface::k%s);' % (attributes['Get'], member['type']))
+            setter = attributes.get('SetImpl')
         else:
             getter.extend(types.return_lines(member['type'], member['nullable'],
                                              '%s(self)' % attributes['Get']))

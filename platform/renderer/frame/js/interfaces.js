@@ -89,45 +89,31 @@ function stateOf(map, self, interfaceName) {
 classInterface(DOMExceptionOf, 'DOMException');
 
 // --- Lists of nodes ---------------------------------------------------------
-// The node lists are arrays that took these prototypes: length and
-// indexing are the array's own; iteration is the array's (Web IDL gives an
-// indexed list Array.prototype's own functions).
+// The lists are the bindings' own objects (node_lists.h); their iteration
+// is Array.prototype's, as Web IDL gives an indexed list (and NodeList's
+// iterable declaration its forEach, entries, keys and values).
 const arrayProto = Array.prototype;
-const listLength = list => ReflectGet(list, 'length');
-function isNodeArray(self) { return isArray(self); }
+const NodeListOf = global.NodeList, HTMLCollectionOf = global.HTMLCollection;
+const nodeListLength = protoGetter(NodeListOf.prototype, 'length');
+const collectionLength = protoGetter(HTMLCollectionOf.prototype, 'length');
+// `self` once its interface's brand check took it (a NodeList's, or a
+// collection's), and its length.
+const isNodeListName = name => name === 'NodeList' || name === 'RadioNodeList';
 function checkedList(self, interfaceName) {
-  if (!isNodeArray(self)) { throw new TypeErrorOf("Illegal invocation: not a " + interfaceName); }
+  (isNodeListName(interfaceName) ? nodeListLength : collectionLength)(self);
   return self;
 }
-const NodeListOf = global.NodeList, HTMLCollectionOf = global.HTMLCollection;
-members(NodeListOf.prototype, {
-  item(index) { const list = checkedList(this, 'NodeList'); const item = list[index >>> 0]; return item === undefined ? null : item; },
-  get length() { return listLength(checkedList(this, 'NodeList')); },
-});
+const listLength = list => isPrototypeOfOf(NodeListOf.prototype, list) ? nodeListLength(list)
+                                                                       : collectionLength(list);
 for (const name of ['forEach', 'entries', 'keys', 'values']) {
   defineProperty(NodeListOf.prototype, name, {value: arrayProto[name], writable: true, enumerable: true, configurable: true});
 }
 defineProperty(NodeListOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
-const elementId = uncurry(getOwnPropertyDescriptor(ElementOf.prototype, 'id').get);
-members(HTMLCollectionOf.prototype, {
-  item(index) { const list = checkedList(this, 'HTMLCollection'); const item = list[index >>> 0]; return item === undefined ? null : item; },
-  namedItem(name) {
-    const list = checkedList(this, 'HTMLCollection');
-    name = StringOf(name);
-    if (name === '') { return null; }
-    for (let i = 0; i < listLength(list); ++i) {
-      const element = list[i];
-      if (elementId(element) === name) { return element; }
-      if (elementNamespace(element) === 'http://www.w3.org/1999/xhtml' &&
-          attrElementGetAttribute(element, 'name') === name) {
-        return element;
-      }
-    }
-    return null;
-  },
-  get length() { return listLength(checkedList(this, 'HTMLCollection')); },
-});
 defineProperty(HTMLCollectionOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
+const elementId = uncurry(getOwnPropertyDescriptor(ElementOf.prototype, 'id').get);
+const isPrototypeOfOf = uncurry(ObjectPrototype.isPrototypeOf);
+const nodeChildNodes = protoGetter(NodeOf.prototype, 'childNodes');
+const attrCreateTextNode = uncurry(global.Document.prototype.createTextNode);
 // The window's own interface: its members live on the global itself (it
 // is the [Global] one), so Window.prototype holds only its constructor and
 // tag; the global inherits from it, and it from EventTarget's, so that
@@ -140,38 +126,9 @@ if (global.Window === undefined && getPrototypeOf(global) === ObjectOf.prototype
 // A select's options list is generated (select.options); its own members
 // are these.
 const HTMLOptionsCollection = global.HTMLOptionsCollection || plainInterface('HTMLOptionsCollection', HTMLCollectionOf);
-const HTMLFormControlsCollection = plainInterface('HTMLFormControlsCollection', HTMLCollectionOf);
-const RadioNodeList = plainInterface('RadioNodeList', NodeListOf);
-// A form's controls by name: one control is itself; several sharing the
-// name (a group of radio buttons, most often) are a live RadioNodeList of
-// them, in the collection's order.
+// A form's controls (with namedItem's RadioNodeList) are generated too.
+const RadioNodeList = global.RadioNodeList;
 const elementLocalName = protoGetter(ElementOf.prototype, 'localName');
-const namesControl = (element, name) =>
-    elementId(element) === name || attrElementGetAttribute(element, 'name') === name;
-function radioNodeList(collection, name) {
-  return liveList(() => {
-    const nodes = [];
-    for (let i = 0; i < listLength(collection); ++i) {
-      if (namesControl(collection[i], name)) { append(nodes, collection[i]); }
-    }
-    setPrototypeOf(nodes, RadioNodeList.prototype);
-    return nodes;
-  });
-}
-members(HTMLFormControlsCollection.prototype, {
-  namedItem(name) {
-    const list = checkedList(this, 'HTMLFormControlsCollection');
-    name = StringOf(name);
-    if (name === '') { return null; }
-    let first = null;
-    for (let i = 0; i < listLength(list); ++i) {
-      if (!namesControl(list[i], name)) { continue; }
-      if (first !== null) { return radioNodeList(list, name); }
-      first = list[i];
-    }
-    return first;
-  },
-});
 const inputPrototype = global.HTMLInputElement.prototype;
 const inputChecked = protoGetter(inputPrototype, 'checked');
 const setInputChecked = uncurry(getOwnPropertyDescriptor(inputPrototype, 'checked').set);
@@ -305,7 +262,15 @@ members(Attr.prototype, {
   get previousSibling() { liveAttr(this); return null; },
   get nextSibling() { liveAttr(this); return null; },
   get isConnected() { const state = liveAttr(this); return state.element !== null && state.element.isConnected; },
-  get childNodes() { liveAttr(this); const list = []; setPrototypeOf(list, NodeListOf.prototype); return list; },
+  // An attribute has no children: an empty list of its own, as a text
+  // node's is.
+  get childNodes() {
+    const state = liveAttr(this);
+    if (state.childNodes === undefined) {
+      state.childNodes = nodeChildNodes(attrCreateTextNode(global.document, ''));
+    }
+    return state.childNodes;
+  },
   hasChildNodes() { liveAttr(this); return false; },
 });
 const mapElement = self => stateOf(namedNodeMapState, self, 'NamedNodeMap');
@@ -497,236 +462,6 @@ members(global.Document.prototype, {
 });
 
 // --- Live collections ---------------------------------------------------
-// childNodes, children, getElementsBy*() and the elements of forms are
-// live, as the DOM has them (a select's selectedOptions follows what is
-// selected, not the tree: it is read anew each time): each index and the length read the tree as it
-// is now. A live list is a proxy over an array of the interface's
-// prototype, refilled from the generated getter's snapshot when the tree
-// has changed since it was last filled (natives.treeVersion counts every
-// change of any tree and its attributes). Indices cannot be set, defined
-// or deleted; other properties are the array's own, as a page's expandos.
-const treeVersion = natives.treeVersion;
-const isIndexKey = key => {
-  if (typeof key !== 'string' || key === '') { return false; }
-  for (let i = 0; i < key.length; ++i) {
-    const c = stringCharCodeAt(key, i);
-    if (c < 48 || c > 57) { return false; }
-  }
-  return key === '0' || stringCharCodeAt(key, 0) !== 48;
-};
-const ReflectHas = Reflect.has, ReflectOwnKeys = Reflect.ownKeys;
-const ReflectGetOwnPropertyDescriptor = Reflect.getOwnPropertyDescriptor;
-const ReflectSet = Reflect.set, ReflectDeleteProperty = Reflect.deleteProperty;
-// An HTMLCollection's named properties: an element by id or name, for a
-// name neither the list nor its prototypes have (form.elements.email).
-const namedItemOf = HTMLCollectionOf.prototype.namedItem;
-const HTMLCollectionPrototype = HTMLCollectionOf.prototype;
-const isPrototypeOfOf = uncurry(Object.prototype.isPrototypeOf);
-// The names of `list`'s elements not in `seen`, appended to `out`.
-function appendNames(list, out, seen) {
-  const names = [];
-  for (let i = 0; i < list.length; ++i) {
-    const element = list[i];
-    append(names, elementId(element));
-    if (elementNamespace(element) === 'http://www.w3.org/1999/xhtml') {
-      append(names, attrElementGetAttribute(element, 'name') || '');
-    }
-  }
-  for (let i = 0; i < names.length; ++i) {
-    if (names[i] !== '' && !setHas(seen, names[i])) {
-      setAdd(seen, names[i]);
-      append(out, names[i]);
-    }
-  }
-}
-// `snapshot()`: the list's nodes now, as an array.
-function liveList(snapshot) {
-  let first = snapshot();
-  const target = [];
-  const proto = getPrototypeOf(first);
-  setPrototypeOf(target, proto);
-  const named = proto === HTMLCollectionPrototype || isPrototypeOfOf(HTMLCollectionPrototype, proto);
-  // A form's controls answer a shared name with a RadioNodeList over the
-  // live list itself.
-  const namedOperation = proto === HTMLFormControlsCollection.prototype
-      ? HTMLFormControlsCollection.prototype.namedItem : namedItemOf;
-  let list = null;
-  const namedItem = (t, key) => named && typeof key === 'string' && !isIndexKey(key) &&
-      !ReflectHas(t, key) ? callFunction(namedOperation, list, key) : null;
-  let filled = -1;
-  const refresh = () => {
-    const version = treeVersion();
-    if (version === filled) { return; }
-    const nodes = first || snapshot();
-    first = null;
-    filled = version;
-    const count = nodes.length;
-    for (let i = 0; i < count; ++i) { defineData(target, i, nodes[i]); }
-    target.length = count;
-  };
-  refresh();
-  list = new ProxyOf(target, {__proto__: null,
-    get(t, key, receiver) {
-      refresh();
-      const item = namedItem(t, key);
-      return item !== null ? item : ReflectGet(t, key, receiver);
-    },
-    has(t, key) { refresh(); return ReflectHas(t, key) || namedItem(t, key) !== null; },
-    ownKeys(t) {
-      refresh();
-      const keys = ReflectOwnKeys(t);
-      if (!named) { return keys; }
-      // The indices, then the names the list answers to (each element's id,
-      // and an HTML element's name), then the list's other properties.
-      const count = t.length;
-      const out = [];
-      const seen = new SetOf();
-      for (let i = 0; i < keys.length; ++i) { setAdd(seen, keys[i]); }
-      for (let i = 0; i < keys.length; ++i) {
-        if (i === count) { appendNames(t, out, seen); }
-        append(out, keys[i]);
-      }
-      if (keys.length === count) { appendNames(t, out, seen); }
-      return out;
-    },
-    getOwnPropertyDescriptor(t, key) {
-      refresh();
-      const item = namedItem(t, key);
-      // Not enumerable, as Web IDL's legacy named properties are; a
-      // proxy reports only configurable properties the target lacks.
-      return item !== null ? {__proto__: null, value: item, writable: false, enumerable: false, configurable: true}
-                           : ReflectGetOwnPropertyDescriptor(t, key);
-    },
-    set(t, key, value, receiver) {
-      return !isIndexKey(key) && key !== 'length' && ReflectSet(t, key, value, receiver);
-    },
-    defineProperty(t, key, descriptor) {
-      return !isIndexKey(key) && key !== 'length' && ReflectDefineProperty(t, key, descriptor);
-    },
-    deleteProperty(t, key) {
-      if (!isIndexKey(key)) { return ReflectDeleteProperty(t, key); }
-      refresh();
-      return !ReflectHas(t, key);
-    },
-    preventExtensions() { return false; },
-  });
-  return list;
-}
-// An attribute's getter whose list is live and, as the DOM's, the same
-// list every time it is read on one node (a sanitiser tells a clobbered
-// form by a childNodes that is not the node's own).
-// `listProto`: the list's interface where it is not the generated one's.
-function liveAttribute(proto, name, listProto = null) {
-  const descriptor = getOwnPropertyDescriptor(proto, name);
-  if (!descriptor || !descriptor.get) { return; }
-  const getter = descriptor.get;
-  const lists = new WeakMapOf();
-  defineProperty(proto, name, {
-    get() {
-      let list = weakMapGet(lists, this);
-      if (list === undefined) {
-        const self = this;
-        list = liveList(() => {
-          const nodes = callFunction(getter, self);
-          if (listProto !== null) { setPrototypeOf(nodes, listProto); }
-          return nodes;
-        });
-        weakMapSet(lists, this, list);
-      }
-      return list;
-    },
-    enumerable: descriptor.enumerable, configurable: true});
-}
-// An operation whose list is live.
-function liveOperation(proto, name) {
-  const operation = proto[name];
-  if (typeof operation !== 'function') { return; }
-  const live = {[name](...args) {
-    const self = this;
-    // The first call checks `this` and the arguments, throwing as the
-    // operation does.
-    return liveList(() => ReflectApply(operation, self, args));
-  }}[name];
-  defineProperty(live, 'length', {value: operation.length, configurable: true});
-  define(proto, name, live, true);
-}
-liveAttribute(NodeOf.prototype, 'childNodes');
-for (const I of [ElementOf, global.Document, global.DocumentFragment]) {
-  liveAttribute(I.prototype, 'children');
-}
-for (const I of [ElementOf, global.Document]) {
-  liveOperation(I.prototype, 'getElementsByTagName');
-  liveOperation(I.prototype, 'getElementsByTagNameNS');
-  liveOperation(I.prototype, 'getElementsByClassName');
-}
-if (global.HTMLFormElement) {
-  liveAttribute(global.HTMLFormElement.prototype, 'elements', HTMLFormControlsCollection.prototype);
-}
-for (const [I, name] of [['HTMLFieldSetElement', 'elements'],
-                         ['HTMLDataListElement', 'options'], ['HTMLMapElement', 'areas'],
-                         ['HTMLSelectElement', 'options'],
-                         ['HTMLTableElement', 'rows'], ['HTMLTableElement', 'tBodies'],
-                         ['HTMLTableSectionElement', 'rows'], ['HTMLTableRowElement', 'cells']]) {
-  if (global[I]) { liveAttribute(global[I].prototype, name); }
-}
-// The document's collections by selector: forms, images, links (a and
-// area with an href), scripts, embeds (and plugins), anchors (a with a
-// name), and getElementsByName's NodeList.
-{
-  const DocumentProto = global.Document.prototype;
-  const documentQuerySelectorAll = uncurry(DocumentProto.querySelectorAll);
-  const HTMLCollectionProto = HTMLCollectionOf.prototype;
-  const byName = new WeakMapOf();
-  const collection = selector => function() {
-    const self = this;
-    // The brand check: a non-document `this` throws here.
-    documentQuerySelectorAll(self, selector);
-    let perSelector = weakMapGet(byName, self);
-    if (perSelector === undefined) { perSelector = new MapOf(); weakMapSet(byName, self, perSelector); }
-    let list = mapGet(perSelector, selector);
-    if (list === undefined) {
-      list = liveList(() => {
-        const found = documentQuerySelectorAll(self, selector);
-        const nodes = [];
-        for (let i = 0; i < found.length; ++i) { append(nodes, found[i]); }
-        setPrototypeOf(nodes, HTMLCollectionProto);
-        return nodes;
-      });
-      mapSet(perSelector, selector, list);
-    }
-    return list;
-  };
-  for (const [name, selector] of [['forms', 'form'], ['images', 'img'],
-                                  ['links', 'a[href], area[href]'], ['scripts', 'script'],
-                                  ['embeds', 'embed'], ['plugins', 'embed'], ['anchors', 'a[name]']]) {
-    if (!(name in DocumentProto)) {
-      defineProperty(DocumentProto, name, {get: collection(selector), enumerable: true, configurable: true});
-    }
-  }
-  if (!('getElementsByName' in DocumentProto)) {
-    define(DocumentProto, 'getElementsByName', function getElementsByName(elementName) {
-      if (arguments.length < 1) {
-        throw new TypeErrorOf("Failed to execute 'getElementsByName' on 'Document': 1 argument required, but only 0 present.");
-      }
-      const self = this;
-      const wanted = StringOf(elementName);
-      documentQuerySelectorAll(self, '[name]');
-      return liveList(() => {
-        const found = documentQuerySelectorAll(self, '[name]');
-        const nodes = [];
-        for (let i = 0; i < found.length; ++i) {
-          if (elementNamespace(found[i]) === 'http://www.w3.org/1999/xhtml' &&
-              attrElementGetAttribute(found[i], 'name') === wanted) {
-            append(nodes, found[i]);
-          }
-        }
-        setPrototypeOf(nodes, NodeListOf.prototype);
-        return nodes;
-      });
-    }, true);
-  }
-}
-
 // node.normalize(): no empty Text node is left below the node, and no Text
 // node follows another. In tree order, each Text node takes the data of the
 // Text nodes after it (a change of its data, told even when none is added)

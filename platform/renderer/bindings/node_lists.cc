@@ -1,0 +1,750 @@
+#include "renderer/bindings/node_lists.h"
+
+#include <jsfriendapi.h>
+#include <js/Proxy.h>
+#include <js/friend/DOMProxy.h>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/dom/document.h"
+#include "renderer/dom/element.h"
+#include "renderer/dom/node.h"
+
+namespace script {
+
+struct NodeListState {
+  NodeListInterface interface = NodeListInterface::kNodeList;
+  base::WeakPtr<DomWorld> world;
+  // A static list: its nodes' wrappers, for as long as the list lives.
+  std::vector<JS::Heap<JSObject*>> wrappers;
+  // A live list: its root and how its nodes are found from it. The nodes
+  // found are held by their tree (not by the list): they are read only
+  // while no tree has changed since they were found.
+  bool live = false;
+  scoped_refptr<dom::Node> root;
+  NodeCollector collect;
+  Liveness liveness = Liveness::kTreeChanges;
+  std::vector<dom::Node*> nodes;
+  std::optional<uint64_t> found_at;
+
+  bool IsCollection() const {
+    return interface != NodeListInterface::kNodeList &&
+           interface != NodeListInterface::kRadioNodeList;
+  }
+  // Finds a live list's nodes again if a tree changed since the last time.
+  void Refresh() {
+    if (!live) {
+      return;
+    }
+    const uint64_t version = dom::Document::TreeVersion();
+    if (liveness == Liveness::kTreeChanges && found_at == version) {
+      return;
+    }
+    nodes.clear();
+    collect(*root, nodes);
+    found_at = version;
+  }
+  size_t size() {
+    Refresh();
+    return live ? nodes.size() : wrappers.size();
+  }
+  // The wrapper of the node at `index` (< size()), null when out of memory.
+  JSObject* At(size_t index) {
+    if (!live) {
+      return wrappers[index];
+    }
+    DomWorld* owner = world.get();
+    return owner ? owner->Wrap(nodes[index]) : nullptr;
+  }
+  dom::Node* NodeAt(size_t index) {
+    return live ? nodes[index] : DomWorld::UnwrapNode(wrappers[index]);
+  }
+};
+
+namespace {
+
+// A list's proxy keeps its state in reserved slot 0, and the page's own
+// properties in its private slot (an object made at the first, else
+// undefined), where the engine's inline caches look for them.
+constexpr size_t kStateSlot = 0;
+
+const char kNodeListFamily = 0;
+// No list is a remote one; a family no handler has (null is some
+// handlers').
+const char kNoRemoteFamily = 0;
+
+const char* InterfaceName(NodeListInterface interface) {
+  switch (interface) {
+    case NodeListInterface::kNodeList:
+      return "NodeList";
+    case NodeListInterface::kRadioNodeList:
+      return "RadioNodeList";
+    case NodeListInterface::kHTMLCollection:
+      return "HTMLCollection";
+    case NodeListInterface::kHTMLOptionsCollection:
+      return "HTMLOptionsCollection";
+    case NodeListInterface::kHTMLFormControlsCollection:
+      return "HTMLFormControlsCollection";
+  }
+  return "NodeList";
+}
+
+NodeListState* StateOf(JSObject* proxy) {
+  return static_cast<NodeListState*>(js::GetProxyReservedSlot(proxy, kStateSlot).toPrivate());
+}
+
+JSObject* ExpandoOf(JSObject* proxy) {
+  const JS::Value& expando = js::GetProxyPrivate(proxy);
+  return expando.isObject() ? &expando.toObject() : nullptr;
+}
+
+// The array index `id` names, if it names one.
+std::optional<uint32_t> IndexOf(JS::HandleId id) {
+  if (id.isInt()) {
+    return id.toInt() >= 0 ? std::optional<uint32_t>(static_cast<uint32_t>(id.toInt()))
+                           : std::nullopt;
+  }
+  if (!id.isString()) {
+    return std::nullopt;
+  }
+  uint32_t index = 0;
+  if (js::StringIsArrayIndex(id.toLinearString(), &index)) {
+    return index;
+  }
+  return std::nullopt;
+}
+
+std::string IdOf(const dom::Element& element) {
+  const std::string* id = element.GetAttribute("id");
+  return id ? *id : std::string();
+}
+
+// The name attribute, which only HTML elements are named by.
+std::string NameOf(const dom::Element& element) {
+  const std::string* name = element.IsHtml() ? element.GetAttribute("name") : nullptr;
+  return name ? *name : std::string();
+}
+
+bool IsNamed(const dom::Element& element, const std::string& name) {
+  return !name.empty() && (IdOf(element) == name || NameOf(element) == name);
+}
+
+// The collection's first element of id or name `name`, or null.
+dom::Element* FirstNamed(NodeListState& state, const std::string& name) {
+  const size_t size = state.size();
+  for (size_t i = 0; i < size; ++i) {
+    dom::Element* element = state.NodeAt(i)->AsElement();
+    if (element && IsNamed(*element, name)) {
+      return element;
+    }
+  }
+  return nullptr;
+}
+
+// The names a collection answers to, in order, each once.
+std::vector<std::string> SupportedNames(NodeListState& state) {
+  std::vector<std::string> names;
+  const size_t size = state.size();
+  for (size_t i = 0; i < size; ++i) {
+    const dom::Element* element = state.NodeAt(i)->AsElement();
+    if (!element) {
+      continue;
+    }
+    for (std::string name : {IdOf(*element), NameOf(*element)}) {
+      if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
+        names.push_back(std::move(name));
+      }
+    }
+  }
+  return names;
+}
+
+bool IdToString(JSContext* cx, JS::HandleId id, std::string* out) {
+  JS::RootedValue value(cx);
+  if (!JS_IdToValue(cx, id, &value)) {
+    return false;
+  }
+  JS::RootedString string(cx, value.toString());
+  JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, string);
+  if (!chars) {
+    return false;
+  }
+  *out = chars.get();
+  return true;
+}
+
+JSObject* WrapElement(JSContext* cx, NodeListState& state, dom::Element* element) {
+  DomWorld* world = state.world.get();
+  if (!world) {
+    ThrowError(cx, JSEXN_TYPEERR, "The list's document is gone");
+    return nullptr;
+  }
+  return world->Wrap(element);
+}
+
+bool NamedValue(JSContext* cx, NodeListState& state, const std::string& name,
+                JS::MutableHandleValue value);
+
+// A collection's named property `id`: the element, or null when the name
+// is none of its elements' or is shadowed (by the object's own property or
+// by its prototypes', which win over names).
+bool VisibleNamedProperty(JSContext* cx, JS::HandleObject proxy, JS::HandleId id,
+                          std::optional<std::string>* found) {
+  found->reset();
+  NodeListState* state = StateOf(proxy);
+  if (!state->IsCollection() || !id.isString()) {
+    return true;
+  }
+  if (JSObject* expando = ExpandoOf(proxy)) {
+    JS::RootedObject own(cx, expando);
+    bool has = false;
+    if (!JS_HasOwnPropertyById(cx, own, id, &has)) {
+      return false;
+    }
+    if (has) {
+      return true;
+    }
+  }
+  JS::RootedObject proto(cx);
+  if (!JS_GetPrototype(cx, proxy, &proto)) {
+    return false;
+  }
+  if (proto) {
+    // May run a page's code (a proxy among the prototypes): the list is
+    // read after it.
+    bool inherited = false;
+    if (!JS_HasPropertyById(cx, proto, id, &inherited)) {
+      return false;
+    }
+    if (inherited) {
+      return true;
+    }
+  }
+  std::string name;
+  if (!IdToString(cx, id, &name)) {
+    return false;
+  }
+  if (FirstNamed(*state, name)) {
+    *found = std::move(name);
+  }
+  return true;
+}
+
+// options[index] = option: null removes the option at the index; past the
+// end, new empty options fill the gap before it; else it takes the place
+// of the option there.
+bool SetOption(JSContext* cx, NodeListState& state, uint32_t index, JS::HandleValue value) {
+  dom::Node* option = nullptr;
+  if (!value.isNullOrUndefined()) {
+    option = value.isObject() ? DomWorld::UnwrapNode(&value.toObject()) : nullptr;
+    if (!option || !option->AsElement() || !option->AsElement()->IsHtml() ||
+        !option->AsElement()->HasTag("option")) {
+      return ThrowError(cx, JSEXN_TYPEERR,
+                        "Failed to set an indexed property on 'HTMLOptionsCollection': the value "
+                        "is not of type 'HTMLOptionElement'.");
+    }
+  }
+  dom::Node* select = state.root.get();
+  const size_t length = state.size();
+  if (!option) {
+    if (index < length) {
+      scoped_refptr<dom::Node> removed = state.NodeAt(index);
+      removed->Remove();
+    }
+    return true;
+  }
+  scoped_refptr<dom::Node> keep(option);
+  if (index >= length) {
+    if (select->PreInsertionError(option, nullptr) != dom::Node::TreeEditError::kNone) {
+      return idl::ThrowDomException(cx, idl::DomExceptionName::kHierarchyRequestError,
+                                    "The option cannot go into its select.");
+    }
+    for (size_t gap = length; gap < index && select->document(); ++gap) {
+      select->AppendChild(select->document()->CreateElement("option"));
+    }
+    select->AppendChild(keep);
+    return true;
+  }
+  scoped_refptr<dom::Node> replaced = state.NodeAt(index);
+  dom::Node* parent = replaced->parent();
+  if (replaced.get() == option) {
+    return true;
+  }
+  if (!parent || parent->ReplacementError(option, replaced.get()) != dom::Node::TreeEditError::kNone ||
+      parent->ReplaceChild(keep, replaced.get()) != dom::Node::ReplaceResult::kReplaced) {
+    return idl::ThrowDomException(cx, idl::DomExceptionName::kHierarchyRequestError,
+                                  "The option cannot take that option's place.");
+  }
+  return true;
+}
+
+class NodeListHandler : public js::BaseProxyHandler {
+ public:
+  constexpr NodeListHandler() : js::BaseProxyHandler(&kNodeListFamily) {}
+
+  bool getOwnPropertyDescriptor(
+      JSContext* cx, JS::HandleObject proxy, JS::HandleId id,
+      JS::MutableHandle<mozilla::Maybe<JS::PropertyDescriptor>> desc) const override {
+    NodeListState* state = StateOf(proxy);
+    desc.set(mozilla::Nothing());
+    if (std::optional<uint32_t> index = IndexOf(id)) {
+      if (*index < state->size()) {
+        JSObject* item = state->At(*index);
+        if (!item) {
+          return false;
+        }
+        // A select's options take a new option at an index (or null).
+        JS::PropertyAttributes attributes = {JS::PropertyAttribute::Enumerable,
+                                             JS::PropertyAttribute::Configurable};
+        if (state->interface == NodeListInterface::kHTMLOptionsCollection) {
+          attributes += JS::PropertyAttribute::Writable;
+        }
+        desc.set(mozilla::Some(JS::PropertyDescriptor::Data(JS::ObjectValue(*item), attributes)));
+      }
+      return true;
+    }
+    if (JSObject* expando = ExpandoOf(proxy)) {
+      JS::RootedObject own(cx, expando);
+      if (!JS_GetOwnPropertyDescriptorById(cx, own, id, desc)) {
+        return false;
+      }
+      if (desc.isSome()) {
+        return true;
+      }
+    }
+    std::optional<std::string> named;
+    if (!VisibleNamedProperty(cx, proxy, id, &named)) {
+      return false;
+    }
+    if (named) {
+      JS::RootedValue value(cx);
+      if (!NamedValue(cx, *state, *named, &value)) {
+        return false;
+      }
+      desc.set(mozilla::Some(
+          JS::PropertyDescriptor::Data(value, {JS::PropertyAttribute::Configurable})));
+    }
+    return true;
+  }
+
+  bool defineProperty(JSContext* cx, JS::HandleObject proxy, JS::HandleId id,
+                      JS::Handle<JS::PropertyDescriptor> desc,
+                      JS::ObjectOpResult& result) const override {
+    NodeListState* state = StateOf(proxy);
+    // No index can be set but a select's options': the others have no
+    // setter.
+    if (std::optional<uint32_t> index = IndexOf(id)) {
+      if (state->interface != NodeListInterface::kHTMLOptionsCollection || !desc.isDataDescriptor()) {
+        return result.failReadOnly();
+      }
+      JS::RootedValue value(cx, desc.value());
+      return SetOption(cx, *state, *index, value) && result.succeed();
+    }
+    JS::RootedObject expando(cx, ExpandoOf(proxy));
+    if (state->IsCollection() && id.isString()) {
+      bool own = false;
+      if (expando && !JS_HasOwnPropertyById(cx, expando, id, &own)) {
+        return false;
+      }
+      std::string name;
+      if (!own) {
+        if (!IdToString(cx, id, &name)) {
+          return false;
+        }
+        if (FirstNamed(*state, name)) {
+          return result.failReadOnly();
+        }
+      }
+    }
+    if (!expando) {
+      expando = JS_NewObjectWithGivenProto(cx, nullptr, nullptr);
+      if (!expando) {
+        return false;
+      }
+      js::SetProxyPrivate(proxy, JS::ObjectValue(*expando));
+    }
+    return JS_DefinePropertyById(cx, expando, id, desc, result);
+  }
+
+  bool ownPropertyKeys(JSContext* cx, JS::HandleObject proxy,
+                       JS::MutableHandleIdVector props) const override {
+    NodeListState* state = StateOf(proxy);
+    // 1. The indices.
+    const size_t size = state->size();
+    if (!props.reserve(size)) {
+      return false;
+    }
+    for (size_t i = 0; i < size; ++i) {
+      props.infallibleAppend(JS::PropertyKey::Int(static_cast<int32_t>(i)));
+    }
+    // 2. A collection's names that nothing shadows.
+    if (state->IsCollection()) {
+      JS::RootedId id(cx);
+      for (const std::string& name : SupportedNames(*state)) {
+        JS::RootedString string(cx, JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(name.data(), name.size())));
+        if (!string || !JS_StringToId(cx, string, &id)) {
+          return false;
+        }
+        if (IndexOf(id)) {
+          continue;
+        }
+        std::optional<std::string> named;
+        if (!VisibleNamedProperty(cx, proxy, id, &named)) {
+          return false;
+        }
+        if (named && !props.append(id)) {
+          return false;
+        }
+      }
+    }
+    // 3. The page's own, in the order it made them.
+    if (JSObject* expando = ExpandoOf(proxy)) {
+      JS::RootedObject own(cx, expando);
+      return js::GetPropertyKeys(cx, own, JSITER_OWNONLY | JSITER_HIDDEN | JSITER_SYMBOLS, props);
+    }
+    return true;
+  }
+
+  bool delete_(JSContext* cx, JS::HandleObject proxy, JS::HandleId id,
+               JS::ObjectOpResult& result) const override {
+    NodeListState* state = StateOf(proxy);
+    if (std::optional<uint32_t> index = IndexOf(id)) {
+      return *index < state->size() ? result.failCantDelete() : result.succeed();
+    }
+    std::optional<std::string> named;
+    if (!VisibleNamedProperty(cx, proxy, id, &named)) {
+      return false;
+    }
+    if (named) {
+      return result.failCantDelete();
+    }
+    JS::RootedObject expando(cx, ExpandoOf(proxy));
+    return expando ? JS_DeletePropertyById(cx, expando, id, result) : result.succeed();
+  }
+
+  bool getPrototypeIfOrdinary(JSContext*, JS::HandleObject, bool* is_ordinary,
+                              JS::MutableHandleObject) const override {
+    // The prototype is the proxy's own (static): the engine never asks.
+    *is_ordinary = false;
+    return true;
+  }
+
+  bool preventExtensions(JSContext*, JS::HandleObject, JS::ObjectOpResult& result) const override {
+    return result.failCantPreventExtensions();
+  }
+
+  bool isExtensible(JSContext*, JS::HandleObject, bool* extensible) const override {
+    *extensible = true;
+    return true;
+  }
+
+  bool hasOwn(JSContext* cx, JS::HandleObject proxy, JS::HandleId id, bool* bp) const override {
+    if (std::optional<uint32_t> index = IndexOf(id)) {
+      *bp = *index < StateOf(proxy)->size();
+      return true;
+    }
+    JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> desc(cx);
+    if (!getOwnPropertyDescriptor(cx, proxy, id, &desc)) {
+      return false;
+    }
+    *bp = desc.isSome();
+    return true;
+  }
+
+  bool has(JSContext* cx, JS::HandleObject proxy, JS::HandleId id, bool* bp) const override {
+    if (std::optional<uint32_t> index = IndexOf(id); index && *index < StateOf(proxy)->size()) {
+      *bp = true;
+      return true;
+    }
+    return js::BaseProxyHandler::has(cx, proxy, id, bp);
+  }
+
+  // Indexing is the hot path: straight to the node.
+  bool get(JSContext* cx, JS::HandleObject proxy, JS::HandleValue receiver, JS::HandleId id,
+           JS::MutableHandleValue vp) const override {
+    if (id.isInt() && id.toInt() >= 0) {
+      NodeListState* state = StateOf(proxy);
+      const size_t index = static_cast<size_t>(id.toInt());
+      if (index < state->size()) {
+        JSObject* item = state->At(index);
+        if (!item) {
+          return false;
+        }
+        vp.setObject(*item);
+        return true;
+      }
+    }
+    return js::BaseProxyHandler::get(cx, proxy, receiver, id, vp);
+  }
+
+  const char* className(JSContext*, JS::HandleObject proxy) const override {
+    return InterfaceName(StateOf(proxy)->interface);
+  }
+
+  void trace(JSTracer* tracer, JSObject* proxy) const override {
+    if (!js::GetProxyReservedSlot(proxy, kStateSlot).isDouble()) {
+      return;  // not filled yet
+    }
+    if (NodeListState* state = StateOf(proxy)) {
+      for (JS::Heap<JSObject*>& wrapper : state->wrappers) {
+        JS::TraceEdge(tracer, &wrapper, "node of a static list");
+      }
+    }
+  }
+
+  // The nodes are released on the main thread.
+  bool finalizeInBackground(const JS::Value&) const override { return false; }
+
+  void finalize(JS::GCContext*, JSObject* proxy) const override {
+    if (js::GetProxyReservedSlot(proxy, kStateSlot).isDouble()) {
+      delete StateOf(proxy);
+    }
+  }
+};
+
+constexpr NodeListHandler kNodeListHandler;
+
+const JSClass kNodeListProxyClass = PROXY_CLASS_DEF("NodeList", JSCLASS_HAS_RESERVED_SLOTS(1));
+
+// What the engine's inline caches ask before reading a property of a
+// list from its prototype: whether the list has one of its own that hides
+// it. Only a page's own property can: a collection's names yield to the
+// prototypes', and an index is no property the caches read this way.
+// Nothing here may run script or collect.
+JS::DOMProxyShadowsResult ShadowsCheck(JSContext* cx, JS::HandleObject proxy, JS::HandleId id) {
+  if (JSObject* expando = ExpandoOf(proxy)) {
+    JS::RootedObject own(cx, expando);
+    bool has = false;
+    if (!JS_AlreadyHasOwnPropertyById(cx, own, id, &has)) {
+      return JS::DOMProxyShadowsResult::ShadowCheckFailed;
+    }
+    if (has) {
+      return JS::DOMProxyShadowsResult::ShadowsViaDirectExpando;
+    }
+  }
+  return JS::DOMProxyShadowsResult::DoesntShadow;
+}
+
+JSObject* NewList(JSContext* cx, DomWorld* world, std::unique_ptr<NodeListState> state) {
+  JS::RootedObject proto(cx, world->InterfacePrototype(InterfaceName(state->interface)));
+  js::ProxyOptions options;
+  options.setClass(&kNodeListProxyClass);
+  JSObject* proxy =
+      js::NewProxyObject(cx, &kNodeListHandler, JS::UndefinedHandleValue, proto, options);
+  if (!proxy) {
+    return nullptr;
+  }
+  // Owned by the proxy from here (freed by its finalizer).
+  js::SetProxyReservedSlot(proxy, kStateSlot, JS::PrivateValue(state.release()));
+  return proxy;
+}
+
+bool NamedValue(JSContext* cx, NodeListState& state, const std::string& name,
+                JS::MutableHandleValue value) {
+  dom::Element* first = nullptr;
+  size_t count = 0;
+  const size_t size = state.size();
+  for (size_t i = 0; i < size; ++i) {
+    dom::Element* element = state.NodeAt(i)->AsElement();
+    if (element && IsNamed(*element, name)) {
+      first = first ? first : element;
+      ++count;
+    }
+  }
+  if (!first) {
+    value.setNull();
+    return true;
+  }
+  // A name several of a form's controls share is a RadioNodeList of them
+  // (a group of radio buttons, most often), live over the form's.
+  if (count > 1 && state.interface == NodeListInterface::kHTMLFormControlsCollection) {
+    DomWorld* world = state.world.get();
+    if (!world) {
+      return ThrowError(cx, JSEXN_TYPEERR, "The list's document is gone");
+    }
+    NodeCollector controls = state.collect;
+    JSObject* list = NewLiveNodeList(
+        cx, world, state.root.get(), NodeListInterface::kRadioNodeList,
+        [controls, name](dom::Node& root, std::vector<dom::Node*>& out) {
+          std::vector<dom::Node*> all;
+          controls(root, all);
+          for (dom::Node* node : all) {
+            if (node->AsElement() && IsNamed(*node->AsElement(), name)) {
+              out.push_back(node);
+            }
+          }
+        });
+    if (!list) {
+      return false;
+    }
+    value.setObject(*list);
+    return true;
+  }
+  JSObject* wrapper = WrapElement(cx, state, first);
+  if (!wrapper) {
+    return false;
+  }
+  value.setObject(*wrapper);
+  return true;
+}
+
+NodeListState* ThisListOf(JSContext* cx, const JS::CallArgs& args,
+                          std::initializer_list<NodeListInterface> interfaces,
+                          const char* interface_name) {
+  if (args.thisv().isObject()) {
+    JSObject* object = &args.thisv().toObject();
+    if (js::IsProxy(object) && js::GetProxyHandler(object) == &kNodeListHandler) {
+      NodeListState* state = StateOf(object);
+      if (std::find(interfaces.begin(), interfaces.end(), state->interface) != interfaces.end()) {
+        return state;
+      }
+    }
+  }
+  ThrowError(cx, JSEXN_TYPEERR, std::string("Illegal invocation: not a ") + interface_name);
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallNodeListProxyInformation() {
+  JS::SetDOMProxyInformation(&kNodeListFamily, &ShadowsCheck, &kNoRemoteFamily);
+}
+
+JSObject* NewStaticNodeList(JSContext* cx, DomWorld* world, std::span<dom::Node* const> nodes,
+                            NodeListInterface interface) {
+  auto state = std::make_unique<NodeListState>();
+  state->interface = interface;
+  state->world = world->GetWeakPtr();
+  JS::RootedObjectVector wrappers(cx);
+  if (!wrappers.reserve(nodes.size())) {
+    return nullptr;
+  }
+  for (dom::Node* node : nodes) {
+    JSObject* wrapper = world->Wrap(node);
+    if (!wrapper) {
+      return nullptr;
+    }
+    wrappers.infallibleAppend(wrapper);
+  }
+  state->wrappers.reserve(wrappers.length());
+  for (JSObject* wrapper : wrappers) {
+    state->wrappers.emplace_back(wrapper);
+  }
+  return NewList(cx, world, std::move(state));
+}
+
+JSObject* NewLiveNodeList(JSContext* cx, DomWorld* world, dom::Node* root,
+                          NodeListInterface interface, NodeCollector collect, Liveness liveness) {
+  auto state = std::make_unique<NodeListState>();
+  state->interface = interface;
+  state->world = world->GetWeakPtr();
+  state->live = true;
+  state->root = root;
+  state->collect = std::move(collect);
+  state->liveness = liveness;
+  return NewList(cx, world, std::move(state));
+}
+
+bool ReturnSameLiveNodeList(JSContext* cx, JS::CallArgs& args, DomWorld* world, dom::Node* root,
+                            const void* key, NodeListInterface interface, NodeCollector collect,
+                            Liveness liveness) {
+  JS::RootedObject list(cx, world->AttachedObject(root, key));
+  if (!list) {
+    list = NewLiveNodeList(cx, world, root, interface, std::move(collect), liveness);
+    if (!list || !world->AttachObject(root, key, list)) {
+      return false;
+    }
+  }
+  args.rval().setObject(*list);
+  return true;
+}
+
+JSObject* NodeListCache::Find(const dom::Node* root, const std::string& question) const {
+  auto it = lists_.find({root, question});
+  return it == lists_.end() ? nullptr : it->second.get();
+}
+
+void NodeListCache::Add(const dom::Node* root, std::string question, JSObject* list) {
+  lists_[{root, std::move(question)}] = list;
+}
+
+void NodeListCache::Sweep(JSTracer* tracer) {
+  for (auto it = lists_.begin(); it != lists_.end();) {
+    it = JS_UpdateWeakPointerAfterGC(tracer, &it->second) ? std::next(it) : lists_.erase(it);
+  }
+}
+
+bool ReturnCachedLiveNodeList(JSContext* cx, JS::CallArgs& args, DomWorld* world, dom::Node* root,
+                              std::string question, NodeListInterface interface,
+                              NodeCollector collect) {
+  JS::RootedObject list(cx, world->node_list_cache().Find(root, question));
+  if (!list) {
+    list = NewLiveNodeList(cx, world, root, interface, std::move(collect));
+    if (!list) {
+      return false;
+    }
+    world->node_list_cache().Add(root, std::move(question), list);
+  }
+  args.rval().setObject(*list);
+  return true;
+}
+
+NodeListState* ThisNodeList(JSContext* cx, const JS::CallArgs& args) {
+  return ThisListOf(cx, args, {NodeListInterface::kNodeList, NodeListInterface::kRadioNodeList},
+                    "NodeList");
+}
+
+NodeListState* ThisHTMLCollection(JSContext* cx, const JS::CallArgs& args) {
+  return ThisListOf(cx, args,
+                    {NodeListInterface::kHTMLCollection, NodeListInterface::kHTMLOptionsCollection,
+                     NodeListInterface::kHTMLFormControlsCollection},
+                    "HTMLCollection");
+}
+
+NodeListState* ThisFormControlsCollection(JSContext* cx, const JS::CallArgs& args) {
+  return ThisListOf(cx, args, {NodeListInterface::kHTMLFormControlsCollection},
+                    "HTMLFormControlsCollection");
+}
+
+bool NodeListLength(JSContext*, JS::CallArgs& args, NodeListState* self) {
+  args.rval().setNumber(static_cast<uint32_t>(self->size()));
+  return true;
+}
+
+bool NodeListItem(JSContext*, JS::CallArgs& args, NodeListState* self, uint32_t index) {
+  if (index >= self->size()) {
+    args.rval().setNull();
+    return true;
+  }
+  JSObject* item = self->At(index);
+  if (!item) {
+    return false;
+  }
+  args.rval().setObject(*item);
+  return true;
+}
+
+bool CollectionNamedItem(JSContext* cx, JS::CallArgs& args, NodeListState* self,
+                         const std::string& name) {
+  dom::Element* element = FirstNamed(*self, name);
+  JSObject* wrapper = element ? WrapElement(cx, *self, element) : nullptr;
+  if (element && !wrapper) {
+    return false;
+  }
+  args.rval().setObjectOrNull(wrapper);
+  return true;
+}
+
+bool FormControlsNamedItem(JSContext* cx, JS::CallArgs& args, NodeListState* self,
+                           const std::string& name) {
+  return NamedValue(cx, *self, name, args.rval());
+}
+
+}  // namespace script
