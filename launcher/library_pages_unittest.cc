@@ -199,6 +199,39 @@ const std::vector<LibraryPage>& Pages() {
       {"pikaday.html", "Pikaday (date picker: calendar DOM, month moves, limits, inline)"},
       {"sweetalert2.html", "SweetAlert2 (dialogs: confirm, validated input, toasts, Escape)"},
       {"quill.html", "Quill (rich text: deltas, formats, a toolbar, typing read by its observer)"},
+      {"chartist.html", "Chartist (SVG charts: lines, stacked bars, a pie, an update)"},
+      {"clipboard.html", "clipboard.js (copy and cut buttons over a selection, delegated clicks)"},
+      {"apexcharts.html",
+       "ApexCharts (SVG charts: a bar chart rendered, updated, exported and destroyed)",
+       "jsdom has no ResizeObserver, and without one no getBBox, so ApexCharts cannot render",
+       // Mounted into a 500x300 svg, one bar per value and a label per
+       // category, the title's text; updated to three values, three bars;
+       // its PNG export is a data URL (drawn through an image on a canvas);
+       // destroyed, the container is empty.
+       {"mounted", "true", "500", "300", "9", "1991,1992,1993,1994,1995,1996,1997,1998,1999",
+        "Sales", "3", "true", ""}},
+      {"frappe-charts.html",
+       "Frappe Charts (SVG: a mixed bar and line chart, data points added and removed, a pie)",
+       "jsdom has no ResizeObserver and no 2D context, which Frappe measures its legend with",
+       // The 600px container gives the chart its width: the x labels are cut
+       // to what a sixth of it holds at its 7px a letter (so the eight-letter
+       // ones end in " ..."), the y axis runs -20..60 over both data sets;
+       // six bars, the title and both legend entries; a point added is a
+       // seventh bar, the first removed shifts the labels; the pie has a
+       // slice a value; the six bars stay after their settling.
+       {"true", "250", "6", "true", "My Awesome Chart", "-20,0,20,40,60",
+        "12am ...,3am-6pm,6am-9am,9am- ...,3pm-6pm,6pm-9pm", "Some Data,Another Set", "7",
+        "3am-6pm,6am-9am,9am- ...,3pm-6pm,6pm-9pm,9pm- ...", "3", "6"}},
+      {"signature-pad.html",
+       "Signature Pad (pointer strokes drawn on a canvas, read back as data, PNG and SVG)",
+       "jsdom has no canvas: its getContext returns null and Signature Pad cannot start",
+       // Empty at first; one stroke of eleven points (the pointer's down and
+       // ten moves 22 px apart, the up where the last move was) in the pen's
+       // colour; the pixel on the stroke's line is blue and one far from it
+       // the white background; the PNG and SVG exports; cleared, white and
+       // empty; redrawn from its data, the stroke is back.
+       {"true", "false", "1", "1", "1", "11", "rgb(0, 0, 255)", "white", "blue", "true", "true",
+        "true", "true", "true", "white", "false", "blue"}},
       {"htmx.html",
        "htmx (hx- attributes: swaps from requests, forms, out-of-band, hx-on, process)",
        "jsdom's document.evaluate refuses htmx's XPath query for hx-on attributes (it asks for "

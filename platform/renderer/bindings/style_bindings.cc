@@ -172,10 +172,33 @@ bool ReadProperty(JSContext* cx, JS::CallArgs& args, const StyleDeclarationTarge
   return ReturnString(cx, args, declaration ? declaration->value : "");
 }
 
+// Whether a declaration written through the CSSOM stands: one CSS drops (a
+// width of "400" with no unit, a colour no grammar reads) is dropped, as
+// the CSSOM drops what does not parse, so a page reads back what a
+// browser keeps. Properties the cascade does not know, and values with a
+// vendor-prefixed word (which the grammars do not list), stand as written.
+bool DeclarationStands(const std::string& property, const std::string& value) {
+  if (!dom::IsKnownProperty(property) || dom::SupportsDeclaration(property, value)) {
+    return true;
+  }
+  const std::string lowered = base::ToLowerASCII(value);
+  for (std::string_view prefix : {"-webkit-", "-moz-", "-ms-", "-o-"}) {
+    const size_t at = lowered.find(prefix);
+    if (at != std::string::npos && (at == 0 || !base::IsAsciiAlpha(lowered[at - 1]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Sets (or, for an empty value, removes) a declaration of a writable
-// target: an element's inline style, or a rule's block in its sheet.
+// target: an element's inline style, or a rule's block in its sheet. A
+// value that does not stand leaves the declaration as it was.
 void WriteProperty(StyleDeclarationTarget& target, const std::string& property,
                    const std::string& value, bool important) {
+  if (!value.empty() && !DeclarationStands(property, value)) {
+    return;
+  }
   // A value that could end the declaration block is dropped, as CSSOM
   // drops what does not parse. A colour is kept as its specified value.
   std::optional<std::string> color =
@@ -352,7 +375,13 @@ bool SetStyleCssText(JSContext* cx, JS::CallArgs&, StyleDeclarationTarget* self,
   if (!RefuseComputedWrite(cx, *self, "cssText")) {
     return false;
   }
-  dom::StyleDeclarations parsed = dom::StyleDeclarations::Parse(text);
+  const dom::StyleDeclarations written = dom::StyleDeclarations::Parse(text);
+  dom::StyleDeclarations parsed;
+  for (const dom::StyleDeclaration& declaration : written.declarations()) {
+    if (DeclarationStands(declaration.property, declaration.value)) {
+      parsed.Set(declaration.property, declaration.value, declaration.important);
+    }
+  }
   if (self->detached) {
     self->detached = std::move(parsed);
   } else if (self->element) {
