@@ -323,9 +323,23 @@ bool CallScriptImplementation(JSContext* cx, JS::CallArgs& args, const char* key
                               const JS::HandleValueArray& values) {
   ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
   JS::RootedValue function(cx);
-  if (!context ||
-      !context->GetPrivate(std::string(kImplementationPrefix) + key, &function)) {
+  const std::string private_key = std::string(kImplementationPrefix) + key;
+  if (!context || !context->GetPrivate(private_key, &function)) {
     return false;
+  }
+  // The script that implements the interface may not have run yet: the
+  // ones waiting for it run, in turn, until one implemented the member.
+  while (!function.isObject()) {
+    const ScriptContext::LazyImplementationRun run = context->RunLazyImplementation(key);
+    if (run == ScriptContext::LazyImplementationRun::kFailed) {
+      return false;
+    }
+    if (run == ScriptContext::LazyImplementationRun::kNoneWaiting) {
+      break;
+    }
+    if (!context->GetPrivate(private_key, &function)) {
+      return false;
+    }
   }
   if (!function.isObject()) {
     // Its implementation may wait for its first use.

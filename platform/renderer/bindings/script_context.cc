@@ -490,6 +490,9 @@ void ScriptContext::TraceRoots(JSTracer* tracer, void* data) {
   JS::TraceEdge(tracer, &self->global_, "ScriptContext global");
   JS::TraceEdge(tracer, &self->private_holder_, "ScriptContext private holder");
   JS::TraceEdge(tracer, &self->lazy_globals_, "ScriptContext lazy globals");
+  for (LazyImplementation& waiting : self->lazy_implementations_) {
+    JS::TraceEdge(tracer, &waiting.builder, "ScriptContext lazy implementation");
+  }
   if (self->modules_) {
     self->modules_->Trace(tracer);
   }
@@ -520,6 +523,33 @@ bool ScriptContext::AddLazyGlobal(JS::HandleId name, JS::HandleObject builder) {
     ++lazy_global_count_;
   }
   return true;
+}
+
+bool ScriptContext::AddLazyImplementation(std::string_view implemented,
+                                          JS::HandleObject builder) {
+  LazyImplementation& waiting = lazy_implementations_.emplace_back();
+  waiting.implemented = std::string(implemented);
+  waiting.builder = builder;
+  return true;
+}
+
+ScriptContext::LazyImplementationRun ScriptContext::RunLazyImplementation(std::string_view key) {
+  JSContext* cx = isolate_->cx();
+  for (auto it = lazy_implementations_.begin(); it != lazy_implementations_.end(); ++it) {
+    const std::string_view implemented = it->implemented;
+    if (key.substr(0, implemented.size()) != implemented ||
+        (key.size() > implemented.size() && key[implemented.size()] != '.')) {
+      continue;
+    }
+    // Forgotten first: the builder runs once, whatever it asks for.
+    JS::RootedValue builder(cx, JS::ObjectValue(*it->builder));
+    lazy_implementations_.erase(it);
+    JS::RootedValue ignored(cx);
+    return JS::Call(cx, JS::UndefinedHandleValue, builder, JS::HandleValueArray::empty(), &ignored)
+               ? LazyImplementationRun::kRan
+               : LazyImplementationRun::kFailed;
+  }
+  return LazyImplementationRun::kNoneWaiting;
 }
 
 bool ScriptContext::OwnGlobalKeys(JS::MutableHandleIdVector keys) {

@@ -274,6 +274,23 @@ class ScriptContext {
   // False when out of memory.
   bool AddLazyGlobal(JS::HandleId name, JS::HandleObject builder);
 
+  // A platform script that implements members of a [ScriptImpl] interface
+  // and has not run: `builder` (a function of the platform's, called with
+  // no arguments) runs it when the glue first calls a member that no script
+  // has implemented, of the interface `implemented` names ("Performance")
+  // or the member itself ("Document.fonts"). A script may wait for several
+  // (under one builder each time). False when out of memory.
+  bool AddLazyImplementation(std::string_view implemented, JS::HandleObject builder);
+  enum class LazyImplementationRun {
+    kNoneWaiting,  // no builder waits for the member
+    kRan,          // one did, and ran
+    kFailed,       // it threw: the exception is pending
+  };
+  // Forgets, then calls, the first builder still waiting for the member
+  // `key` ("Document.fonts.get": its interface, then its name). Inside the
+  // context's realm.
+  LazyImplementationRun RunLazyImplementation(std::string_view key);
+
   // The global's own property keys as they stand: neither the lazy names
   // nor the standard classes the realm has not made yet. False when out of
   // memory.
@@ -385,6 +402,13 @@ class ScriptContext {
   // prototype; null until the first one).
   JS::Heap<JSObject*> lazy_globals_;
   size_t lazy_global_count_ = 0;
+  // The builders waiting for an interface or a member
+  // (AddLazyImplementation), in the order they were added.
+  struct LazyImplementation {
+    std::string implemented;
+    JS::Heap<JSObject*> builder;
+  };
+  std::vector<LazyImplementation> lazy_implementations_;
   // Set while OwnGlobalKeys lists the keys: the enumeration hook adds none.
   bool listing_own_keys_ = false;
   std::unique_ptr<Data> embedder_data_;

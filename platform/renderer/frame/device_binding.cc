@@ -108,7 +108,18 @@ bool InstallDeviceApis(RenderFrame* frame, script::ScriptContext* context) {
                 return true;
               },
               frame));
-  return defined && RunPlatformScript(context, platform_scripts::kDeviceScript, "device", natives);
+  return defined &&
+         AddLazyPlatformScript(
+             context,
+             {.body = platform_scripts::kDeviceScript,
+              .name = "device",
+              .implements = {"USBDevice", "USB", "Bluetooth", "Navigator", "SpeechSynthesisVoice",
+                             "SpeechSynthesis", "Window", "Serial", "NDEFReader"},
+              .originals = {"setTimeout", "USBDevice", "USB", "Bluetooth", "SpeechSynthesisVoice",
+                            "SpeechSynthesis", "Serial", "NDEFReader"},
+              .platform_event_targets = {"USB", "Bluetooth", "SpeechSynthesis", "Serial",
+                                         "NDEFReader"}},
+             natives);
 }
 
 }  // namespace content

@@ -481,7 +481,13 @@ bool InstallFonts(RenderFrame* frame, script::ScriptContext* context) {
                    return true;
                  },
                  frame)) &&
-         RunPlatformScript(context, platform_scripts::kFontFaceScript, "fonts", natives);
+         AddLazyPlatformScript(context,
+                               {.body = platform_scripts::kFontFaceScript,
+                                .name = "fonts",
+                                .implements = {"FontFace", "FontFaceSet", "Document.fonts"},
+                                .originals = {"FontFace", "FontFaceSet"},
+                                .platform_event_targets = {"FontFaceSet"}},
+                               natives);
 }
 
 }  // namespace content

@@ -681,6 +681,33 @@ use('pointer-event', () => new PointerEvent('pointermove', {clientX: 2.5}).clien
 use('touch', () => new Touch({identifier: 3, target: document.body, clientX: 1.5}).clientX);
 later('screens', () => getScreenDetails());
 use('voices', () => speechSynthesis.getVoices().length);
+use('usb', () => {
+  navigator.usb.onconnect = () => 1;
+  return typeof navigator.usb.onconnect + ' ' + (navigator.usb === navigator.usb) + ' ' +
+         (navigator.usb instanceof EventTarget);
+});
+later('usb-request', () => navigator.usb.requestDevice({filters: []}));
+later('bluetooth', () => navigator.bluetooth.getAvailability());
+
+// xpath.js: expressions over the document; the document's members are there
+// before the script runs.
+use('xpath', () => {
+  const p = document.createElement('p');
+  p.setAttribute('id', 'xp');
+  p.appendChild(document.createTextNode(' a  b '));
+  document.body.appendChild(p);
+  const number = document.evaluate('count(//p[@id="xp"]) + string-length(normalize-space(//p[@id="xp"]))',
+                                   document, null, XPathResult.NUMBER_TYPE, null);
+  const nodes = document.evaluate('//p[@id="xp"]/text()', document, null,
+                                  XPathResult.ORDERED_NODE_SNAPSHOT_TYPE, null);
+  const expression = document.createExpression('name(/*)');
+  document.body.removeChild(p);
+  return number.numberValue + ' ' + nodes.snapshotLength + ' ' +
+         expression.evaluate(document, XPathResult.STRING_TYPE).stringValue + ' ' +
+         document.evaluate.name + ' ' + document.evaluate.length;
+});
+use('xpath-bad', () => document.evaluate('//[', document));
+use('xpath-not-document', () => savedApply(document.evaluate, {}, ['1', document]));
 )JS";
 
 std::map<std::string, int> PageResults(const mojom::FrameLoadReportPtr& report) {
@@ -763,15 +790,23 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"search-params", "a=1&a=%C3%A9+x&c=3+4 2 3 4 false"},
       {"url", "https://hostile.test/path?q=x+y#k https://hostile.test false"},
       {"svg-types", "20mm 0,1,-1,0,1,2 0 0 5 20 1"},
+      {"usb", "function true true"},
+      {"usb-request", "rejected NotFoundError"},
+      {"bluetooth", "false"},
+      {"xpath", "4 1 html evaluate 2"},
+      {"xpath-bad", "threw SyntaxError"},
+      {"xpath-not-document", "threw TypeError"},
       {"image-bitmap", "object undefined"},
       {"crypto", "true 36"},
       {"abort", "2 r r AbortError"},
       {"poisoned", ""},
   });
   const std::map<std::string, int> expected = PageResults(baseline);
-  // The interfaces the window makes on first use are made under the
-  // poisoning, or before it (asking for all the window's descriptors makes them).
-  for (const char* before : {"", "<script>Object.getOwnPropertyDescriptors(window)</script>"}) {
+  // The interfaces and the scripts the window makes on first use are made
+  // under the poisoning, or before it (asking for all the window's
+  // descriptors makes the interfaces; a use of each of the others, them).
+  for (const char* before : {"", "<script>Object.getOwnPropertyDescriptors(window); document.fonts;"
+                                 " navigator.usb; document.createExpression('1');</script>"}) {
     for (const Poisoning& poisoning : kPoisonings) {
       SCOPED_TRACE(std::string(poisoning.name) + (*before ? ", interfaces made first" : ""));
       mojom::FrameLoadReportPtr report =

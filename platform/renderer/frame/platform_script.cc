@@ -178,6 +178,203 @@ bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
 
 namespace {
 
+// Where a world keeps the natives of a lazy script still to run (by name).
+std::string WaitingKey(std::string_view name) {
+  return base::StrCat({"platform script waiting ", name});
+}
+
+// Runs the lazy script when it still waits, forgetting its natives first
+// (so it runs once, whatever it asks for as it runs); false when it failed.
+bool RunIfWaiting(script::ScriptContext* context, std::string_view body, std::string_view name) {
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  const std::string key = WaitingKey(name);
+  JS::RootedValue natives(cx);
+  if (!context->GetPrivate(key, &natives)) {
+    return false;
+  }
+  if (!natives.isObject()) {
+    return true;
+  }
+  JS::RootedObject natives_object(cx, &natives.toObject());
+  return context->SetPrivate(key, JS::UndefinedHandleValue) &&
+         RunPlatformScript(context, body, name, natives_object);
+}
+
+// The builder of a lazy script's names and implementations. What the
+// script did wrong is reported as it ran; the page's own script goes on.
+bool LazyScriptBuilder(std::string_view body, std::string_view name,
+                       script::ScriptArguments& args) {
+  if (!RunIfWaiting(args.context(), body, name)) {
+    JS_ClearPendingException(args.cx());
+  }
+  args.args().rval().setUndefined();
+  return true;
+}
+
+// What `path` names from the global as it is now: "Element.prototype.
+// getAttribute" its value, "get Node.prototype.firstChild" the getter of
+// its last step (an own accessor); undefined where a step is missing.
+// False when a lookup failed.
+bool ValueAtPath(script::ScriptContext* context, std::string_view path,
+                 JS::MutableHandleValue value) {
+  JSContext* cx = context->cx();
+  constexpr std::string_view kGetter = "get ";
+  const bool getter = path.substr(0, kGetter.size()) == kGetter;
+  if (getter) {
+    path.remove_prefix(kGetter.size());
+  }
+  JS::RootedObject holder(cx, context->global());
+  for (;;) {
+    const size_t dot = path.find('.');
+    const std::string step(path.substr(0, dot));
+    if (dot == std::string_view::npos && getter) {
+      JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
+      if (!JS_GetOwnPropertyDescriptor(cx, holder, step.c_str(), &descriptor)) {
+        return false;
+      }
+      value.setUndefined();
+      if (descriptor.isSome() && descriptor->isAccessorDescriptor() && descriptor->getter()) {
+        value.setObject(*descriptor->getter());
+      }
+      return true;
+    }
+    if (!JS_GetProperty(cx, holder, step.c_str(), value)) {
+      return false;
+    }
+    if (dot == std::string_view::npos) {
+      return true;
+    }
+    if (!value.isObject()) {
+      value.setUndefined();
+      return true;
+    }
+    holder = &value.toObject();
+    path.remove_prefix(dot + 1);
+  }
+}
+
+// The values of `paths` (ValueAtPath), each under its path, in an object
+// without a prototype; null when a lookup failed.
+JSObject* GlobalValues(script::ScriptContext* context, const std::vector<const char*>& paths) {
+  JSContext* cx = context->cx();
+  JS::RootedObject values(cx, JS_NewObjectWithGivenProto(cx, nullptr, nullptr));
+  JS::RootedValue value(cx);
+  for (const char* path : paths) {
+    if (!values || !ValueAtPath(context, path, &value) ||
+        !JS_DefineProperty(cx, values, path, value, JSPROP_ENUMERATE)) {
+      return nullptr;
+    }
+  }
+  return values;
+}
+
+// The interfaces' objects and prototypes inherit from the prelude's
+// PlatformEventTarget and its prototype.
+bool InheritFromPlatformEventTarget(script::ScriptContext* context,
+                                    const std::vector<const char*>& interfaces) {
+  if (interfaces.empty()) {
+    return true;
+  }
+  JSContext* cx = context->cx();
+  JS::RootedValue lent(cx);
+  if (!PreludeLent(context, &lent)) {
+    return false;
+  }
+  JS::RootedObject lent_object(cx, &lent.toObject());
+  JS::RootedValue base(cx);
+  JS::RootedValue base_prototype(cx);
+  if (!JS_GetProperty(cx, lent_object, "PlatformEventTarget", &base) || !base.isObject()) {
+    return false;
+  }
+  JS::RootedObject base_object(cx, &base.toObject());
+  if (!JS_GetProperty(cx, base_object, "prototype", &base_prototype) ||
+      !base_prototype.isObject()) {
+    return false;
+  }
+  JS::RootedObject base_prototype_object(cx, &base_prototype.toObject());
+  JS::RootedObject global(cx, context->global());
+  JS::RootedValue interface_object(cx);
+  JS::RootedValue prototype(cx);
+  for (const char* name : interfaces) {
+    if (!JS_GetProperty(cx, global, name, &interface_object)) {
+      return false;
+    }
+    if (!interface_object.isObject()) {
+      continue;  // behind a runtime feature that is off
+    }
+    JS::RootedObject object(cx, &interface_object.toObject());
+    if (!JS_GetProperty(cx, object, "prototype", &prototype) || !prototype.isObject()) {
+      return false;
+    }
+    JS::RootedObject prototype_object(cx, &prototype.toObject());
+    if (!JS_SetPrototype(cx, prototype_object, base_prototype_object) ||
+        !JS_SetPrototype(cx, object, base_object)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AddLazyPlatformScript(script::ScriptContext* context, const LazyPlatformScript& script,
+                           JS::HandleObject natives) {
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  if (!script.originals.empty()) {
+    JS::RootedValue originals(cx, JS::ObjectOrNullValue(GlobalValues(context, script.originals)));
+    if (originals.isNull() || !JS_DefineProperty(cx, natives, "originals", originals, 0)) {
+      return false;
+    }
+  }
+  JS::RootedValue waiting(cx, JS::ObjectValue(*natives));
+  if (!InheritFromPlatformEventTarget(context, script.platform_event_targets) ||
+      !context->SetPrivate(WaitingKey(script.name), waiting)) {
+    return false;
+  }
+  JSFunction* function = context->NewFunction(
+      "", 0, base::BindRepeating(&LazyScriptBuilder, script.body, script.name));
+  if (!function) {
+    return false;
+  }
+  JS::RootedObject builder(cx, JS_GetFunctionObject(function));
+  JS::RootedObject global(cx, context->global());
+  bool eager = false;
+  for (const char* name : script.globals) {
+    JS::RootedId id(cx);
+    bool present = false;
+    JS::RootedString text(cx, JS_AtomizeAndPinString(cx, name));
+    if (!text || !JS_StringToId(cx, text, &id) ||
+        !JS_AlreadyHasOwnPropertyById(cx, global, id, &present)) {
+      return false;
+    }
+    eager = eager || present;
+    if (!present && !context->AddLazyGlobal(id, builder)) {
+      return false;
+    }
+  }
+  for (const char* name : script.implements) {
+    if (!context->AddLazyImplementation(name, builder)) {
+      return false;
+    }
+  }
+  // A name the global has already is replaced at once, as eagerly.
+  return !eager || RunIfWaiting(context, script.body, script.name);
+}
+
+bool RunLazyPlatformScript(script::ScriptContext* context, const LazyPlatformScript& script) {
+  return RunIfWaiting(context, script.body, script.name);
+}
+
+bool IsPlatformScriptWaitingForTesting(script::ScriptContext* context, std::string_view name) {
+  script::ContextScope scope(context);
+  JS::RootedValue natives(context->cx());
+  return context->GetPrivate(WaitingKey(name), &natives) && natives.isObject();
+}
+
+namespace {
+
 // parseUrl(input, base): the URL's parts, or null when it does not parse
 // (against `base`, when one is given, which must parse itself).
 bool ParseUrl(script::ScriptArguments& args) {
@@ -468,6 +665,110 @@ bool ReplaceAllNative(script::ScriptArguments& args) {
   return true;
 }
 
+// A member of `holder` (enumerable, as operations are) that calls the
+// script implementation `key` with its arguments, running the script that
+// implements it first when it has not run yet.
+bool DefineImplementedMember(script::ScriptContext* context, JS::HandleObject holder,
+                             const char* name, unsigned length, const char* key) {
+  return context->DefineFunction(
+      holder, name, length, base::BindRepeating(
+                                [](const char* key, script::ScriptArguments& args) {
+                                  JSContext* cx = args.cx();
+                                  JS::CallArgs& call = args.args();
+                                  JS::RootedValueVector values(cx);
+                                  for (unsigned i = 0; i < call.length(); ++i) {
+                                    if (!values.append(call[i])) {
+                                      return false;
+                                    }
+                                  }
+                                  return script::CallScriptImplementation(cx, call, key, values);
+                                },
+                                key));
+}
+
+// SVG's value types (js/svg_types.js), made when a page first uses one.
+bool AddSvgTypes(script::ScriptContext* context) {
+  JSContext* cx = context->cx();
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  return natives && script::DefineScriptImplementationNatives(context, natives) &&
+         AddLazyPlatformScript(
+             context,
+             {.body = platform_scripts::kSvgTypesScript,
+              .name = "svg_types",
+              .globals = {"SVGPoint", "SVGMatrix", "SVGRect"},
+              .implements = {"SVGNumber", "SVGLength", "SVGAngle", "SVGTransform",
+                             "SVGTransformList", "SVGStringList", "SVGAnimatedLength",
+                             "SVGAnimatedNumber", "SVGAnimatedString", "SVGAnimatedEnumeration",
+                             "SVGAnimatedRect", "SVGPreserveAspectRatio",
+                             "SVGAnimatedPreserveAspectRatio", "SVGAnimatedTransformList",
+                             "SVGElement", "SVGGraphicsElement", "SVGGeometryElement",
+                             "SVGSVGElement", "SVGUseElement", "SVGRectElement",
+                             "SVGCircleElement", "SVGEllipseElement", "SVGLineElement",
+                             "SVGTextContentElement"},
+              .originals = {"Element.prototype.getAttribute", "Element.prototype.setAttribute",
+                            "Element.prototype.hasAttribute",
+                            "get SVGElement.prototype.ownerSVGElement", "Math.sqrt", "Math.PI",
+                            "Math.tan", "Math.cos", "Math.sin", "Math.fround",
+                            "Number.prototype.toPrecision", "parseFloat", "SVGNumber",
+                            "SVGLength", "SVGAngle", "SVGTransform", "SVGTransformList",
+                            "SVGStringList", "SVGAnimatedLength", "SVGAnimatedNumber",
+                            "SVGAnimatedString", "SVGAnimatedEnumeration", "SVGAnimatedRect",
+                            "SVGPreserveAspectRatio", "SVGAnimatedPreserveAspectRatio",
+                            "SVGAnimatedTransformList", "DOMMatrix", "DOMMatrixReadOnly",
+                            "DOMPoint", "DOMRect", "DOMRectReadOnly"}},
+             natives);
+}
+
+// XPath (js/xpath.js), made when a page first uses one of its interfaces
+// or the document's members, which are there from the start.
+bool AddXPath(script::ScriptContext* context) {
+  JSContext* cx = context->cx();
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  JS::RootedValue document(cx);
+  JS::RootedObject global(cx, context->global());
+  if (!natives || !script::DefineScriptImplementationNatives(context, natives) ||
+      !JS_GetProperty(cx, global, "Document", &document)) {
+    return false;
+  }
+  JS::RootedValue prototype(cx);
+  if (!document.isObject()) {
+    return true;  // a world without a DOM
+  }
+  JS::RootedObject document_object(cx, &document.toObject());
+  if (!JS_GetProperty(cx, document_object, "prototype", &prototype) || !prototype.isObject()) {
+    return false;
+  }
+  JS::RootedObject document_prototype(cx, &prototype.toObject());
+  return DefineImplementedMember(context, document_prototype, "evaluate", 2,
+                                 "Document.evaluate") &&
+         DefineImplementedMember(context, document_prototype, "createExpression", 1,
+                                 "Document.createExpression") &&
+         DefineImplementedMember(context, document_prototype, "createNSResolver", 1,
+                                 "Document.createNSResolver") &&
+         AddLazyPlatformScript(
+             context,
+             {.body = platform_scripts::kXPathScript,
+              .name = "xpath",
+              .globals = {"XPathResult", "XPathExpression", "XPathEvaluator", "XPathException"},
+              .implements = {"Document.evaluate", "Document.createExpression",
+                             "Document.createNSResolver"},
+              .originals = {"get Node.prototype.nodeType", "get Node.prototype.parentNode",
+                            "get Node.prototype.firstChild", "get Node.prototype.nextSibling",
+                            "get Node.prototype.previousSibling", "get Node.prototype.lastChild",
+                            "get Node.prototype.textContent", "get Node.prototype.ownerDocument",
+                            "get Element.prototype.localName",
+                            "get Element.prototype.namespaceURI", "get Element.prototype.tagName",
+                            "get Element.prototype.attributes",
+                            "Element.prototype.getAttributeNames", "Element.prototype.getAttribute",
+                            "Node.prototype.compareDocumentPosition",
+                            "get CharacterData.prototype.data",
+                            "Document.prototype.getElementById", "Attr",
+                            "get Attr.prototype.ownerElement", "get Attr.prototype.name",
+                            "get Attr.prototype.value", "NamedNodeMap.prototype.getNamedItem",
+                            "Math.floor", "Math.ceil", "Math.round"}},
+             natives);
+}
+
 }  // namespace
 
 bool InstallWebApis(script::ScriptContext* context) {
@@ -495,8 +796,7 @@ bool InstallWebApis(script::ScriptContext* context) {
          script::DefineStyleSheetNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kWebApisScript, "web_apis", natives) &&
          RunPlatformScript(context, platform_scripts::kInterfacesScript, "interfaces", natives) &&
-         RunPlatformScript(context, platform_scripts::kSvgTypesScript, "svg_types", natives) &&
-         RunPlatformScript(context, platform_scripts::kXPathScript, "xpath", natives);
+         AddSvgTypes(context) && AddXPath(context);
 }
 
 bool InstallCustomElements(script::ScriptContext* context) {

@@ -17,6 +17,7 @@
 #include <jsapi.h>
 
 #include <string_view>
+#include <vector>
 
 namespace script {
 class ScriptContext;
@@ -33,6 +34,45 @@ bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
 bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
                        std::string_view name, JS::HandleObject natives,
                        JS::MutableHandleValue result);
+
+// A platform script run when first needed rather than as its world is
+// made, so that a page pays only for the APIs it uses. It runs while a page
+// runs: what its top level calls must be what the prelude captured (or the
+// natives give), never a builtin or a global the page may have replaced.
+struct LazyPlatformScript {
+  std::string_view body;  // static text, as platform_scripts' are
+  std::string_view name;
+  // The names it defines on the global: the first use of one (as
+  // ScriptContext::AddLazyGlobal says) runs it. A name the global has
+  // already makes it run at once.
+  std::vector<const char*> globals;
+  // The [ScriptImpl] interfaces whose members it implements ("FontFace"),
+  // or the members of an interface other scripts implement too
+  // ("Document.fonts"): the glue's first call of one no script has
+  // implemented runs it.
+  std::vector<const char*> implements;
+  // What its top level reads of the global, as it is now (before any page
+  // script): each a path from the global, "Element.prototype.getAttribute"
+  // for a value, "get Node.prototype.firstChild" for an accessor's getter,
+  // found under that path in `natives.originals` (an object without a
+  // prototype).
+  std::vector<const char*> originals;
+  // Interfaces whose objects and prototypes inherit from the prelude's
+  // PlatformEventTarget (their listeners are the script's), made so now;
+  // one the global lacks (behind a runtime feature) is passed over.
+  std::vector<const char*> platform_event_targets;
+};
+// Registers `script` to run over `natives` when first needed. Before any
+// page script, inside `context`'s realm. False when the engine ran out of
+// memory or the script failed (run at once, it was reported).
+bool AddLazyPlatformScript(script::ScriptContext* context, const LazyPlatformScript& script,
+                           JS::HandleObject natives);
+// Runs the script now if it still waits (C++ about to call what it makes);
+// false when it failed.
+bool RunLazyPlatformScript(script::ScriptContext* context, const LazyPlatformScript& script);
+// Whether the lazy script `name` is registered in `context` and has not
+// run.
+bool IsPlatformScriptWaitingForTesting(script::ScriptContext* context, std::string_view name);
 
 class RenderFrame;
 

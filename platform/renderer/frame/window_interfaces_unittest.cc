@@ -15,9 +15,11 @@
 #include "base/process/process.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/test/task_environment.h"
+#include "base/test/test_future.h"
 #include "base/test/test_data_util.h"
 #include "gtest/gtest.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/platform_script.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/test/library_site.h"
@@ -1219,6 +1221,101 @@ TEST_F(WindowInterfacesTest, AGlobalInterfaceEndsTheSameWhateverThePageDoesFirst
                 " Object.prototype.toString.call(new ErrorEvent('e')),"
                 " Object.getOwnPropertyNames(window).filter(n => n === 'DOMRect').length].join()"),
             "true,true,[object ErrorEvent],1");
+}
+
+// The names of the platform's scripts that wait for their first use in the
+// page's main world, of `names`, joined by commas.
+std::string WaitingScripts(SiteRenderer& site, const std::vector<std::string>& names) {
+  base::test::TestFuture<std::string> out;
+  site.thread().task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](FrameCatchingClient* client, const std::vector<std::string>& names,
+                        base::OnceCallback<void(std::string)> done) {
+                       std::string waiting;
+                       for (const std::string& name : names) {
+                         if (IsPlatformScriptWaitingForTesting(
+                                 client->frame()->MainWorldContext(), name)) {
+                           waiting += (waiting.empty() ? "" : ",") + name;
+                         }
+                       }
+                       std::move(done).Run(waiting);
+                     },
+                     &site.client(), names, out.GetSequenceBoundCallback()));
+  return out.Take();
+}
+
+// A window runs the scripts behind its APIs when its page first uses one
+// of them: a page that uses none of an API's interfaces or members pays
+// nothing for it, and using one runs that API's script alone.
+TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  const std::vector<std::string> kLazy = {"fonts", "device", "svg_types", "xpath"};
+  const struct {
+    const char* use;
+    const char* runs;  // the script it runs, or ""
+  } kCases[] = {
+      {"typeof document.fonts", "fonts"},
+      {"typeof new FontFace('a', 'local(a)')", "fonts"},
+      {"Object.getPrototypeOf(FontFaceSet.prototype) === EventTarget.prototype", ""},
+      {"typeof navigator.usb", "device"},
+      {"typeof speechSynthesis", "device"},
+      {"typeof SVGPoint", "svg_types"},
+      {"typeof document.createElementNS('http://www.w3.org/2000/svg', 'rect').x", "svg_types"},
+      {"document.createElementNS('http://www.w3.org/2000/svg', 'svg').getBBox().width", "svg_types"},
+      {"typeof document.evaluate", ""},
+      {"typeof document.evaluate('1', document)", "xpath"},
+      {"typeof XPathResult", "xpath"},
+      {"typeof Object.keys(window)", ""},
+      {"typeof fetch + typeof navigator.userAgent + typeof document.body.dataset", ""},
+  };
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(row.use);
+    ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+    EXPECT_EQ(WaitingScripts(site, kLazy), "fonts,device,svg_types,xpath");
+    EXPECT_EQ(site.EvaluateString(std::string("String(") + row.use + ")").rfind("error", 0),
+              std::string::npos);
+    std::string expected;
+    for (const std::string& name : kLazy) {
+      if (name != row.runs) {
+        expected += (expected.empty() ? "" : ",") + name;
+      }
+    }
+    EXPECT_EQ(WaitingScripts(site, kLazy), expected);
+  }
+}
+
+// What a platform script changes of its interfaces' objects when it runs
+// is theirs from the start: a page sees the same before and after.
+TEST_F(WindowInterfacesTest, AnInterfaceReadsTheSameBeforeAndAfterItsScriptRuns) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  const char* const kInterfaces[] = {"FontFace", "FontFaceSet", "USB", "Bluetooth",
+                                     "SpeechSynthesis", "SVGLength", "SVGSVGElement",
+                                     "Document"};
+  const std::string state =
+      "(() => { const chain = o => { const names = []; for (let p = o; p; p = Object.getPrototypeOf(p)) {"
+      " names.push(Object.getOwnPropertyNames(p).sort().join(' ')); } return names.join(' | '); };"
+      " return JSON.stringify([chain(I), chain(I.prototype), I.name, I.length,"
+      " Object.prototype.toString.call(I.prototype),"
+      " ['evaluate', 'createExpression', 'createNSResolver'].map(n => {"
+      "   const d = Object.getOwnPropertyDescriptor(Document.prototype, n);"
+      "   return [typeof d.value, d.value.name, d.value.length, d.writable, d.enumerable, d.configurable];"
+      " })]); })()";
+  for (const char* name : kInterfaces) {
+    SCOPED_TRACE(name);
+    const std::string setup = std::string("const I = ") + name + ";";
+    ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+    const std::string before = site.EvaluateString(setup + state);
+    ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+    const std::string after = site.EvaluateString(
+        "document.fonts; navigator.usb; speechSynthesis; document.evaluate('1', document);"
+        "document.createElementNS('http://www.w3.org/2000/svg', 'svg').x;" + setup + state);
+    EXPECT_EQ(before.rfind("error", 0), std::string::npos) << before;
+    EXPECT_EQ(before, after);
+  }
 }
 
 }  // namespace

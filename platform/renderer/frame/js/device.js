@@ -2,29 +2,27 @@
 // targets (their listeners their own) that take the interfaces'
 // prototypes and are branded for the glue, which has checked `this` and
 // converted the arguments before any member here runs.
-const setTimeoutOf = global.setTimeout, setPrototypeOfOf = Object.setPrototypeOf;
-const navigator = global.navigator;
+// Run on first use (LazyPlatformScript): what it takes of the global comes
+// from natives.originals.
+const {setTimeout: setTimeoutOf} = natives.originals;
 function rejectWith(name, message) { return promiseReject(domError(name, message)); }
 // An object of the interface `name`: a platform event target, or a plain
 // object for one that is no event target.
 function platformObject(name, eventTarget) {
   const object = eventTarget ? new PlatformEventTarget() : {};
-  setPrototypeOfOf(object, global[name].prototype);
+  setPrototypeOf(object, natives.originals[name].prototype);
   natives.brand(name, object);
   return object;
-}
-for (const name of ['USB', 'Bluetooth', 'SpeechSynthesis']) {
-  setPrototypeOfOf(global[name].prototype, PlatformEventTarget.prototype);
-  setPrototypeOfOf(global[name], PlatformEventTarget);
 }
 // Each object's state, and its event handlers by type.
 const state = new WeakMapOf();
 const handlers = new WeakMapOf();
 const handlerMembers = types => {
-  const members = {};
+  const members = objectCreate(null);
   for (let i = 0; i < types.length; ++i) {
     const type = types[i];
     defineProperty(members, 'on' + type, {
+      __proto__: null,
       get() { const own = weakMapGet(handlers, this); return own && own[type] ? own[type] : null; },
       set(handler) {
         let own = weakMapGet(handlers, this);
@@ -39,7 +37,7 @@ const withHandlers = (types, members) => {
   const all = handlerMembers(types);
   const names = objectKeys(members);
   for (let i = 0; i < names.length; ++i) {
-    defineProperty(all, names[i], getOwnPropertyDescriptor(members, names[i]));
+    defineProperty(all, names[i], ownDescriptor(members, names[i]));
   }
   return all;
 };
@@ -147,12 +145,6 @@ natives.implement('Window', {
 // Serial and NDEFReader exist only while their features are on (their
 // glue is only there then).
 const nfcRefusal = () => rejectWith('NotSupportedError', 'NFC is not supported.');
-for (const name of ['Serial', 'NDEFReader']) {
-  if (global[name]) {
-    setPrototypeOfOf(global[name].prototype, PlatformEventTarget.prototype);
-    setPrototypeOfOf(global[name], PlatformEventTarget);
-  }
-}
 natives.implement('Serial', withHandlers(['connect', 'disconnect'], {
   getPorts() { return promiseResolve([]); },
   requestPort(options) { return rejectWith('NotFoundError', 'No port selected by the user.'); },
@@ -165,8 +157,8 @@ natives.implement('NDEFReader', withHandlers(['reading', 'readingerror'], {
   constructor(newTarget) {
     const reader = new PlatformEventTarget();
     const prototype = newTarget.prototype;
-    setPrototypeOfOf(reader, prototype !== null && typeof prototype === 'object'
-                                 ? prototype : global.NDEFReader.prototype);
+    setPrototypeOf(reader, prototype !== null && typeof prototype === 'object'
+                               ? prototype : natives.originals.NDEFReader.prototype);
     natives.brand('NDEFReader', reader);
     return reader;
   },

@@ -4,7 +4,9 @@
 // converts the arguments, then calls the implementations registered below.
 // What the page may learn of the installed fonts the natives ask of the
 // embedder (natives.check, natives.localFontAvailable).
-const setPrototypeOfOf = Object.setPrototypeOf;
+// Run on first use (LazyPlatformScript): what its top level reads of the
+// global comes from natives.originals.
+const {FontFace: FontFaceInterface, FontFaceSet: FontFaceSetInterface} = natives.originals;
 function localNames(source) {
   const names = [];
   const pattern = /\s*(local|url)\(\s*(?:"([^"]*)"|'([^']*)'|([^)]*?))\s*\)\s*(?:format\([^)]*\)\s*)?(,|$)/gy;
@@ -74,30 +76,23 @@ class FontFaceImpl {
     for (let i = 0; i < kDescriptors.length; ++i) {
       const key = kDescriptors[i];
       defineProperty(FontFaceImpl.prototype, key, {
+        __proto__: null,
         get() { return this.#descriptors[key]; },
         set(value) { this.#descriptors[key] = value; },
         configurable: true});
     }
   }
 }
-const FontFaceInterface = global.FontFace;
 // The interfaces' objects are the classes', branded and given the
 // interface's prototype.
 const make = (name, object, proto) => {
-  setPrototypeOfOf(object, proto || global[name].prototype);
+  setPrototypeOf(object, proto);
   natives.brand(name, object);
   return object;
 };
 const newFontFace = (family, source, descriptors, proto) =>
-    make('FontFace', new FontFaceImpl(family, source, descriptors), proto);
-const fontFaceTable = objectCreate(null);
-const faceNames = Object.getOwnPropertyNames(FontFaceImpl.prototype);
-for (let i = 0; i < faceNames.length; ++i) {
-  if (faceNames[i] !== 'constructor') {
-    defineProperty(fontFaceTable, faceNames[i],
-                   getOwnPropertyDescriptor(FontFaceImpl.prototype, faceNames[i]));
-  }
-}
+    make('FontFace', new FontFaceImpl(family, source, descriptors), proto || FontFaceInterface.prototype);
+const fontFaceTable = membersOf(FontFaceImpl.prototype);
 fontFaceTable.constructor = (newTarget, family, source, descriptors) => {
   const proto = newTarget.prototype;
   return newFontFace(family, source, descriptors,
@@ -118,7 +113,6 @@ const refuseNonFace = member => {
   throw new TypeErrorOf("Failed to execute '" + member + "' on 'FontFaceSet': parameter 1 is " +
                         "not of type 'FontFace'.");
 };
-const arrayValues = uncurry(Array.prototype.values);
 const snapshot = () => {
   const all = [];
   setForEach(faces, face => append(all, face));
@@ -194,17 +188,7 @@ class FontFaceSetImpl extends PlatformEventTarget {
   get ready() { return readyPromise; }
   get status() { return 'loaded'; }
 }
-const setTable = objectCreate(null);
-const setNames = Object.getOwnPropertyNames(FontFaceSetImpl.prototype);
-for (let i = 0; i < setNames.length; ++i) {
-  if (setNames[i] !== 'constructor') {
-    defineProperty(setTable, setNames[i],
-                   getOwnPropertyDescriptor(FontFaceSetImpl.prototype, setNames[i]));
-  }
-}
-natives.implement('FontFaceSet', setTable);
-setPrototypeOfOf(global.FontFaceSet.prototype, PlatformEventTarget.prototype);
-setPrototypeOfOf(global.FontFaceSet, PlatformEventTarget);
-fonts = make('FontFaceSet', new FontFaceSetImpl());
+natives.implement('FontFaceSet', membersOf(FontFaceSetImpl.prototype));
+fonts = make('FontFaceSet', new FontFaceSetImpl(), FontFaceSetInterface.prototype);
 const readyPromise = promiseResolve(fonts);
 natives.implement('Document', {get fonts() { return fonts; }});

@@ -68,6 +68,10 @@ const dataViewGetter = name => uncurry(getOwnPropertyDescriptor(DataView.prototy
 const dataViewBuffer = dataViewGetter('buffer'), dataViewByteOffset = dataViewGetter('byteOffset');
 const dataViewByteLength = dataViewGetter('byteLength');
 const consoleError = global.console.error;
+// For the scripts a world runs on first use (LazyPlatformScript), whose top
+// level runs while a page runs.
+const setPrototypeOf = Object.setPrototypeOf, getOwnPropertyNames = Object.getOwnPropertyNames;
+const arrayValues = uncurry(Array.prototype.values), toStringTagSymbol = Symbol.toStringTag;
 
 // Regular expressions run through the builtin exec alone: test(), replace(),
 // split() and match() look up exec and Symbol.replace/split/match, which a
@@ -153,6 +157,24 @@ const lazyGlobal = (names, build) => {
   if (eager) { made(); }
   return made;
 };
+
+// An own property's descriptor as an object without a prototype (where a
+// page's Object.prototype.get or value would be read too), or undefined.
+function ownDescriptor(object, key) {
+  const descriptor = getOwnPropertyDescriptor(object, key);
+  if (descriptor !== undefined) { setPrototypeOf(descriptor, null); }
+  return descriptor;
+}
+// The own members of a class's prototype but its constructor, as a table
+// for natives.implement (an object without a prototype).
+function membersOf(prototype) {
+  const table = objectCreate(null);
+  const names = getOwnPropertyNames(prototype);
+  for (let i = 0; i < names.length; ++i) {
+    if (names[i] !== 'constructor') { defineProperty(table, names[i], ownDescriptor(prototype, names[i])); }
+  }
+  return table;
+}
 
 // What one platform script lends the others of its world (the form
 // encoder, a blob's bytes, a file's name): each sets its entries as it

@@ -7,31 +7,36 @@
 // An element's value reads its attribute at each use and writes it back
 // at each change, so the attribute and the value never disagree; a value
 // made by a factory keeps its own state until a list takes it.
-const ElementOf = global.Element;
-const getAttributeOf = uncurry(ElementOf.prototype.getAttribute);
-const setAttributeOf = uncurry(ElementOf.prototype.setAttribute);
-const hasAttributeOf = uncurry(ElementOf.prototype.hasAttribute);
-const ownerSvgOf = uncurry(getOwnPropertyDescriptor(global.SVGElement.prototype, 'ownerSVGElement').get);
-const mathSqrt = Math.sqrt, mathPI = Math.PI, mathTan = Math.tan, mathCos = Math.cos;
-const mathSin = Math.sin, mathFround = Math.fround;
-const numberToPrecision = uncurry(Number.prototype.toPrecision);
-const parseFloatOf = global.parseFloat;
+// Run on first use (LazyPlatformScript): what it takes of the global comes
+// from natives.originals, as it was before any page script.
+const originals = natives.originals;
+const getAttributeOf = uncurry(originals['Element.prototype.getAttribute']);
+const setAttributeOf = uncurry(originals['Element.prototype.setAttribute']);
+const hasAttributeOf = uncurry(originals['Element.prototype.hasAttribute']);
+const ownerSvgOf = uncurry(originals['get SVGElement.prototype.ownerSVGElement']);
+const mathSqrt = originals['Math.sqrt'], mathPI = originals['Math.PI'], mathTan = originals['Math.tan'];
+const mathCos = originals['Math.cos'], mathSin = originals['Math.sin'];
+const mathFround = originals['Math.fround'];
+const numberToPrecision = uncurry(originals['Number.prototype.toPrecision']);
+const parseFloatOf = originals.parseFloat;
+const kValueInterfaces = ['SVGNumber', 'SVGLength', 'SVGAngle', 'SVGTransform', 'SVGTransformList',
+                          'SVGStringList', 'SVGAnimatedLength', 'SVGAnimatedNumber', 'SVGAnimatedString',
+                          'SVGAnimatedEnumeration', 'SVGAnimatedRect', 'SVGPreserveAspectRatio',
+                          'SVGAnimatedPreserveAspectRatio', 'SVGAnimatedTransformList'];
 const protos = {__proto__: null};
-for (const name of ['SVGNumber', 'SVGLength', 'SVGAngle', 'SVGTransform', 'SVGTransformList',
-                    'SVGStringList', 'SVGAnimatedLength', 'SVGAnimatedNumber', 'SVGAnimatedString',
-                    'SVGAnimatedEnumeration', 'SVGAnimatedRect', 'SVGPreserveAspectRatio',
-                    'SVGAnimatedPreserveAspectRatio', 'SVGAnimatedTransformList']) {
-  protos[name] = global[name].prototype;
+for (let i = 0; i < kValueInterfaces.length; ++i) {
+  protos[kValueInterfaces[i]] = originals[kValueInterfaces[i]].prototype;
 }
 // The canvas module's geometry interfaces, installed before this script.
-const DOMMatrixOf = global.DOMMatrix, DOMPointOf = global.DOMPoint;
-const DOMRectOf = global.DOMRect, DOMRectReadOnlyOf = global.DOMRectReadOnly;
+const DOMMatrixOf = originals.DOMMatrix, DOMPointOf = originals.DOMPoint;
+const DOMRectOf = originals.DOMRect, DOMRectReadOnlyOf = originals.DOMRectReadOnly;
 const matrixFromMatrix = DOMMatrixOf.fromMatrix;
 const matrixNames = ['a', 'b', 'c', 'd', 'e', 'f'];
 const matrixGet = {__proto__: null}, matrixSet = {__proto__: null};
-for (const name of matrixNames) {
-  matrixGet[name] = uncurry(getOwnPropertyDescriptor(global.DOMMatrixReadOnly.prototype, name).get);
-  matrixSet[name] = uncurry(getOwnPropertyDescriptor(DOMMatrixOf.prototype, name).set);
+for (let i = 0; i < matrixNames.length; ++i) {
+  const name = matrixNames[i];
+  matrixGet[name] = uncurry(ownDescriptor(originals.DOMMatrixReadOnly.prototype, name).get);
+  matrixSet[name] = uncurry(ownDescriptor(DOMMatrixOf.prototype, name).set);
 }
 
 function stateOf(map, self, interfaceName) {
@@ -860,7 +865,7 @@ function lengthMembers(table) {
   const names = objectKeys(table);
   for (let i = 0; i < names.length; ++i) {
     const name = names[i], direction = table[name];
-    defineProperty(members, name, {get() { return animatedLength(this, name, direction); },
+    defineProperty(members, name, {__proto__: null, get() { return animatedLength(this, name, direction); },
                                    enumerable: true, configurable: true});
   }
   return members;

@@ -5,25 +5,28 @@
 // attributes map). In an HTML document a name test without a prefix
 // matches HTML elements whatever their case, as the HTML standard has it.
 // Nothing here counts on a builtin a page may have replaced since.
-const xNode = global.Node.prototype, xElement = global.Element.prototype;
-const xGetter = (proto, name) => uncurry(getOwnPropertyDescriptor(proto, name).get);
-const xNodeType = xGetter(xNode, 'nodeType'), xParent = xGetter(xNode, 'parentNode');
-const xFirstChild = xGetter(xNode, 'firstChild'), xNextSibling = xGetter(xNode, 'nextSibling');
-const xPreviousSibling = xGetter(xNode, 'previousSibling'), xLastChild = xGetter(xNode, 'lastChild');
-const xTextContent = xGetter(xNode, 'textContent'), xOwnerDocument = xGetter(xNode, 'ownerDocument');
-const xLocalName = xGetter(xElement, 'localName'), xNamespace = xGetter(xElement, 'namespaceURI');
-const xTagName = xGetter(xElement, 'tagName');
-const xAttributeNames = uncurry(xElement.getAttributeNames);
-const xGetAttribute = uncurry(xElement.getAttribute);
-const xCompare = uncurry(xNode.compareDocumentPosition);
-const xData = xGetter(global.CharacterData.prototype, 'data');
-const xGetElementById = uncurry(global.Document.prototype.getElementById);
-const xAttr = global.Attr && global.Attr.prototype;
-const xAttrOwner = xAttr && xGetter(xAttr, 'ownerElement'), xAttrName = xAttr && xGetter(xAttr, 'name');
-const xAttrValue = xAttr && xGetter(xAttr, 'value');
-const xElementAttributes = xGetter(xElement, 'attributes');
-const xMapItem = uncurry(global.NamedNodeMap.prototype.getNamedItem);
-const mathFloor = Math.floor, mathCeil = Math.ceil, mathRound = Math.round;
+// Run on first use (LazyPlatformScript): what it takes of the global comes
+// from natives.originals, as it was before any page script.
+const originals = natives.originals;
+const xGetter = (proto, name) => uncurry(originals['get ' + proto + '.prototype.' + name]);
+const xNodeType = xGetter('Node', 'nodeType'), xParent = xGetter('Node', 'parentNode');
+const xFirstChild = xGetter('Node', 'firstChild'), xNextSibling = xGetter('Node', 'nextSibling');
+const xPreviousSibling = xGetter('Node', 'previousSibling'), xLastChild = xGetter('Node', 'lastChild');
+const xTextContent = xGetter('Node', 'textContent'), xOwnerDocument = xGetter('Node', 'ownerDocument');
+const xLocalName = xGetter('Element', 'localName'), xNamespace = xGetter('Element', 'namespaceURI');
+const xTagName = xGetter('Element', 'tagName');
+const xAttributeNames = uncurry(originals['Element.prototype.getAttributeNames']);
+const xGetAttribute = uncurry(originals['Element.prototype.getAttribute']);
+const xCompare = uncurry(originals['Node.prototype.compareDocumentPosition']);
+const xData = xGetter('CharacterData', 'data');
+const xGetElementById = uncurry(originals['Document.prototype.getElementById']);
+const xAttr = originals.Attr && originals.Attr.prototype;
+const xAttrOwner = xAttr && xGetter('Attr', 'ownerElement'), xAttrName = xAttr && xGetter('Attr', 'name');
+const xAttrValue = xAttr && xGetter('Attr', 'value');
+const xElementAttributes = xGetter('Element', 'attributes');
+const xMapItem = uncurry(originals['NamedNodeMap.prototype.getNamedItem']);
+const mathFloor = originals['Math.floor'], mathCeil = originals['Math.ceil'];
+const mathRound = originals['Math.round'];
 const kHtml = 'http://www.w3.org/1999/xhtml';
 
 const isAttr = node => xAttr !== undefined && node !== null && typeof node === 'object' &&
@@ -127,7 +130,7 @@ function tokenize(text) {
 function parse(text) {
   const tokens = tokenize(text);
   let at = 0;
-  const peek = (offset = 0) => tokens[at + offset];
+  const peek = (offset = 0) => at + offset < tokens.length ? tokens[at + offset] : undefined;
   const isPunct = (value, offset = 0) => { const t = peek(offset); return t !== undefined && t.kind === 'punct' && t.value === value; };
   const isOperator = value => { const t = peek(); return t !== undefined && t.kind === 'operator' && t.value === value; };
   const fail = () => { throw xpathError('SyntaxError', "The string '" + text + "' is not a valid XPath expression."); };
@@ -178,7 +181,7 @@ function parse(text) {
     if (isPunct('//')) {
       ++at;
       const steps = relativeSteps();
-      return {type: 'path', absolute: true, filter: null, steps: [descendantOrSelfStep(), ...steps]};
+      return {type: 'path', absolute: true, filter: null, steps: afterDescendantOrSelf(steps)};
     }
     const t = peek();
     if (t !== undefined && (t.kind === 'literal' || t.kind === 'number' || t.kind === 'variable' ||
@@ -188,12 +191,18 @@ function parse(text) {
       while (isPunct('[')) { append(predicates, predicate()); }
       if (predicates.length) { filter = {type: 'filter', primary: filter, predicates}; }
       if (isPunct('/')) { ++at; return {type: 'path', absolute: false, filter, steps: relativeSteps()}; }
-      if (isPunct('//')) { ++at; return {type: 'path', absolute: false, filter, steps: [descendantOrSelfStep(), ...relativeSteps()]}; }
+      if (isPunct('//')) { ++at; return {type: 'path', absolute: false, filter, steps: afterDescendantOrSelf(relativeSteps())}; }
       return filter;
     }
     return {type: 'path', absolute: false, filter: null, steps: relativeSteps()};
   }
   const descendantOrSelfStep = () => ({axis: 'descendant-or-self', test: {kind: 'node'}, predicates: []});
+  // [descendantOrSelfStep(), ...steps], by index.
+  const afterDescendantOrSelf = steps => {
+    const all = [descendantOrSelfStep()];
+    for (let i = 0; i < steps.length; ++i) { append(all, steps[i]); }
+    return all;
+  };
   function relativeSteps() {
     const steps = [step()];
     for (;;) {
@@ -831,40 +840,45 @@ class XPathException {
   constructor() { throw new TypeErrorOf('Illegal constructor'); }
 }
 const finish = (I, name) => {
-  const names = Object.getOwnPropertyNames(I.prototype);
+  const names = getOwnPropertyNames(I.prototype);
   for (let i = 0; i < names.length; ++i) {
     if (names[i] === 'constructor') { continue; }
-    const descriptor = getOwnPropertyDescriptor(I.prototype, names[i]);
+    const descriptor = ownDescriptor(I.prototype, names[i]);
     descriptor.enumerable = true;
     defineProperty(I.prototype, names[i], descriptor);
   }
-  defineProperty(I.prototype, Symbol.toStringTag, {value: name, configurable: true});
+  defineProperty(I.prototype, toStringTagSymbol, {__proto__: null, value: name, configurable: true});
   define(global, name, I);
 };
 finish(XPathResult, 'XPathResult');
 finish(XPathExpression, 'XPathExpression');
 finish(XPathEvaluator, 'XPathEvaluator');
 finish(XPathException, 'XPathException');
-for (const key of objectKeys(kResultTypes)) {
-  const descriptor = {value: kResultTypes[key], writable: false, enumerable: true, configurable: false};
+const resultTypeNames = objectKeys(kResultTypes);
+for (let i = 0; i < resultTypeNames.length; ++i) {
+  const key = resultTypeNames[i];
+  const descriptor = {__proto__: null, value: kResultTypes[key], writable: false, enumerable: true,
+                      configurable: false};
   defineProperty(XPathResult, key, descriptor);
   defineProperty(XPathResult.prototype, key, descriptor);
 }
-for (const [key, value] of [['INVALID_EXPRESSION_ERR', 51], ['TYPE_ERR', 52]]) {
-  defineProperty(XPathException, key, {value, writable: false, enumerable: true, configurable: false});
+const exceptionCodes = [['INVALID_EXPRESSION_ERR', 51], ['TYPE_ERR', 52]];
+for (let i = 0; i < exceptionCodes.length; ++i) {
+  defineProperty(XPathException, exceptionCodes[i][0],
+                 {__proto__: null, value: exceptionCodes[i][1], writable: false, enumerable: true,
+                  configurable: false});
 }
-const documentPrototype = global.Document.prototype;
+// The document's members are the world's from the start
+// (InstallWebApis), and call these.
 const checkDocument = self => { xNodeType(self); };
-defineProperty(documentPrototype, 'evaluate', {
-  value: function evaluate(expression, contextNode, resolver = null, type = 0, result = null) {
+natives.implement('Document', {
+  evaluate(expression, contextNode, resolver = null, type = 0, result = null) {
     checkDocument(this);
     return ReflectApply(evaluateExpression, this, arguments);
-  }, writable: true, enumerable: true, configurable: true});
-defineProperty(documentPrototype, 'createExpression', {
-  value: function createExpressionOfDocument(expression, resolver = null) {
+  },
+  createExpression(expression, resolver = null) {
     checkDocument(this);
     return ReflectApply(createExpression, this, arguments);
-  }, writable: true, enumerable: true, configurable: true});
-defineProperty(documentPrototype, 'createNSResolver', {
-  value: function createNSResolverOfDocument(node) { checkDocument(this); return node; },
-  writable: true, enumerable: true, configurable: true});
+  },
+  createNSResolver(node) { checkDocument(this); return node; },
+});
