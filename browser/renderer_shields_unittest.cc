@@ -2739,7 +2739,9 @@ TEST_F(RendererShieldsTest, ServiceWorkersAskTheBrowserForTheirSitesLevel) {
   // Farbled as the standard level does (off would list "en-US,en").
   EXPECT_EQ(Text(worker(standard), "languages"), "en-US");
   EXPECT_EQ(Text(worker(standard), "scope"), page.GetWithEmptyPath().spec());
-  EXPECT_EQ(Text(worker(standard), "source"), "undefined");
+  // A MessageEvent of the worker's own (a client's message has no source
+  // window here).
+  EXPECT_EQ(Text(worker(standard), "source"), "null");
   const base::Value::Dict standard_worker = worker(standard);
   const base::Value::Dict* got = standard_worker.FindDict("got");
   ASSERT_TRUE(got);
@@ -2837,13 +2839,13 @@ TEST_F(RendererShieldsTest, DedicatedWorkersAreFarbledForTheirOwnSite) {
   EXPECT_EQ(off.FindInt("cores"), base::SysInfo::NumberOfProcessors());
   EXPECT_TRUE(Text(off, "ua").ends_with(" Talvex/126.0.6478.126"));
 
-  // A failing script is the Worker's error; another origin's script is
-  // refused at once.
+  // A failing script is the Worker's error (its message as a window's
+  // error event says it); another origin's script is refused at once.
   EXPECT_EQ(RunInPage(tab.get(), R"(
 new Promise(resolve => {
   new Worker('/throwing-worker.js').onerror = event => resolve(event.message);
 }))"),
-            base::Value("worker failed"));
+            base::Value("Error: worker failed"));
   EXPECT_EQ(RunInPage(tab.get(),
                       "try { new Worker('http://other.test/worker.js'); 'made' } "
                       "catch (e) { e.name }"),

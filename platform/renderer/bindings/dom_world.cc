@@ -4042,6 +4042,9 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
     if (spec->runtime_feature && (!enabled || !enabled.Run(spec->runtime_feature))) {
       continue;
     }
+    if (!(spec->exposure & kExposedWindow)) {
+      continue;  // a worker's alone ([Exposed])
+    }
     if (spec->partial) {
       // The window's members are the global's own.
       JS::RootedObject proto(cx, std::string_view(spec->name) == "Window"

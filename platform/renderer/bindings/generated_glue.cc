@@ -1,13 +1,17 @@
 #include "renderer/bindings/generated_glue.h"
 
 #include <jsfriendapi.h>
+#include <js/Symbol.h>
 #include <js/Array.h>
 #include <js/CallAndConstruct.h>
 #include <js/ForOfIterator.h>
 #include <js/Promise.h>
 #include <js/WeakMap.h>
 
+#include <algorithm>
+
 #include "base/functional/bind.h"
+#include "base/logging.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
@@ -20,6 +24,64 @@ namespace {
 constexpr char kBrandsKey[] = "script implementation brands";
 constexpr std::string_view kImplementationPrefix = "script implementation ";
 constexpr std::string_view kBuildPrefix = "script implementation build ";
+// A worker's global: the generated table its interfaces came from.
+constexpr char kGlobalScopeSpecsKey[] = "global scope interfaces";
+constexpr char kGlobalScopeCountKey[] = "global scope interface count";
+
+bool GlobalScopeSpecs(ScriptContext* context, const ModuleInterfaceSpec** specs, size_t* count) {
+  JSContext* cx = context->cx();
+  JS::RootedValue pointer(cx);
+  JS::RootedValue size(cx);
+  if (!context->GetPrivate(kGlobalScopeSpecsKey, &pointer) ||
+      !context->GetPrivate(kGlobalScopeCountKey, &size) || !pointer.isDouble() ||
+      !size.isInt32()) {
+    return false;
+  }
+  *specs = static_cast<const ModuleInterfaceSpec*>(pointer.toPrivate());
+  *count = static_cast<size_t>(size.toInt32());
+  return true;
+}
+
+// Whether the global scope's interface `name` is `ancestor` or inherits
+// from it.
+bool GlobalScopeInterfaceDerivesFrom(ScriptContext* context, std::string_view name,
+                                     std::string_view ancestor) {
+  const ModuleInterfaceSpec* specs = nullptr;
+  size_t count = 0;
+  if (!GlobalScopeSpecs(context, &specs, &count)) {
+    return false;
+  }
+  // Parents come before their children: at most `count` steps.
+  for (size_t steps = 0; steps <= count && !name.empty(); ++steps) {
+    if (name == ancestor) {
+      return true;
+    }
+    const ModuleInterfaceSpec* spec = std::find_if(
+        specs, specs + count,
+        [&](const ModuleInterfaceSpec& each) { return !each.partial && name == each.name; });
+    if (spec == specs + count || !spec->parent) {
+      return false;
+    }
+    name = spec->parent;
+  }
+  return false;
+}
+
+bool IllegalGlobalScopeConstructor(JSContext* cx, unsigned, JS::Value*) {
+  return ThrowError(cx, JSEXN_TYPEERR, "Illegal constructor");
+}
+
+bool DefineInterfaceConstants(JSContext* cx, JS::HandleObject target,
+                              const InterfaceConstant* constants) {
+  for (const InterfaceConstant* constant = constants; constant && constant->name; ++constant) {
+    JS::RootedValue value(cx, JS::NumberValue(constant->value));
+    if (!JS_DefineProperty(cx, target, constant->name, value,
+                           JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 bool Brands(ScriptContext* context, bool create, JS::MutableHandleObject brands) {
   JSContext* cx = context->cx();
@@ -243,9 +305,15 @@ bool IsScriptImplementedAs(JSContext* cx, JSObject* object, const char* interfac
     JS_ClearPendingException(cx);
     return false;
   }
-  DomWorld* world = DomWorld::FromContext(context);
-  return brand.isString() && world &&
-         world->ModuleInterfaceDerivesFrom(ToUtf8(cx, brand.toString()), interface_name);
+  if (!brand.isString()) {
+    return false;
+  }
+  // A window's world knows its modules' interfaces; a worker's global its
+  // own table.
+  if (DomWorld* world = DomWorld::FromContext(context)) {
+    return world->ModuleInterfaceDerivesFrom(ToUtf8(cx, brand.toString()), interface_name);
+  }
+  return GlobalScopeInterfaceDerivesFrom(context, ToUtf8(cx, brand.toString()), interface_name);
 }
 
 bool ToScriptValueSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
@@ -311,6 +379,13 @@ bool CheckScriptImplementedItems(JSContext* cx, JS::HandleValue list, const char
 
 JSObject* ThisScriptImplemented(JSContext* cx, const JS::CallArgs& args,
                                 const char* interface_name) {
+  // Undefined or null is the global (a strict script's bare call of a
+  // worker global's member), which then has to be of the interface.
+  if (args.thisv().isNullOrUndefined()) {
+    if (JSObject* global = JS::CurrentGlobalOrNull(cx)) {
+      args.setThis(JS::ObjectValue(*global));
+    }
+  }
   if (!args.thisv().isObject() ||
       !IsScriptImplementedAs(cx, &args.thisv().toObject(), interface_name)) {
     ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
@@ -361,6 +436,105 @@ bool DefineScriptImplementationNatives(ScriptContext* context, JS::HandleObject 
          context->DefineFunction(natives, "implementOnUse", 2,
                                  base::BindRepeating(&ImplementOnUse)) &&
          context->DefineFunction(natives, "brand", 2, base::BindRepeating(&Brand));
+}
+
+bool InstallGlobalScopeInterfaces(ScriptContext* context, const ModuleInterfaceSpec* specs,
+                                  size_t count, unsigned exposure) {
+  JSContext* cx = context->cx();
+  ContextScope scope(context);
+  JS::RootedObject global(cx, context->global());
+  // The prototypes made so far, by the index of their spec.
+  JS::RootedValueVector prototypes(cx);
+  if (!prototypes.resize(count)) {
+    return false;
+  }
+  const auto prototype_of = [&](std::string_view name) -> JSObject* {
+    for (size_t i = 0; i < count; ++i) {
+      if (!specs[i].partial && name == specs[i].name && prototypes[i].isObject()) {
+        return &prototypes[i].toObject();
+      }
+    }
+    return nullptr;
+  };
+  JS::RootedObject global_prototype(cx);
+  for (size_t i = 0; i < count; ++i) {
+    const ModuleInterfaceSpec& spec = specs[i];
+    if (!(spec.exposure & exposure)) {
+      continue;
+    }
+    if (spec.partial) {
+      // A partial's members join its interface's prototype.
+      JS::RootedObject target(cx, prototype_of(spec.name));
+      if (!target) {
+        LOG(ERROR) << "global scope: partial interface " << spec.name << " of no interface";
+        return false;
+      }
+      if (!JS_DefineProperties(cx, target, spec.properties) ||
+          !JS_DefineFunctions(cx, target, spec.methods) ||
+          !DefineInterfaceConstants(cx, target, spec.constants)) {
+        return false;
+      }
+      continue;
+    }
+    JS::RootedObject parent(cx);
+    JS::RootedObject parent_constructor(cx);
+    if (spec.parent) {
+      parent = prototype_of(spec.parent);
+      JS::RootedValue constructor(cx);
+      if (!parent) {
+        LOG(ERROR) << "global scope: " << spec.name << " inherits from no interface";
+        return false;
+      }
+      if (!JS_GetProperty(cx, parent, "constructor", &constructor) || !constructor.isObject()) {
+        return false;
+      }
+      parent_constructor = &constructor.toObject();
+    } else {
+      parent = JS::GetRealmObjectPrototype(cx);
+    }
+    JSFunction* function =
+        JS_NewFunction(cx, spec.constructor ? spec.constructor : IllegalGlobalScopeConstructor,
+                       spec.constructor_length, JSFUN_CONSTRUCTOR, spec.name);
+    JS::RootedObject constructor(cx, function ? JS_GetFunctionObject(function) : nullptr);
+    JS::RootedObject prototype(cx, JS_NewObjectWithGivenProto(cx, nullptr, parent));
+    JS::RootedString tag(cx, JS_NewStringCopyZ(cx, spec.name));
+    if (!constructor || !prototype || !tag ||
+        (parent_constructor && !JS_SetPrototype(cx, constructor, parent_constructor)) ||
+        !JS_LinkConstructorAndPrototype(cx, constructor, prototype)) {
+      return false;
+    }
+    JS::RootedId tag_id(cx, JS::GetWellKnownSymbolKey(cx, JS::SymbolCode::toStringTag));
+    JS::RootedValue tag_value(cx, JS::StringValue(tag));
+    // A [Global] interface's members are the global's own; its prototype
+    // holds its constructor and tag.
+    JS::RootedObject members(cx, spec.global_scope ? global.get() : prototype.get());
+    if (!JS_DefinePropertyById(cx, prototype, tag_id, tag_value, JSPROP_READONLY) ||
+        !JS_DefineProperties(cx, members, spec.properties) ||
+        !JS_DefineFunctions(cx, members, spec.methods) ||
+        (spec.global_scope && (!JS_DefineProperties(cx, global, spec.unforgeable_properties) ||
+                               !JS_DefineFunctions(cx, global, spec.unforgeable_methods))) ||
+        !DefineInterfaceConstants(cx, constructor, spec.constants) ||
+        !DefineInterfaceConstants(cx, prototype, spec.constants) ||
+        (spec.static_methods && !JS_DefineFunctions(cx, constructor, spec.static_methods)) ||
+        (spec.static_properties &&
+         !JS_DefineProperties(cx, constructor, spec.static_properties))) {
+      return false;
+    }
+    JS::RootedValue constructor_value(cx, JS::ObjectValue(*constructor));
+    if (spec.has_interface_object &&
+        !JS_DefineProperty(cx, global, spec.name, constructor_value, 0)) {
+      return false;
+    }
+    prototypes[i].setObject(*prototype);
+    if (spec.global_scope) {
+      global_prototype = prototype;
+    }
+  }
+  JS::RootedValue pointer(cx, JS::PrivateValue(const_cast<ModuleInterfaceSpec*>(specs)));
+  JS::RootedValue size(cx, JS::Int32Value(static_cast<int32_t>(count)));
+  return (!global_prototype || JS_SetPrototype(cx, global, global_prototype)) &&
+         context->SetPrivate(kGlobalScopeSpecsKey, pointer) &&
+         context->SetPrivate(kGlobalScopeCountKey, size);
 }
 
 }  // namespace script

@@ -1,8 +1,10 @@
 // What generated glue calls besides the functions its IDL declarations
 // name: results made from C++ values, promise rejections, and the tables
-// a Web API module's include hands DomWorld::InstallModuleInterfaces.
+// a Web API module's include hands DomWorld::InstallModuleInterfaces (or,
+// for a worker's global, InstallGlobalScopeInterfaces).
 //
-// Renderer main thread.
+// The thread of the context the glue runs in (the renderer's main thread,
+// or a worker's).
 #ifndef RENDERER_BINDINGS_GENERATED_GLUE_H_
 #define RENDERER_BINDINGS_GENERATED_GLUE_H_
 
@@ -35,6 +37,14 @@ struct ModuleRuntimeMethod {
   unsigned length;
 };
 
+// The globals a module's interface is there on ([Exposed]), as bits.
+enum ModuleInterfaceExposure : unsigned {
+  kExposedWindow = 1u << 0,
+  kExposedDedicatedWorker = 1u << 1,
+  kExposedSharedWorker = 1u << 2,
+  kExposedServiceWorker = 1u << 3,
+};
+
 // An interface of a Web API module, generated from the module's IDL file.
 struct ModuleInterfaceSpec {
   const char* name;
@@ -60,6 +70,10 @@ struct ModuleInterfaceSpec {
   const JSPropertySpec* static_properties = nullptr;
   // The runtime feature it is installed behind (null: always).
   const char* runtime_feature = nullptr;
+  // Where it is there ([Exposed]); an installer passes over the others.
+  unsigned exposure = kExposedWindow;
+  // A worker's global scope ([Global]): its members are the global's own.
+  bool global_scope = false;
 };
 
 // args.rval() set to `text` (a string) or `texts` (a new array of
@@ -99,7 +113,8 @@ bool CheckScriptImplementedItems(JSContext* cx, JS::HandleValue list, const char
                                  std::string_view what);
 // `this` when the world's script branded it as an object of
 // `interface_name` or of an interface inheriting from it (natives.brand),
-// else null with a TypeError thrown.
+// else null with a TypeError thrown. An undefined or null `this` is the
+// current global, as Web IDL has it (args' `this` becomes the global).
 JSObject* ThisScriptImplemented(JSContext* cx, const JS::CallArgs& args,
                                 const char* interface_name);
 // Calls the current world's implementation of `key` ("Performance.now",
@@ -132,6 +147,19 @@ class ScriptContext;
 // world that never uses them never runs it); and brand(interfaceName,
 // object). False when out of memory.
 bool DefineScriptImplementationNatives(ScriptContext* context, JS::HandleObject natives);
+
+// Installs the interfaces of a module of a global that is no DOM world's
+// (a worker's) on `context`'s global: of `specs` (in order), those whose
+// exposure has a bit of `exposure`, each an interface object on the global
+// and a prototype inheriting from its parent's (declared before it) with
+// its members; a [Global] one's members are the global's own, and the
+// global inherits from the last such prototype. The brand checks of the
+// module's [ScriptImpl] interfaces know them after. `specs` outlive the
+// context (a generated table). False when out of memory or a parent is
+// unknown; the context is then not to be used.
+[[nodiscard]] bool InstallGlobalScopeInterfaces(ScriptContext* context,
+                                                const ModuleInterfaceSpec* specs, size_t count,
+                                                unsigned exposure);
 
 }  // namespace script
 

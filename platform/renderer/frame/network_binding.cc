@@ -333,9 +333,15 @@ void DeliverWorkerEvent(script::ScriptContext* context, const std::string& key,
                         WorkerEvent event) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
-  JS::RootedValueArray<2> argv(cx);
+  // (error, data, where): an error's place, {filename, lineno, colno}.
+  JS::RootedValueArray<3> argv(cx);
   argv[0].setBoolean(event.error);
-  if (!script::FromBaseValue(cx, event.data, argv[1])) {
+  base::Value::Dict where;
+  where.Set("filename", event.filename);
+  where.Set("lineno", event.lineno);
+  where.Set("colno", event.colno);
+  if (!script::FromBaseValue(cx, event.data, argv[1]) ||
+      !script::FromBaseValue(cx, base::Value(std::move(where)), argv[2])) {
     return;
   }
   CallBack(context, key, argv);

@@ -21,6 +21,7 @@
 #include "base/threading/thread.h"
 #include "mojo/public/cpp/bindings/pending_remote.h"
 #include "mojo/public/cpp/bindings/remote.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/bindings/script_isolate.h"
@@ -34,6 +35,7 @@
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/resource_fetcher.h"
 #include "renderer/frame/web_api_hooks.h"
+#include "renderer/frame/worker_interfaces.h"
 #include "renderer/public/mojom/worker_content_settings_proxy.mojom.h"
 #include "net/base/net_errors.h"
 #include "url/gurl.h"
@@ -44,6 +46,7 @@ namespace {
 constexpr char kDispatcherKey[] = "worker.dispatch";
 constexpr char kTimersKey[] = "worker.timers";
 constexpr char kConnectKey[] = "worker.connect";
+constexpr char kReporterKey[] = "worker.report";
 constexpr char kSharedWorkersKey[] = "worker.shared";
 constexpr char kRetiredWorkersKey[] = "worker.retired";
 constexpr char kFetchCallbackPrefix[] = "worker.fetch.";
@@ -86,6 +89,27 @@ bool IsHeaderToken(const std::string& name) {
   return true;
 }
 
+
+// natives.locationParts: the parts of the worker's script's URL its
+// location tells (a blob: URL's origin is its creator's).
+bool DefineLocationParts(JSContext* cx, JS::HandleObject natives, const GURL& url,
+                         const url::Origin& origin) {
+  const std::string port = url.has_port() ? url.port() : std::string();
+  const std::string host = url.has_host() ? url.host() : std::string();
+  base::Value::Dict parts;
+  parts.Set("href", url.is_valid() ? url.spec() : std::string());
+  parts.Set("origin", origin.Serialize());
+  parts.Set("protocol", url.is_valid() ? url.scheme() + ":" : std::string());
+  parts.Set("host", port.empty() ? host : host + ":" + port);
+  parts.Set("hostname", host);
+  parts.Set("port", port);
+  parts.Set("pathname", url.path());
+  parts.Set("search", url.has_query() && !url.query().empty() ? "?" + url.query() : "");
+  parts.Set("hash", url.has_ref() && !url.ref().empty() ? "#" + url.ref() : "");
+  JS::RootedValue value(cx);
+  return script::FromBaseValue(cx, base::Value(std::move(parts)), &value) &&
+         JS_DefineProperty(cx, natives, "locationParts", value, 0);
+}
 
 // What lives on the worker's thread: its engine, its scope.
 class WorkerScopeImpl : public WorkerScope {
@@ -136,7 +160,7 @@ void FetchThrough(RenderFrame* frame, ResourceFetcher::Request request,
   frame->resource_fetcher()->Load(std::move(request), std::move(reply));
 }
 
-enum class WorkerKind { kDedicated, kShared, kService };
+using WorkerKind = WorkerGlobalKind;
 
 // The worker's thread: it makes the engine and the scope, runs the
 // script, and ends both when stopped.
@@ -198,7 +222,13 @@ class WorkerThread : public base::Thread {
 
  private:
   bool InstallScope();
+  // "Report the exception": the scope's error event; one the scope did not
+  // handle goes to the worker's Worker (or connected documents).
+  bool ReportException(JS::HandleValue exception, const script::ScriptError& error);
   void Send(WorkerEvent event);
+  // The worker's error for an end of a run that ReportException has not
+  // sent (a budget's).
+  void SendUnreported(const script::ScriptError& error);
 
   const WorkerKind kind_;
   const std::string name_;
@@ -306,6 +336,13 @@ class DedicatedWorkerImpl : public DedicatedWorker, public WorkerHost {
   base::WeakPtrFactory<DedicatedWorkerImpl> weak_factory_{this};
 };
 
+void WorkerThread::SendUnreported(const script::ScriptError& error) {
+  // An exception went through ReportException; a budget's end did not.
+  if (error.termination != script::Termination::kNone) {
+    Send({true, base::Value(error.message)});
+  }
+}
+
 void WorkerThread::Send(WorkerEvent event) {
   creator_->PostTask(FROM_HERE, base::BindOnce(&WorkerHost::OnEvent, worker_, std::move(event)));
 }
@@ -333,7 +370,7 @@ void WorkerThread::Init() {
   }
   script::ScriptResult result = context_->Execute(source_, url_);
   if (!result.ok()) {
-    Send({true, base::Value(result.error->message)});
+    SendUnreported(*result.error);
   }
 }
 
@@ -355,7 +392,7 @@ void WorkerThread::Deliver(base::Value message, int32_t connection) {
   JS::RootedValue ignored(cx);
   JS::RootedValue receiver(cx, JS::UndefinedValue());
   if (std::optional<script::ScriptError> error = context_->Call(dispatch, receiver, argv, &ignored)) {
-    Send({true, base::Value(error->message)});
+    SendUnreported(*error);
   }
 }
 
@@ -374,7 +411,7 @@ void WorkerThread::Connect(int32_t connection) {
   JS::RootedValue ignored(cx);
   JS::RootedValue receiver(cx, JS::UndefinedValue());
   if (std::optional<script::ScriptError> error = context_->Call(connect, receiver, argv, &ignored)) {
-    Send({true, base::Value(error->message)});
+    SendUnreported(*error);
   }
 }
 
@@ -410,7 +447,7 @@ void WorkerThread::FireTimer(double id) {
   JS::RootedValue ignored(cx);
   JS::RootedValue receiver(cx, JS::UndefinedValue());
   if (std::optional<script::ScriptError> error = context_->Call(fire, receiver, argv, &ignored)) {
-    Send({true, base::Value(error->message)});
+    SendUnreported(*error);
   }
 }
 
@@ -604,7 +641,7 @@ void WorkerThread::OnFetched(uint64_t id, bool cross_origin,
   JS::RootedValue ignored(cx);
   // An entry into the worker's script: its reactions run as it ends.
   if (std::optional<script::ScriptError> failed = context_->Call(callback, none, argv, &ignored)) {
-    Send({true, base::Value(failed->message)});
+    SendUnreported(*failed);
   }
 }
 
@@ -612,176 +649,204 @@ bool WorkerThread::InstallScope() {
   JSContext* cx = context_->cx();
   script::ScriptContext* context = context_.get();
   script::ContextScope scope(context);
-  JS::RootedObject global(cx, context->global());
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  JS::RootedObject navigator(cx, JS_NewPlainObject(cx));
-  if (!natives || !navigator) {
+  if (!natives) {
     return false;
   }
   WorkerScopeImpl* worker = scope_.get();
-  auto number = [&](const char* name, double (*read)(WorkerScopeImpl*)) {
-    return context->DefineAccessor(
-        navigator, name,
-        base::BindRepeating(
-            [](WorkerScopeImpl* worker, double (*read)(WorkerScopeImpl*),
-               script::ScriptArguments& args) {
-              args.Return(read(worker));
-              return true;
-            },
-            worker, read));
+  const auto define = [&](const char* name, unsigned nargs, script::NativeFunction function) {
+    return context->DefineFunction(natives, name, nargs, std::move(function));
   };
-  // A dedicated worker posts to its Worker; a shared one through the port
-  // of a connection (natives.postToPort(connection, data)); a service
-  // worker to every connected document (connection 0).
-  const bool shared = kind_ == WorkerKind::kShared;
-  const char* const scope_interface = kind_ == WorkerKind::kService
-                                          ? "ServiceWorkerGlobalScope"
-                                          : "DedicatedWorkerGlobalScope";
-  const bool posts =
-      shared
-          ? context->DefineFunction(
-                natives, "postToPort", 2,
-                base::BindRepeating(
-                    [](WorkerThread* thread, script::ScriptArguments& args) {
-                      std::optional<int32_t> connection = args.IntegerAt<int32_t>(
-                          0, script::idl::IntegerConversion::kWrap, "worker");
-                      std::optional<base::Value> data =
-                          connection ? MessageDataOf(args.cx(), args.args().get(1), "MessagePort")
-                                     : std::nullopt;
-                      if (!data) {
-                        return false;
-                      }
-                      thread->Send({false, std::move(*data), *connection});
-                      return true;
-                    },
-                    base::Unretained(this))) &&
-                context->DefineFunction(natives, "keepConnect", 1,
-                                        base::BindRepeating([](script::ScriptArguments& args) {
-                                          return args.size() > 0 &&
-                                                 args.context()->SetPrivate(kConnectKey,
-                                                                            args.args()[0]);
-                                        }))
-          : context->DefineFunction(
-                global, "postMessage", 1,
-                base::BindRepeating(
-                    [](WorkerThread* thread, const char* interface,
+  const auto string = [&](const char* name, const std::string& text) {
+    JS::RootedValue value(cx);
+    return script::FromBaseValue(cx, base::Value(text), &value) &&
+           JS_DefineProperty(cx, natives, name, value, 0);
+  };
+  // What the navigator tells, each through the embedder's worker hooks.
+  const auto navigator_number = [&](const char* name, double (*read)(WorkerScopeImpl*)) {
+    return define(name, 0,
+                  base::BindRepeating(
+                      [](WorkerScopeImpl* worker, double (*read)(WorkerScopeImpl*),
+                         script::ScriptArguments& args) {
+                        args.Return(read(worker));
+                        return true;
+                      },
+                      worker, read));
+  };
+  const char* const scope_interface = kind_ == WorkerKind::kService  ? "ServiceWorkerGlobalScope"
+                                      : kind_ == WorkerKind::kShared ? "SharedWorkerGlobalScope"
+                                                                     : "DedicatedWorkerGlobalScope";
+  // natives.post(message, transfer): a dedicated worker's to its Worker, a
+  // service worker's to every connected document (connection 0); a
+  // shared one's natives.postToPort(connection, message, transfer) through
+  // the port of a connection. Converted as the window's are.
+  const auto post = [](WorkerThread* thread, const char* interface, bool to_port,
                        script::ScriptArguments& args) {
-                      // postMessage(message, transfer) or (message,
-                      // options), converted as the window's are.
-                      const std::string prefix =
-                          std::string("Failed to execute 'postMessage' on '") + interface + "': ";
-                      if (args.size() < 1) {
-                        return args.ThrowTypeError(prefix +
-                                                   "1 argument required, but only 0 present.");
-                      }
-                      JS::RootedValue transfer(args.cx());
-                      if (!PostMessageTransferList(args.cx(), args.args().get(1),
-                                                   prefix + "parameter 2", &transfer) ||
-                          !RefuseTransferAcross(args.cx(), transfer, prefix)) {
-                        return false;
-                      }
-                      std::optional<base::Value> data =
-                          MessageDataOf(args.cx(), args.args().get(0), interface);
-                      if (!data) {
-                        return false;
-                      }
-                      thread->Send({false, std::move(*data)});
-                      return true;
-                    },
-                    base::Unretained(this), scope_interface));
-  JS::RootedValue kind_value(cx, JS::BooleanValue(shared));
-  JS::RootedValue service_value(cx, JS::BooleanValue(kind_ == WorkerKind::kService));
-  // A service worker's name is its registration's scope.
-  JS::RootedValue name_value(cx);
-  if (!posts || !script::FromBaseValue(cx, base::Value(name_), &name_value) ||
-      !JS_DefineProperty(cx, natives, "sharedWorker", kind_value, 0) ||
-      !JS_DefineProperty(cx, natives, "serviceWorker", service_value, 0) ||
-      !JS_DefineProperty(cx, natives, "workerName", name_value, 0)) {
-    return false;
-  }
+    const std::string prefix =
+        std::string("Failed to execute 'postMessage' on '") + interface + "': ";
+    const size_t first = to_port ? 1 : 0;
+    std::optional<int32_t> connection =
+        to_port ? args.IntegerAt<int32_t>(0, script::idl::IntegerConversion::kWrap, "worker")
+                : std::optional<int32_t>(0);
+    if (!connection) {
+      return false;
+    }
+    JS::RootedValue transfer(args.cx());
+    if (!PostMessageTransferList(args.cx(), args.args().get(first + 1), prefix + "parameter 2",
+                                 &transfer) ||
+        !RefuseTransferAcross(args.cx(), transfer, prefix)) {
+      return false;
+    }
+    std::optional<base::Value> data = MessageDataOf(args.cx(), args.args().get(first), interface);
+    if (!data) {
+      return false;
+    }
+    thread->Send({false, std::move(*data), *connection});
+    return true;
+  };
   const bool ok =
-      context->DefineFunction(global, "close", 0,
-                              base::BindRepeating(
-                                  [](bool* closed, script::ScriptArguments& args) {
-                                    *closed = true;
-                                    return true;
-                                  },
-                                  base::Unretained(&closed_))) &&
-      context->DefineAccessor(navigator, "userAgent",
-                              base::BindRepeating(
-                                  [](WorkerScopeImpl* worker, script::ScriptArguments& args) {
-                                    args.Return(worker->hooks().WorkerUserAgent(worker, PlatformUserAgent()));
-                                    return true;
-                                  },
-                                  worker)) &&
-      context->DefineAccessor(
-          navigator, "languages",
-          base::BindRepeating(
-              [](WorkerScopeImpl* worker, script::ScriptArguments& args) {
-                base::Value::List list;
-                for (const std::string& language : worker->hooks().WorkerLanguages(worker, AcceptLanguages(worker->command_line()))) {
-                  list.Append(language);
-                }
-                return args.ReturnValue(base::Value(std::move(list)));
-              },
-              worker)) &&
-      context->DefineAccessor(
-          navigator, "language",
-          base::BindRepeating(
-              [](WorkerScopeImpl* worker, script::ScriptArguments& args) {
-                std::vector<std::string> languages = worker->hooks().WorkerLanguages(worker, AcceptLanguages(worker->command_line()));
-                args.Return(std::string_view(languages.empty() ? "" : languages.front()));
-                return true;
-              },
-              worker)) &&
-      number("hardwareConcurrency",
-             [](WorkerScopeImpl* worker) {
-               return static_cast<double>(worker->hooks().WorkerHardwareConcurrency(worker, base::SysInfo::NumberOfProcessors()));
-             }) &&
-      number("deviceMemory",
-             [](WorkerScopeImpl* worker) {
-               return worker->hooks().WorkerDeviceMemory(worker, ApproximatedDeviceMemory());
-             }) &&
-      context->DefineFunction(natives, "fetch", 5,
-                              base::BindRepeating(&WorkerThread::StartFetch,
-                                                  base::Unretained(this))) &&
-      context->DefineFunction(natives, "startTimer", 2,
-                              base::BindRepeating(&WorkerThread::StartTimer,
-                                                  base::Unretained(this))) &&
-      context->DefineFunction(natives, "keepTimers", 1,
-                              base::BindRepeating([](script::ScriptArguments& args) {
-                                return args.size() > 0 &&
-                                       args.context()->SetPrivate(kTimersKey, args.args()[0]);
-                              })) &&
-      context->DefineFunction(natives, "keep", 1,
-                              base::BindRepeating([](script::ScriptArguments& args) {
-                                return args.size() > 0 &&
-                                       args.context()->SetPrivate(kDispatcherKey, args.args()[0]);
-                              })) &&
-      context->DefineFunction(natives, "reportError", 1,
-                              base::BindRepeating(
-                                  [](WorkerThread* thread, script::ScriptArguments& args) {
-                                    std::optional<std::string> message =
-                                        args.OptionalDomStringAt(0, "");
-                                    if (!message) {
-                                      return false;
-                                    }
-                                    thread->Send({true, base::Value(std::move(*message))});
-                                    return true;
-                                  },
-                                  base::Unretained(this)));
+      define("post", 2,
+             base::BindRepeating(post, base::Unretained(this), scope_interface, false)) &&
+      define("postToPort", 3,
+             base::BindRepeating(post, base::Unretained(this), "MessagePort", true)) &&
+      define("close", 0,
+             base::BindRepeating(
+                 [](bool* closed, script::ScriptArguments& args) {
+                   *closed = true;
+                   return true;
+                 },
+                 base::Unretained(&closed_))) &&
+      define("userAgent", 0,
+             base::BindRepeating(
+                 [](WorkerScopeImpl* worker, script::ScriptArguments& args) {
+                   args.Return(worker->hooks().WorkerUserAgent(worker, PlatformUserAgent()));
+                   return true;
+                 },
+                 worker)) &&
+      define("languages", 0,
+             base::BindRepeating(
+                 [](WorkerScopeImpl* worker, script::ScriptArguments& args) {
+                   base::Value::List list;
+                   for (const std::string& language : worker->hooks().WorkerLanguages(
+                            worker, AcceptLanguages(worker->command_line()))) {
+                     list.Append(language);
+                   }
+                   return args.ReturnValue(base::Value(std::move(list)));
+                 },
+                 worker)) &&
+      navigator_number("hardwareConcurrency",
+                       [](WorkerScopeImpl* worker) {
+                         return static_cast<double>(worker->hooks().WorkerHardwareConcurrency(
+                             worker, base::SysInfo::NumberOfProcessors()));
+                       }) &&
+      navigator_number("deviceMemory",
+                       [](WorkerScopeImpl* worker) {
+                         return worker->hooks().WorkerDeviceMemory(worker,
+                                                                   ApproximatedDeviceMemory());
+                       }) &&
+      define("fetch", 5, base::BindRepeating(&WorkerThread::StartFetch, base::Unretained(this))) &&
+      define("startTimer", 2,
+             base::BindRepeating(&WorkerThread::StartTimer, base::Unretained(this))) &&
+      define("keepTimers", 1, base::BindRepeating([](script::ScriptArguments& args) {
+               return args.size() > 0 && args.context()->SetPrivate(kTimersKey, args.args()[0]);
+             })) &&
+      define("keep", 1, base::BindRepeating([](script::ScriptArguments& args) {
+               return args.size() > 0 &&
+                      args.context()->SetPrivate(kDispatcherKey, args.args()[0]);
+             })) &&
+      define("keepConnect", 1, base::BindRepeating([](script::ScriptArguments& args) {
+               return args.size() > 0 && args.context()->SetPrivate(kConnectKey, args.args()[0]);
+             })) &&
+      // natives.setExceptionReporter(fn): "report the exception" calls
+      // fn(error, message, filename, lineno, colno), true when the scope
+      // handled it.
+      define("setExceptionReporter", 1, base::BindRepeating([](script::ScriptArguments& args) {
+               return args.size() > 0 &&
+                      args.context()->SetPrivate(kReporterKey, args.args()[0]);
+             })) &&
+      // natives.reportException(error): a listener's or a handler's
+      // exception, reported as an uncaught one is.
+      define("reportException", 1, base::BindRepeating([](script::ScriptArguments& args) {
+               JS_SetPendingException(args.cx(), args.args().get(0));
+               args.context()->TakeError();
+               args.args().rval().setUndefined();
+               return true;
+             })) &&
+      script::DefineScriptImplementationNatives(context, natives) &&
+      DefineLocationParts(cx, natives, GURL(url_), scope_->origin()) &&
+      string("origin", scope_->origin().Serialize()) &&
+      // A service worker's name is its registration's scope.
+      string("workerName", name_) &&
+      string("kind", kind_ == WorkerKind::kShared    ? "shared"
+                     : kind_ == WorkerKind::kService ? "service"
+                                                     : "dedicated");
   if (!ok) {
     return false;
   }
-  JS::RootedValue navigator_value(cx, JS::ObjectValue(*navigator));
-  if (!JS_DefineProperty(cx, global, "navigator", navigator_value,
-                         JSPROP_ENUMERATE | JSPROP_READONLY)) {
+  context->set_exception_reporter(
+      base::BindRepeating(&WorkerThread::ReportException, base::Unretained(this)));
+  // What base64.js and the structured clone define on the global becomes
+  // the scope script's (natives.btoa...): the generated glue takes their
+  // places, and the script (which finds the interfaces' prototypes as
+  // made) implements them. The embedder's additions come last, to the
+  // navigator the scope has then.
+  JS::RootedObject global(cx, context->global());
+  JS::RootedValue moved(cx);
+  if (!InstallStructuredClone(context) || !InstallJsonParse(context) ||
+      !RunPlatformScript(context, platform_scripts::kBase64Script, "base64", natives)) {
+    return false;
+  }
+  for (const char* name : {"btoa", "atob", "structuredClone"}) {
+    if (!JS_GetProperty(cx, global, name, &moved) ||
+        !JS_DefineProperty(cx, natives, name, moved, 0) || !JS_DeleteProperty(cx, global, name)) {
+      return false;
+    }
+  }
+  if (!InstallWorkerInterfaces(context, kind_) ||
+      !RunPlatformScript(context, platform_scripts::kWorkerScopeScript, "worker", natives)) {
     return false;
   }
   worker->hooks().DidCreateWorkerScriptContext(worker, context);
-  return RunPlatformScript(context, platform_scripts::kWorkerScopeScript, "worker", natives) &&
-         RunPlatformScript(context, platform_scripts::kBase64Script, "base64", natives) &&
-         InstallStructuredClone(context) && InstallJsonParse(context);
+  return true;
+}
+
+bool WorkerThread::ReportException(JS::HandleValue exception, const script::ScriptError& error) {
+  JSContext* cx = context_->cx();
+  JS::RootedValue reporter(cx);
+  bool handled = false;
+  if (context_->GetPrivate(kReporterKey, &reporter) && reporter.isObject()) {
+    JS::RootedValueArray<5> argv(cx);
+    argv[0].set(exception);
+    JS::RootedValue ignored(cx);
+    if (script::FromBaseValue(cx, base::Value(error.description.empty() ? error.message
+                                                                         : error.description),
+                              argv[1]) &&
+        script::FromBaseValue(cx, base::Value(error.source), argv[2])) {
+      argv[3].setInt32(error.line);
+      argv[4].setInt32(error.column);
+      JS::RootedValue result(cx);
+      JS::RootedValue receiver(cx, JS::UndefinedValue());
+      // The scope's error listeners run within this report: one that
+      // throws is reported to the console alone.
+      if (JS::Call(cx, receiver, reporter, argv, &result)) {
+        handled = result.isBoolean() && result.toBoolean();
+      } else {
+        JS_ClearPendingException(cx);
+      }
+    } else {
+      JS_ClearPendingException(cx);
+    }
+  }
+  if (!handled) {
+    // Not handled in the worker: its Worker hears it.
+    WorkerEvent event{true, base::Value(error.description.empty() ? error.message
+                                                                   : error.description)};
+    event.filename = error.source;
+    event.lineno = error.line;
+    event.colno = error.column;
+    Send(std::move(event));
+  }
+  return handled;
 }
 
 class SharedWorkerImpl;
@@ -870,7 +935,8 @@ class SharedWorkerImpl : public WorkerHost {
     // A document's listener may end its connection, and the worker with it.
     base::WeakPtr<SharedWorkerImpl> alive = weak_factory_.GetWeakPtr();
     for (const auto& target : targets) {
-      target.Run(WorkerEvent{event.error, event.data.Clone(), event.connection});
+      target.Run(WorkerEvent{event.error, event.data.Clone(), event.connection, event.filename,
+                             event.lineno, event.colno});
       if (!alive) {
         return;
       }

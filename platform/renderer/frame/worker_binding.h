@@ -43,6 +43,11 @@ struct WorkerEvent {
   // A shared worker's message: the connection whose port posted it (its
   // errors go to every connection).
   int32_t connection = 0;
+  // An uncaught exception's place: its script's URL, line and column (from
+  // 1; 0 when unknown).
+  std::string filename;
+  int lineno = 0;
+  int colno = 0;
 };
 
 // One document's end of a running worker.

@@ -86,6 +86,20 @@ Interfaces (and "interface mixin M {...};" with "I includes M;"):
                               object `this` is (a pointer, or a value that
                               tests false), with a TypeError thrown when not
   [LegacyNoInterfaceObject]   no interface object on the global
+  [Exposed=G] / [Exposed=(G, ..)]  (a module's interface) the globals it is
+                              there on: Window, Worker (every worker's),
+                              DedicatedWorker, SharedWorker, ServiceWorker
+                              or *; the window's alone without it (the
+                              table's `exposure`, which each installer
+                              reads)
+  [Global=(..)]               (a module's [ScriptImpl] interface exposed
+                              on no window) a worker's global scope: its
+                              members are the global's own, `this` checked
+                              as a [ScriptImpl] interface's (undefined is
+                              the global, as for every such member); its
+                              prototype holds its
+                              constructor and tag, the global inherits from
+                              it (InstallGlobalScopeInterfaces)
   partial interface I {...}   (in a module) `this` checked by its [This],
                               else as I's own members check it (for the
                               DOM's node interfaces, a node of I by name:
@@ -151,7 +165,8 @@ Modules: a Web API area (the navigator, the screen...) declared in files of
 its own is generated apart, into an include its layer compiles with the
 C++ functions the declarations name:
   generate_dom_bindings.py --module OUTPUT HEADER DOM.idl... -- MODULE.idl...
-writes the glue and tables of MODULE's interfaces (checked with the DOM's,
+(no DOM.idl at all for a module of its own global, a worker's, whose
+dictionaries are then script::global_scope's) writes the glue and tables of MODULE's interfaces (checked with the DOM's,
 whose interfaces they may inherit from and whose types they use) and the
 table kModuleInterfaces the layer installs with
 DomWorld::InstallModuleInterfaces ("partial interface I {...};" adds its
@@ -187,7 +202,7 @@ def write_if_changed(path, text):
 
 def main_module(argv):
     """--module OUTPUT HEADER DOM.idl... -- MODULE.idl..."""
-    if '--' not in argv or argv.index('--') < 5:
+    if '--' not in argv or argv.index('--') < 4:
         sys.stderr.write(__doc__)
         return 2
     split = argv.index('--')
@@ -206,7 +221,8 @@ def main_module(argv):
         idl_emitter.emit([i for i in model.interfaces if not ours(i)], types)
         text, header = idl_emitter.emit_module([i for i in model.interfaces if ours(i)],
                                                [d for d in model.dictionaries if ours(d)], types,
-                                               os.path.basename(argv[3]))
+                                               os.path.basename(argv[3]),
+                                               'script' if base else 'script::global_scope')
     except ParseError as error:
         sys.stderr.write('generate_dom_bindings: %s\n' % error)
         return 1

@@ -785,6 +785,37 @@ def emit_overload_dispatcher(types, interface, overloads, label, out):
         emit_native(out, glue_name(interface, stand_in, 'call'), body)
 
 
+# [Exposed=...]: the globals an interface's object is there on, as the
+# bits of ModuleInterfaceSpec::exposure. Without it, the window's alone.
+EXPOSURE_BITS = {
+    'Window': ('kExposedWindow',),
+    'DedicatedWorker': ('kExposedDedicatedWorker',),
+    'SharedWorker': ('kExposedSharedWorker',),
+    'ServiceWorker': ('kExposedServiceWorker',),
+    'Worker': ('kExposedDedicatedWorker', 'kExposedSharedWorker', 'kExposedServiceWorker'),
+    '*': ('kExposedWindow', 'kExposedDedicatedWorker', 'kExposedSharedWorker',
+          'kExposedServiceWorker'),
+}
+
+
+def exposure(interface):
+    """The bit names of the globals the interface is exposed on."""
+    exposed = interface['attributes'].get('Exposed', 'Window')
+    names = exposed if isinstance(exposed, list) else [exposed]
+    bits = []
+    for name in names:
+        if name not in EXPOSURE_BITS:
+            raise ParseError('%s: [Exposed=%s] names no global' % (interface['name'], name))
+        bits.extend(bit for bit in EXPOSURE_BITS[name] if bit not in bits)
+    return bits
+
+
+def is_window_global(interface):
+    """A [Global] interface of the window's (the DOM's Window), not a
+    worker's global scope."""
+    return 'Global' in interface['attributes'] and 'kExposedWindow' in exposure(interface)
+
+
 def this_lines(this, interface_name=None):
     if this == SCRIPT_IMPL_THIS:
         return ['JS::RootedObject self(cx, %s(cx, args, "%s"));' % (this, interface_name),
@@ -905,21 +936,39 @@ def emit_script_impl_member(types, interface, member, label, out, this_check):
         emit_native(out, glue_name(interface, member, 'new'), body)
         return
     if member['kind'] == 'operation':
-        if any(argument['variadic'] for argument in member['arguments']):
-            raise ParseError('%s.%s: a script implementation takes no variadic argument' %
-                             (name, member['name']))
+        arguments = member['arguments']
+        # A variadic `any...` last argument is passed on as the rest of
+        # the values; no other variadic one is.
+        variadic = bool(arguments) and arguments[-1]['variadic']
+        if any(argument['variadic'] for argument in arguments[:-1]) or (
+                variadic and types.kind(arguments[-1]['type'][0]) != 'any'):
+            raise ParseError('%s.%s: a script implementation takes no variadic argument but '
+                             'any...' % (name, member['name']))
         prefix = "Failed to execute '%s' on '%s'" % (member['name'], label)
         body = list(this)
         body.extend(count_check(member, prefix))
         lines, passed = argument_lines(types, member, 0, prefix)
         body.extend(lines)
-        count = len(passed)
+        count = len(passed) - (1 if variadic else 0)
         if count:
             body.append('JS::RootedValueArray<%d> values(cx);' % count)
-            for index, (argument, var) in enumerate(zip(member['arguments'], passed)):
+            for index, (argument, var) in enumerate(zip(arguments[:count], passed)):
                 body.extend(script_value_lines(types, argument, var, 'values[%d]' % index))
+        if variadic:
+            body.append('JS::RootedValueVector all(cx);')
+            if count:
+                body.append('for (size_t i = 0; i < %d; ++i) {' % count)
+                body.append('  if (!all.append(values[i])) {')
+                body.append('    return false;')
+                body.append('  }')
+                body.append('}')
+            body.append('for (size_t i = 0; i < %s.length(); ++i) {' % passed[-1])
+            body.append('  if (!all.append(%s[i])) {' % passed[-1])
+            body.append('    return false;')
+            body.append('  }')
+            body.append('}')
         body.extend(script_call_lines('%s.%s' % (name, member['name']),
-                                      'values' if count else None))
+                                      'all' if variadic else 'values' if count else None))
         if is_promise(member):
             emit_native(out, glue_name(interface, member, 'run'), body)
             emit_native(out, glue_name(interface, member, 'call'),
@@ -933,6 +982,11 @@ def emit_script_impl_member(types, interface, member, label, out, this_check):
     key = '%s.%s' % (name, member['name'])
     emit_native(out, glue_name(interface, member, 'get'),
                 this + script_call_lines(key + '.get', None))
+    if member.get('stringifier'):
+        # toString() is the attribute's getter.
+        emit_native(out, 'Generated_%s_call_toString' % name,
+                    ['return %s(cx, argc, vp);' % glue_name(interface, member, 'get')],
+                    with_args=False)
     if member['readonly']:
         return
     prefix = "Failed to set the '%s' property on '%s'" % (member['name'], label)
@@ -1065,7 +1119,7 @@ def emit_glue(types, interface, out):
     function."""
     name = interface['name']
     interface_this = interface.get('this')
-    global_ = 'Global' in interface['attributes']
+    global_ = is_window_global(interface)
     label = 'Window' if global_ else name
     REPORTED_NATIVES.clear()
     REPORTED_NATIVES.update(reported_natives(interface))
@@ -1325,7 +1379,7 @@ def reported_natives(interface):
     """The natives of an interface's members that the page graph reports
     ([PageGraphReported] on the member or on the interface), with the name
     each is reported under ("Location.href.get")."""
-    label = 'Window' if 'Global' in interface['attributes'] else interface['name']
+    label = 'Window' if is_window_global(interface) else interface['name']
     everything = 'PageGraphReported' in interface['attributes']
     natives = {}
     for member in interface['members']:
@@ -1729,19 +1783,27 @@ def dictionary_definitions(types, dictionaries, unions):
     return out
 
 
-def emit_module(interfaces, dictionaries, types, header_name):
+def emit_module(interfaces, dictionaries, types, header_name, namespace='script'):
     """A module's include (the glue and tables of its interfaces, and
     kModuleInterfaces, whose parents are named: an interface of the DOM's
     or of the module, declared before) and its header (its dictionaries
-    and the unions the DOM's header has not)."""
+    and the unions the DOM's header has not, in `namespace`: a module of
+    its own global, checked without the DOM's, names them apart from the
+    DOM's)."""
     known_unions = len(types.unions)
     glue = []
     partials = {}
     for interface in interfaces:
-        if 'Global' in interface['attributes'] or interface['attributes'].get('Tags'):
+        if is_window_global(interface) or interface['attributes'].get('Tags'):
             raise ParseError('%s: a module declares no window or element interface' %
                              interface['name'])
         name = interface['name']
+        if 'Global' in interface['attributes'] and (interface['this'] != SCRIPT_IMPL_THIS or
+                                                    interface.get('partial')):
+            # A worker's global scope: its members are the global's own,
+            # `this` checked as a [ScriptImpl] interface's is.
+            raise ParseError('%s: a worker\'s global interface is a whole [ScriptImpl] one' %
+                             name)
         if interface.get('partial') and name == 'Window' and \
                 'This' not in interface['attributes']:
             # The DOM's window check is its own; a module's members of the
@@ -1789,18 +1851,19 @@ def emit_module(interfaces, dictionaries, types, header_name):
               'Do not edit.',
               '// The dictionaries its operations take, each with its converter.',
               '#ifndef ' + guard, '#define ' + guard, '',
-              '#include "renderer/bindings/dom_dictionaries.h"', '', 'namespace script {', '']
+              '#include "renderer/bindings/dom_dictionaries.h"', '', 'namespace %s {' % namespace,
+              '']
     header.extend(dictionary_definitions(types, dictionaries, unions))
-    header.extend(['}  // namespace script', '', '#endif  // ' + guard, ''])
+    header.extend(['}  // namespace %s' % namespace, '', '#endif  // ' + guard, ''])
     out = ['// Generated by generate_dom_bindings.py from a Web API module\'s IDL files. '
            'Do not edit.',
            '// Included by the module\'s layer after the functions its declarations name.',
            '']
     for dictionary in dictionaries:
-        out.append('using script::%s;' % dictionary['name'])
-        out.append('using script::Convert%s;' % dictionary['name'])
+        out.append('using %s::%s;' % (namespace, dictionary['name']))
+        out.append('using %s::Convert%s;' % (namespace, dictionary['name']))
     for union in unions:
-        out.append('using script::%s;' % union_struct(union))
+        out.append('using %s::%s;' % (namespace, union_struct(union)))
     out.append('')
     out.extend(glue)
     out.append('const ModuleInterfaceSpec kModuleInterfaces[] = {')
@@ -1818,11 +1881,14 @@ def emit_module(interfaces, dictionaries, types, header_name):
         # only while the renderer's feature F is on.
         runtime = interface['attributes'].get('RuntimeEnabled')
         feature = '"%s"' % runtime if runtime else 'nullptr'
+        # [Exposed]: on which globals; [Global]: its members the global's.
+        bits = ' | '.join('script::' + bit for bit in exposure(interface))
+        global_scope = 'true' if 'Global' in interface['attributes'] else 'false'
         out.append('    {"%s", %s, k%sProperties, k%sMethods, k%sUnforgeableProperties, '
                    'k%sUnforgeableMethods, k%sConstants, %s, %d, %s, %s, k%sRuntimeMethods, '
-                   'k%sStaticMethods, k%sStaticProperties, %s},' %
+                   'k%sStaticMethods, k%sStaticProperties, %s, %s, %s},' %
                    (name, parent, table, table, table, table, table, constructor, length,
-                    exposed, partial, table, table, table, feature))
+                    exposed, partial, table, table, table, feature, bits, global_scope))
     out.append('};')
     out.append('')
     return '\n'.join(out), '\n'.join(header)

@@ -1108,6 +1108,13 @@ xhrTable.constructor = newTarget => {
 };
 natives.implement('XMLHttpRequest', xhrTable);
 
+// A worker's error as its Worker hears it: the message, and where the
+// worker's script failed (an uncaught exception's place; none for a
+// script that never ran).
+const workerError = (target, message, where) => makeEvent('error', target, {
+  message, filename: where ? where.filename : '', lineno: where ? where.lineno : 0,
+  colno: where ? where.colno : 0, error: null, cancelable: true});
+
 // Dedicated workers: the script is loaded through the frame's network.
 class Worker extends PlatformEventTarget {
   #id = 0;
@@ -1122,8 +1129,8 @@ class Worker extends PlatformEventTarget {
       const bytes = platformShared.blobBytes(objectBlob);
       let source;
       try { source = decodeURIComponentOf(escapeOf(bytes)); } catch (e) { source = bytes; }
-      this.#id = natives.startWorker(StringOf(url), source, (error, data) => platformDispatch(this,
-          error ? makeEvent('error', this, {message: data})
+      this.#id = natives.startWorker(StringOf(url), source, (error, data, where) => platformDispatch(this,
+          error ? workerError(this, data, where)
                 : makeEvent('message', this, {data})));
       return;
     }
@@ -1147,8 +1154,8 @@ class Worker extends PlatformEventTarget {
         return;
       }
       try {
-        this.#id = natives.startWorker(resolved, b, (error, data) => platformDispatch(this,
-            error ? makeEvent('error', this, {message: data})
+        this.#id = natives.startWorker(resolved, b, (error, data, where) => platformDispatch(this,
+            error ? workerError(this, data, where)
                   : makeEvent('message', this, {data})));
       } catch (e) {
         // Refused (too many workers): the page hears it as the worker's error.
@@ -1238,8 +1245,8 @@ class SharedWorker extends PlatformEventTarget {
         return;
       }
       try {
-        state.id = natives.connectSharedWorker(resolved, name, b, (error, data) => error
-            ? platformDispatch(this, makeEvent('error', this, {message: data}))
+        state.id = natives.connectSharedWorker(resolved, name, b, (error, data, where) => error
+            ? platformDispatch(this, workerError(this, data, where))
             : platformDispatch(port, makeEvent('message', port, {data})));
       } catch (e) {
         platformDispatch(this, makeEvent('error', this, {message: StringOf(e.message)}));

@@ -1,162 +1,384 @@
-// The scope's listeners, over the natives below: a dedicated worker's
-// messages, a shared worker's connections.
-const listeners = {__proto__: null, message: [], connect: []};
-defineProperty(global, 'self', {value: global, enumerable: true});
-defineProperty(global, 'addEventListener', {value(type, callback) {
-  const list = listeners[StringOf(type)];
-  if (list && typeof callback === 'function' && !arrayIncludes(list, callback)) {
-    append(list, callback);
-  }
-}, writable: true, configurable: true});
-defineProperty(global, 'removeEventListener', {value(type, callback) {
-  const list = listeners[StringOf(type)];
-  const index = list ? arrayIndexOf(list, callback) : -1;
-  if (index >= 0) { removeAt(list, index); }
-}, writable: true, configurable: true});
-// `handler` (the on<type> property) first, then the listeners, each on a
-// copy: a listener may remove itself or others.
-function fire(target, handler, list, event) {
-  const all = typeof handler === 'function' ? [handler] : [];
-  for (let i = 0; i < list.length; ++i) { append(all, list[i]); }
-  for (let i = 0; i < all.length; ++i) {
-    try { callFunction(all[i], target, event); } catch (e) { natives.reportError(StringOf(e)); }
-  }
+// A worker's global: the interfaces of worker.idl, implemented here over
+// the natives below. The generated glue (installed before this runs) has
+// checked `this` (an object branded here as one of the interface) and
+// converted the arguments before any of these is called.
+const setPrototypeOf = Object.setPrototypeOf;
+const DateNowOf = Date.now;
+const kTimeOrigin = callFunction(DateNowOf, undefined);
+const kind = natives.kind;
+const implement = natives.implement, brandAs = natives.brand;
+const brand = (name, object) => { callFunction(brandAs, natives, name, object); return object; };
+// The interfaces' own prototypes, before any page script could replace
+// the interface objects.
+const prototypes = objectCreate(null);
+const kInterfaces = ['EventTarget', 'Event', 'MessageEvent', 'ErrorEvent', 'Headers', 'Response',
+                     'WorkerNavigator', 'WorkerLocation', 'MessagePort',
+                     'ServiceWorkerRegistration'];
+for (let i = 0; i < kInterfaces.length; ++i) {
+  const I = global[kInterfaces[i]];
+  if (I !== undefined) { prototypes[kInterfaces[i]] = I.prototype; }
 }
-// The scope's event handler property, there from the start (so a strict
-// script can set it).
-defineProperty(global, natives.sharedWorker ? 'onconnect' : 'onmessage',
-               {value: null, writable: true, enumerable: true, configurable: true});
-if (natives.sharedWorker) {
-  // A shared worker: a port per connected document, heard from "connect".
-  const ports = new MapOf();
-  class MessagePort {
-    #connection;
-    #listeners = [];
-    #onmessage = null;
-    constructor(key, connection) {
-      if (key !== ports) { throw new TypeErrorOf('Illegal constructor'); }
-      this.#connection = connection;
-    }
-    get onmessage() { return this.#onmessage; }
-    set onmessage(value) { this.#onmessage = typeof value === 'function' ? value : null; }
-    postMessage(message) { natives.postToPort(this.#connection, message); }
-    start() {}
-    close() { mapDelete(ports, this.#connection); }
-    addEventListener(type, callback) {
-      if (StringOf(type) === 'message' && typeof callback === 'function' &&
-          !arrayIncludes(this.#listeners, callback)) {
-        append(this.#listeners, callback);
-      }
-    }
-    removeEventListener(type, callback) {
-      const index = arrayIndexOf(this.#listeners, callback);
-      if (index >= 0) { removeAt(this.#listeners, index); }
-    }
-    deliver(data) {
-      fire(this, this.#onmessage, this.#listeners, makeEvent('message', this, {data}));
-    }
+// A new object of the interface `name` (of `newTarget`'s prototype when a
+// page's subclass constructs it).
+function platformObject(name, newTarget = undefined) {
+  let proto = newTarget === undefined ? undefined : newTarget.prototype;
+  if (proto === null || (typeof proto !== 'object' && typeof proto !== 'function')) {
+    proto = prototypes[name];
   }
-  const deliver = MessagePort.prototype.deliver;
-  delete MessagePort.prototype.deliver;
-  defineProperty(global, 'MessagePort', {value: MessagePort, writable: true, configurable: true});
-  defineProperty(global, 'name', {value: natives.workerName, writable: true, enumerable: true,
-                                  configurable: true});
-  natives.keepConnect(connection => {
-    const port = new MessagePort(ports, connection);
-    mapSet(ports, connection, port);
-    fire(global, global.onconnect, listeners.connect,
-         makeEvent('connect', global, {data: '', ports: freeze([port]), source: port}));
-  });
-  natives.keep((data, connection) => {
-    const port = mapGet(ports, connection);
-    if (port) { callFunction(deliver, port, data); }
-  });
-} else {
-  natives.keep(data => {
-    fire(global, global.onmessage, listeners.message, makeEvent('message', global, {data}));
-  });
+  return brand(name, objectCreate(proto));
 }
-if (natives.serviceWorker) {
-  // A service worker's registration: its scope (it has no clients; its
-  // postMessage reaches every document of the registration).
-  const registrationScope = natives.workerName;
-  let registrationMade = false;
-  class ServiceWorkerRegistration {
-    constructor() {
-      if (registrationMade) { throw new TypeErrorOf('Illegal constructor'); }
-      registrationMade = true;
-    }
-    get scope() { return registrationScope; }
-  }
-  const registration = new ServiceWorkerRegistration();
-  defineProperty(global, 'ServiceWorkerRegistration',
-                 {value: ServiceWorkerRegistration, writable: true, configurable: true});
-  defineProperty(global, 'registration', {value: registration, enumerable: true, configurable: true});
+brand(kind === 'shared' ? 'SharedWorkerGlobalScope'
+      : kind === 'service' ? 'ServiceWorkerGlobalScope' : 'DedicatedWorkerGlobalScope', global);
+defineProperty(global, 'DOMException', {value: DOMExceptionOf, writable: true, configurable: true});
+
+// --- Events -----------------------------------------------------------------
+const kAtTarget = 2;
+const eventStates = new WeakMapOf();
+const stateOf = event => weakMapGet(eventStates, event);
+function newEvent(name, newTarget, type, init, extra) {
+  const event = platformObject(name, newTarget);
+  weakMapSet(eventStates, event, {
+    __proto__: null, type, bubbles: !!init.bubbles, cancelable: !!init.cancelable,
+    composed: !!init.composed, target: null, currentTarget: null, phase: 0, stop: false,
+    stopImmediate: false, canceled: false, inPassive: false, dispatching: false,
+    initialized: true, trusted: false,
+    timeStamp: callFunction(DateNowOf, undefined) - kTimeOrigin, extra,
+  });
+  return event;
+}
+const cancel = state => { if (state.cancelable && !state.inPassive) { state.canceled = true; } };
+implement('Event', {
+  constructor(newTarget, type, init) { return newEvent('Event', newTarget, type, init, null); },
+  get type() { return stateOf(this).type; },
+  get target() { return stateOf(this).target; },
+  get srcElement() { return stateOf(this).target; },
+  get currentTarget() { return stateOf(this).currentTarget; },
+  get eventPhase() { return stateOf(this).phase; },
+  get bubbles() { return stateOf(this).bubbles; },
+  get cancelable() { return stateOf(this).cancelable; },
+  get composed() { return stateOf(this).composed; },
+  get defaultPrevented() { return stateOf(this).canceled; },
+  get returnValue() { return !stateOf(this).canceled; },
+  set returnValue(value) { if (!value) { cancel(stateOf(this)); } },
+  get cancelBubble() { return stateOf(this).stop; },
+  set cancelBubble(value) { if (value) { stateOf(this).stop = true; } },
+  get isTrusted() { return stateOf(this).trusted; },
+  get timeStamp() { return stateOf(this).timeStamp; },
+  composedPath() {
+    const state = stateOf(this);
+    return state.currentTarget === null ? [] : [state.currentTarget];
+  },
+  stopPropagation() { stateOf(this).stop = true; },
+  stopImmediatePropagation() { const state = stateOf(this); state.stop = state.stopImmediate = true; },
+  preventDefault() { cancel(stateOf(this)); },
+  initEvent(type, bubbles, cancelable) {
+    const state = stateOf(this);
+    if (state.dispatching) { return; }
+    state.initialized = true;
+    state.stop = state.stopImmediate = state.canceled = false;
+    state.target = null;
+    state.type = type; state.bubbles = bubbles; state.cancelable = cancelable;
+  },
+});
+const messageFields = (init, source, ports) => ({
+  __proto__: null, data: init.data === undefined ? null : init.data,
+  origin: init.origin === undefined ? '' : init.origin,
+  lastEventId: init.lastEventId === undefined ? '' : init.lastEventId,
+  source: source === undefined ? null : source, ports: freeze(ports === undefined ? [] : ports),
+});
+implement('MessageEvent', {
+  constructor(newTarget, type, init) {
+    return newEvent('MessageEvent', newTarget, type, init, messageFields(init));
+  },
+  get data() { return stateOf(this).extra.data; },
+  get origin() { return stateOf(this).extra.origin; },
+  get lastEventId() { return stateOf(this).extra.lastEventId; },
+  get source() { return stateOf(this).extra.source; },
+  get ports() { return stateOf(this).extra.ports; },
+});
+const errorFields = init => ({
+  __proto__: null, message: init.message === undefined ? '' : init.message,
+  filename: init.filename === undefined ? '' : init.filename,
+  lineno: init.lineno === undefined ? 0 : init.lineno, colno: init.colno === undefined ? 0 : init.colno,
+  error: init.error === undefined ? null : init.error,
+});
+implement('ErrorEvent', {
+  constructor(newTarget, type, init) {
+    return newEvent('ErrorEvent', newTarget, type, init, errorFields(init));
+  },
+  get message() { return stateOf(this).extra.message; },
+  get filename() { return stateOf(this).extra.filename; },
+  get lineno() { return stateOf(this).extra.lineno; },
+  get colno() { return stateOf(this).extra.colno; },
+  get error() { return stateOf(this).extra.error; },
+});
+// The events the worker itself fires (isTrusted).
+function trustedEvent(name, type, init, extra) {
+  const event = newEvent(name, undefined, type, init, extra);
+  stateOf(event).trusted = true;
+  return event;
 }
 
-// fetch(): the worker's requests go out through its document's frame, as
-// the document's own loads do; the answer is read whole, into a Response
-// whose body reads once. (A worker has no Request, FormData or Blob of its
-// own: a body is text.)
+// --- Event targets ------------------------------------------------------------
+// By target, by type: its listeners in the order added, each
+// {callback, capture, once, passive, removed}.
+const listenerTables = new WeakMapOf();
+function listenersOf(target, type, create) {
+  let table = weakMapGet(listenerTables, target);
+  if (!table) {
+    if (!create) { return null; }
+    table = new MapOf();
+    weakMapSet(listenerTables, target, table);
+  }
+  let list = mapGet(table, type);
+  if (!list && create) { list = []; mapSet(table, type, list); }
+  return list || null;
+}
+// The options' capture (a boolean, or the dictionary's member).
+const isObject = value => value !== null && (typeof value === 'object' || typeof value === 'function');
+const captureOf = options => isObject(options) ? !!options.capture : !!options;
+function addListener(target, type, callback, capture, once, passive) {
+  const list = listenersOf(target, type, true);
+  for (let i = 0; i < list.length; ++i) {
+    if (list[i].callback === callback && list[i].capture === capture) { return; }
+  }
+  append(list, {__proto__: null, callback, capture, once, passive, removed: false});
+}
+function removeListener(target, type, callback, capture) {
+  const list = listenersOf(target, type, false);
+  for (let i = 0; list && i < list.length; ++i) {
+    if (list[i].callback === callback && list[i].capture === capture) {
+      list[i].removed = true;
+      removeAt(list, i);
+      return;
+    }
+  }
+}
+function callListener(callback, target, event) {
+  if (typeof callback === 'function') { callFunction(callback, target, event); return; }
+  const handleEvent = callback.handleEvent;
+  if (typeof handleEvent !== 'function') {
+    throw new TypeErrorOf("Failed to execute 'handleEvent': the listener is not callable.");
+  }
+  callFunction(handleEvent, callback, event);
+}
+// The listeners of one pass at the target (capturing, then the others),
+// on a copy: a listener may add or remove others. A listener's exception
+// is reported, and the next one runs.
+function invoke(target, event, state, capturing) {
+  const list = listenersOf(target, state.type, false);
+  if (!list) { return; }
+  const listeners = copyList(list);
+  for (let i = 0; i < listeners.length; ++i) {
+    const listener = listeners[i];
+    if (listener.removed || listener.capture !== capturing) { continue; }
+    if (listener.once) { removeListener(target, state.type, listener.callback, listener.capture); }
+    state.inPassive = listener.passive;
+    try { callListener(listener.callback, target, event); } catch (e) { natives.reportException(e); }
+    state.inPassive = false;
+    if (state.stopImmediate) { return; }
+  }
+}
+// A worker's targets have no parents: an event is at its target only.
+// True unless its default was prevented.
+function dispatch(target, event) {
+  const state = stateOf(event);
+  state.dispatching = true;
+  state.target = state.currentTarget = target;
+  state.phase = kAtTarget;
+  if (!state.stop) { invoke(target, event, state, true); }
+  if (!state.stop) { invoke(target, event, state, false); }
+  state.phase = 0;
+  state.currentTarget = null;
+  state.dispatching = false;
+  state.stop = state.stopImmediate = false;
+  return !state.canceled;
+}
+implement('EventTarget', {
+  constructor(newTarget) { return platformObject('EventTarget', newTarget); },
+  addEventListener(type, callback, options) {
+    let capture = false, once = false, passive = false;
+    if (isObject(options)) {
+      // The dictionary's members, in their order.
+      capture = !!options.capture;
+      once = !!options.once;
+      passive = !!options.passive;
+      if (options.signal !== undefined) {
+        // A worker has no AbortSignal of its own: no value is one.
+        throw new TypeErrorOf("Failed to execute 'addEventListener' on 'EventTarget': member signal is not of type 'AbortSignal'.");
+      }
+    } else {
+      capture = !!options;
+    }
+    if (callback !== null) { addListener(this, type, callback, capture, once, passive); }
+  },
+  removeEventListener(type, callback, options) {
+    if (callback !== null) { removeListener(this, type, callback, captureOf(options)); }
+  },
+  dispatchEvent(event) {
+    const state = stateOf(event);
+    if (state.dispatching || !state.initialized) {
+      throw domError('InvalidStateError', "Failed to execute 'dispatchEvent' on 'EventTarget': The event is already being dispatched.");
+    }
+    state.trusted = false;
+    return dispatch(this, event);
+  },
+});
+
+// Event handler attributes (on<type>): a handler is a listener of its
+// own, added where it was first set and removed when set to null. The
+// global's onerror gets an error event's five fields; its true return,
+// or another handler's false one, prevents the default.
+const handlerTables = new WeakMapOf();
+function handlerOf(target, type) {
+  const table = weakMapGet(handlerTables, target);
+  const record = table ? mapGet(table, type) : undefined;
+  return record ? record.value : null;
+}
+function setHandler(target, type, value) {
+  let table = weakMapGet(handlerTables, target);
+  if (!table) { table = new MapOf(); weakMapSet(handlerTables, target, table); }
+  let record = mapGet(table, type);
+  if (value === null) {
+    if (record && record.value !== null) {
+      removeListener(target, type, record.listener, false);
+      record.value = null;
+    }
+    return;
+  }
+  if (!record) {
+    record = {__proto__: null, value: null, listener: null};
+    record.listener = function(event) { runHandler(this, type, record, event); };
+    mapSet(table, type, record);
+  }
+  if (record.value === null) { addListener(target, type, record.listener, false, false, false); }
+  record.value = value;
+}
+function runHandler(target, type, record, event) {
+  const handler = record.value;
+  if (handler === null) { return; }
+  const state = stateOf(event);
+  if (type === 'error' && target === global && state.extra && 'lineno' in state.extra) {
+    const fields = state.extra;
+    const result = callFunction(handler, target, fields.message, fields.filename, fields.lineno,
+                                fields.colno, fields.error);
+    if (result === true) { cancel(state); }
+    return;
+  }
+  if (typeof handler !== 'function') {
+    throw new TypeErrorOf("The event handler is not a function.");
+  }
+  if (callFunction(handler, target, event) === false) { cancel(state); }
+}
+// An implementation table of on<type> accessors and `members` (copied as
+// they are: accessors stay accessors).
+const withHandlers = (names, members) => {
+  const table = {};
+  for (let i = 0; i < names.length; ++i) {
+    const type = names[i];
+    defineProperty(table, 'on' + type, {
+      get() { return handlerOf(this, type); },
+      set(value) { setHandler(this, type, value); },
+      enumerable: true, configurable: true,
+    });
+  }
+  const keys = objectKeys(members);
+  for (let i = 0; i < keys.length; ++i) {
+    defineProperty(table, keys[i], getOwnPropertyDescriptor(members, keys[i]));
+  }
+  return table;
+};
+
+// "Report the exception": an ErrorEvent at the global; true when the
+// scope handled it (its default prevented), else its Worker hears it.
+natives.setExceptionReporter((error, message, filename, lineno, colno) => {
+  const fields = errorFields({message, filename, lineno, colno, error});
+  return !dispatch(global, trustedEvent('ErrorEvent', 'error', {cancelable: true}, fields));
+});
+
+// --- The scope's navigator and location -----------------------------------------
+const navigatorObject = platformObject('WorkerNavigator');
+let languages;
+implement('WorkerNavigator', {
+  get userAgent() { return natives.userAgent(); },
+  get language() { const list = natives.languages(); return list.length ? list[0] : ''; },
+  get languages() {
+    if (languages === undefined) { languages = freeze(natives.languages()); }
+    return languages;
+  },
+  get hardwareConcurrency() { return natives.hardwareConcurrency(); },
+  get deviceMemory() { return natives.deviceMemory(); },
+});
+const locationObject = platformObject('WorkerLocation');
+const parts = natives.locationParts;
+const locationTable = {};
+const kLocationParts = ['href', 'origin', 'protocol', 'host', 'hostname', 'port', 'pathname',
+                        'search', 'hash'];
+for (let i = 0; i < kLocationParts.length; ++i) {
+  const value = parts[kLocationParts[i]];
+  defineProperty(locationTable, kLocationParts[i], {get() { return value; }, configurable: true});
+}
+implement('WorkerLocation', locationTable);
+
+// --- fetch() ----------------------------------------------------------------------
+// The worker's requests go out through its document's frame, as the
+// document's own loads do; the answer is read whole, into a Response whose
+// body reads once. (A worker has no Request, FormData or Blob of its own:
+// a body is text.)
 const kNullBodyStatus = [101, 103, 204, 205, 304];
 const responseState = new WeakMapOf();
 const headersState = new WeakMapOf();
-function headersOf(self) {
-  const list = self !== null && typeof self === 'object' ? weakMapGet(headersState, self) : undefined;
-  if (list === undefined) { throw new TypeErrorOf('Illegal invocation'); }
-  return list;
-}
-class Headers {
-  constructor() { throw new TypeErrorOf('Illegal constructor'); }
+implement('Headers', {
   get(name) {
-    const list = headersOf(this);
-    name = stringToLowerCase(StringOf(name));
+    const list = weakMapGet(headersState, this);
+    name = stringToLowerCase(name);
     let found = null;
     for (let i = 0; i + 1 < list.length; i += 2) {
       if (list[i] === name) { found = found === null ? list[i + 1] : found + ', ' + list[i + 1]; }
     }
     return found;
-  }
-  has(name) { return this.get(name) !== null; }
-  forEach(callback, self = undefined) {
-    const list = headersOf(this);
+  },
+  has(name) {
+    const list = weakMapGet(headersState, this);
+    name = stringToLowerCase(name);
+    for (let i = 0; i + 1 < list.length; i += 2) {
+      if (list[i] === name) { return true; }
+    }
+    return false;
+  },
+  forEach(callback, self) {
+    const list = weakMapGet(headersState, this);
     for (let i = 0; i + 1 < list.length; i += 2) { callFunction(callback, self, list[i + 1], list[i], this); }
-  }
-}
+  },
+});
 function newHeaders(list) {
-  const headers = objectCreate(Headers.prototype);
+  const headers = platformObject('Headers');
   weakMapSet(headersState, headers, list);
   return headers;
 }
-function stateOfResponse(self) {
-  const state = self !== null && typeof self === 'object' ? weakMapGet(responseState, self) : undefined;
-  if (state === undefined) { throw new TypeErrorOf('Illegal invocation'); }
-  return state;
-}
 function consume(self) {
-  const state = stateOfResponse(self);
+  const state = weakMapGet(responseState, self);
   if (state.used) { return promiseReject(new TypeErrorOf('The body has already been read.')); }
   state.used = true;
   return promiseResolve(state);
 }
-class Response {
-  constructor() { throw new TypeErrorOf('Illegal constructor'); }
-  get status() { return stateOfResponse(this).status; }
-  get ok() { const status = stateOfResponse(this).status; return status >= 200 && status < 300; }
-  get url() { return stateOfResponse(this).url; }
-  get type() { return stateOfResponse(this).type; }
-  get headers() { return stateOfResponse(this).headers; }
-  get bodyUsed() { return stateOfResponse(this).used; }
-  text() { return promiseThen(consume(this), state => state.text); }
-  json() { return promiseThen(consume(this), state => jsonParse(state.text)); }
+implement('Response', {
+  get status() { return weakMapGet(responseState, this).status; },
+  get ok() { const status = weakMapGet(responseState, this).status; return status >= 200 && status < 300; },
+  get url() { return weakMapGet(responseState, this).url; },
+  get type() { return weakMapGet(responseState, this).type; },
+  get headers() { return weakMapGet(responseState, this).headers; },
+  get bodyUsed() { return weakMapGet(responseState, this).used; },
+  text() { return promiseThen(consume(this), state => state.text); },
+  json() { return promiseThen(consume(this), state => jsonParse(state.text)); },
   arrayBuffer() {
     return promiseThen(consume(this), state => {
       const bytes = new Uint8ArrayOf(state.bytes.length);
       for (let i = 0; i < state.bytes.length; ++i) { bytes[i] = stringCharCodeAt(state.bytes, i); }
       return typedArrayBuffer(bytes);
     });
-  }
-}
+  },
+});
 // A body is sent as UTF-8 text; a buffer is refused rather than sent
 // as something else.
 function bodyTextOf(body) {
@@ -170,7 +392,7 @@ function headerList(init) {
   const list = [];
   if (init === undefined || init === null) { return list; }
   if (weakMapHas(headersState, init)) {
-    const own = headersOf(init);
+    const own = weakMapGet(headersState, init);
     for (let i = 0; i < own.length; ++i) { append(list, own[i]); }
     return list;
   }
@@ -186,35 +408,29 @@ function headerList(init) {
   for (let i = 0; i < names.length; ++i) { append(list, names[i]); append(list, StringOf(init[names[i]])); }
   return list;
 }
-defineProperty(global, 'Headers', {value: Headers, writable: true, configurable: true});
-defineProperty(global, 'Response', {value: Response, writable: true, configurable: true});
-defineProperty(global, 'fetch', {value: function fetch(input, init = undefined) {
-  try {
-    const options = init === undefined || init === null ? {} : init;
-    const method = options.method === undefined ? 'GET' : StringOf(options.method);
-    const body = bodyTextOf(options.body);
-    const headers = headerList(options.headers);
-    const url = StringOf(input);
-    return new PromiseOf((resolve, reject) => {
-      natives.fetch(url, method, headers, body, (status, finalUrl, list, text, bytes, error) => {
-        if (error !== null) { reject(new TypeErrorOf(error)); return; }
-        const response = objectCreate(Response.prototype);
-        const nullBody = arrayIncludes(kNullBodyStatus, status) || stringToUpperCase(method) === 'HEAD';
-        weakMapSet(responseState, response, {
-          __proto__: null, status, url: finalUrl, headers: newHeaders(list), used: false,
-          text: nullBody ? '' : text, bytes: nullBody ? '' : bytes, type: 'basic',
-        });
-        resolve(response);
+function fetch(url, init) {
+  const options = init === undefined || init === null ? {} : init;
+  const method = options.method === undefined ? 'GET' : StringOf(options.method);
+  const body = bodyTextOf(options.body);
+  const headers = headerList(options.headers);
+  return new PromiseOf((resolve, reject) => {
+    natives.fetch(url, method, headers, body, (status, finalUrl, list, text, bytes, error) => {
+      if (error !== null) { reject(new TypeErrorOf(error)); return; }
+      const response = platformObject('Response');
+      const nullBody = arrayIncludes(kNullBodyStatus, status) || stringToUpperCase(method) === 'HEAD';
+      weakMapSet(responseState, response, {
+        __proto__: null, status, url: finalUrl, headers: newHeaders(list), used: false,
+        text: nullBody ? '' : text, bytes: nullBody ? '' : bytes, type: 'basic',
       });
+      resolve(response);
     });
-  } catch (e) {
-    return promiseReject(e);
-  }
-}, writable: true, configurable: true});
+  });
+}
 
-// Timers: setTimeout and setInterval (a function, or a string compiled in
-// the scope's global), cleared by id. The thread runs each when its delay
-// has passed; nested ones wait at least 4 ms, as in a window.
+// --- Timers -----------------------------------------------------------------------
+// setTimeout and setInterval (a function, or a string compiled in the
+// scope's global), cleared by id. The thread runs each when its delay has
+// passed; nested ones wait at least 4 ms, as in a window.
 const timers = new MapOf();
 let timerCount = 0;
 let nextTimerId = 1;
@@ -226,8 +442,7 @@ function startTimer(handler, delay, args, repeat) {
     throw new DOMExceptionOf('A worker keeps at most ' + kMaxTimers + ' timers.', 'QuotaExceededError');
   }
   const id = nextTimerId++;
-  let ms = NumberOf(delay);
-  ms = ms === ms && ms > 0 ? (ms > 2147483647 ? 0 : ms) : 0;
+  let ms = delay > 0 ? delay : 0;
   if (timerNesting >= 5 && ms < 4) { ms = 4; }
   const callback = typeof handler === 'function' ? handler : StringOf(handler);
   mapSet(timers, id, {__proto__: null, callback, args, repeat, ms, nesting: timerNesting + 1});
@@ -248,7 +463,7 @@ natives.keepTimers(id => {
       callFunction(globalEval, undefined, timer.callback);
     }
   } catch (e) {
-    natives.reportError(StringOf(e));
+    natives.reportException(e);
   } finally {
     timerNesting = saved;
   }
@@ -258,14 +473,70 @@ natives.keepTimers(id => {
     natives.startTimer(id, timer.ms);
   }
 });
-const clearTimer = id => { if (mapDelete(timers, NumberOf(id))) { --timerCount; } };
-defineProperty(global, 'setTimeout', {value: function setTimeout(handler, delay = 0, ...args) {
-  return startTimer(handler, delay, args, false);
-}, writable: true, configurable: true, enumerable: true});
-defineProperty(global, 'setInterval', {value: function setInterval(handler, delay = 0, ...args) {
-  return startTimer(handler, delay, args, true);
-}, writable: true, configurable: true, enumerable: true});
-defineProperty(global, 'clearTimeout', {value: function clearTimeout(id) { clearTimer(id); },
-                                        writable: true, configurable: true, enumerable: true});
-defineProperty(global, 'clearInterval', {value: function clearInterval(id) { clearTimer(id); },
-                                         writable: true, configurable: true, enumerable: true});
+const clearTimer = id => { if (mapDelete(timers, id)) { --timerCount; } };
+
+// --- The global scopes --------------------------------------------------------------
+const btoaOf = natives.btoa, atobOf = natives.atob, structuredCloneOf = natives.structuredClone;
+implement('WorkerGlobalScope', withHandlers(['error'], {
+  get self() { return global; },
+  get location() { return locationObject; },
+  get navigator() { return navigatorObject; },
+  btoa(data) { return callFunction(btoaOf, global, data); },
+  atob(data) { return callFunction(atobOf, global, data); },
+  setTimeout(handler, timeout, ...args) { return startTimer(handler, timeout, args, false); },
+  setInterval(handler, timeout, ...args) { return startTimer(handler, timeout, args, true); },
+  clearTimeout(id) { clearTimer(id); },
+  clearInterval(id) { clearTimer(id); },
+  structuredClone(value, options) { return callFunction(structuredCloneOf, global, value, options); },
+  fetch,
+}));
+const closeScope = () => { natives.close(); };
+if (kind === 'shared') {
+  // A shared worker: a port per connected document, heard from "connect".
+  const ports = new MapOf();
+  const portConnections = new WeakMapOf();
+  implement('SharedWorkerGlobalScope', withHandlers(['connect'], {
+    get name() { return natives.workerName; },
+    close: closeScope,
+  }));
+  implement('MessagePort', withHandlers(['message'], {
+    postMessage(message, transfer) {
+      natives.postToPort(weakMapGet(portConnections, this), message, transfer);
+    },
+    start() {},
+    close() { mapDelete(ports, weakMapGet(portConnections, this)); },
+  }));
+  natives.keepConnect(connection => {
+    const port = platformObject('MessagePort');
+    weakMapSet(portConnections, port, connection);
+    mapSet(ports, connection, port);
+    dispatch(global, trustedEvent('MessageEvent', 'connect', {},
+                                  messageFields({data: ''}, port, [port])));
+  });
+  natives.keep((data, connection) => {
+    const port = mapGet(ports, connection);
+    if (port) { dispatch(port, trustedEvent('MessageEvent', 'message', {}, messageFields({data}))); }
+  });
+} else {
+  const post = (message, transfer) => { natives.post(message, transfer); };
+  if (kind === 'service') {
+    // Its registration: its scope (it has no clients; its postMessage
+    // reaches every document of the registration).
+    const registration = platformObject('ServiceWorkerRegistration');
+    const scope = natives.workerName;
+    implement('ServiceWorkerRegistration', {get scope() { return scope; }});
+    implement('ServiceWorkerGlobalScope', withHandlers(['message'], {
+      get registration() { return registration; },
+      postMessage: post,
+      close: closeScope,
+    }));
+  } else {
+    implement('DedicatedWorkerGlobalScope', withHandlers(['message', 'messageerror'], {
+      postMessage: post,
+      close: closeScope,
+    }));
+  }
+  natives.keep(data => {
+    dispatch(global, trustedEvent('MessageEvent', 'message', {}, messageFields({data})));
+  });
+}

@@ -1,0 +1,338 @@
+// A worker's global as its script meets it, through real workers: a page
+// of a loopback origin starts one worker from a blob: URL and one from a
+// script of its own origin, each runs the same table of expressions over
+// its global's interfaces (brand checks, the prototype chain, Web IDL's
+// conversions and refusals), then throws; the page reports what each
+// worker answered and which errors its Worker objects heard.
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "base/functional/bind.h"
+#include "base/json/json_reader.h"
+#include "base/strings/escape.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/test/run_until.h"
+#include "base/test/task_environment.h"
+#include "base/values.h"
+#include "content/public/browser/content_browser_client.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/common/content_client.h"
+#include "content/public/renderer/content_renderer_client.h"
+#include "content/public/test/test_browser_context.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "renderer/test/library_site.h"
+#include "url/gurl.h"
+
+namespace content {
+namespace {
+
+// The worker: each row is an expression and what it gives ("ok:" and its
+// string, or "throw:" and the error's name). Then a handled error (its
+// onerror returns true), an unhandled one (its Worker hears it) and the
+// worker's report.
+constexpr char kProbeScript[] = R"js('use strict';
+const run = f => { try { return 'ok:' + String(f()); } catch (e) { return 'throw:' + e.name; } };
+const proto = Object.getPrototypeOf;
+const own = name => Object.getOwnPropertyDescriptor(self, name);
+const heard = [];
+addEventListener('ping', e => heard.push('listener:' + e.eventPhase + ':' + e.isTrusted));
+const cases = {
+  'self instanceof WorkerGlobalScope': () => self instanceof WorkerGlobalScope,
+  'self instanceof EventTarget': () => self instanceof EventTarget,
+  'chain': () => [proto(self) === DedicatedWorkerGlobalScope.prototype,
+                  proto(DedicatedWorkerGlobalScope.prototype) === WorkerGlobalScope.prototype,
+                  proto(WorkerGlobalScope.prototype) === EventTarget.prototype,
+                  proto(EventTarget.prototype) === Object.prototype,
+                  proto(DedicatedWorkerGlobalScope) === WorkerGlobalScope].join(),
+  'class string': () => Object.prototype.toString.call(self),
+  'self === globalThis': () => self === globalThis,
+  'members are the global own': () => ['postMessage', 'close', 'self', 'location', 'navigator',
+      'onmessage', 'onerror', 'setTimeout', 'fetch', 'atob', 'structuredClone']
+      .filter(name => own(name) === undefined).join('|') || 'all',
+  'addEventListener is the prototype one': () =>
+      own('addEventListener') === undefined && self.addEventListener === EventTarget.prototype.addEventListener,
+  'no shared scope here': () => typeof SharedWorkerGlobalScope + ',' + typeof MessagePort,
+  'new WorkerGlobalScope()': () => new WorkerGlobalScope(),
+  'navigator class': () => Object.prototype.toString.call(navigator) + ',' + (navigator instanceof WorkerNavigator),
+  'navigator members': () => [typeof navigator.userAgent, navigator.languages[0] === navigator.language,
+                              Object.isFrozen(navigator.languages), navigator.hardwareConcurrency > 0].join(),
+  'location class': () => Object.prototype.toString.call(location) + ',' + (location instanceof WorkerLocation),
+  'location is its href': () => String(location) === location.href,
+  'navigator getter on another object': () => own('navigator').get.call({}),
+  'userAgent of a location': () => Object.getOwnPropertyDescriptor(WorkerNavigator.prototype, 'userAgent').get.call(location),
+  'href of a navigator': () => Object.getOwnPropertyDescriptor(WorkerLocation.prototype, 'href').get.call(navigator),
+  'postMessage of another object': () => postMessage.call({}, 1),
+  'addEventListener of a plain object': () => EventTarget.prototype.addEventListener.call({}, 'x', null),
+  'a bare call in strict code': () => { const clear = clearTimeout; return clear(0); },
+  'postMessage()': () => postMessage(),
+  'postMessage of too deep a message': () => { let deep = 0; for (let i = 0; i < 100; ++i) deep = [deep];
+                                               return postMessage(deep); },
+  'postMessage with a bad transfer list': () => postMessage(1, [1]),
+  'postMessage with bad options': () => postMessage(1, {transfer: 5}),
+  'setTimeout()': () => setTimeout(),
+  'setTimeout with a symbol delay': () => setTimeout(() => {}, Symbol()),
+  'setTimeout gives an id': () => typeof setTimeout(() => {}, 1e10),
+  'atob of a bad string': () => atob('*'),
+  'btoa past Latin-1': () => btoa('\u0100'),
+  'btoa': () => btoa('hi'),
+  'structuredClone()': () => structuredClone(),
+  'structuredClone(a function)': () => structuredClone(() => 1),
+  'structuredClone keeps a date': () => structuredClone(new Date(5)).getTime(),
+  'fetch() rejects, not throws': () => fetch() instanceof Promise,
+  'new Event()': () => new Event(),
+  'Event without new': () => Event('x'),
+  'new Event with a number init': () => new Event('x', 5),
+  'event fields': () => { const e = new Event('x', {cancelable: true}); e.preventDefault();
+                          return [e.type, e.cancelable, e.defaultPrevented, e.eventPhase, e.isTrusted, e.target].join(); },
+  'error event fields': () => { const e = new ErrorEvent('error', {message: 'm', lineno: 7, error: 'x'});
+                                return [e instanceof Event, e.message, e.lineno, e.colno, e.filename, e.error].join(); },
+  'message event data': () => new MessageEvent('message', {data: 5}).data,
+  'dispatchEvent of a plain object': () => dispatchEvent({type: 'ping'}),
+  'dispatchEvent': () => dispatchEvent(new Event('ping')) + ',' + heard.join(),
+  'a subclass of Event': () => { class Ping extends Event {} const e = new Ping('ping');
+                                 return (e instanceof Ping) + ',' + e.type; },
+  'a plain EventTarget': () => { const t = new EventTarget(); let got = 0;
+                                 t.addEventListener('x', () => ++got, {once: true});
+                                 t.dispatchEvent(new Event('x')); t.dispatchEvent(new Event('x')); return got; },
+  'a listener option signal': () => addEventListener('x', () => {}, {signal: null}),
+  'DOMException': () => new DOMException('m', 'SyntaxError').code,
+};
+const table = {};
+for (const [name, f] of Object.entries(cases)) table[name] = run(f);
+const errors = [];
+addEventListener('error', e => errors.push(['listener', e instanceof ErrorEvent, e.message,
+                                            e.filename === location.href, e.lineno > 0, e.colno > 0,
+                                            e.error instanceof Error].join()));
+onerror = (message, filename, lineno, colno, error) => {
+  errors.push(['onerror', message, typeof filename, typeof lineno, error && error.message].join());
+  return String(message).includes('handled');
+};
+setTimeout(() => { throw new Error('handled'); }, 0);
+setTimeout(() => { throw new Error('boom'); /* the unhandled one */ }, 0);
+setTimeout(() => postMessage({table, errors, location: {
+  href: location.href, origin: location.origin, protocol: location.protocol, host: location.host,
+  hostname: location.hostname, port: location.port, pathname: location.pathname,
+  search: location.search, hash: location.hash}}), 20);
+)js";
+
+// Starts the two workers and reports what each answered and which errors
+// its Worker heard (with what fields).
+constexpr char kPage[] = R"(<html><body><script>
+const results = {};
+const start = (name, url) => new Promise(resolve => {
+  const worker = new Worker(url);
+  const errors = [];
+  worker.onerror = e => errors.push({message: e.message, filename: e.filename, lineno: e.lineno,
+                                     colno: e.colno});
+  // Anything else the worker posted is kept too: none of its refused
+  // posts may arrive.
+  const stray = [];
+  worker.onmessage = e => {
+    if (!e.data || !e.data.table) { stray.push(e.data); return; }
+    setTimeout(() => { results[name] = {answer: e.data, errors, stray}; resolve(); }, 50);
+  };
+});
+fetch('/worker.js').then(r => r.text()).then(text => Promise.all([
+  start('blob', URL.createObjectURL(new Blob([text], {type: 'text/javascript'}))),
+  start('same origin', '/worker.js?q#h'),
+])).then(() => fetch('/report?' + encodeURIComponent(JSON.stringify(results))));
+</script></body></html>)";
+
+class WorkerGlobalScopeTest : public testing::Test {
+ protected:
+  WorkerGlobalScopeTest() {
+    SetContentClient(&content_client_);
+    SetBrowserClientForTesting(&browser_client_);
+    RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+  }
+  ~WorkerGlobalScopeTest() override {
+    tab_.reset();
+    RenderProcessHost::RegisterRendererFactory({});
+    task_environment_.RunUntilIdle();
+    server_.ShutdownAndWaitUntilComplete();
+    SetBrowserClientForTesting(nullptr);
+    SetContentClient(nullptr);
+  }
+
+  // Serves the page and the worker's script, opens the page and waits for
+  // its report (empty when none came in two minutes).
+  std::string LoadAndWaitForReport() {
+    server_.RegisterRequestHandler(base::BindRepeating(
+        [](WorkerGlobalScopeTest* test, const net::test_server::HttpRequest& request)
+            -> std::unique_ptr<net::test_server::HttpResponse> {
+          auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+          if (request.relative_url.starts_with("/report?")) {
+            std::lock_guard<std::mutex> hold(test->report_lock_);
+            test->reported_ = base::UnescapeURLComponent(
+                request.relative_url.substr(8),
+                base::UnescapeRule::SPACES | base::UnescapeRule::PATH_SEPARATORS |
+                    base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
+          }
+          if (request.relative_url.starts_with("/worker.js")) {
+            response->set_content_type("text/javascript");
+            response->set_content(kProbeScript);
+          } else {
+            response->set_content_type("text/html");
+            response->set_content(kPage);
+          }
+          return response;
+        },
+        this));
+    if (!server_.Start()) {
+      return std::string();
+    }
+    tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+    tab_->GetController().LoadURL(server_.GetURL("/"));
+    const bool reported = base::test::RunUntil(
+        [&] {
+          std::lock_guard<std::mutex> hold(report_lock_);
+          return !reported_.empty();
+        },
+        base::Seconds(120));
+    std::lock_guard<std::mutex> hold(report_lock_);
+    return reported ? reported_ : std::string();
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ContentClient content_client_;
+  ContentBrowserClient browser_client_;
+  ContentRendererClient renderer_client_;
+  TestBrowserContext context_;
+  net::test_server::EmbeddedTestServer server_;
+  std::unique_ptr<WebContents> tab_;
+  std::mutex report_lock_;
+  std::string reported_;
+};
+
+// The 1-based line of the probe script's unhandled throw.
+int BoomLine() {
+  const std::string script = kProbeScript;
+  const size_t at = script.find("throw new Error('boom')");
+  int line = 1;
+  for (size_t i = 0; i < at; ++i) {
+    line += script[i] == '\n';
+  }
+  return line;
+}
+
+TEST_F(WorkerGlobalScopeTest, AWorkersGlobalIsItsScopesInterfacesAsWebIdlSays) {
+  const std::string reported = LoadAndWaitForReport();
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  std::optional<base::Value> parsed = base::JSONReader::Read(reported);
+  ASSERT_TRUE(parsed && parsed->is_dict()) << reported;
+  struct Row {
+    const char* expression;
+    const char* outcome;
+  };
+  const Row kRows[] = {
+      {"self instanceof WorkerGlobalScope", "ok:true"},
+      {"self instanceof EventTarget", "ok:true"},
+      {"chain", "ok:true,true,true,true,true"},
+      {"class string", "ok:[object DedicatedWorkerGlobalScope]"},
+      {"self === globalThis", "ok:true"},
+      {"members are the global own", "ok:all"},
+      {"addEventListener is the prototype one", "ok:true"},
+      {"no shared scope here", "ok:undefined,undefined"},
+      {"new WorkerGlobalScope()", "throw:TypeError"},
+      {"navigator class", "ok:[object WorkerNavigator],true"},
+      {"navigator members", "ok:string,true,true,true"},
+      {"location class", "ok:[object WorkerLocation],true"},
+      {"location is its href", "ok:true"},
+      {"navigator getter on another object", "throw:TypeError"},
+      {"userAgent of a location", "throw:TypeError"},
+      {"href of a navigator", "throw:TypeError"},
+      {"postMessage of another object", "throw:TypeError"},
+      {"addEventListener of a plain object", "throw:TypeError"},
+      {"a bare call in strict code", "ok:undefined"},
+      {"postMessage()", "throw:TypeError"},
+      {"postMessage of too deep a message", "throw:DataCloneError"},
+      {"postMessage with a bad transfer list", "throw:TypeError"},
+      {"postMessage with bad options", "throw:TypeError"},
+      {"setTimeout()", "throw:TypeError"},
+      {"setTimeout with a symbol delay", "throw:TypeError"},
+      {"setTimeout gives an id", "ok:number"},
+      {"atob of a bad string", "throw:InvalidCharacterError"},
+      {"btoa past Latin-1", "throw:InvalidCharacterError"},
+      {"btoa", "ok:aGk="},
+      {"structuredClone()", "throw:TypeError"},
+      {"structuredClone(a function)", "throw:DataCloneError"},
+      {"structuredClone keeps a date", "ok:5"},
+      {"fetch() rejects, not throws", "ok:true"},
+      {"new Event()", "throw:TypeError"},
+      {"Event without new", "throw:TypeError"},
+      {"new Event with a number init", "throw:TypeError"},
+      {"event fields", "ok:x,true,true,0,false,"},
+      {"error event fields", "ok:true,m,7,0,,x"},
+      {"message event data", "ok:5"},
+      {"dispatchEvent of a plain object", "throw:TypeError"},
+      {"dispatchEvent", "ok:true,listener:2:false"},
+      {"a subclass of Event", "ok:true,ping"},
+      {"a plain EventTarget", "ok:1"},
+      {"a listener option signal", "throw:TypeError"},
+      {"DOMException", "ok:12"},
+  };
+  const std::string origin = server_.GetURL("/").spec();
+  const std::string origin_text = origin.substr(0, origin.size() - 1);
+  const std::string boom = "Error: boom";
+  for (const char* worker : {"blob", "same origin"}) {
+    SCOPED_TRACE(worker);
+    const base::Value::Dict* result = parsed->GetDict().FindDict(worker);
+    ASSERT_TRUE(result) << reported;
+    const base::Value::Dict* table = result->FindDictByDottedPath("answer.table");
+    ASSERT_TRUE(table) << reported;
+    for (const Row& row : kRows) {
+      SCOPED_TRACE(row.expression);
+      const std::string* outcome = table->FindString(row.expression);
+      EXPECT_EQ(outcome ? *outcome : "(none)", row.outcome);
+    }
+    // The scope heard both errors (its listener, then its onerror with
+    // five arguments); the handled one never reached the page.
+    const base::Value::List* errors = result->FindListByDottedPath("answer.errors");
+    ASSERT_TRUE(errors) << reported;
+    EXPECT_EQ(base::Value(errors->Clone()),
+              base::JSONReader::Read(R"([
+                  "listener,true,Error: handled,true,true,true,true",
+                  "onerror,Error: handled,string,number,handled",
+                  "listener,true,Error: boom,true,true,true,true",
+                  "onerror,Error: boom,string,number,boom"])")
+                  .value());
+    const base::Value::List* stray = result->FindList("stray");
+    ASSERT_TRUE(stray) << reported;
+    EXPECT_TRUE(stray->empty()) << reported;
+    const base::Value::List* page_errors = result->FindList("errors");
+    ASSERT_TRUE(page_errors && page_errors->size() == 1u) << reported;
+    const base::Value::Dict& heard = (*page_errors)[0].GetDict();
+    EXPECT_EQ(heard.FindString("message") ? *heard.FindString("message") : "", boom);
+    EXPECT_EQ(heard.FindInt("lineno").value_or(0), BoomLine());
+    EXPECT_GT(heard.FindInt("colno").value_or(0), 0);
+    const base::Value::Dict* location = result->FindDictByDottedPath("answer.location");
+    ASSERT_TRUE(location) << reported;
+    EXPECT_EQ(*location->FindString("origin"), origin_text);
+    EXPECT_EQ(heard.FindString("filename") ? *heard.FindString("filename") : "",
+              *location->FindString("href"));
+    if (std::string(worker) == "blob") {
+      EXPECT_TRUE(location->FindString("href")->starts_with("blob:" + origin_text + "/"));
+      EXPECT_EQ(*location->FindString("protocol"), "blob:");
+      EXPECT_EQ(*location->FindString("host"), "");
+    } else {
+      EXPECT_EQ(*location->FindString("href"), server_.GetURL("/worker.js?q#h").spec());
+      EXPECT_EQ(*location->FindString("protocol"), "http:");
+      const GURL url = server_.GetURL("/");
+      EXPECT_EQ(*location->FindString("host"), url.host() + ":" + url.port());
+      EXPECT_EQ(*location->FindString("hostname"), url.host());
+      EXPECT_EQ(*location->FindString("port"), base::NumberToString(server_.port()));
+      EXPECT_EQ(*location->FindString("pathname"), "/worker.js");
+      EXPECT_EQ(*location->FindString("search"), "?q");
+      EXPECT_EQ(*location->FindString("hash"), "#h");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace content
