@@ -785,25 +785,25 @@ bool WorkerThread::InstallScope() {
   }
   context->set_exception_reporter(
       base::BindRepeating(&WorkerThread::ReportException, base::Unretained(this)));
-  // What base64.js and the structured clone define on the global becomes
-  // the scope script's (natives.btoa...): the generated glue takes their
-  // places, and the script (which finds the interfaces' prototypes as
-  // made) implements them. The embedder's additions come last, to the
+  // The structured clone becomes the scope script's (natives.structuredClone)
+  // and the generated glue takes its place; base64.js runs with the scope
+  // script, in its scope (one prelude for both), so btoa and atob are the
+  // script's to call behind the glue. The script finds the interfaces'
+  // prototypes as made. The embedder's additions come last, to the
   // navigator the scope has then.
   JS::RootedObject global(cx, context->global());
-  JS::RootedValue moved(cx);
+  JS::RootedValue clone(cx);
   if (!InstallStructuredClone(context) || !InstallJsonParse(context) ||
-      !RunPlatformScript(context, platform_scripts::kBase64Script, "base64", natives)) {
+      !JS_GetProperty(cx, global, "structuredClone", &clone) ||
+      !JS_DefineProperty(cx, natives, "structuredClone", clone, 0) ||
+      !JS_DeleteProperty(cx, global, "structuredClone") ||
+      !InstallWorkerInterfaces(context, kind_)) {
     return false;
   }
-  for (const char* name : {"btoa", "atob", "structuredClone"}) {
-    if (!JS_GetProperty(cx, global, name, &moved) ||
-        !JS_DefineProperty(cx, natives, name, moved, 0) || !JS_DeleteProperty(cx, global, name)) {
-      return false;
-    }
-  }
-  if (!InstallWorkerInterfaces(context, kind_) ||
-      !RunPlatformScript(context, platform_scripts::kWorkerScopeScript, "worker", natives)) {
+  std::string scripts(platform_scripts::kBase64Script);
+  scripts += '\n';
+  scripts += platform_scripts::kWorkerScopeScript;
+  if (!RunPlatformScript(context, scripts, "worker", natives)) {
     return false;
   }
   worker->hooks().DidCreateWorkerScriptContext(worker, context);

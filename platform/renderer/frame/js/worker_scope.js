@@ -1,12 +1,18 @@
 // A worker's global: the interfaces of worker.idl, implemented here over
-// the natives below. The generated glue (installed before this runs) has
+// the natives below (and base64.js's functions, run before this file in
+// its scope). The generated glue (installed before this runs) has
 // checked `this` (an object branded here as one of the interface) and
 // converted the arguments before any of these is called.
 const setPrototypeOf = Object.setPrototypeOf;
 const DateNowOf = Date.now;
 const kTimeOrigin = callFunction(DateNowOf, undefined);
 const kind = natives.kind;
-const implement = natives.implement, brandAs = natives.brand;
+const implementNow = natives.implement, implementOnUse = natives.implementOnUse;
+const brandAs = natives.brand;
+// An interface's table is handed over when one of its members is first
+// called: a worker pays at its start only for what its script uses.
+const implement = (name, table) => callFunction(
+    implementOnUse, natives, [name], () => callFunction(implementNow, natives, name, table));
 const brand = (name, object) => { callFunction(brandAs, natives, name, object); return object; };
 // The interfaces' own prototypes, before any page script could replace
 // the interface objects.
@@ -476,7 +482,8 @@ natives.keepTimers(id => {
 const clearTimer = id => { if (mapDelete(timers, id)) { --timerCount; } };
 
 // --- The global scopes --------------------------------------------------------------
-const btoaOf = natives.btoa, atobOf = natives.atob, structuredCloneOf = natives.structuredClone;
+// btoa and atob are base64.js's, which runs before this file in its scope.
+const btoaOf = btoa, atobOf = atob, structuredCloneOf = natives.structuredClone;
 implement('WorkerGlobalScope', withHandlers(['error'], {
   get self() { return global; },
   get location() { return locationObject; },
