@@ -177,7 +177,7 @@ bool ReadProperty(JSContext* cx, JS::CallArgs& args, const StyleDeclarationTarge
 // the CSSOM drops what does not parse, so a page reads back what a
 // browser keeps. Properties the cascade does not know, and values with a
 // vendor-prefixed word (which the grammars do not list), stand as written.
-bool DeclarationStands(const std::string& property, const std::string& value) {
+bool DeclarationStands(std::string_view property, std::string_view value) {
   if (!dom::IsKnownProperty(property) || dom::SupportsDeclaration(property, value)) {
     return true;
   }
@@ -375,13 +375,7 @@ bool SetStyleCssText(JSContext* cx, JS::CallArgs&, StyleDeclarationTarget* self,
   if (!RefuseComputedWrite(cx, *self, "cssText")) {
     return false;
   }
-  const dom::StyleDeclarations written = dom::StyleDeclarations::Parse(text);
-  dom::StyleDeclarations parsed;
-  for (const dom::StyleDeclaration& declaration : written.declarations()) {
-    if (DeclarationStands(declaration.property, declaration.value)) {
-      parsed.Set(declaration.property, declaration.value, declaration.important);
-    }
-  }
+  dom::StyleDeclarations parsed = dom::StyleDeclarations::Parse(text, &DeclarationStands);
   if (self->detached) {
     self->detached = std::move(parsed);
   } else if (self->element) {

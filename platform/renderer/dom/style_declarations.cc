@@ -97,6 +97,13 @@ bool StyleDeclarations::IsSafeValue(std::string_view value) {
 
 // static
 StyleDeclarations StyleDeclarations::Parse(std::string_view text) {
+  return Parse(text, nullptr);
+}
+
+// static
+StyleDeclarations StyleDeclarations::Parse(std::string_view text,
+                                           bool (*stands)(std::string_view property,
+                                                          std::string_view value)) {
   StyleDeclarations result;
   std::optional<std::vector<std::string_view>> parts = SplitTopLevel(text, ';');
   if (!parts) {
@@ -119,7 +126,7 @@ StyleDeclarations StyleDeclarations::Parse(std::string_view text) {
         value = base::TrimWhitespaceASCII(value.substr(0, bang), base::TRIM_ALL);
       }
     }
-    if (value.empty()) {
+    if (value.empty() || (stands && !stands(base::ToLowerASCII(name), value))) {
       continue;
     }
     // A later declaration of the property replaces the earlier one, at the

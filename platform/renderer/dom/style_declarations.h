@@ -25,6 +25,12 @@ class StyleDeclarations {
   // that are not `name: value` are skipped; a later one for the same
   // property replaces the earlier.
   static StyleDeclarations Parse(std::string_view text);
+  // The same, keeping only the declarations `stands` takes (property in
+  // lower case, value without its priority): one it refuses is dropped
+  // and leaves an earlier one of its property standing.
+  static StyleDeclarations Parse(std::string_view text,
+                                 bool (*stands)(std::string_view property,
+                                                std::string_view value));
 
   // Whether `value` can stand as one declaration's value: no "{", "}" or
   // ";" outside strings, no unbalanced brackets, no unterminated string.

@@ -270,7 +270,8 @@ double SideLength(const dom::Document& document, const dom::Element& element, co
 // grow by the padding and borders, border-box ones hold them. None when
 // the width is not a px length (the block would take its container's,
 // which is never laid out).
-std::optional<ElementBox> BlockBoxOf(const dom::Document& document, const dom::Element& element) {
+std::optional<ElementBox> BlockBoxOf(const dom::Document& document, const dom::Element& element,
+                                     double content_height = 0) {
   std::optional<double> width =
       PixelLength(document.Compute(element, "width").value, /*bare_number_allowed=*/false);
   if (!width) {
@@ -286,6 +287,12 @@ std::optional<ElementBox> BlockBoxOf(const dom::Document& document, const dom::E
                           SideLength(document, element, "border-bottom-width");
   std::optional<double> height =
       PixelLength(document.Compute(element, "height").value, /*bare_number_allowed=*/false);
+  if (!height && content_height > 0) {
+    // Its content's height, inside the padding and borders.
+    height = document.Compute(element, "box-sizing").value == "border-box"
+                 ? content_height + padding_y + border_y
+                 : content_height;
+  }
   ElementBox box;
   if (document.Compute(element, "box-sizing").value == "border-box") {
     box.border = {*width, height.value_or(0)};
@@ -373,7 +380,17 @@ std::optional<ElementBox> ElementBoxOf(RenderFrame* frame, const dom::Element& e
               (base::StringToInt(weight, &weight_number) && weight_number >= 600);
   const std::string style = base::ToLowerASCII(InheritedValue(*document, element, "font-style"));
   font.italic = style == "italic" || style.starts_with("oblique");
-  return ElementBox{canvas::MeasureTextRun(text, font), {0, 0}};
+  const canvas::TextRunSize line = canvas::MeasureTextRun(text, font);
+  // An inline-block or absolutely placed element given a width in px is
+  // that wide (a tooltip, a positioned button), its height its own or its
+  // line's; a plain inline element's width does not apply (one placed
+  // absolutely is a block).
+  if (display != "inline" || position == "absolute" || position == "fixed") {
+    if (std::optional<ElementBox> sized = BlockBoxOf(*document, element, line.height)) {
+      return sized;
+    }
+  }
+  return ElementBox{line, {0, 0}};
 }
 
 bool DefineTextBoxNative(RenderFrame* frame, script::ScriptContext* context,

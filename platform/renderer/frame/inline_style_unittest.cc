@@ -27,6 +27,8 @@ TEST(InlineStyleTest, AWriteThatCssWouldDropLeavesTheStyleAsItWas) {
       {"write(d, 'color: red; width: 5; margin: 0 auto; opacity: 0.5; line-height: 2; z-index: 2')",
        "color: red; margin: 0 auto; opacity: 0.5; line-height: 2; z-index: 2;"},
       {"write(d, 'color: notacolor; font-size: 12; top: 3; display: flex')", "display: flex;"},
+      // A refused declaration leaves the earlier one of its property.
+      {"write(d, 'width: 10px; width: 400; color: red; color: nope')", "width: 10px; color: red;"},
       {"(d.style.cssText = '', d.style.width = '10px', d.style.width = 'bogus',"
        " d.style.setProperty('width', '400'), d.style.width)",
        "10px"},
