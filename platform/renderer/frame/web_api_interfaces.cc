@@ -2,6 +2,7 @@
 
 #include <jsapi.h>
 #include <js/PropertySpec.h>
+#include <js/experimental/TypedData.h>
 
 #include "base/functional/bind.h"
 

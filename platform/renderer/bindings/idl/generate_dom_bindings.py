@@ -113,7 +113,9 @@ Interfaces (and "interface mixin M {...};" with "I includes M;"):
                               calls the script's implementation with them
                               (DefineScriptImplementationNatives); the
                               script implementations take strings,
-                              booleans, numbers, any and objects; on a
+                              booleans, numbers, any and objects (a
+                              buffer or typed array as its object, null
+                              when left out); on a
                               member, that member alone (`this` checked
                               by the interface's [This])
   getter/setter/deleter op    (of a [ScriptImpl] interface) the operation
@@ -155,7 +157,8 @@ unrestricted), any, object, sequence<DOMString>, sequence<object> (kept as a
 new array of the objects, undefined when absent), the callback types declared
 with "callback" (and "callback interface", any object), the node interfaces
 (Node, Element), Event, ArrayBufferView, BufferSource and
-AllowSharedBufferSource ([AllowShared] takes shared memory), Float32List and
+AllowSharedBufferSource ([AllowShared] takes shared memory),
+Uint8ClampedArray and Uint8Array (the typed array itself), Float32List and
 Int32List (as vectors), dictionaries, unions of these ("(A or B)", converted
 as Web IDL orders the members: null or undefined to a dictionary, objects
 to the first object member they are, then booleans, numbers, strings); T?

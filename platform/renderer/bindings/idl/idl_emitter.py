@@ -33,7 +33,8 @@ BUFFER_TYPES = {'ArrayBufferView': 'kView', 'BufferSource': 'kBufferSource',
                 'AllowSharedBufferSource': 'kAllowSharedBufferSource'}
 # Typed arrays of one kind an argument may be, and the engine's test of
 # each (passed on as the object).
-TYPED_ARRAY_TYPES = {'Uint8ClampedArray': 'JS_IsUint8ClampedArray'}
+TYPED_ARRAY_TYPES = {'Uint8ClampedArray': 'JS_IsUint8ClampedArray',
+                     'Uint8Array': 'JS_IsUint8Array'}
 # A typed array of the kind or a sequence of its numbers, converted to a
 # vector of them.
 NUMBER_LIST_TYPES = {'Float32List': ('float', 'ToFloat32List'),
@@ -830,7 +831,8 @@ def script_value_lines(types, argument, var, target):
     kind = types.kind(type_name)
     rooted_object = kind == 'interface' and type_name in types.unwrappers
     optional = argument['optional'] and argument['default'] is None and not rooted_object and (
-        kind not in ('any', 'objects', 'values', 'object', 'callback', 'dictionary'))
+        kind not in ('any', 'objects', 'values', 'object', 'callback', 'dictionary', 'buffer',
+                     'typed-array'))
     value = '*' + var if optional else var
     if kind in ('string', 'enum'):
         inner = ['JSString* text = NewString(cx, %s);' % ('*' + value if nullable else value),
@@ -845,7 +847,8 @@ def script_value_lines(types, argument, var, target):
         lines = ['%s.set(JS::NumberValue(static_cast<double>(%s)));' % (target, value)]
     elif kind in ('any', 'objects', 'values'):
         lines = ['%s.set(%s);' % (target, var)]
-    elif kind in ('object', 'callback') or rooted_object:
+    elif kind in ('object', 'callback', 'buffer', 'typed-array') or rooted_object:
+        # (A buffer or typed array left out is null.)
         lines = ['%s.setObjectOrNull(%s);' % (target, var)]
     elif kind == 'dictionary':
         lines = script_dictionary_lines(types, type_name, var, target)

@@ -1,6 +1,6 @@
 // DOM members written in script over the generated interfaces: an
 // element's dataset (its data-* attributes by camel-cased name), the UTF-8
-// TextEncoder and TextDecoder, URLSearchParams and URL (parsed by the
+// TextEncoder and TextDecoder's implementations, URLSearchParams and URL (parsed by the
 // platform's URL parser, natives.parseUrl).
 const elementPrototype = global.Element.prototype;
 const getAttribute = uncurry(elementPrototype.getAttribute);
@@ -150,8 +150,10 @@ function codePointString(c) {
   return fromCharCode(0xd800 + (c >> 10), 0xdc00 + (c & 0x3ff));
 }
 // Decodes UTF-8 as the Encoding Standard does: each maximal ill-formed
-// subsequence is one U+FFFD (or, when `fatal`, a TypeError).
-function decodeUtf8(view, fatal) {
+// subsequence is one U+FFFD (or, when `fatal`, a TypeError). With `rest`
+// (an object), a character cut short by the end is left undecoded and
+// rest.at is where it starts (the length when none is).
+function decodeUtf8(view, fatal, rest = null) {
   let out = '';
   let i = 0;
   const fail = () => {
@@ -179,44 +181,119 @@ function decodeUtf8(view, fatal) {
       lower = 0x80; upper = 0xbf;
       c = (c << 6) | (next & 0x3f);
     }
-    if (seen < needed) { fail(); i = j; continue; }
+    if (seen < needed) {
+      if (rest !== null && j >= length) { rest.at = i; return out; }
+      fail(); i = j; continue;
+    }
     out += codePointString(c);
     i = j;
   }
+  if (rest !== null) { rest.at = length; }
   return out;
 }
-class TextEncoder {
-  get encoding() { return 'utf-8'; }
-  encode(input = '') { return utf8Bytes(StringOf(input)); }
-}
+// TextEncoder and TextDecoder (idl/encoding.idl): the glue has checked
+// `this` and converted the arguments (a USVString has no lone surrogates,
+// a buffer left out is null). Built when a page first uses them.
 const utf8Labels = ['unicode-1-1-utf-8', 'unicode11utf8', 'unicode20utf8', 'utf-8', 'utf8', 'x-unicode20utf8'];
-class TextDecoder {
-  #fatal; #ignoreBOM;
-  constructor(label = 'utf-8', options = {}) {
-    let name = toLowerCase(StringOf(label));
-    while (name.length && stringIndexOf(' \t\n\f\r', name[0]) >= 0) { name = stringSlice(name, 1); }
-    while (name.length && stringIndexOf(' \t\n\f\r', name[name.length - 1]) >= 0) { name = stringSlice(name, 0, -1); }
-    if (!arrayIncludes(utf8Labels, name)) {
-      throw new RangeErrorOf("Failed to construct 'TextDecoder': The encoding label provided ('" +
-                             StringOf(label) + "') is not supported.");
+const prototypeOf = name => global[name] ? global[name].prototype : null;
+const encodingPrototypes = {__proto__: null, TextEncoder: prototypeOf('TextEncoder'),
+                            TextDecoder: prototypeOf('TextDecoder')};
+const setObjectPrototype = Object.setPrototypeOf;
+// `object`, made for `new` of `name`, with the new target's prototype.
+const constructedAs = (object, newTarget, name) => {
+  const prototype = newTarget.prototype;
+  setObjectPrototype(object, prototype !== null && typeof prototype === 'object' ? prototype : encodingPrototypes[name]);
+  natives.brand(name, object);
+  return object;
+};
+// (The tables are written out, not copied from descriptors: a descriptor
+// reads what it lacks from Object.prototype, which is the page's.)
+natives.implementOnUse(['TextEncoder', 'TextDecoder'], () => {
+  natives.implement('TextEncoder', {
+    __proto__: null,
+    constructor(newTarget) { return constructedAs({}, newTarget, 'TextEncoder'); },
+    get encoding() { return 'utf-8'; },
+    encode(input) { return utf8Bytes(input); },
+    encodeInto(source, destination) {
+      const space = typedArrayLength(destination);
+      let read = 0, written = 0;
+      for (let i = 0; i < source.length; ++i) {
+        const c = charCodeAt(source, i);
+        const pair = c >= 0xd800 && c <= 0xdbff;
+        const bytes = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (written + bytes > space) { break; }
+        encodeUtf8(pair ? stringSlice(source, i, i + 2) : source[i], (...values) => {
+          for (let j = 0; j < values.length; ++j) { destination[written++] = values[j]; }
+        });
+        if (pair) { ++i; ++read; }
+        ++read;
+      }
+      return {read, written};
+    },
+  });
+  class Decoder {
+    #fatal; #ignoreBOM;
+    // Between the calls of a stream: the bytes of a cut character, and
+    // whether the stream's start (where a BOM goes) is behind.
+    #streaming = false; #pending = null; #started = false;
+    constructor(fatal, ignoreBOM) { this.#fatal = fatal; this.#ignoreBOM = ignoreBOM; }
+    static {
+      natives.implement('TextDecoder', {
+        __proto__: null,
+        constructor(newTarget, label, options) {
+          let name = toLowerCase(label);
+          while (name.length && stringIndexOf(' \t\n\f\r', name[0]) >= 0) { name = stringSlice(name, 1); }
+          while (name.length && stringIndexOf(' \t\n\f\r', name[name.length - 1]) >= 0) { name = stringSlice(name, 0, -1); }
+          if (!arrayIncludes(utf8Labels, name)) {
+            throw new RangeErrorOf("Failed to construct 'TextDecoder': The encoding label provided ('" +
+                                   label + "') is not supported.");
+          }
+          return constructedAs(new Decoder(options.fatal, options.ignoreBOM), newTarget, 'TextDecoder');
+        },
+        get encoding() { return 'utf-8'; },
+        get fatal() { return this.#fatal; },
+        get ignoreBOM() { return this.#ignoreBOM; },
+        decode(input, options) {
+          if (!this.#streaming) { this.#pending = null; this.#started = false; }
+          const stream = options.stream;
+          this.#streaming = stream;
+          let view = input === null ? new Uint8ArrayOf(0) : byteView(input) || new Uint8ArrayOf(input);
+          if (this.#pending !== null) {
+            const length = typedArrayLength(view), kept = typedArrayLength(this.#pending);
+            const joined = new Uint8ArrayOf(kept + length);
+            for (let i = 0; i < kept; ++i) { joined[i] = this.#pending[i]; }
+            for (let i = 0; i < length; ++i) { joined[kept + i] = view[i]; }
+            view = joined;
+            this.#pending = null;
+          }
+          let length = typedArrayLength(view);
+          if (!this.#started && !this.#ignoreBOM && length >= 3 && view[0] === 0xef && view[1] === 0xbb &&
+              view[2] === 0xbf) {
+            view = new Uint8ArrayOf(typedArrayBuffer(view), typedArrayByteOffset(view) + 3, length - 3);
+            length -= 3;
+            this.#started = true;
+          }
+          const rest = stream ? {__proto__: null, at: length} : null;
+          let text;
+          try {
+            text = decodeUtf8(view, this.#fatal, rest);
+          } catch (e) {
+            // (The TypeError of `fatal`.) The next call starts a new stream.
+            this.#streaming = false;
+            throw e;
+          }
+          if (rest !== null && rest.at < length) {
+            this.#pending = new Uint8ArrayOf(length - rest.at);
+            for (let i = rest.at; i < length; ++i) { this.#pending[i - rest.at] = view[i]; }
+          }
+          // A BOM is looked for only until the stream has given something.
+          if (text.length || rest === null || rest.at > 0) { this.#started = true; }
+          return text;
+        },
+      });
     }
-    this.#fatal = !!(options && options.fatal);
-    this.#ignoreBOM = !!(options && options.ignoreBOM);
   }
-  get encoding() { return 'utf-8'; }
-  get fatal() { return this.#fatal; }
-  get ignoreBOM() { return this.#ignoreBOM; }
-  decode(input = undefined) {
-    if (input === undefined) { return ''; }
-    let view = byteView(input);
-    if (!view) { throw new TypeErrorOf("Failed to execute 'decode' on 'TextDecoder': The provided value is not of type '(ArrayBuffer or ArrayBufferView)'."); }
-    const length = typedArrayLength(view);
-    if (!this.#ignoreBOM && length >= 3 && view[0] === 0xef && view[1] === 0xbb && view[2] === 0xbf) {
-      view = new Uint8ArrayOf(typedArrayBuffer(view), typedArrayByteOffset(view) + 3, length - 3);
-    }
-    return decodeUtf8(view, this.#fatal);
-  }
-}
+});
 
 // --- URLSearchParams: application/x-www-form-urlencoded lists. ---
 const hexDigit = c => (c >= 48 && c <= 57) || (c >= 65 && c <= 70) || (c >= 97 && c <= 102);
@@ -957,8 +1034,7 @@ defineTreeMethods('DocumentType', childNodeMethods);
   natives.implement('HTMLFrameElement', noFrame);
 }
 
-for (const [name, value] of [['TextEncoder', TextEncoder], ['TextDecoder', TextDecoder],
-                             ['FormData', FormData],
+for (const [name, value] of [['FormData', FormData],
                              ['URLSearchParams', URLSearchParams], ['URL', URL]]) {
   if (typeof global[name] !== 'function') {
     defineProperty(global, name, {value, writable: true, configurable: true});
