@@ -193,6 +193,8 @@ const std::vector<LibraryPage>& Pages() {
       {"katex.html", "KaTeX (maths typeset into HTML and MathML, errors)"},
       {"imask.html", "IMask (input masks: patterns, numbers, dates, typing)"},
       {"choices.html", "Choices.js (select boxes and text inputs built over :scope queries)"},
+      {"tom-select.html",
+       "Tom Select (searchable selects, option groups, tags: it tells node lists from arrays)"},
       {"papaparse.html", "Papa Parse (CSV: headers, typing, quotes, unparse, a File in chunks)"},
       {"signals.html", "Preact Signals (signals, computed, effects and batches driving the DOM)"},
       {"gridjs.html", "Grid.js (tables over Preact: sorting, paging, search, formatters)"},

@@ -8,7 +8,7 @@
 // Tippy, focus-trap, highlight.js, i18next, Showdown, RxJS, MobX, Nunjucks,
 // js-xss, the document's tree edits, RE:DOM, Cash, Umbrella JS, Linkify,
 // mark.js, Prism, EJS, Underscore, Backbone, Remarkable, date-fns,
-// JavaScript Cookie, flatpickr, hotkeys-js, KaTeX, IMask, Choices.js),
+// JavaScript Cookie, flatpickr, hotkeys-js, KaTeX, IMask, Choices.js, Tom Select),
 // their libraries served from the reference packages; and a tree 50,000
 // deep (BM_DeepTree); and lists of 10,000 nodes read whole (BM_NodeLists).
 // jsdom_page_load.mjs times jsdom on the same pages (all but the canvas and
@@ -237,6 +237,8 @@ BENCHMARK_CAPTURE(LoadLibraryPage, katex, "katex.html")
 BENCHMARK_CAPTURE(LoadLibraryPage, imask, "imask.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LoadLibraryPage, choices, "choices.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, tom_select, "tom-select.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The library pages' deep tree (deep-tree.html) at the depth given: built

@@ -34,6 +34,7 @@
 #include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/style_bindings.h"
 #include "renderer/bindings/svg_bindings.h"
+#include "renderer/bindings/window_named_properties.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/file_selection.h"
 #include "renderer/dom/form_controls.h"
@@ -3817,6 +3818,11 @@ bool DomWorld::InstallGlobals() {
         !JS_DefineProperty(cx, global, name, inherited, JSPROP_ENUMERATE)) {
       return false;
     }
+  }
+  // Window.prototype, with the named properties between it and
+  // EventTarget.prototype.
+  if (!InstallWindowPrototypeChain(cx, this, global, parent_proto)) {
+    return false;
   }
   JSObject* document_wrapper = Wrap(document_.get());
   if (!document_wrapper) {

@@ -742,6 +742,13 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
         "properties are unenumerable, and so are those of the interfaces derived from them",
         {{R"(formElements | [object HTMLFormControlsCollection] | false | false | true | undefined | undefined | undefined | 3 | true | true | {"value":"[object HTMLInputElement]","writable":false,"enumerable":true,"configurable":true} | 0,1,2,color,mail,email | true | false | false | TypeError | TypeError | TypeError | TypeError | 5 | TypeError | INPUT,INPUT,INPUT | 3 | true)",
           R"(formElements | [object HTMLFormControlsCollection] | false | false | true | undefined | undefined | undefined | 3 | true | true | {"value":"[object HTMLInputElement]","writable":false,"enumerable":true,"configurable":true} | 0,1,2 | true | false | false | TypeError | TypeError | TypeError | TypeError | 5 | TypeError | INPUT,INPUT,INPUT | 3 | true)"}}}},
+      {"99-window-named-properties.html",
+       {"jsdom makes an element's name an own property of the window; HTML keeps the names on "
+        "the named properties object between Window.prototype and EventTarget.prototype, "
+        "writable, configurable and unenumerable",
+        {{"own property of the window: true", "own property of the window: false"},
+         {"descriptor: ",
+          R"(descriptor: {"value":"[object HTMLDivElement]","writable":true,"enumerable":false,"configurable":true})"}}}},
       {"87-doctype-and-node-kinds.html",
        {"jsdom's HTML serialisation leaves processing instructions out (HTML writes them as "
         "<?target data>), and SVGStringList.initialize returns nothing where SVG returns the "

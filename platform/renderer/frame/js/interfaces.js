@@ -114,15 +114,6 @@ const elementId = uncurry(getOwnPropertyDescriptor(ElementOf.prototype, 'id').ge
 const isPrototypeOfOf = uncurry(ObjectPrototype.isPrototypeOf);
 const nodeChildNodes = protoGetter(NodeOf.prototype, 'childNodes');
 const attrCreateTextNode = uncurry(global.Document.prototype.createTextNode);
-// The window's own interface: its members live on the global itself (it
-// is the [Global] one), so Window.prototype holds only its constructor and
-// tag; the global inherits from it, and it from EventTarget's, so that
-// `window instanceof EventTarget` holds and the window's class string is
-// "[object Window]", by which libraries tell a browser.
-if (global.Window === undefined && getPrototypeOf(global) === ObjectOf.prototype) {
-  const WindowInterface = plainInterface('Window', global.EventTarget);
-  setPrototypeOf(global, WindowInterface.prototype);
-}
 // A select's options list is generated (select.options); its own members
 // are these.
 const HTMLOptionsCollection = global.HTMLOptionsCollection || plainInterface('HTMLOptionsCollection', HTMLCollectionOf);
