@@ -155,6 +155,34 @@ TEST_F(EngineDisciplineTest, ACollectionWhileMutationRecordsAreBuiltLosesNothing
             "childList:BODY:undefined:B:");
 }
 
+// A live list holds its root, not the nodes it found: after a change it
+// finds them anew, even in a tree whose document was collected (whose
+// changes no document counts), and never reads a node that was freed.
+TEST_F(EngineDisciplineTest, ALiveListFindsItsNodesAnewAfterItsDocumentWent) {
+  scoped_refptr<dom::Document> other = dom::ParseHtmlDocument(
+      "<ul id=u><li id=i0></li><li id=i1></li><li id=i2></li></ul>", "https://site.test/other");
+  scoped_refptr<dom::Node> list = other->GetElementById("u");
+  {
+    ContextScope scope(main_.get());
+    JSContext* cx = main_->cx();
+    JS::RootedObject global(cx, main_->global());
+    JS::RootedValue wrapper(cx, JS::ObjectValue(*DomWorld::FromContext(main_.get())->Wrap(list.get())));
+    ASSERT_TRUE(JS_SetProperty(cx, global, "list", wrapper));
+  }
+  ASSERT_EQ(Run(R"(
+      var kids = list.children, nodes = list.childNodes, byTag = list.getElementsByTagName('li');
+      String(kids.length + nodes.length + byTag.length))"),
+            "9");
+  // The list's tree outlives its document: no document counts its changes.
+  other = nullptr;
+  ASSERT_EQ(Run("String(list.ownerDocument)"), "null");
+  ASSERT_EQ(Run("list.firstElementChild.remove(); list.lastElementChild.id = 'moved'; gc(); 'removed'"),
+            "removed");
+  EXPECT_EQ(Run("[kids.length, nodes.length, byTag.length, kids[0].id, kids[1].id, nodes[1].id,"
+                " String(kids[2])].join()"),
+            "2,2,2,i1,moved,moved,undefined");
+}
+
 // A node no script holds and no tree holds is freed with its wrapper; one
 // in the document keeps its wrapper, and what scripts put on it, through
 // collections.
