@@ -3475,10 +3475,12 @@ bool DefineToStringTag(JSContext* cx, JS::HandleObject proto, const char* name) 
 // defined at once, in the order they would have been at creation (the
 // interface's, then those of the modules' partial interfaces of it), so a
 // page cannot tell. Slot 0: its LazyMembers (the prototype's own); slot 1:
-// its interface object; slot 2: true once the members are there.
+// its interface object; slot 2: true once the members are there; slot 3:
+// the scripts' builders still to run (AfterPrototypeMembers), an array.
 constexpr size_t kLazyMembersSlot = 0;
 constexpr size_t kLazyConstructorSlot = 1;
 constexpr size_t kLazyDefinedSlot = 2;
+constexpr size_t kLazyBuildersSlot = 3;
 
 struct LazyMembers {
   const char* name;
@@ -3491,6 +3493,16 @@ struct LazyMembers {
   // The operations behind runtime features that were on at its install
   // (its own and its partials').
   std::vector<const ModuleRuntimeMethod*> runtime_methods;
+  // What was added after the first of the scripts' builders, in order: a
+  // partial interface (with its enabled runtime operations, defined as an
+  // eager prototype would have them), or (partial null) the next builder
+  // of slot 3's array.
+  struct Step {
+    const ModuleInterfaceSpec* partial = nullptr;
+    std::vector<const ModuleRuntimeMethod*> runtime_methods;
+  };
+  std::vector<Step> steps;
+  uint32_t builder_count = 0;
 };
 
 // The methods of `methods` (a table ended by a null feature) whose feature
@@ -3507,6 +3519,17 @@ void AppendEnabledRuntimeMethods(const ModuleRuntimeMethod* methods,
 
 bool MembersDefined(JSObject* proto) {
   return JS::GetReservedSlot(proto, kLazyDefinedSlot).isTrue();
+}
+
+bool DefineRuntimeMethodList(JSContext* cx, JS::HandleObject proto,
+                             const std::vector<const ModuleRuntimeMethod*>& methods) {
+  for (const ModuleRuntimeMethod* method : methods) {
+    if (!JS_DefineFunction(cx, proto, method->name, method->native, method->length,
+                           JSPROP_ENUMERATE)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool DefinePrototypeMembers(JSContext* cx, JS::HandleObject proto) {
@@ -3530,16 +3553,39 @@ bool DefinePrototypeMembers(JSContext* cx, JS::HandleObject proto) {
               JS_DefineFunctions(cx, proto, partial->methods) &&
               DefineConstants(cx, proto, partial->constants);
   }
-  for (size_t i = 0; defined && i < members->runtime_methods.size(); ++i) {
-    const ModuleRuntimeMethod* method = members->runtime_methods[i];
-    defined = JS_DefineFunction(cx, proto, method->name, method->native, method->length,
-                                JSPROP_ENUMERATE);
-  }
+  defined = defined && DefineRuntimeMethodList(cx, proto, members->runtime_methods);
   if (!defined) {
     // Out of memory: the next use tries again (the definitions redefine
     // what is there the same way).
     JS::SetReservedSlot(proto, kLazyDefinedSlot, JS::FalseValue());
     return false;
+  }
+  // The later additions, the scripts' builders among them. A builder runs
+  // once: one that failed (it threw, or the page's budget ended it) is not
+  // run again, as a lazy global's is not.
+  JS::RootedObject builders(cx);
+  if (JS::GetReservedSlot(proto, kLazyBuildersSlot).isObject()) {
+    builders = &JS::GetReservedSlot(proto, kLazyBuildersSlot).toObject();
+    JS::SetReservedSlot(proto, kLazyBuildersSlot, JS::UndefinedValue());
+  }
+  JS::RootedValue builder(cx);
+  JS::RootedValue ignored(cx);
+  uint32_t next_builder = 0;
+  for (const LazyMembers::Step& step : members->steps) {
+    if (step.partial) {
+      if (!JS_DefineProperties(cx, proto, step.partial->properties) ||
+          !JS_DefineFunctions(cx, proto, step.partial->methods) ||
+          !DefineRuntimeMethodList(cx, proto, step.runtime_methods) ||
+          !DefineConstants(cx, proto, step.partial->constants)) {
+        return false;
+      }
+      continue;
+    }
+    if (!builders || !JS_GetElement(cx, builders, next_builder++, &builder) ||
+        !JS::Call(cx, JS::UndefinedHandleValue, builder, JS::HandleValueArray::empty(),
+                  &ignored)) {
+      return false;
+    }
   }
   return true;
 }
@@ -3573,7 +3619,7 @@ constexpr JSClassOps kLazyPrototypeOps = {nullptr,          nullptr,
                                           FinalizePrototype, nullptr,
                                           nullptr,          nullptr};
 constexpr JSClass kLazyPrototypeClass = {
-    "Object", JSCLASS_HAS_RESERVED_SLOTS(3) | JSCLASS_FOREGROUND_FINALIZE, &kLazyPrototypeOps};
+    "Object", JSCLASS_HAS_RESERVED_SLOTS(4) | JSCLASS_FOREGROUND_FINALIZE, &kLazyPrototypeOps};
 
 // A prototype inheriting from `parent` (Object.prototype when null) that
 // makes `members` when first used, with `constructor` its interface object
@@ -3957,6 +4003,102 @@ bool DomWorld::IsUntouchedPrototype(JSObject* object) {
   return object && JS::GetClass(object) == &kLazyPrototypeClass && !MembersDefined(object);
 }
 
+// static
+bool DomWorld::AfterPrototypeMembers(JSContext* cx, JS::HandleObject proto,
+                                     JS::HandleObject build) {
+  if (!IsUntouchedPrototype(proto)) {
+    JS::RootedValue function(cx, JS::ObjectValue(*build));
+    JS::RootedValue ignored(cx);
+    return JS::Call(cx, JS::UndefinedHandleValue, function, JS::HandleValueArray::empty(),
+                    &ignored);
+  }
+  auto* members = JS::GetMaybePtrFromReservedSlot<LazyMembers>(proto, kLazyMembersSlot);
+  JS::RootedObject builders(cx);
+  if (JS::GetReservedSlot(proto, kLazyBuildersSlot).isObject()) {
+    builders = &JS::GetReservedSlot(proto, kLazyBuildersSlot).toObject();
+  } else {
+    builders = JS::NewArrayObject(cx, 0);
+    if (!builders) {
+      return false;
+    }
+    JS::SetReservedSlot(proto, kLazyBuildersSlot, JS::ObjectValue(*builders));
+  }
+  JS::RootedValue function(cx, JS::ObjectValue(*build));
+  if (!JS_DefineElement(cx, builders, members->builder_count, function, JSPROP_ENUMERATE)) {
+    return false;
+  }
+  ++members->builder_count;
+  members->steps.push_back({});
+  return true;
+}
+
+namespace {
+
+JSObject* MemberOfTables(JSContext* cx, const JSPropertySpec* properties,
+                         const JSFunctionSpec* methods, std::string_view name,
+                         DomWorld::MemberPart part) {
+  JSFunction* function = nullptr;
+  if (part == DomWorld::MemberPart::kOperation) {
+    for (const JSFunctionSpec* method = methods; method && method->name; ++method) {
+      if (method->name.isString() && name == method->name.string() && !method->selfHostedName) {
+        function = JS_NewFunction(cx, method->call.op, method->nargs, 0, method->name.string());
+        break;
+      }
+    }
+  } else {
+    for (const JSPropertySpec* property = properties; property && property->name; ++property) {
+      if (!property->name.isString() || name != property->name.string() ||
+          !property->isAccessor() || property->isSelfHosted()) {
+        continue;
+      }
+      const JSNativeWrapper& accessor = part == DomWorld::MemberPart::kGetter
+                                            ? property->u.accessors.getter.native
+                                            : property->u.accessors.setter.native;
+      if (!accessor.op) {
+        return nullptr;
+      }
+      const std::string function_name =
+          (part == DomWorld::MemberPart::kGetter ? "get " : "set ") + std::string(name);
+      function = JS_NewFunction(cx, accessor.op, part == DomWorld::MemberPart::kGetter ? 0 : 1, 0,
+                                function_name.c_str());
+      break;
+    }
+  }
+  return function ? JS_GetFunctionObject(function) : nullptr;
+}
+
+}  // namespace
+
+// static
+JSObject* DomWorld::GeneratedMember(JSContext* cx, JS::HandleObject proto, std::string_view name,
+                                    MemberPart part) {
+  if (!proto || JS::GetClass(proto) != &kLazyPrototypeClass) {
+    return nullptr;
+  }
+  const auto* members = JS::GetMaybePtrFromReservedSlot<LazyMembers>(proto, kLazyMembersSlot);
+  if (!members) {
+    return nullptr;
+  }
+  if (JSObject* found = MemberOfTables(cx, members->properties, members->methods, name, part)) {
+    return found;
+  }
+  for (const ModuleInterfaceSpec* partial : members->partials) {
+    if (JSObject* found = MemberOfTables(cx, partial->properties, partial->methods, name, part)) {
+      return found;
+    }
+  }
+  for (const LazyMembers::Step& step : members->steps) {
+    if (!step.partial) {
+      continue;
+    }
+    if (JSObject* found =
+            MemberOfTables(cx, step.partial->properties, step.partial->methods, name, part)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
 JSObject* DomWorld::InterfacePrototype(std::string_view name) const {
   for (size_t i = 0; i < std::size(kInterfaces); ++i) {
     if (name == kInterfaces[i].name) {
@@ -4065,8 +4207,15 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
       JS::RootedValue constructor(cx);
       if (IsUntouchedPrototype(proto)) {
         auto* members = JS::GetMaybePtrFromReservedSlot<LazyMembers>(proto, kLazyMembersSlot);
-        members->partials.push_back(spec);
-        AppendEnabledRuntimeMethods(spec->runtime_methods, enabled, &members->runtime_methods);
+        if (members->builder_count == 0) {
+          members->partials.push_back(spec);
+          AppendEnabledRuntimeMethods(spec->runtime_methods, enabled, &members->runtime_methods);
+        } else {
+          // After a script's builder: where an eager prototype has it.
+          LazyMembers::Step step{spec, {}};
+          AppendEnabledRuntimeMethods(spec->runtime_methods, enabled, &step.runtime_methods);
+          members->steps.push_back(std::move(step));
+        }
         constructor = JS::GetReservedSlot(proto, kLazyConstructorSlot);
       } else if (!JS_DefineProperties(cx, proto, spec->properties) ||
                  !JS_DefineFunctions(cx, proto, spec->methods) ||

@@ -134,6 +134,29 @@ class DomWorld : public ScriptContext::Data,
   // Symbol.toStringTag and constructor among them) when something does.
   // Asking does not look.
   static bool IsUntouchedPrototype(JSObject* object);
+  // Runs `build` (a function of the platform's scripts, called with no
+  // arguments) once `proto` has its members: at once when it has them (or
+  // is no generated prototype), else right after they are made on first
+  // use, after the members added before it (other builders', the modules'
+  // partial interfaces), so the prototype's keys come in the order they
+  // would have eagerly. The scripts add their members to a prototype so,
+  // and a window pays for none of a prototype its page never uses.
+  // `build` runs while a page runs: it may call only what the scripts
+  // captured before any page script. False when it threw or the engine ran
+  // out of memory.
+  [[nodiscard]] static bool AfterPrototypeMembers(JSContext* cx, JS::HandleObject proto,
+                                                  JS::HandleObject build);
+  // What the generated glue gives `proto` (a generated prototype, made or
+  // not) as `name`: its getter, setter or operation (`part`), as a new
+  // function that runs the same native, read from the interface's tables
+  // (its own, then its modules' partial interfaces') and not from the
+  // prototype, so that the platform's scripts take it before any page
+  // could replace it without making the prototype's members. Null, with
+  // nothing thrown, when the tables give it none; null with an exception
+  // when out of memory.
+  enum class MemberPart { kGetter, kSetter, kOperation };
+  static JSObject* GeneratedMember(JSContext* cx, JS::HandleObject proto, std::string_view name,
+                                   MemberPart part);
   // Installs the interfaces of a Web API module (its generated table, in
   // order): each a prototype inheriting from its parent's (an interface of
   // the DOM's or of a module installed before) with its members, and an

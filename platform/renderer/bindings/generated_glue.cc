@@ -233,6 +233,45 @@ bool RunWaitingBuilds(ScriptContext* context, std::string_view interface_name) {
   return true;
 }
 
+// afterMembers(prototype, build): DomWorld::AfterPrototypeMembers.
+bool AfterMembers(ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  if (args.size() < 2 || !args.args()[0].isObject() || !args.args()[1].isObject() ||
+      !JS::IsCallable(&args.args()[1].toObject())) {
+    return args.ThrowTypeError("afterMembers(prototype, build)");
+  }
+  JS::RootedObject proto(cx, &args.args()[0].toObject());
+  JS::RootedObject build(cx, &args.args()[1].toObject());
+  args.args().rval().setUndefined();
+  return DomWorld::AfterPrototypeMembers(cx, proto, build);
+}
+
+// generatedMember(prototype, name, part): DomWorld::GeneratedMember, with
+// `part` 'get', 'set' or 'value'; undefined when the tables have none.
+bool GeneratedMemberNative(ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  if (args.size() < 3 || !args.args()[0].isObject() || !args.args()[1].isString() ||
+      !args.args()[2].isString()) {
+    return args.ThrowTypeError("generatedMember(prototype, name, part)");
+  }
+  JS::RootedObject proto(cx, &args.args()[0].toObject());
+  const std::string name = ToUtf8(cx, args.args()[1].toString());
+  const std::string part_name = ToUtf8(cx, args.args()[2].toString());
+  const DomWorld::MemberPart part = part_name == "get"   ? DomWorld::MemberPart::kGetter
+                                    : part_name == "set" ? DomWorld::MemberPart::kSetter
+                                                         : DomWorld::MemberPart::kOperation;
+  JSObject* member = DomWorld::GeneratedMember(cx, proto, name, part);
+  if (!member) {
+    if (JS_IsExceptionPending(cx)) {
+      return false;
+    }
+    args.args().rval().setUndefined();
+    return true;
+  }
+  args.args().rval().setObject(*member);
+  return true;
+}
+
 }  // namespace
 
 bool AdoptNewTargetPrototype(JSContext* cx, const JS::CallArgs& args, JS::HandleObject object) {
@@ -435,7 +474,10 @@ bool DefineScriptImplementationNatives(ScriptContext* context, JS::HandleObject 
   return context->DefineFunction(natives, "implement", 2, base::BindRepeating(&Implement)) &&
          context->DefineFunction(natives, "implementOnUse", 2,
                                  base::BindRepeating(&ImplementOnUse)) &&
-         context->DefineFunction(natives, "brand", 2, base::BindRepeating(&Brand));
+         context->DefineFunction(natives, "brand", 2, base::BindRepeating(&Brand)) &&
+         context->DefineFunction(natives, "afterMembers", 2, base::BindRepeating(&AfterMembers)) &&
+         context->DefineFunction(natives, "generatedMember", 3,
+                                 base::BindRepeating(&GeneratedMemberNative));
 }
 
 bool InstallGlobalScopeInterfaces(ScriptContext* context, const ModuleInterfaceSpec* specs,

@@ -144,8 +144,10 @@ class ScriptContext;
 // methods and accessors implement the interface's operations and
 // attributes; implementOnUse(interfaceNames, build), whose build calls
 // implement when a member of one of the interfaces is first called (a
-// world that never uses them never runs it); and brand(interfaceName,
-// object). False when out of memory.
+// world that never uses them never runs it); brand(interfaceName,
+// object); afterMembers(prototype, build) (DomWorld::AfterPrototypeMembers)
+// and generatedMember(prototype, name, 'get' | 'set' | 'value')
+// (DomWorld::GeneratedMember). False when out of memory.
 bool DefineScriptImplementationNatives(ScriptContext* context, JS::HandleObject natives);
 
 // Installs the interfaces of a module of a global that is no DOM world's

@@ -570,6 +570,73 @@ use('mutation-record', () => typeof MutationRecord.prototype);
 use('plugin-array', () => typeof PluginArray.prototype.item + ' ' + (document instanceof XMLDocument) + ' ' +
                           DOMStringMap.name);
 
+// Members the scripts add to a prototype when it makes its own, and the
+// interfaces made on first use: attributes as nodes, a form's controls
+// and what it submits, a table's live lists, a link's URL parts, a mouse
+// event's page position, a token list's iteration, an SVG element's
+// dataset, element internals, the tags, tree walkers, base64.
+use('attributes', () => {
+  const div = document.createElement('div');
+  div.setAttribute('title', 't');
+  div.setAttribute('data-x', '1');
+  const map = div.attributes, attr = map.getNamedItem('title');
+  return map.length + ' ' + attr.value + ' ' + (attr instanceof Attr) + ' ' + (map instanceof NamedNodeMap) +
+         ' ' + map.item(1).name + ' ' + map['data-x'].value + ' ' + document.createAttribute('A').name;
+});
+use('form-controls', () => {
+  const form = document.createElement('form');
+  form.innerHTML = '<input name=a value=1><input type=radio name=r value=x checked>' +
+                   '<input type=radio name=r value=y><select name=s><option>o</option></select><button name=b>b</button>';
+  const radios = form.elements.r, data = new FormData(form);
+  return form.elements.length + ' ' + radios.value + ' ' + (radios instanceof RadioNodeList) + ' ' +
+         form.elements.s.options.length + ' ' + data.get('a') + data.get('r') + data.get('s') + ' ' +
+         typeof form.requestSubmit + ' ' + typeof form.submit;
+});
+use('table', () => {
+  const table = document.createElement('table');
+  table.innerHTML = '<tbody><tr><td>1</td><td>2</td></tr></tbody>';
+  return table.rows.length + ' ' + table.tBodies.length + ' ' + table.rows[0].cells.length;
+});
+use('link-parts', () => {
+  const a = document.createElement('a');
+  a.href = 'https://hostile.test:8080/p?q#h';
+  a.hash = 'k';
+  return a.host + ' ' + a.pathname + ' ' + a.search + ' ' + a.getAttribute('href');
+});
+use('page-x', () => new MouseEvent('click', {clientX: 3}).pageX);
+use('token-list', () => {
+  const div = document.createElement('div');
+  div.className = 'a b';
+  let out = '';
+  div.classList.forEach((token, i) => { out += token + i; });
+  return out + ' ' + div.classList.entries().next().value[1] + ' ' + typeof div.classList[iteratorSymbol];
+});
+use('svg-dataset', () => {
+  const g = document.createElementNS('http://www.w3.org/2000/svg', 'g');
+  g.dataset.k = 'v';
+  return g.getAttribute('data-k');
+});
+use('internals', () => {
+  class WithInternals extends HTMLElement {
+    constructor() { super(); this.internals = this.attachInternals(); }
+  }
+  customElements.define('x-internals', WithInternals);
+  const internals = new WithInternals().internals;
+  internals.ariaLabel = 'L';
+  return (internals instanceof ElementInternals) + ' ' + internals.ariaLabel + ' ' + internals.role + ' ' +
+         internals;
+});
+use('tags', () => '' + new XMLHttpRequest());
+use('traversal', () => {
+  const div = document.createElement('div');
+  div.innerHTML = '<p>a</p><b>b</b>';
+  const walker = document.createTreeWalker(div, NodeFilter.SHOW_ELEMENT);
+  const iterator = document.createNodeIterator(div, NodeFilter.SHOW_TEXT);
+  return walker.nextNode().localName + ' ' + walker.nextNode().localName + ' ' + iterator.nextNode().data +
+         ' ' + (walker instanceof TreeWalker) + ' ' + walker.root.localName + ' ' + (iterator instanceof NodeIterator);
+});
+use('base64', () => atob(' YW Jj ') + btoa('abc'));
+
 // WebGL's objects: shaders, programs, buffers, textures, queries.
 const gl = document.createElement('canvas').getContext('webgl');
 use('webgl', () => {
@@ -799,14 +866,35 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"image-bitmap", "object undefined"},
       {"crypto", "true 36"},
       {"abort", "2 r r AbortError"},
+      {"attributes", "2 t true true data-x 1 a"},
+      {"form-controls", "5 x true 1 1xo function function"},
+      {"table", "1 1 2"},
+      {"link-parts", "hostile.test:8080 /p ?q https://hostile.test:8080/p?q#k"},
+      {"page-x", "3"},
+      {"token-list", "a0b1 a function"},
+      {"svg-dataset", "v"},
+      {"internals", "true L null [object ElementInternals]"},
+      {"tags", "[object XMLHttpRequest]"},
+      {"traversal", "p b a true div true"},
+      {"base64", "abcYWJj"},
       {"poisoned", ""},
   });
   const std::map<std::string, int> expected = PageResults(baseline);
-  // The interfaces and the scripts the window makes on first use are made
-  // under the poisoning, or before it (asking for all the window's
-  // descriptors makes the interfaces; a use of each of the others, them).
-  for (const char* before : {"", "<script>Object.getOwnPropertyDescriptors(window); document.fonts;"
-                                 " navigator.usb; document.createExpression('1');</script>"}) {
+  // The interfaces and the scripts the window makes on first use, and the
+  // members the prototypes make on first use, are made under the poisoning,
+  // or before it (asking for all the window's descriptors makes the
+  // interfaces; a use of each of the scripts, them; listing each
+  // prototype's keys makes its members).
+  const char* const kMadeFirst[] = {
+      "",
+      "<script>Object.getOwnPropertyDescriptors(window); document.fonts;"
+      " navigator.usb; document.createExpression('1');</script>",
+      "<script>for (const name of Object.getOwnPropertyNames(window)) {"
+      "  const I = Object.getOwnPropertyDescriptor(window, name).value;"
+      "  if (typeof I === 'function' && I.prototype) { Object.getOwnPropertyNames(I.prototype); }"
+      "}</script>",
+  };
+  for (const char* before : kMadeFirst) {
     for (const Poisoning& poisoning : kPoisonings) {
       SCOPED_TRACE(std::string(poisoning.name) + (*before ? ", interfaces made first" : ""));
       mojom::FrameLoadReportPtr report =

@@ -1141,8 +1141,12 @@ TEST_F(WindowInterfacesTest, APrototypeEndsTheSameWhateverThePageDoesFirst) {
   script::ScriptBudget budget;
   SiteRenderer site(budget);
   ASSERT_TRUE(site.started());
-  const char* const kInterfaces[] = {"History", "XMLHttpRequest", "HTMLMediaElement",
-                                     "HTMLVideoElement", "Document", "HTMLTableCellElement"};
+  // (The form, link, table, token list, mouse event and SVG element
+  // prototypes get the platform scripts' members after their own.)
+  const char* const kInterfaces[] = {"History",         "XMLHttpRequest",       "HTMLMediaElement",
+                                     "HTMLVideoElement", "Document",            "HTMLTableCellElement",
+                                     "HTMLFormElement",  "HTMLAnchorElement",   "HTMLTableElement",
+                                     "DOMTokenList",     "MouseEvent",          "SVGElement"};
   const char* const kFirstUses[] = {
       "'constructor' in P",
       "P.hasOwnProperty('toString')",

@@ -2,9 +2,16 @@
 // back, with the forgiving decoder browsers use (white space ignored,
 // padding optional, anything else refused).
 const kAlphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
-const kValues = new Uint8ArrayOf(128);
-for (let i = 0; i < 128; ++i) { kValues[i] = 255; }
-for (let i = 0; i < 64; ++i) { kValues[stringCharCodeAt(kAlphabet, i)] = i; }
+// Each ASCII character's value (255: none), made on the first decode.
+let alphabet = null;
+function alphabetValues() {
+  if (alphabet === null) {
+    alphabet = new Uint8ArrayOf(128);
+    for (let i = 0; i < 128; ++i) { alphabet[i] = 255; }
+    for (let i = 0; i < 64; ++i) { alphabet[stringCharCodeAt(kAlphabet, i)] = i; }
+  }
+  return alphabet;
+}
 const isAsciiWhitespace = c => c === 0x09 || c === 0x0a || c === 0x0c || c === 0x0d || c === 0x20;
 const stringJoin = uncurry(Array.prototype.join);
 // Pieces are joined in runs so that a long input never builds one huge
@@ -50,6 +57,7 @@ function atob(...args) {
       "Failed to execute 'atob' on 'Window': The string to be decoded is not correctly encoded.");
   // The sextets, white space dropped; then at most two '=' at the end.
   const values = new Uint8ArrayOf(data.length);
+  const kValues = alphabetValues();
   let count = 0, padding = 0;
   for (let i = 0; i < data.length; ++i) {
     const c = stringCharCodeAt(data, i);
@@ -82,6 +90,6 @@ function atob(...args) {
 
 for (const [name, value] of [['btoa', btoa], ['atob', atob]]) {
   if (typeof global[name] !== 'function') {
-    defineProperty(global, name, {value, writable: true, enumerable: true, configurable: true});
+    defineProperty(global, name, {__proto__: null, value, writable: true, enumerable: true, configurable: true});
   }
 }

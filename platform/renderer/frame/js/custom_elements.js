@@ -21,7 +21,7 @@ const NativeHTMLElement = global.HTMLElement;
 const nodeProto = global.Node.prototype;
 const elementProtoOf = global.Element.prototype;
 const documentProtoOf = global.Document.prototype;
-const setPrototypeOf = Object.setPrototypeOf;
+const setPrototypeOf = Object.setPrototypeOf, getOwnPropertyNamesOf = Object.getOwnPropertyNames;
 const nativeCreateElement = uncurry(documentProtoOf.createElement);
 const createFragmentOf = uncurry(documentProtoOf.createDocumentFragment);
 const querySelectorAllOf = uncurry(documentProtoOf.querySelectorAll);
@@ -76,6 +76,8 @@ const kCustomName = /^[a-z][-.0-9_a-z\u00B7\u00C0-\u00D6\u00D8-\u00F6\u00F8-\u03
 const isValidCustomName = name =>
   regExpTest(kCustomName, name) && stringIncludes(name, '-') && !arrayIncludes(kReservedNames, name);
 
+const kCallbackNames = ['connectedCallback', 'disconnectedCallback', 'adoptedCallback',
+                        'attributeChangedCallback'];
 const definitionsByName = new MapOf();
 const definitionsByConstructor = new MapOf();
 const pendingDefinitions = new MapOf();
@@ -108,8 +110,8 @@ function HTMLElement() {
 HTMLElement.prototype = NativeHTMLElement.prototype;
 setPrototypeOf(HTMLElement, getPrototypeOf(NativeHTMLElement));
 defineProperty(NativeHTMLElement.prototype, 'constructor',
-               {value: HTMLElement, writable: true, enumerable: false, configurable: true});
-defineProperty(global, 'HTMLElement', {value: HTMLElement, writable: true, enumerable: false, configurable: true});
+               {__proto__: null, value: HTMLElement, writable: true, enumerable: false, configurable: true});
+defineProperty(global, 'HTMLElement', {__proto__: null, value: HTMLElement, writable: true, enumerable: false, configurable: true});
 // The element interfaces derive from the new constructor, as they did from
 // the one it replaces.
 natives.reparentGlobalFunctions(NativeHTMLElement, HTMLElement);
@@ -241,8 +243,8 @@ function reactingMethod(proto, name) {
   const native = descriptor.value;
   const run = withReactions(native);
   const wrapped = {[name](...args) { return ReflectApply(run, this, args); }}[name];
-  defineProperty(wrapped, 'length', {value: native.length, configurable: true});
-  defineProperty(proto, name, {value: wrapped, writable: descriptor.writable,
+  defineProperty(wrapped, 'length', {__proto__: null, value: native.length, configurable: true});
+  defineProperty(proto, name, {__proto__: null, value: wrapped, writable: descriptor.writable,
                                enumerable: descriptor.enumerable, configurable: true});
 }
 function reactingSetter(proto, name) {
@@ -250,7 +252,7 @@ function reactingSetter(proto, name) {
   if (!descriptor || typeof descriptor.set !== 'function') { return; }
   const set = withReactions(descriptor.set);
   const wrapped = getOwnPropertyDescriptor({set [name](value) { return ReflectApply(set, this, [value]); }}, name).set;
-  defineProperty(proto, name, {get: descriptor.get, set: wrapped, enumerable: descriptor.enumerable,
+  defineProperty(proto, name, {__proto__: null, get: descriptor.get, set: wrapped, enumerable: descriptor.enumerable,
                                configurable: true});
 }
 function wrapMutatingMembers() {
@@ -297,8 +299,8 @@ class CustomElementRegistry {
       throw new TypeErrorOf("Failed to execute 'define' on 'CustomElementRegistry': The prototype is not an object.");
     }
     const callbacks = objectCreate(null);
-    for (const callback of ['connectedCallback', 'disconnectedCallback', 'adoptedCallback',
-                            'attributeChangedCallback']) {
+    for (let i = 0; i < kCallbackNames.length; ++i) {
+      const callback = kCallbackNames[i];
       const value = prototype[callback];
       if (value !== undefined && typeof value !== 'function') {
         throw new TypeErrorOf("Failed to execute 'define' on 'CustomElementRegistry': The '" + callback + "' property on the prototype is not a function.");
@@ -378,11 +380,11 @@ class CustomElementRegistry {
 }
 const kRegistryKey = freeze({__proto__: null});
 defineProperty(CustomElementRegistry.prototype, Symbol.toStringTag,
-               {value: 'CustomElementRegistry', configurable: true});
+               {__proto__: null, value: 'CustomElementRegistry', configurable: true});
 const registry = new CustomElementRegistry(kRegistryKey);
-defineProperty(global, 'customElements', {get() { return registry; }, enumerable: true, configurable: true});
+defineProperty(global, 'customElements', {__proto__: null, get() { return registry; }, enumerable: true, configurable: true});
 defineProperty(global, 'CustomElementRegistry',
-               {value: CustomElementRegistry, writable: true, configurable: true});
+               {__proto__: null, value: CustomElementRegistry, writable: true, configurable: true});
 
 // A page's createElement of a defined name runs its constructor at once.
 const createElementWrapped = function createElement(name, options = undefined) {
@@ -397,7 +399,7 @@ const createElementWrapped = function createElement(name, options = undefined) {
 // native one (what a page graph sees calling it is the page's own script).
 function wrapCreateElement() {
   defineProperty(documentProtoOf, 'createElement',
-                 {value: createElementWrapped, writable: true, enumerable: true, configurable: true});
+                 {__proto__: null, value: createElementWrapped, writable: true, enumerable: true, configurable: true});
 }
 
 // --- shadow roots -----------------------------------------------------------------
@@ -416,9 +418,9 @@ for (const [name, read] of [['host', state => state.host], ['mode', state => sta
                             ['delegatesFocus', state => state.delegatesFocus],
                             ['slotAssignment', () => 'named'], ['activeElement', () => null]]) {
   defineProperty(ShadowRoot.prototype, name,
-                 {get() { return read(stateOfRoot(this)); }, enumerable: true, configurable: true});
+                 {__proto__: null, get() { return read(stateOfRoot(this)); }, enumerable: true, configurable: true});
 }
-defineProperty(ShadowRoot.prototype, 'adoptedStyleSheets', {
+defineProperty(ShadowRoot.prototype, 'adoptedStyleSheets', {__proto__: null,
   get() { return stateOfRoot(this).sheets; },
   set(value) {
     const state = stateOfRoot(this);
@@ -429,7 +431,7 @@ defineProperty(ShadowRoot.prototype, 'adoptedStyleSheets', {
   enumerable: true, configurable: true});
 // The root's markup, read and written through a holder element of its
 // document (a fragment has no innerHTML of its own).
-defineProperty(ShadowRoot.prototype, 'innerHTML', {
+defineProperty(ShadowRoot.prototype, 'innerHTML', {__proto__: null,
   get() {
     stateOfRoot(this);
     const holder = nativeCreateElement(ownerDocumentNow(this), 'div');
@@ -447,10 +449,10 @@ defineProperty(ShadowRoot.prototype, 'innerHTML', {
     while (firstChildNow(content)) { appendChildNow(this, firstChildNow(content)); }
   },
   enumerable: true, configurable: true});
-defineProperty(ShadowRoot.prototype, Symbol.toStringTag, {value: 'ShadowRoot', configurable: true});
-defineProperty(global, 'ShadowRoot', {value: ShadowRoot, writable: true, configurable: true});
+defineProperty(ShadowRoot.prototype, Symbol.toStringTag, {__proto__: null, value: 'ShadowRoot', configurable: true});
+defineProperty(global, 'ShadowRoot', {__proto__: null, value: ShadowRoot, writable: true, configurable: true});
 
-defineProperty(elementProtoOf, 'attachShadow', {
+defineProperty(elementProtoOf, 'attachShadow', {__proto__: null,
   value: function attachShadow(init) {
     if (!isElementNode(this)) { throw new TypeErrorOf('Illegal invocation'); }
     if (init === null || typeof init !== 'object') {
@@ -478,7 +480,7 @@ defineProperty(elementProtoOf, 'attachShadow', {
     return root;
   },
   writable: true, enumerable: true, configurable: true});
-defineProperty(elementProtoOf, 'shadowRoot', {
+defineProperty(elementProtoOf, 'shadowRoot', {__proto__: null,
   get() {
     const root = weakMapGet(shadowRoots, this);
     return root && weakMapGet(shadowState, root).mode === 'open' ? root : null;
@@ -488,7 +490,7 @@ defineProperty(elementProtoOf, 'shadowRoot', {
 // getRootNode: the top of the node's tree (a shadow root's host's tree with
 // {composed: true}).
 if (nodeProto.getRootNode === undefined) {
-  defineProperty(nodeProto, 'getRootNode', {
+  defineProperty(nodeProto, 'getRootNode', {__proto__: null,
     value: function getRootNode(options = undefined) {
       const composed = !!(options && options.composed);
       let node = this;
@@ -505,7 +507,7 @@ if (nodeProto.getRootNode === undefined) {
 
 // A node of a shadow tree is connected while its host is.
 const nativeIsConnected = getOwnPropertyDescriptor(nodeProto, 'isConnected');
-defineProperty(nodeProto, 'isConnected', {
+defineProperty(nodeProto, 'isConnected', {__proto__: null,
   get() { return isConnectedNow(this) || isComposedConnected(this); },
   enumerable: nativeIsConnected.enumerable, configurable: true});
 
@@ -514,10 +516,12 @@ defineProperty(nodeProto, 'isConnected', {
 // attributes kept on the internals (not on the element's attributes) and
 // its open or closed shadow root. No class here is form-associated, so the
 // form members refuse as they do for such an element.
-const ElementInternalsOf = global.ElementInternals;
 const internalsState = new WeakMapOf();
 const attachedInternals = new WeakMapOf();
-if (ElementInternalsOf) {
+// The interface is made on first use (interfaces.js); its members, then:
+// ARIA's names are Element's own as the glue made them.
+const elementOwnNames = Object.getOwnPropertyNames(elementProtoOf);
+platformShared.internalsMembers = internalsPrototype => {
   const internalsOf = self => {
     const state = self !== null && typeof self === 'object' ? weakMapGet(internalsState, self) : undefined;
     if (state === undefined) { throw new TypeErrorOf('Illegal invocation'); }
@@ -529,37 +533,45 @@ if (ElementInternalsOf) {
   };
   const table = objectCreate(null);
   const ariaNames = ['role'];
-  const elementProto = global.Element.prototype;
-  const keys = Object.getOwnPropertyNames(elementProto);
-  for (let i = 0; i < keys.length; ++i) {
-    if (stringStartsWith(keys[i], 'aria') && keys[i].length > 4) { append(ariaNames, keys[i]); }
+  for (let i = 0; i < elementOwnNames.length; ++i) {
+    const key = elementOwnNames[i];
+    if (stringStartsWith(key, 'aria') && key.length > 4) { append(ariaNames, key); }
   }
   for (let i = 0; i < ariaNames.length; ++i) {
     const name = ariaNames[i];
     defineProperty(table, name, {
+      __proto__: null,
       get() { const value = internalsOf(this).aria[name]; return value === undefined ? null : value; },
       set(value) { internalsOf(this).aria[name] = value === null || value === undefined ? null : StringOf(value); },
       configurable: true});
   }
   defineProperty(table, 'shadowRoot', {
+    __proto__: null,
     get() {
       const root = weakMapGet(shadowRoots, internalsOf(this).element);
       return root === undefined ? null : root;
     },
     configurable: true});
-  for (const name of ['form', 'willValidate', 'validity', 'validationMessage', 'labels']) {
-    defineProperty(table, name, {get: notFormAssociated(name), configurable: true});
+  const formAttributes = ['form', 'willValidate', 'validity', 'validationMessage', 'labels'];
+  for (let i = 0; i < formAttributes.length; ++i) {
+    defineProperty(table, formAttributes[i],
+                   {__proto__: null, get: notFormAssociated(formAttributes[i]), configurable: true});
   }
-  for (const name of ['setFormValue', 'setValidity', 'checkValidity', 'reportValidity']) {
-    defineProperty(table, name, {value: notFormAssociated(name), writable: true, configurable: true});
+  const formOperations = ['setFormValue', 'setValidity', 'checkValidity', 'reportValidity'];
+  for (let i = 0; i < formOperations.length; ++i) {
+    defineProperty(table, formOperations[i], {__proto__: null, value: notFormAssociated(formOperations[i]),
+                                              writable: true, configurable: true});
   }
-  const names = Object.getOwnPropertyNames(table);
+  const names = getOwnPropertyNamesOf(table);
   for (let i = 0; i < names.length; ++i) {
-    const descriptor = getOwnPropertyDescriptor(table, names[i]);
+    const descriptor = setPrototypeOf(getOwnPropertyDescriptor(table, names[i]), null);
     descriptor.enumerable = true;
-    defineProperty(ElementInternalsOf.prototype, names[i], descriptor);
+    defineProperty(internalsPrototype, names[i], descriptor);
   }
-  defineProperty(NativeHTMLElement.prototype, 'attachInternals', {
+};
+const elementInternals = platformShared.elementInternals;
+if (elementInternals !== undefined) {
+  defineProperty(NativeHTMLElement.prototype, 'attachInternals', {__proto__: null,
     value: function attachInternals() {
       if (!isElementNode(this)) { throw new TypeErrorOf('Illegal invocation'); }
       const definition = mapGet(definitionsByName, localNameOf(this));
@@ -569,7 +581,7 @@ if (ElementInternalsOf) {
       }
       if (definition.disableInternals) { throw refuse('ElementInternals is disabled by disabledFeature static field.'); }
       if (weakMapHas(attachedInternals, this)) { throw refuse('ElementInternals for the specified element was already attached.'); }
-      const internals = objectCreate(ElementInternalsOf.prototype);
+      const internals = objectCreate(elementInternals().prototype);
       weakMapSet(internalsState, internals, {__proto__: null, element: this, aria: objectCreate(null)});
       weakMapSet(attachedInternals, this, internals);
       return internals;
@@ -639,7 +651,7 @@ if (HTMLSlotElementOf) {
     return options !== undefined && options !== null && options.flatten ? flattened(slot, 0) : assignedNodesOf(slot);
   };
   for (const [name, elementsOnly] of [['assignedNodes', false], ['assignedElements', true]]) {
-    defineProperty(HTMLSlotElementOf.prototype, name, {
+    defineProperty(HTMLSlotElementOf.prototype, name, {__proto__: null,
       value: {[name](options = undefined) {
         const nodes = nodesFor(this, options);
         const out = [];
@@ -652,7 +664,7 @@ if (HTMLSlotElementOf) {
   }
 }
 for (const I of [global.Element, global.Text]) {
-  defineProperty(I.prototype, 'assignedSlot', {
+  defineProperty(I.prototype, 'assignedSlot', {__proto__: null,
     get() { nodeTypeNow(this); return assignedSlotOf(this, true); },
     enumerable: true, configurable: true});
 }

@@ -3,6 +3,20 @@
 // TextEncoder and TextDecoder's implementations, URLSearchParams and URL (parsed by the
 // platform's URL parser, natives.parseUrl).
 const elementPrototype = global.Element.prototype;
+// The members added to a prototype few pages use are added when it makes
+// its own (natives.afterMembers), and what is taken from one is read from
+// the glue's tables (natives.generatedMember), so a window pays for none
+// of them until its page uses the prototype. What the builders run later
+// is what the scripts captured now. The other scripts of the world share
+// both (platformShared).
+const afterMembers = natives.afterMembers;
+platformShared.afterMembers = afterMembers;
+platformShared.generated = (proto, name, part) => {
+  const member = natives.generatedMember(proto, name, part);
+  if (member === undefined) { throw new TypeErrorOf('The glue has no ' + part + ' of ' + name); }
+  return uncurry(member);
+};
+const generated = platformShared.generated;
 const getAttribute = uncurry(elementPrototype.getAttribute);
 const setAttribute = uncurry(elementPrototype.setAttribute);
 const removeAttribute = uncurry(elementPrototype.removeAttribute);
@@ -89,8 +103,11 @@ function dataset() {
   }
   return map;
 }
-for (const name of ['HTMLElement', 'SVGElement']) {
-  defineProperty(global[name].prototype, 'dataset', {get: dataset, enumerable: true, configurable: true});
+defineProperty(global.HTMLElement.prototype, 'dataset', {__proto__: null, get: dataset, enumerable: true, configurable: true});
+{
+  const svgElementPrototype = global.SVGElement.prototype;
+  afterMembers(svgElementPrototype, () => defineProperty(
+      svgElementPrototype, 'dataset', {__proto__: null, get: dataset, enumerable: true, configurable: true}));
 }
 
 function brandedElement(self) {
@@ -524,14 +541,14 @@ const defaultPreventedOf = uncurry(getOwnPropertyDescriptor(global.Event.prototy
 const localNameOfElement = uncurry(getOwnPropertyDescriptor(elementPrototype, 'localName').get);
 const closestOf = uncurry(elementPrototype.closest);
 const formPrototype = global.HTMLFormElement && global.HTMLFormElement.prototype;
-const getterOf = (proto, name) => proto && uncurry(getOwnPropertyDescriptor(proto, name).get);
+const getterOf = (proto, name) => proto && generated(proto, name, 'get');
 const formElementsOf = getterOf(formPrototype, 'elements');
 const collectionLength = collection => ReflectGet(collection, 'length');
 const collectionItem = (collection, i) => collection[i];
 const controlGetters = new MapOf();
-for (const name of ['input', 'button', 'select', 'textarea']) {
-  const proto = global['HTML' + {input: 'Input', button: 'Button', select: 'Select',
-                                 textarea: 'TextArea'}[name] + 'Element'];
+for (const [name, interfaceName] of [['input', 'HTMLInputElement'], ['button', 'HTMLButtonElement'],
+                                     ['select', 'HTMLSelectElement'], ['textarea', 'HTMLTextAreaElement']]) {
+  const proto = global[interfaceName];
   if (proto) {
     mapSet(controlGetters, name, {form: getterOf(proto.prototype, 'form'),
                                   value: getterOf(proto.prototype, 'value'),
@@ -666,6 +683,9 @@ function multipartBoundary() {
 // as UTF-8; with `asBytes` it is a string of bytes, the files' own among
 // them (urlencoded and plain text bodies carry a file's name alone).
 const kEmptyFile = freeze({__proto__: null, name: '', type: '', bytes: ''});
+// An entry's file, undefined for a value (read by length: the array's
+// prototype may have a getter for a missing index).
+const entryFile = entry => entry.length > 2 ? entry[2] : undefined;
 const utf8ByteString = text => bufferToBytes(utf8Bytes(text));
 function encodeFormBody(list, encoding, asBytes = false) {
   const out = asBytes ? utf8ByteString : text => text;
@@ -674,7 +694,7 @@ function encodeFormBody(list, encoding, asBytes = false) {
     let body = '';
     for (let i = 0; i < list.length; ++i) {
       const name = list[i][0], value = list[i][1];
-      const file = list[i][2] === true ? kEmptyFile : list[i][2];
+      const file = entryFile(list[i]) === true ? kEmptyFile : entryFile(list[i]);
       body += out('--' + boundary + '\r\nContent-Disposition: form-data; name="' +
                   escapePartName(normalizeNewlines(name)) + '"');
       body += file ? out('; filename="' + escapePartName(file.name) + '"\r\nContent-Type: ' +
@@ -688,7 +708,7 @@ function encodeFormBody(list, encoding, asBytes = false) {
   }
   const pairs = [];
   for (let i = 0; i < list.length; ++i) {
-    const file = list[i][2] === true ? kEmptyFile : list[i][2];
+    const file = entryFile(list[i]) === true ? kEmptyFile : entryFile(list[i]);
     append(pairs, [normalizeNewlines(list[i][0]), normalizeNewlines(file ? file.name : list[i][1])]);
   }
   if (encoding === kTextPlain) {
@@ -751,7 +771,7 @@ class FormData {
     const list = formDataSet(form, submitter);
     for (let i = 0; i < list.length; ++i) {
       const entry = list[i];
-      if (entry[2] !== true) { append(this.#list, [entry[0], entry[1]]); continue; }
+      if (entryFile(entry) !== true) { append(this.#list, [entry[0], entry[1]]); continue; }
       // A file field: each chosen file, else an empty one.
       const files = platformShared.inputFiles ? platformShared.inputFiles(entry[3]) : null;
       const count = files ? ReflectGet(files, 'length') : 0;
@@ -839,7 +859,7 @@ class FormData {
   *values() { for (let i = 0; i < this.#list.length; ++i) { yield this.#list[i][1]; } }
   [iteratorSymbol]() { return this.entries(); }
 }
-defineProperty(FormData.prototype, Symbol.toStringTag, {value: 'FormData', configurable: true});
+defineProperty(FormData.prototype, Symbol.toStringTag, {__proto__: null, value: 'FormData', configurable: true});
 platformShared.encodeFormBody = encodeFormBody;
 platformShared.multipart = kMultipart;
 // A URLSearchParams body's text; null for anything else.
@@ -889,56 +909,70 @@ function submitForm(form, submitter, events = true) {
     global.location.assign(url);
   }
 }
-if (formPrototype && !formPrototype.requestSubmit) {
-  defineProperty(formPrototype, 'requestSubmit', {
-    value: function requestSubmit(submitter = null) {
-      if (!(this instanceof global.HTMLFormElement)) {
-        throw new TypeErrorOf("Failed to execute 'requestSubmit' on 'HTMLFormElement': Illegal invocation");
-      }
-      brandedElement(this);
-      if (submitter !== null) {
-        brandedElement(submitter);
-        if (!isSubmitButton(submitter)) {
-          throw new TypeErrorOf("Failed to execute 'requestSubmit' on 'HTMLFormElement': The specified element is not a submit button.");
-        }
-        if (formOwnerOf(submitter) !== this) {
-          throw domError('NotFoundError', "Failed to execute 'requestSubmit' on 'HTMLFormElement': The specified element is not owned by this form element.");
-        }
-      }
-      submitForm(this, submitter);
-    },
-    writable: true, enumerable: true, configurable: true});
-}
-// form.submit(): no submit event, no submitter.
-if (formPrototype && !formPrototype.submit) {
-  defineProperty(formPrototype, 'submit', {
-    value: function submit() {
-      if (!(this instanceof global.HTMLFormElement)) {
-        throw new TypeErrorOf("Failed to execute 'submit' on 'HTMLFormElement': Illegal invocation");
-      }
-      submitForm(brandedElement(this), null, false);
-    },
-    writable: true, enumerable: true, configurable: true});
+// (Builders: the descriptors have no prototype, their loops count.)
+if (formPrototype) {
+  afterMembers(formPrototype, () => {
+    if (!getOwnPropertyDescriptor(formPrototype, 'requestSubmit')) {
+      defineProperty(formPrototype, 'requestSubmit', {
+        __proto__: null,
+        value: function requestSubmit(submitter = null) {
+          if (!(this instanceof global.HTMLFormElement)) {
+            throw new TypeErrorOf("Failed to execute 'requestSubmit' on 'HTMLFormElement': Illegal invocation");
+          }
+          brandedElement(this);
+          if (submitter !== null) {
+            brandedElement(submitter);
+            if (!isSubmitButton(submitter)) {
+              throw new TypeErrorOf("Failed to execute 'requestSubmit' on 'HTMLFormElement': The specified element is not a submit button.");
+            }
+            if (formOwnerOf(submitter) !== this) {
+              throw domError('NotFoundError', "Failed to execute 'requestSubmit' on 'HTMLFormElement': The specified element is not owned by this form element.");
+            }
+          }
+          submitForm(this, submitter);
+        },
+        writable: true, enumerable: true, configurable: true});
+    }
+    // form.submit(): no submit event, no submitter.
+    if (!getOwnPropertyDescriptor(formPrototype, 'submit')) {
+      defineProperty(formPrototype, 'submit', {
+        __proto__: null,
+        value: function submit() {
+          if (!(this instanceof global.HTMLFormElement)) {
+            throw new TypeErrorOf("Failed to execute 'submit' on 'HTMLFormElement': Illegal invocation");
+          }
+          submitForm(brandedElement(this), null, false);
+        },
+        writable: true, enumerable: true, configurable: true});
+    }
+  });
 }
 
-for (const name of ['origin', 'protocol', 'username', 'password', 'host', 'hostname', 'port',
-                    'pathname', 'search', 'hash']) {
-  const settable = name === 'search' || name === 'hash';
+{
+  const kLinkParts = ['origin', 'protocol', 'username', 'password', 'host', 'hostname', 'port',
+                      'pathname', 'search', 'hash'];
+  const linkMembers = prototype => {
+    for (let i = 0; i < kLinkParts.length; ++i) {
+      const name = kLinkParts[i];
+      const settable = name === 'search' || name === 'hash';
+      defineProperty(prototype, name, {
+        __proto__: null,
+        get() {
+          const url = linkUrl(brandedElement(this));
+          return url === null ? (name === 'protocol' ? ':' : '') : url[name];
+        },
+        set: settable ? function(value) {
+          const url = linkUrl(brandedElement(this));
+          if (url === null) { return; }
+          url[name] = value;
+          setAttribute(this, 'href', url.href);
+        } : undefined,
+        enumerable: true, configurable: true});
+    }
+  };
   for (const interfaceName of ['HTMLAnchorElement', 'HTMLAreaElement']) {
     const prototype = global[interfaceName] && global[interfaceName].prototype;
-    if (!prototype) { continue; }
-    defineProperty(prototype, name, {
-      get() {
-        const url = linkUrl(brandedElement(this));
-        return url === null ? (name === 'protocol' ? ':' : '') : url[name];
-      },
-      set: settable ? function(value) {
-        const url = linkUrl(brandedElement(this));
-        if (url === null) { return; }
-        url[name] = value;
-        setAttribute(this, 'href', url.href);
-      } : undefined,
-      enumerable: true, configurable: true});
+    if (prototype) { afterMembers(prototype, () => linkMembers(prototype)); }
   }
 }
 
@@ -1015,7 +1049,7 @@ const defineTreeMethods = (interfaceName, methods) => {
   for (let i = 0; i < methods.length; ++i) {
     const name = methods[i][0];
     if (typeof prototype[name] === 'function') { continue; }
-    defineProperty(prototype, name, {value: treeMethod(name, methods[i][1]), writable: true,
+    defineProperty(prototype, name, {__proto__: null, value: treeMethod(name, methods[i][1]), writable: true,
                                      enumerable: true, configurable: true});
   }
 };
@@ -1037,7 +1071,7 @@ defineTreeMethods('DocumentType', childNodeMethods);
 for (const [name, value] of [['FormData', FormData],
                              ['URLSearchParams', URLSearchParams], ['URL', URL]]) {
   if (typeof global[name] !== 'function') {
-    defineProperty(global, name, {value, writable: true, configurable: true});
+    defineProperty(global, name, {__proto__: null, value, writable: true, configurable: true});
   }
 }
 
@@ -1048,7 +1082,7 @@ for (const [name, value] of [['FormData', FormData],
   const documentProto = global.Document.prototype;
   const documentElementOf = uncurry(getOwnPropertyDescriptor(documentProto, 'documentElement').get);
   if (!('currentScript' in documentProto)) {
-    defineProperty(documentProto, 'currentScript', {
+    defineProperty(documentProto, 'currentScript', {__proto__: null,
       get() {
         documentElementOf(this);  // a non-document `this` throws here
         return this === global.document ? currentScriptOf() : null;

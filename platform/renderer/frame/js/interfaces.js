@@ -18,6 +18,13 @@ const attrElementHasAttribute = uncurry(ElementOf.prototype.hasAttribute);
 const attrElementNames = uncurry(ElementOf.prototype.getAttributeNames);
 const nodeOwnerDocument = protoGetter(NodeOf.prototype, 'ownerDocument');
 const elementNamespace = protoGetter(ElementOf.prototype, 'namespaceURI');
+// Members for a prototype few pages use: added when it makes its own
+// (dom.js), run while a page runs.
+const afterMembers = platformShared.afterMembers, generated = platformShared.generated;
+const arrayValues = Array.prototype.values;
+// An indexed list's iterator, as Web IDL gives it (Array.prototype's).
+const defineListIterator = proto => defineProperty(
+    proto, iteratorSymbol, {__proto__: null, value: arrayValues, writable: true, configurable: true});
 
 function illegalConstructor() { throw new TypeErrorOf('Illegal constructor'); }
 // The prototype's tag, as Web IDL has it (Object.prototype.toString names
@@ -106,7 +113,7 @@ function checkedList(self, interfaceName) {
 const listLength = list => isPrototypeOfOf(NodeListOf.prototype, list) ? nodeListLength(list)
                                                                        : collectionLength(list);
 for (const name of ['forEach', 'entries', 'keys', 'values']) {
-  defineProperty(NodeListOf.prototype, name, {value: arrayProto[name], writable: true, enumerable: true, configurable: true});
+  defineProperty(NodeListOf.prototype, name, {__proto__: null, value: arrayProto[name], writable: true, enumerable: true, configurable: true});
 }
 defineProperty(NodeListOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
 defineProperty(HTMLCollectionOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
@@ -121,9 +128,9 @@ const HTMLOptionsCollection = global.HTMLOptionsCollection || plainInterface('HT
 const RadioNodeList = global.RadioNodeList;
 const elementLocalName = protoGetter(ElementOf.prototype, 'localName');
 const inputPrototype = global.HTMLInputElement.prototype;
-const inputChecked = protoGetter(inputPrototype, 'checked');
-const setInputChecked = uncurry(getOwnPropertyDescriptor(inputPrototype, 'checked').set);
-const inputValue = protoGetter(inputPrototype, 'value');
+const inputChecked = generated(inputPrototype, 'checked', 'get');
+const setInputChecked = generated(inputPrototype, 'checked', 'set');
+const inputValue = generated(inputPrototype, 'value', 'get');
 const isRadioButton = element => elementLocalName(element) === 'input' &&
     stringToLowerCase(attrElementGetAttribute(element, 'type') || '') === 'radio';
 members(RadioNodeList.prototype, {
@@ -166,15 +173,15 @@ members(HTMLOptionsCollection.prototype, {
 // library that compares attribute nodes sees the same one twice.
 const attrState = new WeakMapOf();
 const namedNodeMapState = new WeakMapOf();
-const Attr = plainInterface('Attr', NodeOf);
-const NamedNodeMap = plainInterface('NamedNodeMap', null);
+// The interfaces are made with their names (attrInterfaces, below).
+let Attr = null, NamedNodeMap = null;
 const attrsByElement = new WeakMapOf();
 function attrFor(element, name) {
   let byName = weakMapGet(attrsByElement, element);
   if (!byName) { byName = new MapOf(); weakMapSet(attrsByElement, element, byName); }
   let attr = mapGet(byName, name);
   if (!attr) {
-    attr = objectCreate(Attr.prototype);
+    attr = objectCreate(attrInterfaces().Attr);
     weakMapSet(attrState, attr, {__proto__: null, element, name, detachedValue: ''});
     mapSet(byName, name, attr);
   }
@@ -221,7 +228,7 @@ const attrNamespaceOf = name => {
          prefix === 'xml' ? 'http://www.w3.org/XML/1998/namespace' :
          name === 'xmlns' || prefix === 'xmlns' ? 'http://www.w3.org/2000/xmlns/' : null;
 };
-members(Attr.prototype, {
+const attrMembers = () => members(Attr.prototype, {
   get name() { return liveAttr(this).name; },
   get localName() { return localOf(liveAttr(this).name); },
   get prefix() { return prefixOf(liveAttr(this).name); },
@@ -305,7 +312,7 @@ function getNamedItem(name) {
   name = stringToLowerCase(StringOf(name));
   return attrElementHasAttribute(element, name) ? attrFor(element, name) : null;
 }
-members(NamedNodeMap.prototype, {
+const namedNodeMapMembers = () => members(NamedNodeMap.prototype, {
   get length() { return mapNames(mapElement(this)).length; },
   item(index) {
     const element = mapElement(this);
@@ -323,16 +330,28 @@ members(NamedNodeMap.prototype, {
   removeNamedItem,
   removeNamedItemNS(namespace, localName) { return callFunction(removeNamedItem, this, localName); },
 });
-defineProperty(NamedNodeMap.prototype, iteratorSymbol, {
+const namedNodeMapIterator = () => defineProperty(NamedNodeMap.prototype, iteratorSymbol, {
+  __proto__: null,
   value: function* values() {
     const element = mapElement(this);
     const names = mapNames(element);
     for (let i = 0; i < names.length; ++i) { yield attrFor(element, names[i]); }
   }, writable: true, configurable: true});
+// Made when a page first names them or an element's attributes are read:
+// the prototypes, as {Attr, NamedNodeMap}.
+const attrInterfaces = lazyGlobal(['Attr', 'NamedNodeMap'], () => {
+  Attr = plainInterface('Attr', NodeOf);
+  NamedNodeMap = plainInterface('NamedNodeMap', null);
+  attrMembers();
+  namedNodeMapMembers();
+  namedNodeMapIterator();
+  return {__proto__: null, Attr: Attr.prototype, NamedNodeMap: NamedNodeMap.prototype};
+});
 // The map itself: indices and attribute names read through to the
 // element, as a live map's supported properties are.
 function attributesOf(element) {
-  const map = objectCreate(NamedNodeMap.prototype);
+  const mapPrototype = attrInterfaces().NamedNodeMap;
+  const map = objectCreate(mapPrototype);
   weakMapSet(namedNodeMapState, map, element);
   const index = key => typeof key === 'string' && regExpTest(/^(0|[1-9][0-9]*)$/, key) ? NumberOf(key) : -1;
   const lookup = key => {
@@ -340,7 +359,7 @@ function attributesOf(element) {
     const names = mapNames(element);
     const at = index(key);
     if (at >= 0) { return at < names.length ? attrFor(element, names[at]) : undefined; }
-    return arrayIncludes(names, key) && !(key in NamedNodeMap.prototype) ? attrFor(element, key) : undefined;
+    return arrayIncludes(names, key) && !(key in mapPrototype) ? attrFor(element, key) : undefined;
   };
   const proxy = new ProxyOf(map, {
     get(target, key, receiver) { const found = lookup(key); return found !== undefined ? found : ReflectGet(target, key, receiver); },
@@ -371,7 +390,7 @@ function attributeMapOf(element) {
   if (!map) { map = attributesOf(element); weakMapSet(attributeMaps, element, map); }
   return map;
 }
-defineProperty(ElementOf.prototype, 'attributes', {
+defineProperty(ElementOf.prototype, 'attributes', {__proto__: null,
   get() { return attributeMapOf(this); },
   enumerable: true, configurable: true});
 members(ElementOf.prototype, {
@@ -415,7 +434,7 @@ members(ElementOf.prototype, {
 
 // document.createAttribute(NS): an Attr of no element yet, its value "".
 function detachedAttr(name) {
-  const attr = objectCreate(Attr.prototype);
+  const attr = objectCreate(attrInterfaces().Attr);
   weakMapSet(attrState, attr, {__proto__: null, element: null, name, detachedValue: ''});
   return attr;
 }
@@ -1005,7 +1024,7 @@ const AbstractRange = plainInterface('AbstractRange', null);
 const isRangeObject = self => weakMapHas(staticRangeState, self);
 for (const name of ['startContainer', 'startOffset', 'endContainer', 'endOffset', 'collapsed']) {
   const ofRange = rangeGetter(name);
-  defineProperty(AbstractRange.prototype, name, {
+  defineProperty(AbstractRange.prototype, name, {__proto__: null,
     get() {
       if (isRangeObject(this)) {
         const state = weakMapGet(staticRangeState, this);
@@ -1045,7 +1064,7 @@ class StaticRange extends AbstractRange {
     return self;
   }
 }
-defineProperty(StaticRange, 'name', {value: 'StaticRange', configurable: true});
+defineProperty(StaticRange, 'name', {__proto__: null, value: 'StaticRange', configurable: true});
 tag(StaticRange, 'StaticRange');
 define(global, 'StaticRange', StaticRange);
 
@@ -1606,7 +1625,7 @@ if (!global.external) {
   });
   const external = objectCreate(External.prototype);
   weakMapSet(externalState, external, true);
-  defineProperty(global, 'external', {value: external, writable: true, enumerable: true, configurable: true});
+  defineProperty(global, 'external', {__proto__: null, value: external, writable: true, enumerable: true, configurable: true});
 }
 // The window's bars (bar_prop.idl): a tab shows all of them.
 if (global.BarProp) {
@@ -1614,7 +1633,7 @@ if (global.BarProp) {
   for (const name of ['locationbar', 'menubar', 'personalbar', 'scrollbars', 'statusbar', 'toolbar']) {
     const bar = objectCreate(global.BarProp.prototype);
     natives.brand('BarProp', bar);
-    defineProperty(global, name, {value: bar, writable: true, enumerable: true, configurable: true});
+    defineProperty(global, name, {__proto__: null, value: bar, writable: true, enumerable: true, configurable: true});
   }
 }
 if (!global.External) { plainInterface('External', null); }
@@ -1622,18 +1641,20 @@ if (!global.External) { plainInterface('External', null); }
 // first asks for them. They are iterated as arrays are.
 for (const name of ['PluginArray', 'MimeTypeArray', 'Plugin']) {
   if (global[name]) {
-    defineProperty(global[name].prototype, iteratorSymbol,
-                   {value: arrayProto.values, writable: true, configurable: true});
+    const proto = global[name].prototype;
+    afterMembers(proto, () => defineListIterator(proto));
   }
 }
 
-const StyleSheetListOf = global.StyleSheetList;
-members(StyleSheetListOf.prototype, {
-  item(index) { const list = checkedList(this, 'StyleSheetList'); const item = list[index >>> 0]; return item === undefined ? null : item; },
-  get length() { return listLength(checkedList(this, 'StyleSheetList')); },
+const StyleSheetListPrototype = global.StyleSheetList.prototype;
+afterMembers(StyleSheetListPrototype, () => {
+  members(StyleSheetListPrototype, {
+    item(index) { const list = checkedList(this, 'StyleSheetList'); const item = list[index >>> 0]; return item === undefined ? null : item; },
+    get length() { return listLength(checkedList(this, 'StyleSheetList')); },
+  });
+  // An indexed list: iterated as an array is.
+  defineListIterator(StyleSheetListPrototype);
 });
-// An indexed list: iterated as an array is.
-defineProperty(StyleSheetListOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
 
 // --- Interfaces of objects nothing here makes yet ---------------------------
 // Element internals: their
@@ -1652,9 +1673,16 @@ function refusingMembers(I, attributes, interfaceName, operations = []) {
   }
   members(I.prototype, table);
 }
-refusingMembers(plainInterface('ElementInternals', null),
-                ['shadowRoot', 'form', 'willValidate', 'validity', 'validationMessage', 'labels', 'states', 'role'],
-                'ElementInternals', ['setFormValue', 'setValidity', 'checkValidity', 'reportValidity']);
+// Made on first use: custom_elements.js gives the main world's its members
+// (platformShared.internalsMembers) and makes its objects.
+platformShared.elementInternals = lazyGlobal(['ElementInternals'], () => {
+  const I = plainInterface('ElementInternals', null);
+  refusingMembers(I,
+                  ['shadowRoot', 'form', 'willValidate', 'validity', 'validationMessage', 'labels', 'states', 'role'],
+                  'ElementInternals', ['setFormValue', 'setValidity', 'checkValidity', 'reportValidity']);
+  if (platformShared.internalsMembers !== undefined) { platformShared.internalsMembers(I.prototype); }
+  return I;
+});
 
 // --- FileReader -----------------------------------------------------------
 // blob.js's reader fires this world's ProgressEvent.
@@ -1673,7 +1701,12 @@ for (const name of ['URL', 'URLSearchParams', 'FileList', 'XMLHttpRequestEventTa
                     'ServiceWorkerRegistration', 'ServiceWorkerContainer',
                     'ValidityState', 'HTMLOptionsCollection']) {
   const I = global[name];
-  if (typeof I === 'function' && I.prototype && !getOwnPropertyDescriptor(I.prototype, toStringTag)) { tag(I, name); }
+  // A generated prototype has its tag when it makes its members.
+  if (typeof I === 'function' && I.prototype) {
+    afterMembers(I.prototype, () => {
+      if (!getOwnPropertyDescriptor(I.prototype, toStringTag)) { tag(I, name); }
+    });
+  }
 }
 
 // --- Event handler attributes of the platform's event targets -------------
@@ -1682,11 +1715,15 @@ for (const name of ['URL', 'URLSearchParams', 'FileList', 'XMLHttpRequestEventTa
 // reads before the listeners).
 function handlerAttributes(I, types) {
   if (typeof I !== 'function' || !I.prototype) { return; }
+  afterMembers(I.prototype, () => handlerAccessors(I, types));
+}
+function handlerAccessors(I, types) {
   for (let i = 0; i < types.length; ++i) {
     const handlers = new WeakMapOf();
     const name = 'on' + types[i];
     if (getOwnPropertyDescriptor(I.prototype, name)) { continue; }
     defineProperty(I.prototype, name, {
+      __proto__: null,
       get() {
         if (!(this instanceof I)) { throw new TypeErrorOf('Illegal invocation'); }
         const handler = weakMapGet(handlers, this);
@@ -1712,20 +1749,20 @@ handlerAttributes(global.XMLHttpRequest, ['readystatechange']);
     return descriptor && descriptor.get ? uncurry(descriptor.get) : () => 0;
   };
   const scrollXOf = scrollOf('scrollX'), scrollYOf = scrollOf('scrollY');
-  const clientXOf = protoGetter(MouseEventOf.prototype, 'clientX');
-  const clientYOf = protoGetter(MouseEventOf.prototype, 'clientY');
-  members(MouseEventOf.prototype, {
+  const proto = MouseEventOf.prototype;
+  const clientXOf = generated(proto, 'clientX', 'get'), clientYOf = generated(proto, 'clientY', 'get');
+  afterMembers(proto, () => members(proto, {
     get pageX() { return clientXOf(this) + scrollXOf(global); },
     get pageY() { return clientYOf(this) + scrollYOf(global); },
-  });
+  }));
 }
 
 // --- DOMTokenList's iteration ------------------------------------------------
 // An indexed list of strings: its tokens through item(), read live.
 {
   const DOMTokenListOf = global.DOMTokenList;
-  const tokenItem = uncurry(DOMTokenListOf.prototype.item);
-  const tokenLength = protoGetter(DOMTokenListOf.prototype, 'length');
+  const tokenItem = generated(DOMTokenListOf.prototype, 'item', 'value');
+  const tokenLength = generated(DOMTokenListOf.prototype, 'length', 'get');
   function* tokens(list, kind) {
     for (let i = 0; i < tokenLength(list); ++i) {
       const token = tokenItem(list, i);
@@ -1734,7 +1771,7 @@ handlerAttributes(global.XMLHttpRequest, ['readystatechange']);
   }
   const iteratorOf = kind => ({[kind]() { tokenLength(this); return tokens(this, kind); }})[kind];
   const values = iteratorOf('values');
-  members(DOMTokenListOf.prototype, {
+  afterMembers(DOMTokenListOf.prototype, () => members(DOMTokenListOf.prototype, {
     entries: iteratorOf('entries'),
     keys: iteratorOf('keys'),
     values,
@@ -1745,8 +1782,9 @@ handlerAttributes(global.XMLHttpRequest, ['readystatechange']);
       }
       for (let i = 0; i < tokenLength(this); ++i) { callFunction(callback, thisArg, tokenItem(this, i), i, this); }
     },
-  });
-  defineProperty(DOMTokenListOf.prototype, iteratorSymbol, {value: values, writable: true, configurable: true});
+  }));
+  afterMembers(DOMTokenListOf.prototype, () => defineProperty(
+      DOMTokenListOf.prototype, iteratorSymbol, {__proto__: null, value: values, writable: true, configurable: true}));
 }
 
 // --- Reporting what scripts left uncaught ---------------------------------

@@ -292,10 +292,10 @@ class Range {
   getClientRects() { this.#startNode; return []; }
 }
 for (const [name, value] of [['START_TO_START', 0], ['START_TO_END', 1], ['END_TO_END', 2], ['END_TO_START', 3]]) {
-  defineProperty(Range, name, {value, enumerable: true});
-  defineProperty(Range.prototype, name, {value, enumerable: true});
+  defineProperty(Range, name, {__proto__: null, value, enumerable: true});
+  defineProperty(Range.prototype, name, {__proto__: null, value, enumerable: true});
 }
-defineProperty(Range.prototype, Symbol.toStringTag, {value: 'Range', configurable: true});
+defineProperty(Range.prototype, Symbol.toStringTag, {__proto__: null, value: 'Range', configurable: true});
 
 class Selection {
   #range = null;
@@ -373,7 +373,7 @@ class Selection {
   toString() { return this.#range === null ? '' : this.#range.toString(); }
 }
 const kSelectionKey = freeze({__proto__: null});
-defineProperty(Selection.prototype, Symbol.toStringTag, {value: 'Selection', configurable: true});
+defineProperty(Selection.prototype, Symbol.toStringTag, {__proto__: null, value: 'Selection', configurable: true});
 let selection = null;
 function getSelection() {
   if (selection === null) { selection = new Selection(kSelectionKey); }
@@ -381,19 +381,19 @@ function getSelection() {
 }
 const documentProto = global.Document.prototype;
 if (typeof documentProto.createRange !== 'function') {
-  defineProperty(documentProto, 'createRange', {value: function createRange() {
+  defineProperty(documentProto, 'createRange', {__proto__: null, value: function createRange() {
     checkedRangeNode(this, 'createRange', 'Document');
     return rangeIn(this);
   }, writable: true, enumerable: true, configurable: true});
 }
 if (typeof documentProto.getSelection !== 'function') {
-  defineProperty(documentProto, 'getSelection', {value: function getSelection_() { return getSelection(); },
+  defineProperty(documentProto, 'getSelection', {__proto__: null, value: function getSelection_() { return getSelection(); },
                                                  writable: true, enumerable: true, configurable: true});
 }
 if (typeof global.getSelection !== 'function') {
-  defineProperty(global, 'getSelection', {value: function getSelection_() { return getSelection(); },
+  defineProperty(global, 'getSelection', {__proto__: null, value: function getSelection_() { return getSelection(); },
                                           writable: true, enumerable: true, configurable: true});
 }
 for (const [name, value] of [['Range', Range], ['Selection', Selection]]) {
-  if (global[name] === undefined) { defineProperty(global, name, {value, writable: true, configurable: true}); }
+  if (global[name] === undefined) { defineProperty(global, name, {__proto__: null, value, writable: true, configurable: true}); }
 }

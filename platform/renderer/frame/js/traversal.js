@@ -12,16 +12,23 @@ const documentElementOf =
 const FILTER_ACCEPT = 1, FILTER_REJECT = 2, FILTER_SKIP = 3;
 // A callback interface's object: a function nobody may call or construct,
 // with no prototype, holding the constants.
-const NodeFilter = {NodeFilter() { throw new TypeErrorOf('Illegal constructor'); }}.NodeFilter;
-for (const [name, value] of [
+// (The interfaces here are made on first use: see the end.)
+const kNodeFilterConstants = [
     ['FILTER_ACCEPT', 1], ['FILTER_REJECT', 2], ['FILTER_SKIP', 3], ['SHOW_ALL', 0xFFFFFFFF],
     ['SHOW_ELEMENT', 0x1], ['SHOW_ATTRIBUTE', 0x2], ['SHOW_TEXT', 0x4],
     ['SHOW_CDATA_SECTION', 0x8], ['SHOW_ENTITY_REFERENCE', 0x10], ['SHOW_ENTITY', 0x20],
     ['SHOW_PROCESSING_INSTRUCTION', 0x40], ['SHOW_COMMENT', 0x80], ['SHOW_DOCUMENT', 0x100],
-    ['SHOW_DOCUMENT_TYPE', 0x200], ['SHOW_DOCUMENT_FRAGMENT', 0x400], ['SHOW_NOTATION', 0x800]]) {
-  defineProperty(NodeFilter, name, {value, enumerable: true});
+    ['SHOW_DOCUMENT_TYPE', 0x200], ['SHOW_DOCUMENT_FRAGMENT', 0x400], ['SHOW_NOTATION', 0x800]];
+const toStringTagSymbol = Symbol.toStringTag;
+function makeNodeFilter() {
+  const NodeFilter = {NodeFilter() { throw new TypeErrorOf('Illegal constructor'); }}.NodeFilter;
+  for (let i = 0; i < kNodeFilterConstants.length; ++i) {
+    defineProperty(NodeFilter, kNodeFilterConstants[i][0],
+                   {__proto__: null, value: kNodeFilterConstants[i][1], enumerable: true});
+  }
+  defineProperty(NodeFilter, toStringTagSymbol, {__proto__: null, value: 'NodeFilter', configurable: true});
+  return NodeFilter;
 }
-defineProperty(NodeFilter, Symbol.toStringTag, {value: 'NodeFilter', configurable: true});
 
 // `value` as a Node, or a TypeError naming the call.
 function checkedNode(value, what) {
@@ -82,21 +89,22 @@ function filterNode(state, node) {
 function illegalConstructor() { throw new TypeErrorOf('Illegal constructor'); }
 function makeInterface(name, members) {
   const constructor = function() { illegalConstructor(); };
-  defineProperty(constructor, 'name', {value: name});
+  defineProperty(constructor, 'name', {__proto__: null, value: name});
   const prototype = constructor.prototype;
-  defineProperty(constructor, 'prototype', {writable: false});
-  defineProperty(prototype, Symbol.toStringTag, {value: name, configurable: true});
-  for (const key of objectKeys(members)) {
-    const member = members[key];
+  defineProperty(constructor, 'prototype', {__proto__: null, writable: false});
+  defineProperty(prototype, toStringTagSymbol, {__proto__: null, value: name, configurable: true});
+  const keys = objectKeys(members);
+  for (let i = 0; i < keys.length; ++i) {
+    const key = keys[i], member = members[key];
     if (typeof member === 'function') {
-      defineProperty(prototype, key, {value: member, writable: true, enumerable: true, configurable: true});
+      defineProperty(prototype, key, {__proto__: null, value: member, writable: true, enumerable: true, configurable: true});
     } else {
-      defineProperty(prototype, key, {get: member.get, set: member.set, enumerable: true, configurable: true});
+      defineProperty(prototype, key, {__proto__: null, get: member.get, set: member.set, enumerable: true, configurable: true});
     }
   }
   return constructor;
 }
-const readOnly = (kind, field) => ({get() { return stateOf(this, kind)[field]; }});
+const readOnly = (kind, field) => ({__proto__: null, get() { return stateOf(this, kind)[field]; }});
 
 // --- TreeWalker ---
 function traverseChildren(state, first) {
@@ -151,7 +159,7 @@ function traverseSiblings(state, next) {
   }
 }
 
-const TreeWalker = makeInterface('TreeWalker', {
+const makeTreeWalker = () => makeInterface('TreeWalker', {
   root: readOnly('TreeWalker', 'root'),
   whatToShow: readOnly('TreeWalker', 'whatToShow'),
   filter: readOnly('TreeWalker', 'filter'),
@@ -346,7 +354,7 @@ function traverseIterator(state, next) {
   return node;
 }
 
-const NodeIterator = makeInterface('NodeIterator', {
+const makeNodeIterator = () => makeInterface('NodeIterator', {
   root: readOnly('NodeIterator', 'root'),
   referenceNode: readOnly('NodeIterator', 'reference'),
   pointerBeforeReferenceNode: readOnly('NodeIterator', 'pointerBeforeReference'),
@@ -373,7 +381,7 @@ function makeTraverser(kind, constructor, self, args) {
   const label = "'" + what + "' on 'Document'";
   const root = checkedNode(args[0], label);
   const whatToShow = args.length > 1 && args[1] !== undefined ? toUint32(args[1]) : 0xFFFFFFFF;
-  const filter = checkedFilter(args[2], label);
+  const filter = checkedFilter(args.length > 2 ? args[2] : undefined, label);
   const traverser = objectCreate(constructor.prototype);
   weakMapSet(states, traverser, {
     __proto__: null, kind, root, whatToShow, filter, active: false, current: root,
@@ -413,10 +421,10 @@ for (const key of objectKeys(kEventInterfaces)) {
 const documentPrototype = global.Document.prototype;
 for (const [name, value] of [
     ['createTreeWalker', function createTreeWalker(...args) {
-      return makeTraverser('TreeWalker', TreeWalker, this, args);
+      return makeTraverser('TreeWalker', traversalInterfaces().TreeWalker, this, args);
     }],
     ['createNodeIterator', function createNodeIterator(...args) {
-      return makeTraverser('NodeIterator', NodeIterator, this, args);
+      return makeTraverser('NodeIterator', traversalInterfaces().NodeIterator, this, args);
     }],
     ['createEvent', function createEvent(...args) {
       checkedDocument(this, 'createEvent');
@@ -432,12 +440,25 @@ for (const [name, value] of [
       return new constructor('');
     }]]) {
   if (typeof documentPrototype[name] !== 'function') {
-    defineProperty(documentPrototype, name, {value, writable: true, enumerable: true, configurable: true});
+    defineProperty(documentPrototype, name, {__proto__: null, value, writable: true, enumerable: true, configurable: true});
   }
 }
-for (const [name, value] of [['NodeFilter', NodeFilter], ['TreeWalker', TreeWalker],
-                             ['NodeIterator', NodeIterator]]) {
-  if (global[name] === undefined) {
-    defineProperty(global, name, {value, writable: true, configurable: true});
-  }
+// The interfaces, made together on first use (document.createTreeWalker,
+// or a page naming one), each on the global where the global had none.
+const kTraversalNames = ['NodeFilter', 'TreeWalker', 'NodeIterator'];
+const missingNames = [];
+for (let i = 0; i < kTraversalNames.length; ++i) {
+  if (global[kTraversalNames[i]] === undefined) { append(missingNames, kTraversalNames[i]); }
 }
+let traversalMade = null;
+const makeTraversalInterfaces = () => {
+  traversalMade = {__proto__: null, NodeFilter: makeNodeFilter(), TreeWalker: makeTreeWalker(),
+                   NodeIterator: makeNodeIterator()};
+  for (let i = 0; i < missingNames.length; ++i) {
+    defineProperty(global, missingNames[i],
+                   {__proto__: null, value: traversalMade[missingNames[i]], writable: true, configurable: true});
+  }
+  return traversalMade;
+};
+const traversalInterfaces = missingNames.length ? lazyGlobal(missingNames, makeTraversalInterfaces)
+                                                : () => traversalMade || makeTraversalInterfaces();

@@ -147,7 +147,7 @@ class XMLSerializer {
     return serializeNode(root, null, objectCreate(null));
   }
 }
-defineProperty(XMLSerializer.prototype, Symbol.toStringTag, {value: 'XMLSerializer', configurable: true});
+defineProperty(XMLSerializer.prototype, Symbol.toStringTag, {__proto__: null, value: 'XMLSerializer', configurable: true});
 if (global.XMLSerializer === undefined) {
-  defineProperty(global, 'XMLSerializer', {value: XMLSerializer, writable: true, configurable: true});
+  defineProperty(global, 'XMLSerializer', {__proto__: null, value: XMLSerializer, writable: true, configurable: true});
 }
