@@ -93,6 +93,8 @@ const cases = {
   'error event fields': () => { const e = new ErrorEvent('error', {message: 'm', lineno: 7, error: 'x'});
                                 return [e instanceof Event, e.message, e.lineno, e.colno, e.filename, e.error].join(); },
   'message event data': () => new MessageEvent('message', {data: 5}).data,
+  'an inherited error member': () => { Object.prototype.error = 'page';
+      try { return String(new ErrorEvent('e').error); } finally { delete Object.prototype.error; } },
   'dispatchEvent of a plain object': () => dispatchEvent({type: 'ping'}),
   'dispatchEvent': () => dispatchEvent(new Event('ping')) + ',' + heard.join(),
   'a subclass of Event': () => { class Ping extends Event {} const e = new Ping('ping');
@@ -160,11 +162,12 @@ class WorkerGlobalScopeTest : public testing::Test {
     SetContentClient(nullptr);
   }
 
-  // Serves the page and the worker's script, opens the page and waits for
-  // its report (empty when none came in two minutes).
-  std::string LoadAndWaitForReport() {
+  // Serves `page` and the worker's `script` (at /worker.js), opens the
+  // page and waits for its report (empty when none came in two minutes).
+  std::string LoadAndWaitForReport(const char* page, const char* script) {
     server_.RegisterRequestHandler(base::BindRepeating(
-        [](WorkerGlobalScopeTest* test, const net::test_server::HttpRequest& request)
+        [](WorkerGlobalScopeTest* test, const char* page, const char* script,
+           const net::test_server::HttpRequest& request)
             -> std::unique_ptr<net::test_server::HttpResponse> {
           auto response = std::make_unique<net::test_server::BasicHttpResponse>();
           if (request.relative_url.starts_with("/report?")) {
@@ -176,14 +179,14 @@ class WorkerGlobalScopeTest : public testing::Test {
           }
           if (request.relative_url.starts_with("/worker.js")) {
             response->set_content_type("text/javascript");
-            response->set_content(kProbeScript);
+            response->set_content(script);
           } else {
             response->set_content_type("text/html");
-            response->set_content(kPage);
+            response->set_content(page);
           }
           return response;
         },
-        this));
+        this, page, script));
     if (!server_.Start()) {
       return std::string();
     }
@@ -222,7 +225,7 @@ int BoomLine() {
 }
 
 TEST_F(WorkerGlobalScopeTest, AWorkersGlobalIsItsScopesInterfacesAsWebIdlSays) {
-  const std::string reported = LoadAndWaitForReport();
+  const std::string reported = LoadAndWaitForReport(kPage, kProbeScript);
   ASSERT_FALSE(reported.empty()) << "the page never reported";
   std::optional<base::Value> parsed = base::JSONReader::Read(reported);
   ASSERT_TRUE(parsed && parsed->is_dict()) << reported;
@@ -270,6 +273,7 @@ TEST_F(WorkerGlobalScopeTest, AWorkersGlobalIsItsScopesInterfacesAsWebIdlSays) {
       {"event fields", "ok:x,true,true,0,false,"},
       {"error event fields", "ok:true,m,7,0,,x"},
       {"message event data", "ok:5"},
+      {"an inherited error member", "ok:null"},
       {"dispatchEvent of a plain object", "throw:TypeError"},
       {"dispatchEvent", "ok:true,listener:2:false"},
       {"a subclass of Event", "ok:true,ping"},
@@ -332,6 +336,53 @@ TEST_F(WorkerGlobalScopeTest, AWorkersGlobalIsItsScopesInterfacesAsWebIdlSays) {
       EXPECT_EQ(*location->FindString("hash"), "#h");
     }
   }
+}
+
+// A shared worker's global: its own scope interface (and no dedicated
+// one), its connections' ports as MessagePorts behind the same glue, and
+// its connect event a trusted MessageEvent.
+constexpr char kSharedScript[] = R"js('use strict';
+const run = f => { try { return 'ok:' + String(f()); } catch (e) { return 'throw:' + e.name; } };
+const proto = Object.getPrototypeOf;
+onconnect = event => {
+  const port = event.ports[0];
+  const table = {
+    'class string': run(() => Object.prototype.toString.call(self)),
+    'chain': run(() => [proto(self) === SharedWorkerGlobalScope.prototype,
+                        proto(SharedWorkerGlobalScope.prototype) === WorkerGlobalScope.prototype].join()),
+    'no dedicated scope': run(() => typeof DedicatedWorkerGlobalScope + ',' + typeof self.postMessage),
+    'connect event': run(() => [event instanceof MessageEvent, event.type, event.source === port,
+                                event.ports.length, Object.isFrozen(event.ports), event.isTrusted].join()),
+    'port': run(() => [port instanceof MessagePort, port instanceof EventTarget,
+                       Object.prototype.toString.call(port)].join()),
+    'name': run(() => self.name),
+    'a port postMessage of the global': run(() => MessagePort.prototype.postMessage.call(self, 1)),
+    'new MessagePort()': run(() => new MessagePort()),
+  };
+  port.onmessage = message => port.postMessage(
+      {table, echo: message.data, isMessageEvent: message instanceof MessageEvent});
+};
+)js";
+constexpr char kSharedPage[] = R"(<html><body><script>
+const worker = new SharedWorker('/worker.js', 'one');
+worker.port.onmessage = e => fetch('/report?' + encodeURIComponent(JSON.stringify(e.data)));
+worker.port.postMessage('hi');
+</script></body></html>)";
+
+TEST_F(WorkerGlobalScopeTest, ASharedWorkersGlobalIsItsOwnScopesWithPortsForItsConnections) {
+  const std::string reported = LoadAndWaitForReport(kSharedPage, kSharedScript);
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  EXPECT_EQ(base::JSONReader::Read(reported).value_or(base::Value(reported)),
+            base::JSONReader::Read(R"json({"echo": "hi", "isMessageEvent": true, "table": {
+                "class string": "ok:[object SharedWorkerGlobalScope]",
+                "chain": "ok:true,true",
+                "no dedicated scope": "ok:undefined,undefined",
+                "connect event": "ok:true,connect,true,1,true,true",
+                "port": "ok:true,true,[object MessagePort]",
+                "name": "ok:one",
+                "a port postMessage of the global": "throw:TypeError",
+                "new MessagePort()": "throw:TypeError"}})json")
+                .value());
 }
 
 }  // namespace

@@ -86,6 +86,12 @@ implement('Event', {
     state.type = type; state.bubbles = bubbles; state.cancelable = cancelable;
   },
 });
+// A dictionary member the glue left out when not given: its own value, or
+// `fallback` (never one inherited from a page's Object.prototype).
+function ownValue(init, name, fallback) {
+  const descriptor = getOwnPropertyDescriptor(init, name);
+  return descriptor === undefined || descriptor.value === undefined ? fallback : descriptor.value;
+}
 const messageFields = (init, source, ports) => ({
   __proto__: null, data: init.data === undefined ? null : init.data,
   origin: init.origin === undefined ? '' : init.origin,
@@ -106,7 +112,7 @@ const errorFields = init => ({
   __proto__: null, message: init.message === undefined ? '' : init.message,
   filename: init.filename === undefined ? '' : init.filename,
   lineno: init.lineno === undefined ? 0 : init.lineno, colno: init.colno === undefined ? 0 : init.colno,
-  error: init.error === undefined ? null : init.error,
+  error: ownValue(init, 'error', null),
 });
 implement('ErrorEvent', {
   constructor(newTarget, type, init) {
@@ -118,7 +124,10 @@ implement('ErrorEvent', {
   get colno() { return stateOf(this).extra.colno; },
   get error() { return stateOf(this).extra.error; },
 });
-// The events the worker itself fires (isTrusted).
+// The events the worker itself fires (isTrusted); their inits, as the
+// glue's dictionaries for a page's events, are read from own members only
+// (a page's Object.prototype getters are not run).
+const kNoInit = {__proto__: null};
 function trustedEvent(name, type, init, extra) {
   const event = newEvent(name, undefined, type, init, extra);
   stateOf(event).trusted = true;
@@ -298,8 +307,8 @@ const withHandlers = (names, members) => {
 // "Report the exception": an ErrorEvent at the global; true when the
 // scope handled it (its default prevented), else its Worker hears it.
 natives.setExceptionReporter((error, message, filename, lineno, colno) => {
-  const fields = errorFields({message, filename, lineno, colno, error});
-  return !dispatch(global, trustedEvent('ErrorEvent', 'error', {cancelable: true}, fields));
+  const fields = errorFields({__proto__: null, message, filename, lineno, colno, error});
+  return !dispatch(global, trustedEvent('ErrorEvent', 'error', {__proto__: null, cancelable: true}, fields));
 });
 
 // --- The scope's navigator and location -----------------------------------------
@@ -517,12 +526,12 @@ if (kind === 'shared') {
     const port = platformObject('MessagePort');
     weakMapSet(portConnections, port, connection);
     mapSet(ports, connection, port);
-    dispatch(global, trustedEvent('MessageEvent', 'connect', {},
-                                  messageFields({data: ''}, port, [port])));
+    dispatch(global, trustedEvent('MessageEvent', 'connect', kNoInit,
+                                  messageFields({__proto__: null, data: ''}, port, [port])));
   });
   natives.keep((data, connection) => {
     const port = mapGet(ports, connection);
-    if (port) { dispatch(port, trustedEvent('MessageEvent', 'message', {}, messageFields({data}))); }
+    if (port) { dispatch(port, trustedEvent('MessageEvent', 'message', kNoInit, messageFields({__proto__: null, data}))); }
   });
 } else {
   const post = (message, transfer) => { natives.post(message, transfer); };
@@ -544,6 +553,6 @@ if (kind === 'shared') {
     }));
   }
   natives.keep(data => {
-    dispatch(global, trustedEvent('MessageEvent', 'message', {}, messageFields({data})));
+    dispatch(global, trustedEvent('MessageEvent', 'message', kNoInit, messageFields({__proto__: null, data})));
   });
 }
