@@ -241,26 +241,32 @@ BENCHMARK_CAPTURE(LoadLibraryPage, choices, "choices.html")
 BENCHMARK_CAPTURE(LoadLibraryPage, tom_select, "tom-select.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Loads the page at `path` (below the source root) with its line
+// `constant` (say "const depth = 50000;") set to the benchmark's argument.
+void LoadPageWithConstant(benchmark::State& state, const char* path, std::string_view constant) {
+  std::string html;
+  if (!base::ReadFileToString(base::FilePath(base::test::SourceRoot()).Append(path), &html)) {
+    state.SkipWithError("the page is missing");
+    return;
+  }
+  const size_t at = html.find(constant);
+  const size_t equals = constant.find("= ");
+  if (at == std::string::npos || equals == std::string_view::npos) {
+    state.SkipWithError("the page no longer sets its constant");
+    return;
+  }
+  html.replace(at, constant.size(),
+               std::string(constant.substr(0, equals + 2)) + std::to_string(state.range(0)) + ";");
+  LoadHtml(state, html);
+}
+
 // The library pages' deep tree (deep-tree.html) at the depth given: built
 // a child at a time under a subtree observer, serialised, cloned, queried,
 // walked and removed. Linear in the depth: 50,000 levels cost five times
 // 10,000, not twenty-five.
 void BM_DeepTree(benchmark::State& state) {
-  std::string html;
-  if (!base::ReadFileToString(base::FilePath(base::test::SourceRoot())
-                                  .Append("platform/renderer/test/library_pages/deep-tree.html"),
-                              &html)) {
-    state.SkipWithError("the page is missing");
-    return;
-  }
-  constexpr std::string_view kDepth = "const depth = 50000;";
-  const size_t at = html.find(kDepth);
-  if (at == std::string::npos) {
-    state.SkipWithError("the page no longer sets its depth");
-    return;
-  }
-  html.replace(at, kDepth.size(), "const depth = " + std::to_string(state.range(0)) + ";");
-  LoadHtml(state, html);
+  LoadPageWithConstant(state, "platform/renderer/test/library_pages/deep-tree.html",
+                       "const depth = 50000;");
 }
 BENCHMARK(BM_DeepTree)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -269,21 +275,7 @@ BENCHMARK(BM_DeepTree)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->U
 // by index and by for-of, as many rounds as given. Rounds 0 is the page's
 // building alone; the rest is the lists' reading.
 void BM_NodeLists(benchmark::State& state) {
-  std::string html;
-  if (!base::ReadFileToString(
-          base::FilePath(base::test::SourceRoot()).Append("bench/renderer/pages/node-lists.html"),
-          &html)) {
-    state.SkipWithError("the page is missing");
-    return;
-  }
-  constexpr std::string_view kRounds = "const rounds = 10;";
-  const size_t at = html.find(kRounds);
-  if (at == std::string::npos) {
-    state.SkipWithError("the page no longer sets its rounds");
-    return;
-  }
-  html.replace(at, kRounds.size(), "const rounds = " + std::to_string(state.range(0)) + ";");
-  LoadHtml(state, html);
+  LoadPageWithConstant(state, "bench/renderer/pages/node-lists.html", "const rounds = 10;");
 }
 BENCHMARK(BM_NodeLists)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 

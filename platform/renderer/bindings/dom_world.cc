@@ -2403,6 +2403,20 @@ bool FormReset(JSContext* cx, JS::CallArgs&, dom::Element* form) {
   return true;
 }
 
+// An element's live list of `kElementsOf(element)`, the same each time.
+template <std::vector<dom::Element*> (*kElementsOf)(const dom::Element&)>
+bool ReturnElementsList(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                        NodeListInterface interface, Liveness liveness = Liveness::kTreeChanges) {
+  static constexpr char kKey = 0;
+  return ReturnSameLiveNodeList(cx, args, World(cx), element, &kKey, interface,
+                                [](dom::Node& root, std::vector<dom::Node*>& out) {
+                                  for (dom::Element* found : kElementsOf(*root.AsElement())) {
+                                    out.push_back(found);
+                                  }
+                                },
+                                liveness);
+}
+
 // --- labels ---
 
 bool GetLabels(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
@@ -2410,14 +2424,7 @@ bool GetLabels(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
     args.rval().setNull();
     return true;
   }
-  static constexpr char kLabelsKey = 0;
-  return ReturnSameLiveNodeList(cx, args, World(cx), element, &kLabelsKey,
-                                NodeListInterface::kNodeList,
-                                [](dom::Node& root, std::vector<dom::Node*>& out) {
-                                  for (dom::Element* label : dom::LabelsOf(*root.AsElement())) {
-                                    out.push_back(label);
-                                  }
-                                });
+  return ReturnElementsList<&dom::LabelsOf>(cx, args, element, NodeListInterface::kNodeList);
 }
 
 dom::Element* LabelControl(dom::Element* label) {
@@ -2436,14 +2443,8 @@ std::string SelectType(dom::Element* select) {
 }
 
 bool SelectOptionsGetter(JSContext* cx, JS::CallArgs& args, dom::Element* select) {
-  static constexpr char kOptionsKey = 0;
-  return ReturnSameLiveNodeList(cx, args, World(cx), select, &kOptionsKey,
-                                NodeListInterface::kHTMLOptionsCollection,
-                                [](dom::Node& root, std::vector<dom::Node*>& out) {
-                                  for (dom::Element* option : dom::SelectOptions(*root.AsElement())) {
-                                    out.push_back(option);
-                                  }
-                                });
+  return ReturnElementsList<&dom::SelectOptions>(cx, args, select,
+                                                 NodeListInterface::kHTMLOptionsCollection);
 }
 
 uint32_t SelectOptionCount(dom::Element* select) {
@@ -2470,15 +2471,9 @@ bool SetSelectOptionCount(JSContext*, JS::CallArgs&, dom::Element* select, uint3
 // Live over what is selected, which no tree change tells of: read anew
 // at each use.
 bool GetSelectedOptions(JSContext* cx, JS::CallArgs& args, dom::Element* select) {
-  static constexpr char kSelectedOptionsKey = 0;
-  return ReturnSameLiveNodeList(cx, args, World(cx), select, &kSelectedOptionsKey,
-                                NodeListInterface::kHTMLCollection,
-                                [](dom::Node& root, std::vector<dom::Node*>& out) {
-                                  for (dom::Element* option : dom::SelectedOptions(*root.AsElement())) {
-                                    out.push_back(option);
-                                  }
-                                },
-                                Liveness::kEveryRead);
+  return ReturnElementsList<&dom::SelectedOptions>(cx, args, select,
+                                                   NodeListInterface::kHTMLCollection,
+                                                   Liveness::kEveryRead);
 }
 
 int32_t SelectSelectedIndex(dom::Element* select) {

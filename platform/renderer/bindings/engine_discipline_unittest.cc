@@ -183,6 +183,24 @@ TEST_F(EngineDisciplineTest, ALiveListFindsItsNodesAnewAfterItsDocumentWent) {
             "2,2,2,i1,moved,moved,undefined");
 }
 
+// A live list keeps its root and nothing it found: a subtree that left the
+// root is freed once no script holds it, however long the list lives.
+TEST_F(EngineDisciplineTest, ALiveListKeepsNoNodeThatLeftItsRoot) {
+  ASSERT_EQ(Run(R"(
+      var kept = document.body.childNodes, byTag = document.getElementsByTagName('section');
+      (() => {
+        const gone = document.createElement('section');
+        gone.innerHTML = '<section><p>deep</p></section>';
+        document.body.appendChild(gone);
+      })();
+      String(kept.length + byTag.length))"),
+            "4");
+  scoped_refptr<dom::Node> gone = document_->Body()->children().back();
+  ASSERT_EQ(Run("document.body.lastChild.remove(); gc(); String(kept.length + byTag.length)"), "1");
+  // Only this test's reference is left.
+  EXPECT_TRUE(gone->HasOneRef());
+}
+
 // A node no script holds and no tree holds is freed with its wrapper; one
 // in the document keeps its wrapper, and what scripts put on it, through
 // collections.

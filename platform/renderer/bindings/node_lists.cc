@@ -11,6 +11,7 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/platform_object_proxy.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
@@ -285,9 +286,9 @@ bool SetOption(JSContext* cx, NodeListState& state, uint32_t index, JS::HandleVa
   return true;
 }
 
-class NodeListHandler : public js::BaseProxyHandler {
+class NodeListHandler : public PlatformObjectProxyHandler {
  public:
-  constexpr NodeListHandler() : js::BaseProxyHandler(&kNodeListFamily) {}
+  constexpr NodeListHandler() : PlatformObjectProxyHandler(&kNodeListFamily) {}
 
   bool getOwnPropertyDescriptor(
       JSContext* cx, JS::HandleObject proxy, JS::HandleId id,
@@ -429,22 +430,6 @@ class NodeListHandler : public js::BaseProxyHandler {
     return expando ? JS_DeletePropertyById(cx, expando, id, result) : result.succeed();
   }
 
-  bool getPrototypeIfOrdinary(JSContext*, JS::HandleObject, bool* is_ordinary,
-                              JS::MutableHandleObject) const override {
-    // The prototype is the proxy's own (static): the engine never asks.
-    *is_ordinary = false;
-    return true;
-  }
-
-  bool preventExtensions(JSContext*, JS::HandleObject, JS::ObjectOpResult& result) const override {
-    return result.failCantPreventExtensions();
-  }
-
-  bool isExtensible(JSContext*, JS::HandleObject, bool* extensible) const override {
-    *extensible = true;
-    return true;
-  }
-
   bool hasOwn(JSContext* cx, JS::HandleObject proxy, JS::HandleId id, bool* bp) const override {
     if (std::optional<uint32_t> index = IndexOf(id)) {
       *bp = *index < StateOf(proxy)->size();
@@ -498,9 +483,6 @@ class NodeListHandler : public js::BaseProxyHandler {
       }
     }
   }
-
-  // The nodes are released on the main thread.
-  bool finalizeInBackground(const JS::Value&) const override { return false; }
 
   void finalize(JS::GCContext*, JSObject* proxy) const override {
     if (js::GetProxyReservedSlot(proxy, kStateSlot).isDouble()) {

@@ -11,6 +11,7 @@
 
 #include "base/memory/weak_ptr.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/platform_object_proxy.h"
 #include "renderer/bindings/node_lists.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
@@ -127,10 +128,10 @@ bool Shadowed(JSContext* cx, JS::HandleObject self, JS::HandleObject global, JS:
   return true;
 }
 
-class WindowPropertiesHandler : public js::BaseProxyHandler {
+class WindowPropertiesHandler : public PlatformObjectProxyHandler {
  public:
   static const char kFamily;
-  constexpr WindowPropertiesHandler() : js::BaseProxyHandler(&kFamily) {}
+  constexpr WindowPropertiesHandler() : PlatformObjectProxyHandler(&kFamily) {}
 
   bool getOwnPropertyDescriptor(
       JSContext* cx, JS::HandleObject proxy, JS::HandleId id,
@@ -209,24 +210,7 @@ class WindowPropertiesHandler : public js::BaseProxyHandler {
     return props.append(JS::PropertyKey::Symbol(JS::GetWellKnownSymbol(cx, JS::SymbolCode::toStringTag)));
   }
 
-  bool getPrototypeIfOrdinary(JSContext*, JS::HandleObject, bool* is_ordinary,
-                              JS::MutableHandleObject) const override {
-    *is_ordinary = false;
-    return true;
-  }
-
-  bool preventExtensions(JSContext*, JS::HandleObject, JS::ObjectOpResult& result) const override {
-    return result.failCantPreventExtensions();
-  }
-
-  bool isExtensible(JSContext*, JS::HandleObject, bool* extensible) const override {
-    *extensible = true;
-    return true;
-  }
-
   const char* className(JSContext*, JS::HandleObject) const override { return "WindowProperties"; }
-
-  bool finalizeInBackground(const JS::Value&) const override { return false; }
 
   void finalize(JS::GCContext*, JSObject* proxy) const override {
     if (js::GetProxyReservedSlot(proxy, 0).isDouble()) {
