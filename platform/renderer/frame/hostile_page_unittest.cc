@@ -621,10 +621,14 @@ use('internals', () => {
     constructor() { super(); this.internals = this.attachInternals(); }
   }
   customElements.define('x-internals', WithInternals);
-  const internals = new WithInternals().internals;
+  const host = new WithInternals(), internals = host.internals;
   internals.ariaLabel = 'L';
+  const root = host.attachShadow({mode: 'open'});
+  root.innerHTML = '<slot></slot>';
+  host.innerHTML = '<b>x</b>t';
+  const slot = root.firstChild;
   return (internals instanceof ElementInternals) + ' ' + internals.ariaLabel + ' ' + internals.role + ' ' +
-         internals;
+         internals + ' ' + slot.assignedNodes().length + ' ' + slot.assignedElements().length;
 });
 use('tags', () => '' + new XMLHttpRequest());
 use('traversal', () => {
@@ -873,7 +877,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"page-x", "3"},
       {"token-list", "a0b1 a function"},
       {"svg-dataset", "v"},
-      {"internals", "true L null [object ElementInternals]"},
+      {"internals", "true L null [object ElementInternals] 2 1"},
       {"tags", "[object XMLHttpRequest]"},
       {"traversal", "p b a true div true"},
       {"base64", "abcYWJj"},

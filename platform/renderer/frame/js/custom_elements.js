@@ -645,23 +645,29 @@ function flattened(slot, depth) {
 }
 const HTMLSlotElementOf = global.HTMLSlotElement;
 if (HTMLSlotElementOf) {
-  const slotTag = uncurry(getOwnPropertyDescriptor(HTMLSlotElementOf.prototype, 'name').get);
+  // Added when the prototype makes its own (dom.js), which few pages do.
+  const slotPrototype = HTMLSlotElementOf.prototype;
+  const slotTag = platformShared.generated(slotPrototype, 'name', 'get');
   const nodesFor = (slot, options) => {
     slotTag(slot);
     return options !== undefined && options !== null && options.flatten ? flattened(slot, 0) : assignedNodesOf(slot);
   };
-  for (const [name, elementsOnly] of [['assignedNodes', false], ['assignedElements', true]]) {
-    defineProperty(HTMLSlotElementOf.prototype, name, {__proto__: null,
-      value: {[name](options = undefined) {
-        const nodes = nodesFor(this, options);
-        const out = [];
-        for (let i = 0; i < nodes.length; ++i) {
-          if (!elementsOnly || nodeTypeNow(nodes[i]) === 1) { append(out, nodes[i]); }
-        }
-        return out;
-      }}[name],
-      writable: true, enumerable: true, configurable: true});
-  }
+  const kSlotOperations = [['assignedNodes', false], ['assignedElements', true]];
+  platformShared.afterMembers(slotPrototype, () => {
+    for (let k = 0; k < kSlotOperations.length; ++k) {
+      const name = kSlotOperations[k][0], elementsOnly = kSlotOperations[k][1];
+      defineProperty(slotPrototype, name, {__proto__: null,
+        value: {[name](options = undefined) {
+          const nodes = nodesFor(this, options);
+          const out = [];
+          for (let i = 0; i < nodes.length; ++i) {
+            if (!elementsOnly || nodeTypeNow(nodes[i]) === 1) { append(out, nodes[i]); }
+          }
+          return out;
+        }}[name],
+        writable: true, enumerable: true, configurable: true});
+    }
+  });
 }
 for (const I of [global.Element, global.Text]) {
   defineProperty(I.prototype, 'assignedSlot', {__proto__: null,
