@@ -3749,7 +3749,7 @@ DomWorld* DomWorld::Install(ScriptContext* context, dom::Document* document,
   context->set_embedder_data(std::move(owned));
   InstallNodeListProxyInformation();
   ContextScope scope(context);
-  if (!world->InstallGlobals()) {
+  if (!world->InstallGlobals() || !InstallStyleSheetInterfaces(world)) {
     JS_ClearPendingException(context->cx());
     LOG(ERROR) << "DomWorld::Install out of memory";
     return nullptr;

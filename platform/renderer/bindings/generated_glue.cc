@@ -470,6 +470,23 @@ bool CallScriptImplementation(JSContext* cx, JS::CallArgs& args, const char* key
   return JS::Call(cx, receiver, function, values, args.rval());
 }
 
+bool HasScriptImplementation(JSContext* cx, const char* key) {
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  JS::RootedValue function(cx);
+  JS::RootedValue waiting(cx);
+  // Given, or waiting for the first use of its interface.
+  const std::string_view name(key);
+  if (!context ||
+      !context->GetPrivate(std::string(kImplementationPrefix) + key, &function) ||
+      (!function.isObject() &&
+       !context->GetPrivate(std::string(kBuildPrefix) + std::string(name.substr(0, name.find('.'))),
+                            &waiting))) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  return function.isObject() || waiting.isObject();
+}
+
 bool DefineScriptImplementationNatives(ScriptContext* context, JS::HandleObject natives) {
   return context->DefineFunction(natives, "implement", 2, base::BindRepeating(&Implement)) &&
          context->DefineFunction(natives, "implementOnUse", 2,

@@ -124,6 +124,11 @@ JSObject* ThisScriptImplemented(JSContext* cx, const JS::CallArgs& args,
 bool CallScriptImplementation(JSContext* cx, JS::CallArgs& args, const char* key,
                               const JS::HandleValueArray& values);
 
+// Whether the current world's script implemented `key`, or waits to build
+// its interface's implementations on first use (the glue of a
+// [ScriptImpl, Impl=fn] member calls fn where it did neither).
+bool HasScriptImplementation(JSContext* cx, const char* key);
+
 // `this` as an element of the DOM's element interface `interface_name`
 // (or of one derived from it), else null with a TypeError thrown: the
 // brand check of a module's partial interface of an element interface.

@@ -374,6 +374,8 @@ const char* DomExceptionNameText(DomExceptionName name) {
       return "NamespaceError";
     case DomExceptionName::kTypeMismatchError:
       return "TypeMismatchError";
+    case DomExceptionName::kNotAllowedError:
+      return "NotAllowedError";
   }
   return "Error";
 }
@@ -412,6 +414,8 @@ int DomExceptionLegacyCode(DomExceptionName name) {
       return 22;
     case DomExceptionName::kDataCloneError:
       return 25;
+    case DomExceptionName::kNotAllowedError:
+      return 0;
   }
   return 0;
 }

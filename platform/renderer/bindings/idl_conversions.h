@@ -239,6 +239,7 @@ enum class DomExceptionName {
   kNoModificationAllowedError,  // 7
   kNamespaceError,              // 14
   kTypeMismatchError,           // 17
+  kNotAllowedError,             // no legacy code
 };
 const char* DomExceptionNameText(DomExceptionName name);
 int DomExceptionLegacyCode(DomExceptionName name);

@@ -2,6 +2,8 @@
 
 #include <js/Array.h>
 #include <js/Object.h>
+#include <js/Promise.h>
+#include <js/PropertySpec.h>
 
 #include <algorithm>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/css_color.h"
@@ -86,15 +89,6 @@ T* SlotOfThis(JSContext* cx, const JS::CallArgs& args, const JSClass* cls) {
     return nullptr;
   }
   return JS::GetMaybePtrFromReservedSlot<T>(&args.thisv().toObject(), 0);
-}
-
-bool ReturnString(JSContext* cx, JS::CallArgs& args, std::string_view text) {
-  JSString* string = NewString(cx, text);
-  if (!string) {
-    return false;
-  }
-  args.rval().setString(string);
-  return true;
 }
 
 JSObject* NewObjectOf(JSContext* cx, DomWorld* world, const JSClass* cls,
@@ -603,7 +597,80 @@ dom::StyleSheet* ThisSheet(JSContext* cx, const JS::CallArgs& args) {
   return SlotOfThis<dom::StyleSheet>(cx, args, &kSheetClass);
 }
 
-bool ConstructSheet(JSContext* cx, JS::CallArgs& args, const CSSStyleSheetInit&) {
+bool SheetType(JSContext* cx, JS::CallArgs& args, dom::StyleSheet*) {
+  return ReturnString(cx, args, "text/css");
+}
+
+namespace {
+
+// The <style> or <link> whose sheet `sheet` is in the world's document, or
+// null (a constructed sheet, or one whose element left).
+dom::Element* OwnerOf(JSContext* cx, const dom::StyleSheet* sheet) {
+  DomWorld* world = DomWorld::FromCurrentRealm(cx);
+  if (!world || sheet->constructed()) {
+    return nullptr;
+  }
+  for (const auto& [element, owned] : world->document()->ElementStyleSheets()) {
+    if (owned == sheet) {
+      return element;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool SheetHref(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self) {
+  // A linked sheet's location is its URL; a <style>'s has none.
+  if (self->location().empty()) {
+    args.rval().setNull();
+    return true;
+  }
+  return ReturnString(cx, args, self->location());
+}
+
+bool SheetOwnerNode(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self) {
+  dom::Element* owner = OwnerOf(cx, self);
+  JSObject* wrapper = owner ? DomWorld::FromCurrentRealm(cx)->Wrap(owner) : nullptr;
+  if (owner && !wrapper) {
+    return false;
+  }
+  args.rval().setObjectOrNull(wrapper);
+  return true;
+}
+
+bool SheetParentStyleSheet(JSContext*, JS::CallArgs& args, dom::StyleSheet*) {
+  args.rval().setNull();
+  return true;
+}
+
+bool SheetTitle(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self) {
+  dom::Element* owner = OwnerOf(cx, self);
+  const std::string* title = owner ? owner->GetAttribute("title") : nullptr;
+  if (!title || title->empty()) {
+    args.rval().setNull();
+    return true;
+  }
+  return ReturnString(cx, args, *title);
+}
+
+bool SheetDisabled(JSContext*, JS::CallArgs& args, dom::StyleSheet* self) {
+  args.rval().setBoolean(self->disabled());
+  return true;
+}
+
+bool SetSheetDisabled(JSContext*, JS::CallArgs&, dom::StyleSheet* self, bool disabled) {
+  self->set_disabled(disabled);
+  return true;
+}
+
+bool SheetOwnerRule(JSContext*, JS::CallArgs& args, dom::StyleSheet*) {
+  // Imported sheets are not handed out: no sheet a page holds has one.
+  args.rval().setNull();
+  return true;
+}
+
+bool ConstructSheet(JSContext* cx, JS::CallArgs& args, const CSSStyleSheetInit& options) {
   DomWorld* world = DomWorld::FromCurrentRealm(cx);
   if (!world) {
     return IllegalInvocation(cx);
@@ -611,6 +678,8 @@ bool ConstructSheet(JSContext* cx, JS::CallArgs& args, const CSSStyleSheetInit&)
   scoped_refptr<dom::StyleSheet> sheet =
       dom::StyleSheet::Parse("", dom::StyleSheet::Origin::kAuthor);
   sheet->set_constructed();
+  sheet->set_media(options.media);
+  sheet->set_disabled(options.disabled);
   if (!world->context()->is_main_world()) {
     sheet->set_made_by_isolated_world();
   }
@@ -712,6 +781,38 @@ bool ThrowRuleEditError(JSContext* cx, dom::RuleEditError error, std::string_vie
   return false;
 }
 
+// Inserts `text` at `index` of the rules of `parent_id` (0: the sheet's
+// own), or throws the DOMException of the refusal (`what` names the
+// operation). An @import the sheet takes is fetched by the page's loader,
+// as the imports it parsed are.
+bool InsertRule(JSContext* cx, dom::StyleSheet* sheet, uint64_t parent_id, std::string_view text,
+                size_t index, std::string_view what) {
+  const dom::RuleEditError error = sheet->InsertRuleInto(parent_id, text, index);
+  if (error != dom::RuleEditError::kNone) {
+    return ThrowRuleEditError(cx, error, what, text);
+  }
+  if (parent_id == 0 && index < sheet->top_rules().size() &&
+      sheet->top_rules()[index]->type == dom::CssRule::Type::kImport) {
+    if (DomWorld* world = DomWorld::FromCurrentRealm(cx)) {
+      world->document()->DidChangeStyleSheetImports();
+    }
+  }
+  return true;
+}
+
+// Replaces the rules of a constructed sheet with those of `text`; another
+// sheet's are its element's, and refused with a NotAllowedError.
+bool ReplaceRules(JSContext* cx, dom::StyleSheet* sheet, std::string_view text,
+                  std::string_view what) {
+  if (!sheet->constructed()) {
+    return idl::ThrowDomException(cx, idl::DomExceptionName::kNotAllowedError,
+                                  "Failed to execute " + std::string(what) +
+                                      ": Can't call replace on non-constructed CSSStyleSheets.");
+  }
+  sheet->ReplaceSync(text);
+  return true;
+}
+
 // The sheet of a CSSStyleSheet object (argument 0 of the natives below),
 // or null with a TypeError thrown.
 dom::StyleSheet* SheetArgument(ScriptArguments& args) {
@@ -767,9 +868,8 @@ bool InsertRuleIntoNative(ScriptArguments& args) {
     return false;
   }
   const size_t at = IndexFrom(*index);
-  const dom::RuleEditError error = sheet->InsertRuleInto(*parent, *text, at);
-  if (error != dom::RuleEditError::kNone) {
-    return ThrowRuleEditError(args.cx(), error, *what, *text);
+  if (!InsertRule(args.cx(), sheet, *parent, *text, at, *what)) {
+    return false;
   }
   args.args().rval().setNumber(static_cast<double>(at));
   return true;
@@ -929,7 +1029,55 @@ bool RuleAtNative(ScriptArguments& args) {
   return args.ReturnValue(base::Value(RuleNode(*(*rules)[static_cast<size_t>(*index)])));
 }
 
+// replaceRules(sheet, text, what): replaceSync's edit.
+bool ReplaceRulesNative(ScriptArguments& args) {
+  dom::StyleSheet* sheet = SheetArgument(args);
+  std::optional<std::string> text = sheet ? args.DomStringAt(1) : std::nullopt;
+  std::optional<std::string> what = text ? args.DomStringAt(2) : std::nullopt;
+  if (!what) {
+    return false;
+  }
+  args.args().rval().setUndefined();
+  return ReplaceRules(args.cx(), sheet, *text, *what);
+}
+
+// sheetMedia(sheet): the text of the sheet's media list: its element's
+// media attribute, or a constructed sheet's own list.
+bool SheetMediaNative(ScriptArguments& args) {
+  dom::StyleSheet* sheet = SheetArgument(args);
+  if (!sheet) {
+    return false;
+  }
+  if (dom::Element* owner = OwnerOf(args.cx(), sheet)) {
+    const std::string* media = owner->GetAttribute("media");
+    return args.ReturnValue(base::Value(media ? *media : std::string()));
+  }
+  return args.ReturnValue(base::Value(sheet->media()));
+}
+
+// setSheetMedia(sheet, text): sets that text (the element's attribute).
+bool SetSheetMediaNative(ScriptArguments& args) {
+  dom::StyleSheet* sheet = SheetArgument(args);
+  std::optional<std::string> text = sheet ? args.DomStringAt(1) : std::nullopt;
+  if (!text) {
+    return false;
+  }
+  if (dom::Element* owner = OwnerOf(args.cx(), sheet)) {
+    owner->SetAttribute("media", *text);
+  } else {
+    sheet->set_media(*text);
+  }
+  args.args().rval().setUndefined();
+  return true;
+}
+
+#include "renderer/bindings/cssom_rule_interfaces.inc"
+
 }  // namespace
+
+bool InstallStyleSheetInterfaces(DomWorld* world) {
+  return world->InstallModuleInterfaces(kModuleInterfaces, std::size(kModuleInterfaces));
+}
 
 bool DefineStyleSheetNatives(ScriptContext* context, JS::HandleObject natives) {
   return context->DefineFunction(natives, "ruleVersion", 1,
@@ -955,7 +1103,13 @@ bool DefineStyleSheetNatives(ScriptContext* context, JS::HandleObject natives) {
          context->DefineFunction(natives, "detachRuleStyle", 1,
                                  base::BindRepeating(&DetachRuleStyleNative)) &&
          context->DefineFunction(natives, "cssSupports", 2,
-                                 base::BindRepeating(&CssSupportsNative));
+                                 base::BindRepeating(&CssSupportsNative)) &&
+         context->DefineFunction(natives, "replaceRules", 3,
+                                 base::BindRepeating(&ReplaceRulesNative)) &&
+         context->DefineFunction(natives, "sheetMedia", 1,
+                                 base::BindRepeating(&SheetMediaNative)) &&
+         context->DefineFunction(natives, "setSheetMedia", 2,
+                                 base::BindRepeating(&SetSheetMediaNative));
 }
 
 // The sheet's rules as plain objects {cssText, selectorText} (what a
@@ -974,15 +1128,8 @@ bool SheetRules(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self) {
 
 bool SheetInsertRule(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self,
                      const std::string& rule, uint32_t index) {
-  const dom::RuleEditError error = self->InsertRuleInto(0, rule, index);
-  if (error != dom::RuleEditError::kNone) {
-    return ThrowRuleEditError(cx, error, "'insertRule' on 'CSSStyleSheet'", rule);
-  }
-  if (self->top_rules()[index]->type == dom::CssRule::Type::kImport) {
-    // The page's loader fetches it, as it does the imports it parsed.
-    if (DomWorld* world = DomWorld::FromCurrentRealm(cx)) {
-      world->document()->DidChangeStyleSheetImports();
-    }
+  if (!InsertRule(cx, self, 0, rule, index, "'insertRule' on 'CSSStyleSheet'")) {
+    return false;
   }
   args.rval().setNumber(index);
   return true;
@@ -995,8 +1142,63 @@ bool SheetDeleteRule(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self, u
          ThrowRuleEditError(cx, error, "'deleteRule' on 'CSSStyleSheet'", "");
 }
 
-bool SheetReplaceSync(JSContext*, JS::CallArgs&, dom::StyleSheet* self, const std::string& text) {
-  self->ReplaceSync(text);
+bool SheetReplaceSync(JSContext* cx, JS::CallArgs&, dom::StyleSheet* self,
+                      const std::string& text) {
+  return ReplaceRules(cx, self, text, "'replaceSync' on 'CSSStyleSheet'");
+}
+
+bool SheetReplace(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self,
+                  const std::string& text) {
+  if (!ReplaceRules(cx, self, text, "'replace' on 'CSSStyleSheet'")) {
+    return false;
+  }
+  JSObject* promise = JS::CallOriginalPromiseResolve(cx, args.thisv());
+  if (!promise) {
+    return false;
+  }
+  args.rval().setObject(*promise);
+  return true;
+}
+
+// --- StyleSheetList ---------------------------------------------------------
+
+JSObject* ThisStyleSheetList(JSContext* cx, const JS::CallArgs& args) {
+  bool is_array = false;
+  if (!args.thisv().isObject()) {
+    IllegalInvocation(cx);
+    return nullptr;
+  }
+  JS::RootedObject self(cx, &args.thisv().toObject());
+  if (!JS::IsArrayObject(cx, self, &is_array)) {
+    return nullptr;
+  }
+  if (!is_array) {
+    IllegalInvocation(cx);
+    return nullptr;
+  }
+  return self;
+}
+
+bool StyleSheetListItem(JSContext* cx, JS::CallArgs& args, JSObject* self, uint32_t index) {
+  JS::RootedObject list(cx, self);
+  JS::RootedValue item(cx);
+  if (!JS_GetElement(cx, list, index, &item)) {
+    return false;
+  }
+  if (item.isUndefined()) {
+    item.setNull();
+  }
+  args.rval().set(item);
+  return true;
+}
+
+bool StyleSheetListLength(JSContext* cx, JS::CallArgs& args, JSObject* self) {
+  JS::RootedObject list(cx, self);
+  uint32_t length = 0;
+  if (!JS::GetArrayLength(cx, list, &length)) {
+    return false;
+  }
+  args.rval().setNumber(length);
   return true;
 }
 

@@ -89,18 +89,41 @@ bool TokenListToString(JSContext* cx, JS::CallArgs& args, TokenListTarget* self)
 bool TokenListSupports(JSContext* cx, JS::CallArgs& args, TokenListTarget* self,
                        const std::string& token);
 
-// --- CSSStyleSheet ---
+// --- StyleSheet and CSSStyleSheet ---
 dom::StyleSheet* ThisSheet(JSContext* cx, const JS::CallArgs& args);
+bool SheetType(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self);
+bool SheetHref(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self);
+bool SheetOwnerNode(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self);
+bool SheetParentStyleSheet(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self);
+bool SheetTitle(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self);
+bool SheetDisabled(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self);
+bool SetSheetDisabled(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self, bool disabled);
 bool ConstructSheet(JSContext* cx, JS::CallArgs& args, const CSSStyleSheetInit& options);
+bool SheetOwnerRule(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self);
+// What a world without the platform's scripts gets of the members whose
+// objects are the script's (cssom.idl).
 bool SheetRules(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self);
 bool SheetInsertRule(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self,
                      const std::string& rule, uint32_t index);
 bool SheetDeleteRule(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self, uint32_t index);
+bool SheetReplace(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self,
+                  const std::string& text);
 bool SheetReplaceSync(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self,
                       const std::string& text);
-// The natives of the CSSOM's rule objects (interfaces.js): the edits of
-// rules inside rules, and the version that tells a script its view of a
-// sheet's rules is stale.
+
+// --- StyleSheetList ---
+// `this` as one of document.styleSheets' arrays (an array object), or null
+// with a TypeError thrown.
+JSObject* ThisStyleSheetList(JSContext* cx, const JS::CallArgs& args);
+bool StyleSheetListItem(JSContext* cx, JS::CallArgs& args, JSObject* self, uint32_t index);
+bool StyleSheetListLength(JSContext* cx, JS::CallArgs& args, JSObject* self);
+
+// The rule interfaces (cssom_rules.idl) in `world`; false when the engine
+// ran out of memory.
+[[nodiscard]] bool InstallStyleSheetInterfaces(DomWorld* world);
+// The natives the CSSOM part of interfaces.js implements the rule
+// interfaces with: the sheet's tree of rules, the edits of it, and the
+// version that tells the script its view of a sheet's rules is stale.
 bool DefineStyleSheetNatives(ScriptContext* context, JS::HandleObject natives);
 
 // --- Window ---

@@ -372,16 +372,29 @@ std::vector<std::pair<Element*, StyleSheet*>> Document::ElementStyleSheets() con
 void Document::AuthorSheets(std::vector<const StyleSheet*>& out) const {
   if (style_elements_dirty_) {
     style_element_sheets_.clear();
+    style_element_media_.clear();
     for (const auto& [element, sheet] : ElementStyleSheets()) {
       style_element_sheets_.push_back(sheet);
+      const std::string* media = element->GetAttribute("media");
+      style_element_media_.push_back(media ? *media : std::string());
     }
     style_elements_dirty_ = false;
   }
-  for (const scoped_refptr<StyleSheet>& sheet : style_element_sheets_) {
-    AppendWithImports(sheet.get(), 0, out);
+  // A sheet applies where its media list (its element's, or a constructed
+  // sheet's own) matches, while it is not disabled.
+  const auto applies = [this](const StyleSheet& sheet, const std::string& media) {
+    return !sheet.disabled() &&
+           (media.empty() || MatchesMediaQueryList(media, media_environment_));
+  };
+  for (size_t i = 0; i < style_element_sheets_.size(); ++i) {
+    if (applies(*style_element_sheets_[i], style_element_media_[i])) {
+      AppendWithImports(style_element_sheets_[i].get(), 0, out);
+    }
   }
   for (const scoped_refptr<StyleSheet>& sheet : adopted_sheets_) {
-    out.push_back(sheet.get());
+    if (applies(*sheet, sheet->media())) {
+      out.push_back(sheet.get());
+    }
   }
 }
 
@@ -885,7 +898,7 @@ void Document::DidRemoveNode(Node* parent, Node* child, Node* previous, Node* ne
 void Document::DidChangeAttribute(Element* element, std::string_view name,
                                   const std::optional<std::string>& old_value) {
   g_tree_version.fetch_add(1, std::memory_order_relaxed);
-  if (element->HasTag("link")) {
+  if (element->HasTag("link") || (element->HasTag("style") && name == "media")) {
     style_elements_dirty_ = true;
   }
   probe::Dispatch(probe_sink_, [&](probe::PageGraphAgent* agent) {

@@ -313,9 +313,11 @@ class Document : public Node {
   std::vector<scoped_refptr<StyleSheet>> user_sheets_;
   std::vector<scoped_refptr<StyleSheet>> adopted_sheets_;
   // The page's <style> and <link> sheets, listed again after a change of
-  // the tree or a sheet.
+  // the tree, a sheet or an element's media list, with their elements'
+  // media lists (empty: all media).
   mutable bool style_elements_dirty_ = true;
   mutable std::vector<scoped_refptr<StyleSheet>> style_element_sheets_;
+  mutable std::vector<std::string> style_element_media_;
   // Tells the observers of `record`, whose target is in the tree or not.
   void NotifyMutation(const MutationRecord& record, bool in_tree);
 

@@ -717,6 +717,11 @@ RuleEditError StyleSheet::InsertRuleInto(uint64_t parent_id, std::string_view ru
     return RuleEditError::kNotFound;
   }
   const bool keyframes = parent && parent->type == Type::kKeyframes;
+  // The index is checked before the text is parsed, as CSSOM orders them.
+  std::vector<std::unique_ptr<CssRule>>& list = parent ? parent->children : top_;
+  if (index > list.size()) {
+    return RuleEditError::kIndexSize;
+  }
   // The rule stands as deep as the parent's rules: grouping rules nest only
   // so deep, however they were inserted.
   std::unique_ptr<CssRule> rule = ParseOneRule(
@@ -725,10 +730,6 @@ RuleEditError StyleSheet::InsertRuleInto(uint64_t parent_id, std::string_view ru
       parent ? by_id_[parent_id].depth + 1 : 0);
   if (!rule) {
     return RuleEditError::kSyntax;
-  }
-  std::vector<std::unique_ptr<CssRule>>& list = parent ? parent->children : top_;
-  if (index > list.size()) {
-    return RuleEditError::kIndexSize;
   }
   if (parent && !keyframes && (rule->type == Type::kImport || rule->type == Type::kNamespace)) {
     return RuleEditError::kHierarchy;

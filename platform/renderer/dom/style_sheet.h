@@ -209,6 +209,16 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   bool made_by_isolated_world() const { return made_by_isolated_world_; }
   void set_made_by_isolated_world() { made_by_isolated_world_ = true; }
 
+  // A constructed sheet's media list (CSSStyleSheetInit.media, MediaList);
+  // an element's sheet has its element's media attribute instead.
+  const std::string& media() const { return media_; }
+  void set_media(std::string media) { media_ = std::move(media); }
+
+  // A disabled sheet (StyleSheet.disabled) takes no part in the cascade,
+  // nor do the sheets it imports; its rules stay as they are.
+  bool disabled() const { return disabled_; }
+  void set_disabled(bool disabled) { disabled_ = disabled; }
+
   // Indices of the rules whose rightmost compound may match `element`
   // (by its id, classes, attributes' names and tag, plus the rules indexed
   // by none of them), in rule order.
@@ -239,6 +249,8 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   bool constructed_ = false;
   uint64_t version_ = 0;
   bool made_by_isolated_world_ = false;
+  bool disabled_ = false;
+  std::string media_;
 
   // Built on first use after a change.
   mutable bool index_valid_ = false;

@@ -733,6 +733,16 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
         {{"link first false", "link first true"},
          {"inserted 4px", "inserted 9px"},
          {"removed ", "removed 0px"}}}},
+      {"99-cssom-lists-and-refusals.html",
+       {"jsdom's style sheets refuse an index past the rules with a RangeError and a rule "
+        "that does not parse with a TypeError (CSSOM: IndexSizeError and SyntaxError), and "
+        "neither insertRule with a text of two rules nor deleteRule() without its argument "
+        "throws (SyntaxError and TypeError)",
+        {{"insert past end RangeError", "insert past end IndexSizeError"},
+         {"delete past end RangeError", "delete past end IndexSizeError"},
+         {"insert bad TypeError", "insert bad SyntaxError"},
+         {"insert two undefined", "insert two SyntaxError"},
+         {"delete none undefined", "delete none TypeError"}}}},
       {"75-live-collections.html",
        {"jsdom leaves document.currentScript null after a script that a running script "
         "inserted has run; HTML sets it back to the script that was running",

@@ -118,6 +118,11 @@ Interfaces (and "interface mixin M {...};" with "I includes M;"):
                               when left out); on a
                               member, that member alone (`this` checked
                               by the interface's [This])
+  [ScriptImpl, Impl=fn]       (on a member of a DOM interface) the
+                              script's implementation where the world's
+                              script gave one (it keeps a view of the
+                              objects the member hands out), else fn as
+                              [Impl=fn] alone would call it
   getter/setter/deleter op    (of a [ScriptImpl] interface) the operation
                               is also its named property getter, setter
                               or deleter: the script's object (a proxy)

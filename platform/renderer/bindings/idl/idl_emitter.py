@@ -8,7 +8,7 @@ their converters.
 
 import re
 
-from idl_model import PARTIAL_NODE_THIS, SCRIPT_IMPL_THIS, required_arguments
+from idl_model import PARTIAL_NODE_THIS, SCRIPT_IMPL_THIS, is_indexed_getter, required_arguments
 from idl_parser import ParseError
 
 # --- Argument conversions ----------------------------------------------------
@@ -991,6 +991,10 @@ def emit_script_impl_member(types, interface, member, label, out, this_check):
                     ['return %s(cx, argc, vp);' % glue_name(interface, member, 'get')],
                     with_args=False)
     if member['readonly']:
+        if 'PutForwards' in member['attributes']:
+            emit_native(out, glue_name(interface, member, 'set'),
+                        put_forwards_lines(this_check, member['name'],
+                                           member['attributes']['PutForwards'], name))
         return
     prefix = "Failed to set the '%s' property on '%s'" % (member['name'], label)
     body = list(this)
@@ -1018,10 +1022,59 @@ def emit_script_impl_member(types, interface, member, label, out, this_check):
     emit_native(out, glue_name(interface, member, 'set'), body)
 
 
-def put_forwards_lines(this, name, forward):
+def emit_script_or_native_member(types, interface, member, label, out, this_check):
+    """A [ScriptImpl, Impl=fn] member of a DOM interface: the world's
+    script's implementation where its script gave one (the script keeps a
+    view of the objects the member hands out), else fn, as the member
+    would be without [ScriptImpl]. Each way checks `this` and converts the
+    arguments itself."""
+    name = interface['name']
+    if 'PageGraphReported' in member['attributes'] or 'overload' in member:
+        raise ParseError('%s.%s: a member with a script and a C++ implementation is neither '
+                         'reported nor overloaded' % (name, member['name']))
+    if member['kind'] == 'attribute':
+        roles = {'get': '%s.%s.get' % (name, member['name'])}
+        if not member['readonly']:
+            roles['set'] = '%s.%s.set' % (name, member['name'])
+    elif member['kind'] == 'operation':
+        roles = {'call': '%s.%s' % (name, member['name'])}
+    else:
+        raise ParseError('%s: a constructor is C++\'s or the script\'s' % name)
+    script = []
+    emit_script_impl_member(types, interface, member, label, script, this_check)
+    # The member as C++ alone makes it: the interface with it only, and
+    # none of the interface's own extras (property attributes, factory).
+    plain = dict(member, attributes={key: value for key, value in member['attributes'].items()
+                                     if key != 'ScriptImpl'})
+    alone = dict(interface, members=[plain],
+                 attributes={key: value for key, value in interface['attributes'].items()
+                             if key not in ('CSSProperties', 'LegacyFactoryFunction')})
+    reported = dict(REPORTED_NATIVES)
+    native = []
+    emit_glue(types, alone, native)
+    REPORTED_NATIVES.clear()
+    REPORTED_NATIVES.update(reported)
+    names = [glue_name(interface, member, role) for role in ('get', 'set', 'call', 'run')]
+    for suffix, lines in (('_script', script), ('_native', native)):
+        for line in lines:
+            for native_name in names:
+                line = re.sub(r'\b%s\b' % native_name, native_name + suffix, line)
+            out.append(line)
+    for role, key in roles.items():
+        native_name = glue_name(interface, member, role)
+        out.append('bool %s(JSContext* cx, unsigned argc, JS::Value* vp) {' % native_name)
+        out.append('  return HasScriptImplementation(cx, "%s") ? %s_script(cx, argc, vp)' %
+                   (key, native_name))
+        out.append('                                     : %s_native(cx, argc, vp);' %
+                   native_name)
+        out.append('}')
+        out.append('')
+
+
+def put_forwards_lines(this, name, forward, interface_name=None):
     """A [PutForwards] setter: the value is set on the attribute's object
     (o.name = v is o.name.forward = v)."""
-    return this_lines(this) + [
+    return this_lines(this, interface_name) + [
         'JS::RootedObject receiver(cx, args.thisv().isObject() ? &args.thisv().toObject() '
         ': JS::CurrentGlobalOrNull(cx));',
         'JS::RootedValue forwarded(cx);',
@@ -1144,6 +1197,9 @@ def emit_glue(types, interface, out):
         this = attributes.get('This', interface_this)
         if member.get('static'):
             emit_static_member(types, interface, member, label, out)
+            continue
+        if 'ScriptImpl' in attributes and 'Impl' in attributes:
+            emit_script_or_native_member(types, interface, member, label, out, this)
             continue
         if (interface_this == SCRIPT_IMPL_THIS or 'ScriptImpl' in attributes or
                 (interface.get('partial') and 'ScriptImpl' in interface['attributes'])):
@@ -1520,6 +1576,11 @@ def method_entries(interface, on_instance=False):
         elif member['kind'] == 'attribute' and member.get('stringifier'):
             entries.append('    JS_FN("toString", Generated_%s_call_toString, 0, %s),' %
                            (interface['name'], flags))
+    if not on_instance and any(is_indexed_getter(member) for member in interface['members']
+                               if member['kind'] == 'operation'):
+        # An indexed list iterates as an array does: its @@iterator is
+        # Array.prototype.values.
+        entries.append('    JS_SELF_HOSTED_SYM_FN(iterator, "$ArrayValues", 0, 0),')
     return entries
 
 

@@ -64,6 +64,13 @@ def partial_this(partial, by_name):
     return PARTIAL_NODE_THIS % partial['name']
 
 
+def is_indexed_getter(member):
+    """Whether the operation is an indexed property getter: "getter T
+    item(unsigned long index)"."""
+    return (member.get('special') == ['getter'] and len(member['arguments']) == 1 and
+            member['arguments'][0]['type'] == ('unsigned long', False))
+
+
 def check(interfaces, source):
     names = set()
     by_name = {}
@@ -104,10 +111,15 @@ def check(interfaces, source):
             if (member['kind'] in ('attribute', 'operation') and 'This' not in attributes and
                     not member.get('static')):
                 needs_this = True
-            if member.get('special') and not script_impl:
-                # The object's own exotic behaviour is its script's.
+            if member.get('special') and not script_impl and not is_indexed_getter(member):
+                # The object's own exotic behaviour is its script's (an
+                # indexed one's items may be the object's own, an array's).
                 raise ParseError('%s: named properties are a [ScriptImpl] interface\'s' % where)
-            if script_impl or 'ScriptImpl' in attributes:
+            # [ScriptImpl, Impl=fn] on a member of a DOM interface: the
+            # script's where the world's script implements it, else fn's.
+            with_native = (not script_impl and not interface.get('partial') and
+                           'ScriptImpl' in attributes and 'Impl' in attributes)
+            if (script_impl or 'ScriptImpl' in attributes) and not with_native:
                 if 'Impl' in attributes or 'Get' in attributes or 'Reflect' in attributes:
                     raise ParseError('%s: a [ScriptImpl] member is its script\'s' % where)
                 continue

@@ -1084,62 +1084,45 @@ lazyGlobal(['MutationRecord'], () => {
 });
 
 // --- Style sheets ---------------------------------------------------------
-// The CSSOM's rule objects over a sheet's tree of rules (the native keeps
-// the tree; ruleVersion tells when this script's view of it is stale). A
-// rule is the same object for as long as it is in its sheet; a rule taken
-// out keeps what it last was, with no parent and no sheet.
-const CSSStyleSheetOf = global.CSSStyleSheet;
-const StyleSheet = plainInterface('StyleSheet', null);
-setPrototypeOf(CSSStyleSheetOf, StyleSheet);
-setPrototypeOf(CSSStyleSheetOf.prototype, StyleSheet.prototype);
-const sheetState = new WeakMapOf();
-const ruleState = new WeakMapOf();
-const CSSRule = plainInterface('CSSRule', null);
-const CSSGroupingRule = plainInterface('CSSGroupingRule', CSSRule);
-const CSSConditionRule = plainInterface('CSSConditionRule', CSSGroupingRule);
-const ruleClasses = {
-  __proto__: null,
-  CSSStyleRule: plainInterface('CSSStyleRule', CSSRule),
-  CSSImportRule: plainInterface('CSSImportRule', CSSRule),
-  CSSMediaRule: plainInterface('CSSMediaRule', CSSConditionRule),
-  CSSSupportsRule: plainInterface('CSSSupportsRule', CSSConditionRule),
-  CSSContainerRule: plainInterface('CSSContainerRule', CSSConditionRule),
-  CSSFontFaceRule: plainInterface('CSSFontFaceRule', CSSRule),
-  CSSPageRule: plainInterface('CSSPageRule', CSSGroupingRule),
-  CSSKeyframesRule: plainInterface('CSSKeyframesRule', CSSRule),
-  CSSKeyframeRule: plainInterface('CSSKeyframeRule', CSSRule),
-  CSSNamespaceRule: plainInterface('CSSNamespaceRule', CSSRule),
-  CSSLayerBlockRule: plainInterface('CSSLayerBlockRule', CSSGroupingRule),
-  CSSLayerStatementRule: plainInterface('CSSLayerStatementRule', CSSRule),
-};
+// The CSSOM's rule objects (cssom_rules.idl) over a sheet's tree of rules
+// (the native keeps the tree; ruleVersion tells when this script's view of
+// it is stale). A rule is the same object for as long as it is in its
+// sheet; a rule taken out keeps what it last was, with no parent and no
+// sheet. The glue has checked `this` (an object branded here as one of the
+// member's interface, or a sheet) and converted the arguments before any
+// of this runs. The implementations are built when a page first calls a
+// sheet's member here (no object of the rule interfaces exists before).
+const sheetRuleNames = ['CSSStyleRule', 'CSSImportRule', 'CSSMediaRule', 'CSSSupportsRule',
+                        'CSSContainerRule', 'CSSFontFaceRule', 'CSSPageRule', 'CSSKeyframesRule',
+                        'CSSKeyframeRule', 'CSSNamespaceRule', 'CSSLayerBlockRule',
+                        'CSSLayerStatementRule'];
+// The prototypes, taken before a page can replace the interface objects.
+const ruleProtos = {__proto__: null};
+for (let i = 0; i < sheetRuleNames.length; ++i) { ruleProtos[sheetRuleNames[i]] = global[sheetRuleNames[i]].prototype; }
+const CSSRuleListProto = global.CSSRuleList.prototype, MediaListProto = global.MediaList.prototype;
 const ruleTypes = {__proto__: null, CSSStyleRule: 1, CSSImportRule: 3, CSSMediaRule: 4, CSSFontFaceRule: 5,
                    CSSPageRule: 6, CSSKeyframesRule: 7, CSSKeyframeRule: 8, CSSNamespaceRule: 10,
                    CSSSupportsRule: 12};
-const CSSRuleList = plainInterface('CSSRuleList', null);
-const MediaList = plainInterface('MediaList', null);
-constants(CSSRule, {STYLE_RULE: 1, CHARSET_RULE: 2, IMPORT_RULE: 3, MEDIA_RULE: 4, FONT_FACE_RULE: 5,
-                    PAGE_RULE: 6, KEYFRAMES_RULE: 7, KEYFRAME_RULE: 8, MARGIN_RULE: 9, NAMESPACE_RULE: 10,
-                    COUNTER_STYLE_RULE: 11, SUPPORTS_RULE: 12, FONT_FEATURE_VALUES_RULE: 14});
-const sheetInsertRule = CSSStyleSheetOf.prototype.insertRule;
-const sheetDeleteRule = CSSStyleSheetOf.prototype.deleteRule;
-const sheetReplaceSync = CSSStyleSheetOf.prototype.replaceSync;
 const ruleVersion = natives.ruleVersion, insertRuleInto = natives.insertRuleInto;
 const deleteRuleFrom = natives.deleteRuleFrom, deleteKeyframe = natives.deleteKeyframe;
 const setRulePrelude = natives.setRulePrelude, setRuleMedia = natives.setRuleMedia;
 const ruleStyle = natives.ruleStyle, detachRuleStyle = natives.detachRuleStyle;
-const setStyleCssText = uncurry(getOwnPropertyDescriptor(global.CSSStyleDeclaration.prototype, 'cssText').set);
-
 const ruleText = natives.ruleText, ruleAt = natives.ruleAt, ruleTree = natives.ruleTree;
+const replaceRules = natives.replaceRules, sheetMedia = natives.sheetMedia, setSheetMedia = natives.setSheetMedia;
+const brand = natives.brand;
+const sheetState = new WeakMapOf();
+const ruleState = new WeakMapOf();
 
 // A live list: its indices are redefined whenever the rules it shows change.
 const ruleListState = new WeakMapOf();
 function newRuleList(sheet) {
-  const list = objectCreate(CSSRuleList.prototype);
+  const list = objectCreate(CSSRuleListProto);
+  brand('CSSRuleList', list);
   weakMapSet(ruleListState, list, {__proto__: null, sheet, items: []});
   return list;
 }
 const defineItem = (list, i, item) =>
-  defineProperty(list, i, {value: item, writable: false, enumerable: true, configurable: true});
+  defineProperty(list, i, {__proto__: null, value: item, writable: false, enumerable: true, configurable: true});
 // The list shows `items` from index `from` on (the indices before it are
 // as they were).
 function setListItems(list, items, from = 0) {
@@ -1149,15 +1132,10 @@ function setListItems(list, items, from = 0) {
   state.items = items;
 }
 const listItems = list => {
-  const state = stateOf(ruleListState, list, 'CSSRuleList');
+  const state = weakMapGet(ruleListState, list);
   if (state.sheet) { refresh(state.sheet); }
   return state.items;
 };
-members(CSSRuleList.prototype, {
-  item(index) { const found = listItems(this)[index >>> 0]; return found === undefined ? null : found; },
-  get length() { return listItems(this).length; },
-});
-defineProperty(CSSRuleList.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
 
 const holdsRules = kind => kind !== 'CSSStyleRule' && kind !== 'CSSImportRule' && kind !== 'CSSNamespaceRule' &&
                            kind !== 'CSSFontFaceRule' && kind !== 'CSSKeyframeRule' && kind !== 'CSSLayerStatementRule';
@@ -1166,7 +1144,8 @@ const holdsRules = kind => kind !== 'CSSStyleRule' && kind !== 'CSSImportRule' &
 function ruleObject(view, sheet, node, parent, seen) {
   let made = mapGet(view.byId, node.id);
   if (made === undefined) {
-    made = objectCreate(ruleClasses[node.kind].prototype);
+    made = objectCreate(ruleProtos[node.kind]);
+    brand(node.kind, made);
     weakMapSet(ruleState, made, {__proto__: null, node, sheet, parent, list: null, media: null, style: null, text: ''});
   }
   const state = weakMapGet(ruleState, made);
@@ -1202,7 +1181,7 @@ function detach(made, top) {
 function viewOf(sheet) {
   let view = weakMapGet(sheetState, sheet);
   if (!view) {
-    view = {__proto__: null, version: -1, byId: new MapOf(), list: null};
+    view = {__proto__: null, version: -1, byId: new MapOf(), list: null, media: null};
     view.list = newRuleList(sheet);
     weakMapSet(sheetState, sheet, view);
   }
@@ -1280,94 +1259,52 @@ function deleteThrough(sheet, parent, index, native) {
 }
 // A rule's state, its sheet's view brought up to date first.
 const rule = self => {
-  const state = stateOf(ruleState, self, 'CSSRule');
+  const state = weakMapGet(ruleState, self);
   if (state.sheet) { refresh(state.sheet); }
-  return state;
-};
-const ruleOf = (self, interfaceName) => {
-  const state = rule(self);
-  if (state.node.kind !== interfaceName && !(interfaceName === 'CSSGroupingRule' && state.list &&
-                                             state.node.kind !== 'CSSKeyframesRule')) {
-    throw new TypeErrorOf('Illegal invocation: not a ' + interfaceName);
-  }
   return state;
 };
 // The edits of a rule whose own rules they change.
 const gone = what => domError('InvalidStateError', 'Failed to execute ' + what + ': the rule is no longer in a sheet.');
 function insertInto(self, state, text, index, what) {
   if (!state.sheet) { throw gone(what); }
-  const sheet = state.sheet, id = state.node.id, at = index >>> 0;
-  return editRules(sheet, self, () => ({index: insertRuleInto(sheet, id, StringOf(text), at, what)}), true).index;
+  const sheet = state.sheet, id = state.node.id;
+  return editRules(sheet, self, () => ({index: insertRuleInto(sheet, id, text, index, what)}), true).index;
 }
 function deleteFrom(self, state, index, what) {
   if (!state.sheet) { throw gone(what); }
-  const sheet = state.sheet, id = state.node.id, at = index >>> 0;
-  deleteThrough(sheet, self, at, () => deleteRuleFrom(sheet, id, at, what));
+  const sheet = state.sheet, id = state.node.id;
+  deleteThrough(sheet, self, index, () => deleteRuleFrom(sheet, id, index, what));
 }
-const requireArgs = (args, count, what) => {
-  if (args.length < count) {
-    throw new TypeErrorOf('Failed to execute ' + what + ': ' + count + ' argument' + (count > 1 ? 's' : '') +
-                          ' required, but only ' + args.length + ' present.');
-  }
-};
 
-members(CSSRule.prototype, {
-  get cssText() {
-    const state = rule(this);
-    if (!state.sheet) { return state.text; }
-    const text = ruleText(state.sheet, state.node.id);
-    return text === null ? state.text : text;
-  },
-  // Setting a rule's text does nothing, as CSSOM has it.
-  set cssText(value) { rule(this); },
-  get parentRule() { return rule(this).parent; },
-  get parentStyleSheet() { return rule(this).sheet; },
-  get type() { const found = ruleTypes[rule(this).node.kind]; return found === undefined ? 0 : found; },
-});
-members(ruleClasses.CSSStyleRule.prototype, {
-  get selectorText() { return ruleOf(this, 'CSSStyleRule').node.prelude; },
-  set selectorText(value) {
-    const state = ruleOf(this, 'CSSStyleRule');
-    // A selector that does not parse leaves the rule as it was.
-    if (state.sheet && setRulePrelude(state.sheet, state.node.id, StringOf(value))) { refresh(state.sheet); }
-  },
-});
-members(CSSGroupingRule.prototype, {
-  get cssRules() { return ruleOf(this, 'CSSGroupingRule').list; },
-  insertRule(text, index = 0) {
-    const what = "'insertRule' on 'CSSGroupingRule'";
-    requireArgs(arguments, 1, what);
-    return insertInto(this, ruleOf(this, 'CSSGroupingRule'), text, index, what);
-  },
-  deleteRule(index) {
-    const what = "'deleteRule' on 'CSSGroupingRule'";
-    requireArgs(arguments, 1, what);
-    deleteFrom(this, ruleOf(this, 'CSSGroupingRule'), index, what);
-  },
-});
-members(CSSConditionRule.prototype, {
-  get conditionText() {
-    const state = rule(this);
-    if (state.node.kind !== 'CSSMediaRule' && state.node.kind !== 'CSSSupportsRule' && state.node.kind !== 'CSSContainerRule') {
-      throw new TypeErrorOf('Illegal invocation: not a CSSConditionRule');
-    }
-    return state.node.prelude;
-  },
-});
-// A rule's media list: its text, read only here.
+// A media list: of a rule (@media, @import: the rule's state) or of a
+// sheet (its element's media attribute, or a constructed sheet's own).
+// Its items are its own indices too, brought up to date whenever one of
+// its members reads the list.
 const mediaListState = new WeakMapOf();
+function newMediaList(state) {
+  const list = objectCreate(MediaListProto);
+  brand('MediaList', list);
+  weakMapSet(mediaListState, list, state);
+  syncMediaItems(list, mediaItems(list));
+  return list;
+}
 function mediaListOf(state) {
-  if (!state.media) {
-    state.media = objectCreate(MediaList.prototype);
-    weakMapSet(mediaListState, state.media, state);
-  }
+  if (!state.media) { state.media = newMediaList({__proto__: null, rule: state, sheet: null, shown: 0}); }
   return state.media;
 }
 const mediaText = list => {
-  const state = stateOf(mediaListState, list, 'MediaList');
-  if (state.sheet) { refresh(state.sheet); }
-  return state.node.kind === 'CSSImportRule' ? state.node.extra : state.node.prelude;
+  const state = weakMapGet(mediaListState, list);
+  if (state.sheet) { return sheetMedia(state.sheet); }
+  const owner = state.rule;
+  if (owner.sheet) { refresh(owner.sheet); }
+  return owner.node.kind === 'CSSImportRule' ? owner.node.extra : owner.node.prelude;
 };
+function syncMediaItems(list, items) {
+  const state = weakMapGet(mediaListState, list);
+  for (let i = items.length; i < state.shown; ++i) { delete list[i]; }
+  for (let i = 0; i < items.length; ++i) { defineItem(list, i, items[i]); }
+  state.shown = items.length;
+}
 const mediaItems = list => {
   const text = mediaText(list);
   const items = [];
@@ -1383,8 +1320,13 @@ const mediaItems = list => {
   }
   return items;
 };
+const liveMediaItems = list => {
+  const items = mediaItems(list);
+  syncMediaItems(list, items);
+  return items;
+};
 // Writes the list's text (or its items, comma-joined) to its rule, while
-// the rule is in a sheet.
+// the rule is in a sheet, or to its sheet.
 const writeMedia = (list, text) => {
   if (typeof text !== 'string') {
     let joined = '';
@@ -1392,182 +1334,195 @@ const writeMedia = (list, text) => {
     text = joined;
   }
   const state = weakMapGet(mediaListState, list);
-  if (state.sheet && setRuleMedia(state.sheet, state.node.id, text)) { refresh(state.sheet); }
+  if (state.sheet) {
+    setSheetMedia(state.sheet, text);
+  } else if (state.rule.sheet && setRuleMedia(state.rule.sheet, state.rule.node.id, text)) {
+    refresh(state.rule.sheet);
+  }
+  liveMediaItems(list);
 };
-members(MediaList.prototype, {
-  get mediaText() { return mediaText(this); },
-  set mediaText(value) { mediaText(this); writeMedia(this, StringOf(value)); },
-  get length() { return mediaItems(this).length; },
-  item(index) { const found = mediaItems(this)[index >>> 0]; return found === undefined ? null : found; },
-  appendMedium(medium) {
-    const items = mediaItems(this), text = stringTrim(StringOf(medium));
-    if (text === '' || arrayIncludes(items, text)) { return; }
-    append(items, text);
-    writeMedia(this, items);
-  },
-  deleteMedium(medium) {
-    const items = mediaItems(this), index = arrayIndexOf(items, stringTrim(StringOf(medium)));
-    if (index < 0) { throw domError('NotFoundError', "Failed to execute 'deleteMedium' on 'MediaList': The medium is not in the list."); }
-    removeAt(items, index);
-    writeMedia(this, items);
-  },
-  toString() { return mediaText(this); },
-});
+
 // The block of a rule that has one, as a CSSStyleDeclaration over the
 // rule in its sheet (the same object for as long as the rule lives).
-function ruleStyleOf(self, interfaceName) {
-  const state = ruleOf(self, interfaceName);
+function ruleStyleOf(self) {
+  const state = rule(self);
   if (!state.style) { state.style = ruleStyle(state.sheet, state.node.id); }
   return state.style;
 }
-for (const name of ['CSSStyleRule', 'CSSPageRule', 'CSSKeyframeRule', 'CSSFontFaceRule']) {
-  members(ruleClasses[name].prototype, {
-    get style() { return ruleStyleOf(this, name); },
-    set style(value) { setStyleCssText(ruleStyleOf(this, name), value); },
-  });
+const styleMember = {get style() { return ruleStyleOf(this); }};
+const prelude = self => rule(self).node.prelude;
+const keyframes = self => rule(self);
+function splitNames(text) {
+  const names = [];
+  let start = 0;
+  for (let i = 0; i <= text.length; ++i) {
+    if (i === text.length || text[i] === ',') { append(names, stringTrim(stringSlice(text, start, i))); start = i + 1; }
+  }
+  return names;
 }
-members(ruleClasses.CSSMediaRule.prototype, { get media() { return mediaListOf(ruleOf(this, 'CSSMediaRule')); } });
-members(ruleClasses.CSSContainerRule.prototype, {
-  get containerName() {
-    const text = ruleOf(this, 'CSSContainerRule').node.prelude;
-    const open = stringIndexOf(text, '(');
-    return open > 0 ? stringTrim(stringSlice(text, 0, open)) : '';
-  },
-  get containerQuery() {
-    const text = ruleOf(this, 'CSSContainerRule').node.prelude;
-    const open = stringIndexOf(text, '(');
-    return open >= 0 ? stringSlice(text, open) : text;
-  },
-});
-members(ruleClasses.CSSImportRule.prototype, {
-  get href() { return ruleOf(this, 'CSSImportRule').node.prelude; },
-  get media() { return mediaListOf(ruleOf(this, 'CSSImportRule')); },
-  get styleSheet() { ruleOf(this, 'CSSImportRule'); return null; },
-  get layerName() { ruleOf(this, 'CSSImportRule'); return null; },
-  get supportsText() { ruleOf(this, 'CSSImportRule'); return null; },
-});
-members(ruleClasses.CSSPageRule.prototype, {
-  get selectorText() { return ruleOf(this, 'CSSPageRule').node.prelude; },
-  set selectorText(value) { ruleOf(this, 'CSSPageRule'); },
-});
-members(ruleClasses.CSSNamespaceRule.prototype, {
-  get namespaceURI() { return ruleOf(this, 'CSSNamespaceRule').node.extra; },
-  get prefix() { return ruleOf(this, 'CSSNamespaceRule').node.prelude; },
-});
-members(ruleClasses.CSSLayerBlockRule.prototype, { get name() { return ruleOf(this, 'CSSLayerBlockRule').node.prelude; } });
-members(ruleClasses.CSSLayerStatementRule.prototype, {
-  get nameList() {
-    const text = ruleOf(this, 'CSSLayerStatementRule').node.prelude;
-    const names = [];
-    let start = 0;
-    for (let i = 0; i <= text.length; ++i) {
-      if (i === text.length || text[i] === ',') { append(names, stringTrim(stringSlice(text, start, i))); start = i + 1; }
-    }
-    return freeze(names);
-  },
-});
-// @keyframes: its keyframes by key text.
-const keyframes = self => ruleOf(self, 'CSSKeyframesRule');
-members(ruleClasses.CSSKeyframesRule.prototype, {
-  get name() { return keyframes(this).node.prelude; },
-  set name(value) { keyframes(this); },
-  get cssRules() { return keyframes(this).list; },
-  get length() { return listItems(keyframes(this).list).length; },
-  appendRule(text) {
-    const what = "'appendRule' on 'CSSKeyframesRule'";
-    requireArgs(arguments, 1, what);
-    const state = keyframes(this);
-    // A text that is not one keyframe is ignored.
-    try { insertInto(this, state, text, listItems(state.list).length, what); } catch (e) {
-      if (!(e instanceof DOMExceptionOf) || e.name !== 'SyntaxError') { throw e; }
-    }
-  },
-  deleteRule(key) {
-    requireArgs(arguments, 1, "'deleteRule' on 'CSSKeyframesRule'");
-    const state = keyframes(this);
-    if (state.sheet) {
+
+function buildCssom() {
+  natives.implement('CSSRuleList', {
+    item(index) { const found = listItems(this)[index]; return found === undefined ? null : found; },
+    get length() { return listItems(this).length; },
+  });
+  natives.implement('MediaList', {
+    get mediaText() { return mediaText(this); },
+    set mediaText(value) { writeMedia(this, value); },
+    get length() { return liveMediaItems(this).length; },
+    item(index) { const found = liveMediaItems(this)[index]; return found === undefined ? null : found; },
+    appendMedium(medium) {
+      const items = liveMediaItems(this), text = stringTrim(medium);
+      if (text === '' || arrayIncludes(items, text)) { return; }
+      append(items, text);
+      writeMedia(this, items);
+    },
+    deleteMedium(medium) {
+      const items = liveMediaItems(this), index = arrayIndexOf(items, stringTrim(medium));
+      if (index < 0) { throw domError('NotFoundError', "Failed to execute 'deleteMedium' on 'MediaList': The medium is not in the list."); }
+      removeAt(items, index);
+      writeMedia(this, items);
+    },
+  });
+  natives.implement('CSSRule', {
+    get cssText() {
+      const state = rule(this);
+      if (!state.sheet) { return state.text; }
+      const text = ruleText(state.sheet, state.node.id);
+      return text === null ? state.text : text;
+    },
+    // Setting a rule's text does nothing, as CSSOM has it.
+    set cssText(value) {},
+    get parentRule() { return rule(this).parent; },
+    get parentStyleSheet() { return rule(this).sheet; },
+    get type() { const found = ruleTypes[rule(this).node.kind]; return found === undefined ? 0 : found; },
+  });
+  natives.implement('CSSStyleRule', {
+    get selectorText() { return prelude(this); },
+    set selectorText(value) {
+      const state = rule(this);
+      // A selector that does not parse leaves the rule as it was.
+      if (state.sheet && setRulePrelude(state.sheet, state.node.id, value)) { refresh(state.sheet); }
+    },
+  });
+  natives.implement('CSSStyleRule', styleMember);
+  natives.implement('CSSGroupingRule', {
+    get cssRules() { return rule(this).list; },
+    insertRule(text, index) { return insertInto(this, rule(this), text, index, "'insertRule' on 'CSSGroupingRule'"); },
+    deleteRule(index) { deleteFrom(this, rule(this), index, "'deleteRule' on 'CSSGroupingRule'"); },
+  });
+  natives.implement('CSSConditionRule', { get conditionText() { return prelude(this); } });
+  natives.implement('CSSMediaRule', { get media() { return mediaListOf(rule(this)); } });
+  natives.implement('CSSContainerRule', {
+    get containerName() {
+      const text = prelude(this), open = stringIndexOf(text, '(');
+      return open > 0 ? stringTrim(stringSlice(text, 0, open)) : '';
+    },
+    get containerQuery() {
+      const text = prelude(this), open = stringIndexOf(text, '(');
+      return open >= 0 ? stringSlice(text, open) : text;
+    },
+  });
+  natives.implement('CSSImportRule', {
+    get href() { return prelude(this); },
+    get media() { return mediaListOf(rule(this)); },
+    get styleSheet() { return null; },
+    get layerName() { return null; },
+    get supportsText() { return null; },
+  });
+  natives.implement('CSSFontFaceRule', styleMember);
+  natives.implement('CSSPageRule', {
+    get selectorText() { return prelude(this); },
+    set selectorText(value) {},
+  });
+  natives.implement('CSSPageRule', styleMember);
+  natives.implement('CSSKeyframeRule', styleMember);
+  natives.implement('CSSNamespaceRule', {
+    get namespaceURI() { return rule(this).node.extra; },
+    get prefix() { return prelude(this); },
+  });
+  natives.implement('CSSLayerBlockRule', { get name() { return prelude(this); } });
+  natives.implement('CSSLayerStatementRule', { get nameList() { return freeze(splitNames(prelude(this))); } });
+  // @keyframes: its keyframes by key text.
+  natives.implement('CSSKeyframesRule', {
+    get name() { return prelude(this); },
+    set name(value) {},
+    get cssRules() { return keyframes(this).list; },
+    get length() { return listItems(keyframes(this).list).length; },
+    appendRule(text) {
+      const state = keyframes(this);
+      // A text that is not one keyframe is ignored.
+      try { insertInto(this, state, text, listItems(state.list).length, "'appendRule' on 'CSSKeyframesRule'"); } catch (e) {
+        if (!(e instanceof DOMExceptionOf) || e.name !== 'SyntaxError') { throw e; }
+      }
+    },
+    deleteRule(key) {
+      const state = keyframes(this);
+      if (!state.sheet) { return; }
       const sheet = state.sheet;
       const view = refresh(sheet);
-      const key_text = StringOf(key);
-      if (deleteKeyframe(sheet, state.node.id, key_text)) {
+      if (deleteKeyframe(sheet, state.node.id, key)) {
         // Its object goes out of the view as any rule taken out does.
         view.version = -1;
         refresh(sheet);
       }
-    }
-  },
-  findRule(key) {
-    requireArgs(arguments, 1, "'findRule' on 'CSSKeyframesRule'");
-    const state = keyframes(this);
-    const items = listItems(state.list);
-    const wanted = stringToLowerCase(stringTrim(StringOf(key)));
-    const normal = wanted === 'from' ? '0%' : wanted === 'to' ? '100%' : wanted;
-    for (let i = items.length - 1; i >= 0; --i) {
-      if (weakMapGet(ruleState, items[i]).node.prelude === normal) { return items[i]; }
-    }
-    return null;
-  },
-});
-members(ruleClasses.CSSKeyframeRule.prototype, {
-  get keyText() { return ruleOf(this, 'CSSKeyframeRule').node.prelude; },
-  set keyText(value) {
-    const state = ruleOf(this, 'CSSKeyframeRule');
-    if (!state.sheet) { return; }
-    if (!setRulePrelude(state.sheet, state.node.id, StringOf(value))) {
-      throw domError('SyntaxError', "Failed to set the 'keyText' property on 'CSSKeyframeRule': The key '" +
-                     StringOf(value) + "' is invalid and cannot be parsed");
-    }
-    refresh(state.sheet);
-  },
-});
+    },
+    findRule(key) {
+      const items = listItems(keyframes(this).list);
+      const wanted = stringToLowerCase(stringTrim(key));
+      const normal = wanted === 'from' ? '0%' : wanted === 'to' ? '100%' : wanted;
+      for (let i = items.length - 1; i >= 0; --i) {
+        if (weakMapGet(ruleState, items[i]).node.prelude === normal) { return items[i]; }
+      }
+      return null;
+    },
+  });
+  natives.implement('CSSKeyframeRule', {
+    get keyText() { return prelude(this); },
+    set keyText(value) {
+      const state = rule(this);
+      if (!state.sheet) { return; }
+      if (!setRulePrelude(state.sheet, state.node.id, value)) {
+        throw domError('SyntaxError', "Failed to set the 'keyText' property on 'CSSKeyframeRule': The key '" +
+                       value + "' is invalid and cannot be parsed");
+      }
+      refresh(state.sheet);
+    },
+  });
 
-// The sheet's own list and edits: the native's, the view refreshed after.
-function rulesOfSheet() {
-  ruleVersion(this);
-  return refresh(this).list;
-}
-for (const name of ['cssRules', 'rules']) {
-  defineProperty(CSSStyleSheetOf.prototype, name, {get: rulesOfSheet, enumerable: true, configurable: true});
-}
-members(CSSStyleSheetOf.prototype, {
-  insertRule(text, index = 0) {
-    // The native checks `this` and converts the arguments first.
-    const args = arguments;
-    const done = {index: 0};
-    ruleVersion(this);
-    return editRules(this, null, () => { done.index = ReflectApply(sheetInsertRule, this, args); return done; }, true).index;
-  },
-  deleteRule(index) {
-    const args = arguments;
-    ruleVersion(this);
-    const at = index >>> 0;
-    deleteThrough(this, null, at, () => ReflectApply(sheetDeleteRule, this, args));
-  },
-  replaceSync(text) {
-    ReflectApply(sheetReplaceSync, this, arguments);
-    refresh(this);
-  },
-  // The sheet's rules replaced at once (a constructed sheet imports
-  // nothing, so there is nothing to wait for).
-  replace(text) {
-    try {
-      ReflectApply(sheetReplaceSync, this, arguments);
+  // The sheet's own list and edits: the native's, the view following them.
+  // (A world without this script gets the glue's C++ ones.)
+  natives.implement('CSSStyleSheet', {
+    get cssRules() { return refresh(this).list; },
+    get rules() { return refresh(this).list; },
+    insertRule(text, index) {
+      return editRules(this, null, () => ({index: insertRuleInto(this, 0, text, index, "'insertRule' on 'CSSStyleSheet'")}),
+                       true).index;
+    },
+    deleteRule(index) {
+      deleteThrough(this, null, index, () => deleteRuleFrom(this, 0, index, "'deleteRule' on 'CSSStyleSheet'"));
+    },
+    replaceSync(text) {
+      replaceRules(this, text, "'replaceSync' on 'CSSStyleSheet'");
       refresh(this);
-    } catch (e) {
-      return promiseReject(e);
-    }
-    return promiseResolve(this);
-  },
-});
-members(StyleSheet.prototype, {
-  get type() { ruleVersion(this); return 'text/css'; },
-  get href() { ruleVersion(this); return null; },
-  get title() { ruleVersion(this); return null; },
-  get parentStyleSheet() { ruleVersion(this); return null; },
-});
-members(CSSStyleSheetOf.prototype, {
-  get ownerRule() { ruleVersion(this); return null; },
-});
+    },
+    // The rules replaced at once: a constructed sheet imports nothing, so
+    // there is nothing to wait for (a refusal is the promise's rejection).
+    replace(text) {
+      replaceRules(this, text, "'replace' on 'CSSStyleSheet'");
+      refresh(this);
+      return promiseResolve(this);
+    },
+  });
+  natives.implement('StyleSheet', {
+    get media() {
+      const view = viewOf(this);
+      if (!view.media) { view.media = newMediaList({__proto__: null, rule: null, sheet: this, shown: 0}); }
+      return view.media;
+    },
+  });
+}
+natives.implementOnUse(['CSSStyleSheet', 'StyleSheet'], buildCssom);
 
 // --- Navigator, screen and their parts ------------------------------------
 // The objects the window already has take their interfaces' prototypes;
@@ -1645,16 +1600,6 @@ for (const name of ['PluginArray', 'MimeTypeArray', 'Plugin']) {
     afterMembers(proto, () => defineListIterator(proto));
   }
 }
-
-const StyleSheetListPrototype = global.StyleSheetList.prototype;
-afterMembers(StyleSheetListPrototype, () => {
-  members(StyleSheetListPrototype, {
-    item(index) { const list = checkedList(this, 'StyleSheetList'); const item = list[index >>> 0]; return item === undefined ? null : item; },
-    get length() { return listLength(checkedList(this, 'StyleSheetList')); },
-  });
-  // An indexed list: iterated as an array is.
-  defineListIterator(StyleSheetListPrototype);
-});
 
 // --- Interfaces of objects nothing here makes yet ---------------------------
 // Element internals: their
