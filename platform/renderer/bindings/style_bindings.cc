@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "renderer/bindings/dom_world.h"
@@ -166,23 +167,28 @@ bool ReadProperty(JSContext* cx, JS::CallArgs& args, const StyleDeclarationTarge
   return ReturnString(cx, args, declaration ? declaration->value : "");
 }
 
-// Whether a declaration written through the CSSOM stands: one CSS drops (a
-// width of "400" with no unit, a colour no grammar reads) is dropped, as
-// the CSSOM drops what does not parse, so a page reads back what a
-// browser keeps. Properties the cascade does not know, and values with a
-// vendor-prefixed word (which the grammars do not list), stand as written.
+// Whether a declaration written through the CSSOM stands. The grammars
+// the cascade checks do not know every newer keyword and function
+// (oklch(), color-mix(), stretch...), so only a value they refuse that is
+// certainly wrong is dropped, as the CSSOM drops what does not parse: one
+// with a bare number other than 0 where the grammar wants more (a width of
+// "400") or a script's leaked "undefined", "null" or "NaN". Properties the
+// cascade does not know stand as written.
 bool DeclarationStands(std::string_view property, std::string_view value) {
-  if (!dom::IsKnownProperty(property) || dom::SupportsDeclaration(property, value)) {
+  if (!dom::IsKnownProperty(property) || dom::SupportsDeclaration(property, value) ||
+      value.find('(') != std::string_view::npos) {
     return true;
   }
-  const std::string lowered = base::ToLowerASCII(value);
-  for (std::string_view prefix : {"-webkit-", "-moz-", "-ms-", "-o-"}) {
-    const size_t at = lowered.find(prefix);
-    if (at != std::string::npos && (at == 0 || !base::IsAsciiAlpha(lowered[at - 1]))) {
-      return true;
+  for (std::string_view token : base::SplitStringPiece(value, " \t\n\r\f,/", base::TRIM_WHITESPACE,
+                                                       base::SPLIT_WANT_NONEMPTY)) {
+    const std::string lowered = base::ToLowerASCII(token);
+    double number = 0;
+    if (lowered == "undefined" || lowered == "null" || lowered.find("nan") == 0 ||
+        (base::StringToDouble(lowered, &number) && number != 0)) {
+      return false;
     }
   }
-  return false;
+  return true;
 }
 
 // Sets (or, for an empty value, removes) a declaration of a writable

@@ -26,10 +26,19 @@ TEST(InlineStyleTest, AWriteThatCssWouldDropLeavesTheStyleAsItWas) {
       {"write(s, 'width: 400; height: 200;')", ""},
       {"write(d, 'color: red; width: 5; margin: 0 auto; opacity: 0.5; line-height: 2; z-index: 2')",
        "color: red; margin: 0 auto; opacity: 0.5; line-height: 2; z-index: 2;"},
-      {"write(d, 'color: notacolor; font-size: 12; top: 3; display: flex')", "display: flex;"},
+      // Frappe Charts writes "stroke: undefined" when it has no colour.
+      {"write(d, 'color: undefined; font-size: 12; top: 3; left: NaNpx; display: flex; "
+       "margin: null')",
+       "display: flex;"},
       // A refused declaration leaves the earlier one of its property.
-      {"write(d, 'width: 10px; width: 400; color: red; color: nope')", "width: 10px; color: red;"},
-      {"(d.style.cssText = '', d.style.width = '10px', d.style.width = 'bogus',"
+      {"write(d, 'width: 10px; width: 400; color: red; color: undefined')",
+       "width: 10px; color: red;"},
+      // Newer colour functions and keywords the grammars do not read stand.
+      {"write(d, 'color: oklch(70% 0.1 200); background-color: color-mix(in srgb, red 50%, "
+       "blue); width: stretch')",
+       "color: oklch(70% 0.1 200); background-color: color-mix(in srgb, red 50%, blue); width: "
+       "stretch;"},
+      {"(d.style.cssText = '', d.style.width = '10px', d.style.width = undefined,"
        " d.style.setProperty('width', '400'), d.style.width)",
        "10px"},
       {"(d.style.cssText = '', d.style.left = 12, d.style.top = '0', [d.style.left, d.style.top,"
