@@ -49,7 +49,8 @@ const pages = [
       'tippy', 'focus-trap', 'highlight', 'i18next', 'showdown', 'rxjs', 'mobx', 'nunjucks',
       'xss', 'tree-edits', 'redom', 'cash', 'umbrella', 'linkify', 'mark',
       'prism', 'ejs', 'underscore', 'backbone', 'remarkable', 'date-fns',
-      'js-cookie', 'flatpickr', 'hotkeys', 'katex', 'imask', 'choices', 'tom-select'].map(page => join(libraryPages, page + '.html')),
+      'js-cookie', 'flatpickr', 'hotkeys', 'katex', 'imask', 'choices', 'tom-select', 'papaparse',
+      'signals', 'gridjs', 'pikaday', 'sweetalert2', 'quill', 'chartist', 'clipboard'].map(page => join(libraryPages, page + '.html')),
 ];
 // A page's promise jobs that fail once its window is closed (petite-vue's
 // next tick reads the closed document) are after the load, not timed.

@@ -8,7 +8,9 @@
 // Tippy, focus-trap, highlight.js, i18next, Showdown, RxJS, MobX, Nunjucks,
 // js-xss, the document's tree edits, RE:DOM, Cash, Umbrella JS, Linkify,
 // mark.js, Prism, EJS, Underscore, Backbone, Remarkable, date-fns,
-// JavaScript Cookie, flatpickr, hotkeys-js, KaTeX, IMask, Choices.js, Tom Select),
+// JavaScript Cookie, flatpickr, hotkeys-js, KaTeX, IMask, Choices.js, Tom Select,
+// Papa Parse, Preact Signals, Grid.js, Pikaday, SweetAlert2, Quill, htmx,
+// Chartist, clipboard.js, ApexCharts, Frappe Charts, Signature Pad),
 // their libraries served from the reference packages; and a tree 50,000
 // deep (BM_DeepTree); and lists of 10,000 nodes read whole (BM_NodeLists).
 // jsdom_page_load.mjs times jsdom on the same pages (all but the canvas and
@@ -237,6 +239,30 @@ BENCHMARK_CAPTURE(LoadLibraryPage, katex, "katex.html")
 BENCHMARK_CAPTURE(LoadLibraryPage, imask, "imask.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LoadLibraryPage, choices, "choices.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, papaparse, "papaparse.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, signals, "signals.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, gridjs, "gridjs.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, pikaday, "pikaday.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, sweetalert2, "sweetalert2.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, quill, "quill.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, htmx, "htmx.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, chartist, "chartist.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, clipboard, "clipboard.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, apexcharts, "apexcharts.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, frappe_charts, "frappe-charts.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, signature_pad, "signature-pad.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LoadLibraryPage, tom_select, "tom-select.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
