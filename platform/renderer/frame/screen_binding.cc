@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "base/strings/string_util.h"
 #include "base/values.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/media_query.h"
@@ -31,6 +33,20 @@ namespace {
 constexpr int kColorDepth = 24;
 // A world's screen; slot 0: its frame (which owns the world).
 constexpr JSClass kScreenClass = {"Screen", JSCLASS_HAS_RESERVED_SLOTS(1)};
+// A screen of getScreenDetails() (a ScreenDetailed, a Screen too); slot 0:
+// its frame.
+constexpr JSClass kScreenDetailedClass = {"ScreenDetailed", JSCLASS_HAS_RESERVED_SLOTS(1)};
+// The frame of `this` when it is an object of one of `classes`, else null
+// with a TypeError thrown.
+RenderFrame* FrameOfScreenObject(JSContext* cx, const JS::CallArgs& args,
+                                 std::initializer_list<const JSClass*> classes) {
+  const JSClass* cls = args.thisv().isObject() ? JS::GetClass(&args.thisv().toObject()) : nullptr;
+  if (!cls || std::find(classes.begin(), classes.end(), cls) == classes.end()) {
+    script::ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+    return nullptr;
+  }
+  return JS::GetMaybePtrFromReservedSlot<RenderFrame>(&args.thisv().toObject(), 0);
+}
 // Title bar and borders of the headless window.
 constexpr int kWindowFrameHeight = 85;
 
@@ -171,19 +187,19 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                   args.Return(dom::MatchesMediaQueryList(*query, MediaEnvironmentOf(frame)));
                   return true;
                 }) &&
-         define("screen", 0,
+         // A new ScreenDetailed of the frame's screen.
+         define("screenDetailed", 0,
                 [](RenderFrame* frame, script::ScriptArguments& args) {
-                  const ScreenGeometry screen = ScreenOf(frame);
-                  base::Value::Dict dict;
-                  dict.Set("width", screen.width);
-                  dict.Set("height", screen.height);
-                  dict.Set("availWidth", screen.avail_width);
-                  dict.Set("availHeight", screen.avail_height);
-                  dict.Set("availLeft", screen.avail_left);
-                  dict.Set("availTop", screen.avail_top);
-                  dict.Set("isExtended", screen.is_extended);
-                  dict.Set("isPrimary", screen.is_primary);
-                  return args.ReturnValue(base::Value(std::move(dict)));
+                  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+                  JSObject* screen =
+                      world ? world->NewPlatformObject("ScreenDetailed", &kScreenDetailedClass)
+                            : nullptr;
+                  if (!screen) {
+                    return false;
+                  }
+                  JS::SetReservedSlot(screen, 0, JS::PrivateValue(frame));
+                  args.args().rval().setObject(*screen);
+                  return true;
                 }) &&
          // A followed link with a download attribute: (href, name).
          define("download", 2,
@@ -346,11 +362,35 @@ bool EvaluateMediaQuery(std::string_view query, int viewport_width, int viewport
 }
 
 RenderFrame* ThisScreen(JSContext* cx, const JS::CallArgs& args) {
-  if (!args.thisv().isObject() || JS::GetClass(&args.thisv().toObject()) != &kScreenClass) {
-    script::ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
-    return nullptr;
-  }
-  return JS::GetMaybePtrFromReservedSlot<RenderFrame>(&args.thisv().toObject(), 0);
+  return FrameOfScreenObject(cx, args, {&kScreenClass, &kScreenDetailedClass});
+}
+
+RenderFrame* ThisScreenDetailed(JSContext* cx, const JS::CallArgs& args) {
+  return FrameOfScreenObject(cx, args, {&kScreenDetailedClass});
+}
+
+int32_t ScreenDetailedLeft(RenderFrame* frame) {
+  return ScreenOf(frame).avail_left;
+}
+
+int32_t ScreenDetailedTop(RenderFrame* frame) {
+  return ScreenOf(frame).avail_top;
+}
+
+bool ScreenDetailedIsPrimary(RenderFrame* frame) {
+  return ScreenOf(frame).is_primary;
+}
+
+bool ScreenDetailedIsInternal(RenderFrame*) {
+  return false;
+}
+
+float ScreenDetailedDevicePixelRatio(RenderFrame*) {
+  return 1;
+}
+
+std::string ScreenDetailedLabel(RenderFrame*) {
+  return "Headless screen";
 }
 
 int32_t ScreenAvailWidth(RenderFrame* frame) {
@@ -490,6 +530,7 @@ bool InstallScreen(RenderFrame* frame, script::ScriptContext* context) {
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives && InstallScreenNatives(frame, context, natives) &&
          DefineFileInputActivation(frame, context, natives) &&
+         script::DefineScriptImplementationNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kScreenScript, "screen", natives);
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "renderer/dom/media_query.h"
@@ -53,6 +54,16 @@ uint32_t ScreenPixelDepth(RenderFrame* frame);
 int32_t ScreenAvailLeft(RenderFrame* frame);
 int32_t ScreenAvailTop(RenderFrame* frame);
 bool ScreenIsExtended(RenderFrame* frame);
+// ScreenDetailed (idl/screen.idl), a Screen of getScreenDetails(): `this`
+// one of the frame's, else a TypeError; the headless screen is the
+// primary one, not built in, at a ratio of 1.
+RenderFrame* ThisScreenDetailed(JSContext* cx, const JS::CallArgs& args);
+int32_t ScreenDetailedLeft(RenderFrame* frame);
+int32_t ScreenDetailedTop(RenderFrame* frame);
+bool ScreenDetailedIsPrimary(RenderFrame* frame);
+bool ScreenDetailedIsInternal(RenderFrame* frame);
+float ScreenDetailedDevicePixelRatio(RenderFrame* frame);
+std::string ScreenDetailedLabel(RenderFrame* frame);
 
 // The window's members (declared in idl/window.idl): `self` the frame of
 // the calling world's window. Moving and resizing go through the screen

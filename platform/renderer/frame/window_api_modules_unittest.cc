@@ -241,5 +241,69 @@ TEST_F(WindowApiModulesTest, BlobFileAndFileReaderAreTheirModulesGlue) {
             "TypeError Illegal invocation");
 }
 
+// The screen module's window members: matchMedia's MediaQueryList (an
+// event target of the DOM's whose old listener members are its own),
+// Touch (its init a dictionary, its type an enum), open(), and
+// getScreenDetails' ScreenDetailed, which is a Screen.
+TEST_F(WindowApiModulesTest, TheScreenModulesWindowMembersAreItsGlue) {
+  const ExpressionCase kCases[] = {
+      {"matchMedia('(min-width: 1px)') instanceof MediaQueryList", "true"},
+      {"Object.getPrototypeOf(MediaQueryList.prototype) === EventTarget.prototype", "true"},
+      {"Object.prototype.toString.call(matchMedia(''))", "[object MediaQueryList]"},
+      {"[matchMedia('(min-width: 1px)').matches, matchMedia('(max-width: 1px)').matches,"
+       " matchMedia({toString: () => 'screen'}).media].join()",
+       "true,false,screen"},
+      {"run(() => matchMedia())", "throw:TypeError"},
+      {"run(() => matchMedia(Symbol()))", "throw:TypeError"},
+      {"run(() => matchMedia.call({}, 'x'))", "throw:TypeError:Illegal invocation"},
+      {"run(() => new MediaQueryList())", "throw:TypeError:Illegal constructor"},
+      {"run(() => getter(MediaQueryList, 'matches').call(new EventTarget()))",
+       "throw:TypeError:Illegal invocation"},
+      {"run(() => matchMedia('').addListener(5))", "throw:TypeError"},
+      {"run(() => matchMedia('').addListener())", "throw:TypeError"},
+      {"(() => { const m = matchMedia(''), seen = [], f = e => seen.push(e.type);"
+       " m.addListener(f); m.addListener(null); m.onchange = () => seen.push('h');"
+       " m.dispatchEvent(new Event('change')); m.removeListener(f);"
+       " m.dispatchEvent(new Event('change')); return seen.join(); })()",
+       "h,change,h"},
+      {"(() => { const t = new Touch({identifier: 3.9, target: document.body, clientX: 1.5,"
+       " force: 0.5}); return [t instanceof Touch, t.identifier, t.target === document.body,"
+       " t.clientX, t.clientY, t.force, t.touchType, Object.prototype.toString.call(t)].join(); })()",
+       "true,3,true,1.5,0,0.5,direct,[object Touch]"},
+      {"run(() => new Touch())", "throw:TypeError"},
+      {"run(() => new Touch({target: document.body}))", "throw:TypeError"},
+      {"run(() => new Touch({identifier: 1}))", "throw:TypeError"},
+      {"run(() => new Touch({identifier: 1, target: 5}))", "throw:TypeError"},
+      {"run(() => new Touch({identifier: 1, target: window, clientX: NaN}))", "throw:TypeError"},
+      {"run(() => new Touch({identifier: 1, target: window, touchType: 'finger'}))",
+       "throw:TypeError"},
+      {"run(() => Touch({identifier: 1, target: window}))", "throw:TypeError"},
+      {"run(() => getter(Touch, 'identifier').call({}))", "throw:TypeError:Illegal invocation"},
+      {"run(() => open(Symbol()))", "throw:TypeError"},
+      {"run(() => open.call({}, 'about:blank'))", "throw:TypeError:Illegal invocation"},
+      {"run(() => getScreenDetails.call({}))", "[object Promise]"},
+      {"Object.getPrototypeOf(ScreenDetailed.prototype) === Screen.prototype", "true"},
+      {"Object.getPrototypeOf(ScreenDetails.prototype) === EventTarget.prototype", "true"},
+      {"run(() => new ScreenDetails())", "throw:TypeError:Illegal constructor"},
+      {"run(() => getter(ScreenDetailed, 'label').call(screen))",
+       "throw:TypeError:Illegal invocation"},
+  };
+  ExpectEachExpression(site_, std::string(kSurfacePrelude) +
+                                  "const getter = (I, name) =>"
+                                  " Object.getOwnPropertyDescriptor(I.prototype, name).get;",
+                       kCases);
+  EXPECT_EQ(SettledOutcomes(site_,
+                            "[() => getScreenDetails().then(d => [d instanceof ScreenDetails,"
+                            " d.screens === d.screens, Object.isFrozen(d.screens),"
+                            " d.currentScreen === d.screens[0], d.currentScreen instanceof Screen,"
+                            " d.currentScreen.width, d.currentScreen.availHeight,"
+                            " d.currentScreen.isPrimary, d.currentScreen.label,"
+                            " d.currentScreen.devicePixelRatio].join()),"
+                            " () => getScreenDetails.call({})]",
+                            "Illegal invocation"),
+            "ok true,true,true,true,true,1920,1040,true,Headless screen,1|"
+            "TypeError Illegal invocation");
+}
+
 }  // namespace
 }  // namespace content

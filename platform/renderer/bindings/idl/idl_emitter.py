@@ -879,8 +879,10 @@ def script_dictionary_lines(types, type_name, var, target):
              '  if (!%s) {' % object_var, '    return false;', '  }']
     for member in members:
         field = '%s.%s' % (var, cpp_field(member['name']))
+        # A member without a default is an optional in its struct, a
+        # required one too (always there once converted).
         as_argument = {'name': member['name'], 'type': member['type'],
-                       'optional': member['default'] is None and not member['required'],
+                       'optional': member['default'] is None,
                        'default': member['default']}
         inner = script_value_lines(types, as_argument, field, value_var)
         inner.append('if (!JS_DefineProperty(cx, %s, "%s", %s, JSPROP_ENUMERATE)) {' %

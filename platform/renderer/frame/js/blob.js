@@ -6,7 +6,6 @@
 // page's scripts, so they use only builtins taken before them.
 const setTimeoutOf = global.setTimeout;
 const setPrototypeOfOf = Object.setPrototypeOf;
-const ownNames = Object.getOwnPropertyNames;
 const hasOwnOf = uncurry(Object.prototype.hasOwnProperty);
 const dateNow = Date.now, mathTrunc = Math.trunc, numberIsFinite = Number.isFinite;
 const EventTargetOf = global.EventTarget;
@@ -88,33 +87,6 @@ const relative = (value, size, fallback) => {
   if (value === undefined) { return fallback; }
   return value < 0 ? (size + value > 0 ? size + value : 0) : (value < size ? value : size);
 };
-// The implementation table of a class's members (for natives.implement),
-// with `extra`'s too; descriptors of no prototype (a page's getters on
-// Object.prototype are not read as their fields).
-const copyMember = (table, source, name) => {
-  const found = getOwnPropertyDescriptor(source, name);
-  const copy = objectCreate(null);
-  if (hasOwnOf(found, 'get')) {
-    copy.get = found.get;
-    copy.set = found.set;
-  } else {
-    copy.value = found.value;
-    copy.writable = found.writable;
-  }
-  copy.enumerable = found.enumerable;
-  copy.configurable = found.configurable;
-  defineProperty(table, name, copy);
-};
-const implementationOf = (Class, extra) => {
-  const table = objectCreate(null);
-  const names = ownNames(Class.prototype);
-  for (let i = 0; i < names.length; ++i) {
-    if (names[i] !== 'constructor') { copyMember(table, Class.prototype, names[i]); }
-  }
-  const more = ownNames(extra);
-  for (let i = 0; i < more.length; ++i) { copyMember(table, extra, more[i]); }
-  return table;
-};
 const prototypeOf = (newTarget, fallback) => {
   const prototype = newTarget.prototype;
   return prototype !== null && typeof prototype === 'object' ? prototype : fallback;
@@ -122,6 +94,7 @@ const prototypeOf = (newTarget, fallback) => {
 
 let newBlob, newFile, blobTypeOf = blob => '', fileNameOf = value => null, fileModifiedOf;
 const buildBlobs = once(() => {
+  const implementationOf = platformShared.implementationOf;
   class BlobImpl {
     #type;
     constructor(bytes, type) {
@@ -230,6 +203,7 @@ platformShared.makeFile = (bytes, name, options) => {
 // DOM's.
 const kReaderEvents = ['loadstart', 'progress', 'load', 'abort', 'error', 'loadend'];
 const buildReader = once(() => {
+  const implementationOf = platformShared.implementationOf;
   const ProgressEvent = platformShared.progressEvent();
   const progress = (type, loaded, total) => {
     const init = objectCreate(null);

@@ -1,95 +1,125 @@
-const mathTrunc = Math.trunc, numberIsFinite = Number.isFinite;
-const toLong = value => { const n = NumberOf(value); return numberIsFinite(n) ? mathTrunc(n) | 0 : 0; };
-const toDouble = value => { const n = NumberOf(value); return numberIsFinite(n) ? n : 0; };
-
-// The window-management interface: the screens the window may use (here
-// the one the page sees).
-class ScreenDetailed {
-  #screen;
-  constructor(screen) { this.#screen = screen; }
-  get width() { return this.#screen.width; }
-  get height() { return this.#screen.height; }
-  get availWidth() { return this.#screen.availWidth; }
-  get availHeight() { return this.#screen.availHeight; }
-  get availLeft() { return this.#screen.availLeft; }
-  get availTop() { return this.#screen.availTop; }
-  get left() { return this.#screen.availLeft; }
-  get top() { return this.#screen.availTop; }
-  get isPrimary() { return this.#screen.isPrimary; }
-  get isExtended() { return this.#screen.isExtended; }
-  get devicePixelRatio() { return 1; }
-  get label() { return 'Headless screen'; }
-}
-class ScreenDetails extends PlatformEventTarget {
-  #screens;
-  constructor(screens) { super(); this.#screens = screens; }
-  get screens() { return copyList(this.#screens); }
-  get currentScreen() { return this.#screens[0]; }
-}
-define(global, 'getScreenDetails',
-       () => promiseResolve(new ScreenDetails([new ScreenDetailed(natives.screen())])));
-
-// The window open() made: its place and size (its document loads in a tab
-// of its own, which this page does not reach).
-class OpenedWindow {
-  #geometry;
-  #closed = false;
-  constructor(geometry) { this.#geometry = geometry; }
-  get closed() { return this.#closed; }
-  get screenX() { return this.#geometry.x; }
-  get screenY() { return this.#geometry.y; }
-  get outerWidth() { return this.#geometry.width; }
-  get outerHeight() { return this.#geometry.height; }
-  close() { this.#closed = true; }
-}
-define(global, 'open', (url, target, features) => {
-  const text = value => value === undefined ? '' : StringOf(value);
-  const opened = natives.open(text(url), text(target), text(features));
-  // Refused: null; opened without an opener: null as well.
-  return opened === null || opened.noOpener ? null : new OpenedWindow(opened);
-});
-
-class MediaQueryList extends PlatformEventTarget {
-  #media;
-  constructor(media) { super(); this.#media = media; }
-  get media() { return this.#media; }
-  get matches() { return natives.matchMedia(this.#media); }
-  addListener(callback) { this.addEventListener('change', callback); }
-  removeListener(callback) { this.removeEventListener('change', callback); }
-}
-define(global, 'matchMedia', query => {
-  if (query === undefined) {
-    throw new TypeErrorOf("Failed to execute 'matchMedia' on 'Window': 1 argument required, but only 0 present.");
+// The window's screens, its open() and matchMedia(), and Touch (screen.idl:
+// the glue has checked `this` and converted the arguments), built when a
+// page first uses them (after its scripts: only builtins taken before);
+// then HTMLElement.prototype.click() and what a click does.
+const setPrototypeOfOf = Object.setPrototypeOf;
+const mathTrunc = Math.trunc;
+const EventTargetOf = global.EventTarget;
+const addListenerOf = uncurry(EventTargetOf.prototype.addEventListener);
+const removeListenerOf = uncurry(EventTargetOf.prototype.removeEventListener);
+const ScreenDetailsPrototype = global.ScreenDetails.prototype;
+const MediaQueryListPrototype = global.MediaQueryList.prototype;
+const TouchPrototype = global.Touch.prototype;
+const make = (object, prototype, name) => {
+  setPrototypeOfOf(object, prototype);
+  natives.brand(name, object);
+  return object;
+};
+// Event handlers kept by their target, by type (the glue hands an object
+// or null).
+const handlersOf = types => {
+  const members = objectCreate(null);
+  for (let i = 0; i < types.length; ++i) {
+    const type = types[i];
+    const held = new WeakMapOf();
+    defineProperty(members, 'on' + type, {__proto__: null,
+      get() { const handler = weakMapGet(held, this); return handler === undefined ? null : handler; },
+      set(handler) { weakMapSet(held, this, handler); },
+      configurable: true});
   }
-  return new MediaQueryList(StringOf(query));
-});
+  return members;
+};
 
-// Touches made by script (UIEvent, MouseEvent and PointerEvent are the
-// DOM's own).
-class Touch {
-  #target; #clientX; #clientY; #screenX; #screenY; #identifier;
-  constructor(init) {
-    if (!init || init.target === undefined || init.identifier === undefined) {
-      throw new TypeErrorOf("Failed to construct 'Touch': required member identifier is undefined.");
+const buildScreenApis = (() => {
+  let built = false;
+  return () => {
+    if (built) { return; }
+    built = true;
+    // ScreenDetails: an event target of the DOM's with the window's screens.
+    class Details extends EventTargetOf {
+      #screens;
+      constructor(screens) { super(); this.#screens = screens; }
+      get screens() { return this.#screens; }
+      get currentScreen() { return this.#screens[0]; }
     }
-    this.#identifier = toLong(init.identifier);
-    this.#target = init.target;
-    this.#clientX = toDouble(init.clientX); this.#clientY = toDouble(init.clientY);
-    this.#screenX = toDouble(init.screenX); this.#screenY = toDouble(init.screenY);
-  }
-  get identifier() { return this.#identifier; }
-  get target() { return this.#target; }
-  get clientX() { return this.#clientX; }
-  get clientY() { return this.#clientY; }
-  // Only a touch whose target is the window itself has a window here.
-  get screenX() {
-    return natives.pointerScreen(this.#target === global, false, mathTrunc(this.#clientX), mathTrunc(this.#screenX));
-  }
-  get screenY() {
-    return natives.pointerScreen(this.#target === global, true, mathTrunc(this.#clientY), mathTrunc(this.#screenY));
-  }
-}
-define(global, 'Touch', Touch);
+    const implementationOf = platformShared.implementationOf;
+    natives.implement('ScreenDetails', implementationOf(Details,
+        handlersOf(['screenschange', 'currentscreenchange'])));
+    // The window open() made: its place and size.
+    class OpenedWindow {
+      #geometry;
+      #closed = false;
+      constructor(geometry) { this.#geometry = geometry; }
+      get closed() { return this.#closed; }
+      get screenX() { return this.#geometry.x; }
+      get screenY() { return this.#geometry.y; }
+      get outerWidth() { return this.#geometry.width; }
+      get outerHeight() { return this.#geometry.height; }
+      close() { this.#closed = true; }
+    }
+    class MediaList extends EventTargetOf {
+      #media;
+      constructor(media) { super(); this.#media = media; }
+      get media() { return this.#media; }
+      get matches() { return natives.matchMedia(this.#media); }
+      addListener(callback) { addListenerOf(this, 'change', callback); }
+      removeListener(callback) { removeListenerOf(this, 'change', callback); }
+    }
+    natives.implement('MediaQueryList', implementationOf(MediaList, handlersOf(['change'])));
+    natives.implement('Window', implementationOf(null, {
+      open(url, target, features) {
+        // "" and "_blank" are a new window, as a link's target is.
+        const opened = natives.open(url, target === '_blank' ? '' : target, features);
+        // Refused: null; opened without an opener: null as well.
+        return opened === null || opened.noOpener ? null : new OpenedWindow(opened);
+      },
+      matchMedia(query) { return make(new MediaList(query), MediaQueryListPrototype, 'MediaQueryList'); },
+      getScreenDetails() {
+        const screens = freeze([natives.screenDetailed()]);
+        return promiseResolve(make(new Details(screens), ScreenDetailsPrototype, 'ScreenDetails'));
+      },
+    }));
+    // Touch: the touch's init as the glue converted it (a dictionary of
+    // its own members).
+    class TouchImpl {
+      #init;
+      constructor(init) { this.#init = init; }
+      get identifier() { return this.#init.identifier; }
+      get target() { return this.#init.target; }
+      // Only a touch whose target is the window itself has a window here.
+      get screenX() {
+        return natives.pointerScreen(this.#init.target === global, false, mathTrunc(this.#init.clientX),
+                                     mathTrunc(this.#init.screenX));
+      }
+      get screenY() {
+        return natives.pointerScreen(this.#init.target === global, true, mathTrunc(this.#init.clientY),
+                                     mathTrunc(this.#init.screenY));
+      }
+      get clientX() { return this.#init.clientX; }
+      get clientY() { return this.#init.clientY; }
+      get pageX() { return this.#init.pageX; }
+      get pageY() { return this.#init.pageY; }
+      get radiusX() { return this.#init.radiusX; }
+      get radiusY() { return this.#init.radiusY; }
+      get rotationAngle() { return this.#init.rotationAngle; }
+      get force() { return this.#init.force; }
+      get altitudeAngle() { return this.#init.altitudeAngle; }
+      get azimuthAngle() { return this.#init.azimuthAngle; }
+      get touchType() { return this.#init.touchType; }
+    }
+    natives.implement('Touch', implementationOf(TouchImpl, {
+      constructor(newTarget, init) {
+        if (init.target === null || (typeof init.target !== 'object' && typeof init.target !== 'function')) {
+          throw new TypeErrorOf("Failed to construct 'Touch': Failed to read the 'target' property from 'TouchInit': The provided value is not of type 'EventTarget'.");
+        }
+        const prototype = newTarget.prototype;
+        return make(new TouchImpl(init), prototype !== null && typeof prototype === 'object' ? prototype : TouchPrototype,
+                    'Touch');
+      },
+    }));
+  };
+})();
+natives.implementOnUse(['Window', 'ScreenDetails', 'MediaQueryList', 'Touch'], buildScreenApis);
 const PointerEventOf = global.PointerEvent;
 
 // HTMLElement.prototype.click(): a synthetic click at the element, as the

@@ -59,8 +59,8 @@ const checkedElement = (value, what) => {
   return value;
 };
 
-// The implementation table of a class's members (for natives.implement),
-// with `extra`'s too. Built when first used, after the page's scripts: only
+// The implementation table of a class's members (for natives.implement;
+// none without a class), with `extra`'s too. Built when first used, after the page's scripts: only
 // builtins taken before them, and descriptors of no prototype (a page's
 // getters on Object.prototype are not read as their fields).
 const ownNames = Object.getOwnPropertyNames;
@@ -81,7 +81,7 @@ const copyMember = (table, source, name) => {
 };
 const implementationOf = (Class, extra) => {
   const table = objectCreate(null);
-  const names = ownNames(Class.prototype);
+  const names = Class ? ownNames(Class.prototype) : [];
   for (let i = 0; i < names.length; ++i) {
     if (names[i] !== 'constructor') { copyMember(table, Class.prototype, names[i]); }
   }
@@ -89,6 +89,9 @@ const implementationOf = (Class, extra) => {
   for (let i = 0; i < more.length; ++i) { copyMember(table, extra, more[i]); }
   return table;
 };
+// The other scripts' builds use it too (they run after every script has
+// installed).
+platformShared.implementationOf = implementationOf;
 // An object that takes the prototype `new` was called with.
 const constructed = (object, newTarget, fallback, name) => {
   const prototype = newTarget.prototype;
