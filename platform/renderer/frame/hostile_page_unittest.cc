@@ -744,6 +744,12 @@ use('abort', () => {
   c.abort('r');
   return heard + ' ' + c.signal.reason + ' ' + any.reason + ' ' + AbortSignal.abort().reason.name;
 });
+use('observer', () => {
+  const o = new IntersectionObserver(() => {}, {threshold: partsOf(0, 1)});
+  o.observe(document.body);
+  const records = o.takeRecords();
+  return records.length + ' ' + records[0].isIntersecting + ' ' + o.thresholds.length;
+});
 
 // screen.js and device.js.
 use('media', () => { const m = matchMedia('(min-width: 1px)'); let heard = 0; m.addListener(() => ++heard); return m.media + ' ' + heard; });
@@ -881,6 +887,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"tags", "[object XMLHttpRequest]"},
       {"traversal", "p b a true div true"},
       {"base64", "abcYWJj"},
+      {"observer", "1 true 2"},
       {"poisoned", ""},
   });
   const std::map<std::string, int> expected = PageResults(baseline);

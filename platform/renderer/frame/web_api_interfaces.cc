@@ -39,6 +39,7 @@ namespace {
 namespace idl = script::idl;
 using script::CallScriptImplementation;
 using script::CheckScriptImplementedItems;
+using script::DomWorld;
 using script::ToScriptValueSequence;
 using script::InterfaceConstant;
 using script::IsScriptImplementedAs;

@@ -305,5 +305,86 @@ TEST_F(WindowApiModulesTest, TheScreenModulesWindowMembersAreItsGlue) {
             "TypeError Illegal invocation");
 }
 
+// requestIdleCallback's callback, focus's options and the observers'
+// callbacks, targets and options are converted by the glue; the objects
+// they hand out are of their interfaces.
+TEST_F(WindowApiModulesTest, IdleFocusAndObserversAreTheirModulesGlue) {
+  const ExpressionCase kCases[] = {
+      {"run(() => requestIdleCallback())", "throw:TypeError"},
+      {"run(() => requestIdleCallback(5))", "throw:TypeError"},
+      {"run(() => requestIdleCallback(() => {}, 5))", "throw:TypeError"},
+      {"run(() => requestIdleCallback(() => {}, {timeout: Symbol()}))", "throw:TypeError"},
+      {"run(() => requestIdleCallback.call({}, () => {}))", "throw:TypeError:Illegal invocation"},
+      {"typeof requestIdleCallback(() => {}, {timeout: 5})", "number"},
+      {"run(() => cancelIdleCallback())", "throw:TypeError"},
+      {"run(() => new IdleDeadline())", "throw:TypeError:Illegal constructor"},
+      {"run(() => IdleDeadline.prototype.timeRemaining.call({}))",
+       "throw:TypeError:Illegal invocation"},
+      {"(() => { const i = document.createElement('input'); document.body.append(i); i.focus();"
+       " return document.activeElement === i; })()",
+       "true"},
+      {"run(() => document.body.focus(5))", "throw:TypeError"},
+      {"run(() => HTMLElement.prototype.focus.call({}))", "throw:TypeError:Illegal invocation"},
+      {"run(() => HTMLElement.prototype.blur.call(document.createElementNS("
+       "'http://www.w3.org/2000/svg', 'svg')))",
+       "throw:TypeError:Illegal invocation"},
+      {"run(() => SVGElement.prototype.focus.call(document.body))", "throw:TypeError:Illegal invocation"},
+      {"run(() => Document.prototype.hasFocus.call(document.body))", "throw:TypeError:Illegal invocation"},
+      {"document.hasFocus()", "true"},
+      {"run(() => new IntersectionObserver())", "throw:TypeError"},
+      {"run(() => new IntersectionObserver(5))", "throw:TypeError"},
+      {"run(() => IntersectionObserver(() => {}))", "throw:TypeError"},
+      {"run(() => new IntersectionObserver(() => {}, 5))", "throw:TypeError"},
+      {"run(() => new IntersectionObserver(() => {}, {threshold: 2}))", "throw:RangeError"},
+      {"run(() => new IntersectionObserver(() => {}, {threshold: [0.5, NaN]}))", "throw:RangeError"},
+      {"new IntersectionObserver(() => {}, {threshold: new Set([0.25, '1'])}).thresholds.join()",
+       "0.25,1"},
+      {"run(() => new IntersectionObserver(() => {}, {rootMargin: Symbol()}))", "throw:TypeError"},
+      {"(() => { const o = new IntersectionObserver(() => {}, {threshold: [0, 0.5]});"
+       " return [o instanceof IntersectionObserver, o.rootMargin, o.root, o.thresholds.join('/'),"
+       " Object.isFrozen(o.thresholds), Object.prototype.toString.call(o)].join(); })()",
+       "true,0px 0px 0px 0px,,0/0.5,true,[object IntersectionObserver]"},
+      {"new IntersectionObserver(() => {}, {rootMargin: ' 1px  2px '}).rootMargin",
+       "1px 2px 1px 2px"},
+      {"run(() => new IntersectionObserver(() => {}).observe())", "throw:TypeError"},
+      {"run(() => new IntersectionObserver(() => {}).observe(document))", "throw:TypeError"},
+      {"run(() => new IntersectionObserver(() => {}).observe({}))", "throw:TypeError"},
+      {"run(() => IntersectionObserver.prototype.observe.call(new ResizeObserver(() => {}),"
+       " document.body))",
+       "throw:TypeError:Illegal invocation"},
+      {"(() => { const o = new IntersectionObserver(() => {}); o.observe(document.body);"
+       " const [e] = o.takeRecords(); return [e instanceof IntersectionObserverEntry,"
+       " e.target === document.body, e.isIntersecting, e.intersectionRatio,"
+       " e.boundingClientRect.width, o.takeRecords().length].join(); })()",
+       "true,true,true,1,0,0"},
+      {"run(() => new ResizeObserver())", "throw:TypeError"},
+      {"run(() => new ResizeObserver(() => {}).observe(document.body, {box: 'padding-box'}))",
+       "throw:TypeError"},
+      {"run(() => new ResizeObserver(() => {}).unobserve(5))", "throw:TypeError"},
+      {"run(() => new IntersectionObserverEntry())", "throw:TypeError:Illegal constructor"},
+      {"(() => { class Mine extends ResizeObserver {} return new Mine(() => {}) instanceof Mine; })()",
+       "true"},
+  };
+  ExpectEachExpression(site_, kSurfacePrelude, kCases);
+  // What the callbacks are given, from the task queue (a timer's: asked
+  // until both came).
+  std::string outcomes = SettledOutcomes(site_,
+                            "[() => new Promise(resolve => requestIdleCallback(function (d) {"
+                            "   resolve([d instanceof IdleDeadline, d.didTimeout,"
+                            "            d.timeRemaining() <= 50].join()); })),"
+                            " () => new Promise(resolve => { const o = new ResizeObserver("
+                            "   function (entries, observer) { const [e] = entries;"
+                            "     resolve([this === o, observer === o, e instanceof ResizeObserverEntry,"
+                            "              e.contentBoxSize[0] instanceof ResizeObserverSize,"
+                            "              e.contentBoxSize[0].inlineSize, e.contentRect.height].join()); });"
+                            "   o.observe(document.body); })]",
+                            "x");
+  for (int i = 0; i < 200 && outcomes.rfind("ok", 0) != 0; ++i) {
+    base::PlatformThread::Sleep(base::Milliseconds(5));
+    outcomes = site_.EvaluateString("outcomes[0] && outcomes[1] ? outcomes.join('|') : ''");
+  }
+  EXPECT_EQ(outcomes, "ok true,false,true|ok true,true,true,true,0,0");
+}
+
 }  // namespace
 }  // namespace content

@@ -852,6 +852,14 @@ def script_value_lines(types, argument, var, target):
         lines = ['%s.setObjectOrNull(%s);' % (target, var)]
     elif kind == 'dictionary':
         lines = script_dictionary_lines(types, type_name, var, target)
+    elif (kind == 'node' or (kind == 'interface' and type_name in types.node_interfaces)) and (
+            not optional):
+        # The node's wrapper (null for a nullable one's null).
+        lines = ['{',
+                 '  JSObject* wrapper = %s ? script::DomWorld::FromCurrentRealm(cx)->Wrap(%s) : '
+                 'nullptr;' % (var, var),
+                 '  if (%s && !wrapper) {' % var, '    return false;', '  }',
+                 '  %s.setObjectOrNull(wrapper);' % target, '}']
     else:
         raise ParseError('%s: a script implementation takes no %s (take any)' %
                          (argument['name'], type_name))

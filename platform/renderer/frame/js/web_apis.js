@@ -198,33 +198,34 @@ platformShared.signalFollowing = source => {
 // --- requestIdleCallback ------------------------------------------------------------
 
 // The page is idle between tasks: the callback runs from the task queue with
-// a deadline of up to 50 ms.
+// a deadline of up to 50 ms. The glue (idle.idl) has checked the callback
+// and converted the options and handle.
 const kIdlePeriod = 50;
-class IdleDeadline {
-  #end;
-  #didTimeout;
-  constructor(key, end, didTimeout) {
-    if (key !== kIdleKey) { illegal(); }
-    this.#end = end;
-    this.#didTimeout = didTimeout;
+const IdleDeadlinePrototype = global.IdleDeadline.prototype;
+natives.implementOnUse(['IdleDeadline', 'Window'], once(() => {
+  class Deadline {
+    #end;
+    #didTimeout;
+    constructor(end, didTimeout) {
+      this.#end = end;
+      this.#didTimeout = didTimeout;
+    }
+    get didTimeout() { return this.#didTimeout; }
+    timeRemaining() { const left = this.#end - dateNow(); return left > 0 ? left : 0; }
   }
-  get didTimeout() { return this.#didTimeout; }
-  timeRemaining() { const left = this.#end - dateNow(); return left > 0 ? left : 0; }
-}
-const kIdleKey = freeze({__proto__: null});
-defineGlobal('IdleDeadline', IdleDeadline);
-defineMissing(global, 'requestIdleCallback', function requestIdleCallback(callback, options = undefined) {
-  requireArguments(arguments, 1, "'requestIdleCallback' on 'Window'");
-  if (typeof callback !== 'function') {
-    throw new TypeErrorOf("Failed to execute 'requestIdleCallback' on 'Window': The callback provided as parameter 1 is not a function.");
-  }
-  return callFunction(setTimeoutOf, global, () => {
-    callback(new IdleDeadline(kIdleKey, dateNow() + kIdlePeriod, false));
-  }, 1);
-});
-defineMissing(global, 'cancelIdleCallback', function cancelIdleCallback(handle) {
-  callFunction(clearTimeoutOf, global, handle);
-});
+  natives.implement('IdleDeadline', implementationOf(Deadline, {}));
+  natives.implement('Window', implementationOf(null, {
+    requestIdleCallback(callback, options) {
+      return callFunction(setTimeoutOf, global, () => {
+        const deadline = new Deadline(dateNow() + kIdlePeriod, false);
+        setPrototypeOfOf(deadline, IdleDeadlinePrototype);
+        natives.brand('IdleDeadline', deadline);
+        callFunction(callback, undefined, deadline);
+      }, 1);
+    },
+    cancelIdleCallback(handle) { callFunction(clearTimeoutOf, global, handle); },
+  }));
+}));
 
 // --- CSS ------------------------------------------------------------------------
 
@@ -289,9 +290,12 @@ function focusedOf(document) {
 }
 function fireFocusEvent(target, type, bubbles, related) {
   const Constructor = global.FocusEvent || EventOf;
+  const init = objectCreate(null);
+  init.bubbles = bubbles;
+  init.relatedTarget = related;
   let event;
-  try { event = new Constructor(type, {bubbles, relatedTarget: related}); }
-  catch (e) { event = new EventOf(type, {bubbles}); }
+  try { event = new Constructor(type, init); }
+  catch (e) { event = new EventOf(type, init); }
   nodeDispatchEvent(target, event);
 }
 function moveFocus(document, next) {
@@ -308,27 +312,24 @@ function moveFocus(document, next) {
   }
 }
 const weakMapDelete = uncurry(WeakMap.prototype.delete);
-const htmlElementProto = global.HTMLElement && global.HTMLElement.prototype;
-defineMissing(htmlElementProto, 'focus', function focus() {
-  checkedElement(this, "'focus' on 'HTMLElement'");
-  if (!isConnectedOf(this) || !isFocusable(this)) { return; }
-  moveFocus(ownerDocumentOf(this), this);
-});
-defineMissing(htmlElementProto, 'blur', function blur() {
-  checkedElement(this, "'blur' on 'HTMLElement'");
-  const document = ownerDocumentOf(this);
-  if (focusedOf(document) === this) { moveFocus(document, null); }
-});
-// SVG's elements take focus as HTML's do (with a tabindex, here).
-const svgElementProto = global.SVGElement && global.SVGElement.prototype;
-if (htmlElementProto && svgElementProto) {
-  defineMissing(svgElementProto, 'focus', htmlElementProto.focus);
-  defineMissing(svgElementProto, 'blur', htmlElementProto.blur);
-}
+// focus.idl's members: the glue has checked that `this` is an element of
+// the interface (or a document) and converted the options.
+const elementFocus = {
+  focus(options) {
+    if (!isConnectedOf(this) || !isFocusable(this)) { return; }
+    moveFocus(ownerDocumentOf(this), this);
+  },
+  blur() {
+    const document = ownerDocumentOf(this);
+    if (focusedOf(document) === this) { moveFocus(document, null); }
+  },
+};
+natives.implement('HTMLElement', elementFocus);
+natives.implement('SVGElement', elementFocus);
+natives.implement('Document', {hasFocus() { return true; }});
 defineProperty(documentProto, 'activeElement', {
   get() { return focusedOf(this) || nativeActiveElement(this); },
   enumerable: true, configurable: true});
-defineMissing(documentProto, 'hasFocus', function hasFocus() { return true; });
 
 // --- insertAdjacent* --------------------------------------------------------------
 
@@ -390,42 +391,61 @@ defineMissing(documentProto, 'elementsFromPoint', function elementsFromPoint(x, 
 
 // --- observers ------------------------------------------------------------------------
 
+// observers.idl: the glue has checked the callback, `this` and the
+// targets (elements) and converted the options. Each observation reports
+// its target once, from the task queue; built when a page first makes an
+// observer.
 const emptyRect = () => freeze({__proto__: null, x: 0, y: 0, width: 0, height: 0, top: 0, right: 0,
                                 bottom: 0, left: 0});
 const isDisplayed = element => {
   try { return callFunction(computedStyleOf, global, element).display !== 'none'; } catch (e) { return false; }
 };
-// Each observation reports its target once, from the task queue: an
-// intersection observer sees a connected, displayed target as in view (a
-// page with no layout shows all of itself), a resize observer sees an empty
-// box. Later changes of geometry never come, as there is no geometry.
-function makeObserverClass(name, makeEntry) {
-  const Observer = class {
+const observerPrototypes = {
+  __proto__: null,
+  IntersectionObserver: global.IntersectionObserver.prototype,
+  IntersectionObserverEntry: global.IntersectionObserverEntry.prototype,
+  ResizeObserver: global.ResizeObserver.prototype,
+  ResizeObserverEntry: global.ResizeObserverEntry.prototype,
+  ResizeObserverSize: global.ResizeObserverSize.prototype,
+};
+const branded = (object, name) => {
+  setPrototypeOfOf(object, observerPrototypes[name]);
+  natives.brand(name, object);
+  return object;
+};
+// A margin as its four sides ("5px" is "5px 5px 5px 5px"), as CSS
+// writes a margin of one to four values out.
+const fourSides = margin => {
+  const sides = [];
+  let side = '';
+  for (let i = 0; i <= margin.length; ++i) {
+    const c = i < margin.length ? margin[i] : ' ';
+    if (c === ' ' || c === '\t' || c === '\n' || c === '\f' || c === '\r') {
+      if (side !== '') { append(sides, side); }
+      side = '';
+    } else {
+      side += c;
+    }
+  }
+  if (sides.length === 0 || sides.length > 4) { return margin; }
+  const top = sides[0], right = sides.length > 1 ? sides[1] : top;
+  const bottom = sides.length > 2 ? sides[2] : top, left = sides.length > 3 ? sides[3] : right;
+  return top + ' ' + right + ' ' + bottom + ' ' + left;
+};
+const buildObservers = once(() => {
+  // What both observers do with their targets; `makeEntry(target)` is an
+  // observation's record.
+  class Observer {
     #callback;
+    #makeEntry;
     #targets = [];
     #pending = [];
     #timer = 0;
-    constructor(callback, options = undefined) {
-      if (typeof callback !== 'function') {
-        throw new TypeErrorOf("Failed to construct '" + name + "': The callback provided as parameter 1 is not a function.");
-      }
+    constructor(callback, makeEntry) {
       this.#callback = callback;
-      if (name === 'IntersectionObserver') {
-        const thresholds = options && options.threshold !== undefined ? options.threshold : 0;
-        const list = isArray(thresholds) ? thresholds : [thresholds];
-        for (let i = 0; i < list.length; ++i) {
-          const value = NumberOf(list[i]);
-          if (!(value >= 0 && value <= 1)) {
-            throw new RangeErrorOf("Failed to construct 'IntersectionObserver': Threshold values must be numbers between 0 and 1");
-          }
-        }
-        defineData(this, 'root', options && options.root !== undefined ? options.root : null, true);
-        defineData(this, 'rootMargin', options && options.rootMargin !== undefined ? StringOf(options.rootMargin) : '0px 0px 0px 0px', true);
-        defineData(this, 'thresholds', freeze(list.length ? copyList(list) : [0]), true);
-      }
+      this.#makeEntry = makeEntry;
     }
     observe(target) {
-      checkedElement(target, "'observe' on '" + name + "'");
       if (arrayIncludes(this.#targets, target)) { return; }
       append(this.#targets, target);
       append(this.#pending, target);
@@ -440,35 +460,101 @@ function makeObserverClass(name, makeEntry) {
       if (index >= 0) { removeAt(this.#pending, index); }
     }
     disconnect() { this.#targets = []; this.#pending = []; }
-    takeRecords() {
+    takeRecords() { return this.#take(); }
+    #take() {
       const records = [];
-      for (let i = 0; i < this.#pending.length; ++i) { append(records, makeEntry(this.#pending[i])); }
+      for (let i = 0; i < this.#pending.length; ++i) { append(records, this.#makeEntry(this.#pending[i])); }
       this.#pending = [];
       return records;
     }
     #deliver() {
       this.#timer = 0;
-      const records = this.takeRecords();
+      // Not through takeRecords, which a page may replace (and
+      // ResizeObserver has none).
+      const records = this.#take();
       if (records.length) { callFunction(this.#callback, this, records, this); }
     }
+  }
+  class IntersectionImpl extends Observer {
+    #root; #rootMargin; #scrollMargin; #thresholds;
+    constructor(callback, options) {
+      const threshold = hasOwnOf(options, 'threshold') ? options.threshold : 0;
+      // (double or sequence<double>): an object is a sequence.
+      const list = threshold !== null && typeof threshold === 'object' ? arrayFrom(threshold) : [threshold];
+      for (let i = 0; i < list.length; ++i) {
+        list[i] = NumberOf(list[i]);
+        if (!(list[i] >= 0 && list[i] <= 1)) {
+          throw new RangeErrorOf("Failed to construct 'IntersectionObserver': Threshold values must be numbers between 0 and 1");
+        }
+      }
+      super(callback, target => {
+        const visible = isConnectedOf(target) && isDisplayed(target);
+        return branded(new IntersectionEntry(target, visible), 'IntersectionObserverEntry');
+      });
+      this.#root = options.root;
+      this.#rootMargin = fourSides(options.rootMargin);
+      this.#scrollMargin = fourSides(options.scrollMargin);
+      this.#thresholds = freeze(list.length ? list : [0]);
+    }
+    get root() { return this.#root; }
+    get rootMargin() { return this.#rootMargin; }
+    get scrollMargin() { return this.#scrollMargin; }
+    get thresholds() { return this.#thresholds; }
+  }
+  class IntersectionEntry {
+    #target; #visible; #time = dateNow();
+    constructor(target, visible) { this.#target = target; this.#visible = visible; }
+    get time() { return this.#time; }
+    get rootBounds() { return emptyRect(); }
+    get boundingClientRect() { return emptyRect(); }
+    get intersectionRect() { return emptyRect(); }
+    get isIntersecting() { return this.#visible; }
+    get isVisible() { return this.#visible; }
+    get intersectionRatio() { return this.#visible ? 1 : 0; }
+    get target() { return this.#target; }
+  }
+  class BoxSize {
+    get inlineSize() { return 0; }
+    get blockSize() { return 0; }
+  }
+  class ResizeEntry {
+    #target;
+    #box = freeze([branded(new BoxSize(), 'ResizeObserverSize')]);
+    constructor(target) { this.#target = target; }
+    get target() { return this.#target; }
+    get contentRect() { return emptyRect(); }
+    get borderBoxSize() { return this.#box; }
+    get contentBoxSize() { return this.#box; }
+    get devicePixelContentBoxSize() { return this.#box; }
+  }
+  const make = (object, newTarget, name) => {
+    const prototype = newTarget.prototype;
+    setPrototypeOfOf(object, prototype !== null && typeof prototype === 'object' ? prototype : observerPrototypes[name]);
+    natives.brand(name, object);
+    return object;
   };
-  defineProperty(Observer, 'name', {value: name});
-  defineProperty(Observer.prototype, Symbol.toStringTag, {value: name, configurable: true});
-  return Observer;
-}
-const IntersectionObserver = makeObserverClass('IntersectionObserver', target => {
-  const visible = isConnectedOf(target) && isDisplayed(target);
-  return freeze({__proto__: null, target, time: dateNow(), isIntersecting: visible,
-                 intersectionRatio: visible ? 1 : 0, boundingClientRect: emptyRect(),
-                 intersectionRect: emptyRect(), rootBounds: emptyRect(), isVisible: visible});
+  const observerMembers = implementationOf(Observer, {});
+  natives.implement('IntersectionObserver', implementationOf(IntersectionImpl, {
+    constructor(newTarget, callback, options) {
+      return make(new IntersectionImpl(callback, options), newTarget, 'IntersectionObserver');
+    },
+  }));
+  natives.implement('IntersectionObserver', observerMembers);
+  natives.implement('ResizeObserver', observerMembers);
+  natives.implement('ResizeObserver', {
+    constructor(newTarget, callback) {
+      const observer = new Observer(callback,
+          target => branded(new ResizeEntry(target), 'ResizeObserverEntry'));
+      return make(observer, newTarget, 'ResizeObserver');
+    },
+    observe(target, options) { callFunction(observerMembers.observe, this, target); },
+  });
+  natives.implement('IntersectionObserverEntry', implementationOf(IntersectionEntry, {}));
+  natives.implement('ResizeObserverEntry', implementationOf(ResizeEntry, {}));
+  natives.implement('ResizeObserverSize', implementationOf(BoxSize, {}));
 });
-const ResizeObserver = makeObserverClass('ResizeObserver', target => {
-  const box = freeze([freeze({__proto__: null, inlineSize: 0, blockSize: 0})]);
-  return freeze({__proto__: null, target, contentRect: emptyRect(), borderBoxSize: box,
-                 contentBoxSize: box, devicePixelContentBoxSize: box});
-});
-defineGlobal('IntersectionObserver', IntersectionObserver);
-defineGlobal('ResizeObserver', ResizeObserver);
+natives.implementOnUse(['IntersectionObserver', 'ResizeObserver', 'IntersectionObserverEntry',
+                        'ResizeObserverEntry', 'ResizeObserverSize'], buildObservers);
 
 // --- importNode and adoptNode ------------------------------------------------------
 
