@@ -65,50 +65,72 @@ function dataNames(element) {
   return names;
 }
 
+// The datasets of idl/dataset.idl (the glue has checked `this`): a proxy
+// over a target with DOMStringMap's prototype, which holds what is not a
+// data name (a symbol's property, a page's expando set through a symbol).
 const datasets = new WeakMapOf();
+const stringMapPrototype = global.DOMStringMap ? global.DOMStringMap.prototype : null;
+const ReflectHasOf = Reflect.has, ReflectSetOf = Reflect.set;
+const ReflectDeleteOf = Reflect.deleteProperty, ReflectOwnKeysOf = Reflect.ownKeys;
+const ReflectOwnDescriptorOf = Reflect.getOwnPropertyDescriptor;
+const hasOwnOf = Object.hasOwn;
 function makeDataset(element) {
-  return new ProxyOf(objectCreate(null), {
-    get(target, name) {
-      if (typeof name !== 'string') { return undefined; }
-      const value = arrayIncludes(dataNames(element), name) ? getAttribute(element, attributeOf(name)) : null;
-      return value === null ? undefined : value;
+  // The attribute's value where `name` is a data name, else null.
+  const named = name => typeof name === 'string' && arrayIncludes(dataNames(element), name)
+      ? getAttribute(element, attributeOf(name)) : null;
+  const map = new ProxyOf(objectCreate(stringMapPrototype), {
+    __proto__: null,
+    get(target, name, receiver) {
+      const value = named(name);
+      return value !== null ? value : ReflectGet(target, name, receiver);
     },
-    set(target, name, value) {
-      if (typeof name !== 'string') { return false; }
+    set(target, name, value, receiver) {
+      if (typeof name !== 'string' || receiver !== map) { return ReflectSetOf(target, name, value, receiver); }
       setAttribute(element, attributeOf(name), StringOf(value));
       return true;
     },
-    deleteProperty(target, name) {
-      if (typeof name === 'string' && arrayIncludes(dataNames(element), name)) {
-        removeAttribute(element, attributeOf(name));
-      }
+    defineProperty(target, name, descriptor) {
+      if (typeof name !== 'string') { return ReflectDefineProperty(target, name, descriptor); }
+      // Only a value can be set by name.
+      if (!hasOwnOf(descriptor, 'value')) { return false; }
+      setAttribute(element, attributeOf(name), StringOf(descriptor.value));
       return true;
     },
-    has(target, name) { return typeof name === 'string' && arrayIncludes(dataNames(element), name); },
-    ownKeys() { return dataNames(element); },
-    getOwnPropertyDescriptor(target, name) {
-      if (typeof name !== 'string' || !arrayIncludes(dataNames(element), name)) { return undefined; }
-      return dataDescriptor(getAttribute(element, attributeOf(name)));
+    deleteProperty(target, name) {
+      if (named(name) === null) { return ReflectDeleteOf(target, name); }
+      removeAttribute(element, attributeOf(name));
+      return true;
     },
-    defineProperty() { return false; },
+    has(target, name) { return named(name) !== null || ReflectHasOf(target, name); },
+    // The data names, then the target's own keys.
+    ownKeys(target) {
+      const keys = dataNames(element);
+      const own = ReflectOwnKeysOf(target);
+      for (let i = 0; i < own.length; ++i) { append(keys, own[i]); }
+      return keys;
+    },
+    getOwnPropertyDescriptor(target, name) {
+      const value = named(name);
+      return value !== null ? dataDescriptor(value) : ReflectOwnDescriptorOf(target, name);
+    },
+    preventExtensions() { return false; },
   });
-}
-function dataset() {
-  let map = weakMapGet(datasets, this);
-  if (!map) {
-    // The brand check: a non-element `this` throws here.
-    getAttributeNames(this);
-    map = makeDataset(this);
-    weakMapSet(datasets, this, map);
-  }
+  natives.brand('DOMStringMap', map);
   return map;
 }
-defineProperty(global.HTMLElement.prototype, 'dataset', {__proto__: null, get: dataset, enumerable: true, configurable: true});
-{
-  const svgElementPrototype = global.SVGElement.prototype;
-  afterMembers(svgElementPrototype, () => defineProperty(
-      svgElementPrototype, 'dataset', {__proto__: null, get: dataset, enumerable: true, configurable: true}));
-}
+const datasetImplementation = {
+  __proto__: null,
+  get dataset() {
+    let map = weakMapGet(datasets, this);
+    if (!map) {
+      map = makeDataset(this);
+      weakMapSet(datasets, this, map);
+    }
+    return map;
+  },
+};
+natives.implement('HTMLElement', datasetImplementation);
+natives.implement('SVGElement', datasetImplementation);
 
 function brandedElement(self) {
   getAttributeNames(self);  // a non-element `this` throws here

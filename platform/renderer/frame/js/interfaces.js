@@ -654,7 +654,6 @@ function documentElementOf(document) {
 const DocumentOf = global.Document;
 lazyGlobal(['XMLDocument'], () => plainInterface('XMLDocument', DocumentOf));
 define(global, 'HTMLDocument', DocumentOf);
-lazyGlobal(['DOMStringMap'], () => plainInterface('DOMStringMap', null));
 
 // --- Events -----------------------------------------------------------------
 // Each is Event's (or UIEvent's) with the fields of its init dictionary,
