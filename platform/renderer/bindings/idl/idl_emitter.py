@@ -1383,6 +1383,12 @@ def emit_static_member(types, interface, member, label, out):
     body.extend(lines)
     body.append('args.rval().setUndefined();')
     body.append('return %s(%s);' % (impl, ', '.join(['cx', 'args'] + passed)))
+    emit_static_native(interface, member, body, out)
+
+
+def emit_static_native(interface, member, body, out):
+    """A static operation's native of `body`; a promise's refusal (of an
+    argument too) becomes its rejection."""
     if is_promise(member):
         emit_native(out, glue_name(interface, member, 'static_run'), body)
         emit_native(out, glue_name(interface, member, 'static'),
@@ -1408,13 +1414,7 @@ def emit_script_impl_static(types, interface, member, prefix, out):
             body.extend(script_value_lines(types, argument, var, 'values[%d]' % index))
     body.extend(script_call_lines('%s.static %s' % (interface['name'], member['name']),
                                   'values' if passed else None))
-    if is_promise(member):
-        emit_native(out, glue_name(interface, member, 'static_run'), body)
-        emit_native(out, glue_name(interface, member, 'static'),
-                    ['return ReturnRejectionOnFailure(cx, args, %s(cx, argc, vp));' %
-                     glue_name(interface, member, 'static_run')])
-    else:
-        emit_native(out, glue_name(interface, member, 'static'), body)
+    emit_static_native(interface, member, body, out)
 
 
 def emit_setter(types, interface, member, label, this, call, out):
