@@ -784,6 +784,24 @@ use('xpath', () => {
          document.evaluate.name + ' ' + document.evaluate.length;
 });
 use('xpath-bad', () => document.evaluate('//[', document));
+
+// media.js: an element's stand-in clock and tracks, the session, metadata.
+use('media-element', () => {
+  const video = document.createElement('video');
+  video.volume = 0.5;
+  return video.paused + ' ' + video.volume + ' ' + video.readyState + ' ' +
+         video.textTracks.length + ' ' + video.buffered.length + ' ' + video.error;
+});
+use('media-session', () => {
+  navigator.mediaSession.playbackState = 'paused';
+  navigator.mediaSession.setActionHandler('nexttrack', () => {});
+  return navigator.mediaSession.playbackState + ' ' + navigator.mediaSession.metadata;
+});
+use('media-metadata', () => {
+  const metadata = new MediaMetadata({title: 't', artist: 'a'});
+  return metadata.title + metadata.artist + metadata.album + ' ' + metadata.artwork.length;
+});
+later('media-play', () => document.createElement('audio').play());
 use('xpath-not-document', () => savedApply(document.evaluate, {}, ['1', document]));
 )JS";
 
@@ -872,6 +890,10 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"bluetooth", "false"},
       {"xpath", "4 1 html evaluate 2"},
       {"xpath-bad", "threw SyntaxError"},
+      {"media-element", "true 0.5 0 0 0 null"},
+      {"media-session", "paused null"},
+      {"media-metadata", "ta 0"},
+      {"media-play", "rejected NotSupportedError"},
       {"xpath-not-document", "threw TypeError"},
       {"image-bitmap", "object undefined"},
       {"crypto", "true 36"},
@@ -899,7 +921,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
   const char* const kMadeFirst[] = {
       "",
       "<script>Object.getOwnPropertyDescriptors(window); document.fonts;"
-      " navigator.usb; document.createExpression('1');</script>",
+      " navigator.usb; document.createExpression('1'); document.createElement('video').paused;</script>",
       "<script>for (const name of Object.getOwnPropertyNames(window)) {"
       "  const I = Object.getOwnPropertyDescriptor(window, name).value;"
       "  if (typeof I === 'function' && I.prototype) { Object.getOwnPropertyNames(I.prototype); }"

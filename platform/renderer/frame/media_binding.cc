@@ -642,7 +642,28 @@ bool InstallMedia(RenderFrame* frame, script::ScriptContext* context) {
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives && InstallMediaNatives(frame, context, natives) &&
          script::DefineScriptImplementationNatives(context, natives) &&
-         RunPlatformScript(context, platform_scripts::kMediaScript, "media", natives);
+         AddLazyPlatformScript(
+             context,
+             {.body = platform_scripts::kMediaScript,
+              .name = "media",
+              .implements = {"MediaError", "TimeRanges", "TextTrack", "TextTrackList",
+                             "AudioTrackList", "VideoTrackList", "HTMLMediaElement",
+                             "PictureInPictureWindow", "HTMLVideoElement",
+                             "Document.pictureInPictureElement", "Document.pictureInPictureEnabled",
+                             "Document.exitPictureInPicture", "MediaMetadata", "MediaSession",
+                             "Navigator.mediaSession"},
+              .originals = {"setTimeout", "queueMicrotask", "get HTMLMediaElement.prototype.src",
+                            "get HTMLSourceElement.prototype.src",
+                            "get Element.prototype.localName",
+                            "get Element.prototype.firstElementChild",
+                            "get Element.prototype.nextElementSibling",
+                            "Element.prototype.hasAttribute", "Element.prototype.getAttribute",
+                            "EventTarget.prototype.addEventListener", "MediaError", "TimeRanges",
+                            "TextTrack", "TextTrackList", "AudioTrackList", "VideoTrackList",
+                            "PictureInPictureWindow", "MediaSession", "MediaMetadata"},
+              .platform_event_targets = {"TextTrack", "TextTrackList", "AudioTrackList",
+                                         "VideoTrackList", "PictureInPictureWindow"}},
+             natives);
 }
 
 }  // namespace content

@@ -920,7 +920,53 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
   if (script::DomWorld* world = script::DomWorld::FromContext(context)) {
     world->set_navigation_handler(base::BindRepeating(&NavigateFrame, frame->GetDocumentWeakPtr()));
   }
-  return RunPlatformScript(context, platform_scripts::kNetworkScript, "network", natives);
+  // The window's fetch (over the glue's, which refuses every fetch) and the
+  // navigator's members are there from the start, the latter on the interface
+  // where there is one, else on the navigator itself (never on a prototype
+  // it may share with plain objects); service workers on secure pages only.
+  JS::RootedObject global(cx, context->global());
+  JS::RootedValue holder(cx);
+  if (!JS_GetProperty(cx, global, "Navigator", &holder) ||
+      (holder.isObject() &&
+       !JS_GetProperty(cx, JS::RootedObject(cx, &holder.toObject()), "prototype", &holder)) ||
+      (!holder.isObject() && !JS_GetProperty(cx, global, "navigator", &holder))) {
+    return false;
+  }
+  JS::RootedObject navigator(cx, holder.isObject() ? &holder.toObject() : nullptr);
+  bool has_service_worker = true;
+  bool has_send_beacon = true;
+  if (navigator && (!JS_AlreadyHasOwnProperty(cx, navigator, "serviceWorker", &has_service_worker) ||
+                    !JS_HasProperty(cx, navigator, "sendBeacon", &has_send_beacon))) {
+    return false;
+  }
+  const bool service_workers =
+      navigator && !has_service_worker && IsSecureOrigin(frame->security_origin());
+  JS::RootedValue service_workers_value(cx, JS::BooleanValue(service_workers));
+  if (!JS_DefineProperty(cx, natives, "serviceWorkers", service_workers_value, 0) ||
+      !DefineImplementedOperation(context, global, "fetch", 2, "Window.fetch") ||
+      (service_workers &&
+       !DefineImplementedGetter(context, navigator, "serviceWorker", "Navigator.serviceWorker")) ||
+      (navigator && !has_send_beacon &&
+       !DefineImplementedOperation(context, navigator, "sendBeacon", 1, "Navigator.sendBeacon"))) {
+    return false;
+  }
+  std::vector<const char*> globals = {"WebSocket", "EventSource", "Worker",  "SharedWorker",
+                                      "Headers",   "Request",     "Response"};
+  if (service_workers) {
+    globals.insert(globals.end(),
+                   {"ServiceWorker", "ServiceWorkerRegistration", "ServiceWorkerContainer"});
+  }
+  return AddLazyPlatformScript(
+      context,
+      {.body = platform_scripts::kNetworkScript,
+       .name = "network",
+       .globals = std::move(globals),
+       .implements = {"XMLHttpRequestEventTarget", "XMLHttpRequest", "XMLHttpRequestUpload",
+                      "Window.fetch", "Navigator.serviceWorker", "Navigator.sendBeacon"},
+       .originals = {"setTimeout", "clearTimeout", "JSON.stringify", "XMLHttpRequestUpload",
+                     "XMLHttpRequest", "MessageEvent"},
+       .platform_event_targets = {"XMLHttpRequestEventTarget"}},
+      natives);
 }
 
 }  // namespace content

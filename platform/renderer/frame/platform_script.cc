@@ -367,6 +367,36 @@ bool RunLazyPlatformScript(script::ScriptContext* context, const LazyPlatformScr
   return RunIfWaiting(context, script.body, script.name);
 }
 
+namespace {
+
+// Calls the script implementation `key` with the call's `this` and
+// arguments (the script that implements it runs first when it has not).
+bool CallImplementation(const std::string& key, script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  JS::CallArgs& call = args.args();
+  JS::RootedValueVector values(cx);
+  for (unsigned i = 0; i < call.length(); ++i) {
+    if (!values.append(call[i])) {
+      return false;
+    }
+  }
+  return script::CallScriptImplementation(cx, call, key.c_str(), values);
+}
+
+}  // namespace
+
+bool DefineImplementedOperation(script::ScriptContext* context, JS::HandleObject holder,
+                                const char* name, unsigned length, std::string_view key) {
+  return context->DefineFunction(holder, name, length,
+                                 base::BindRepeating(&CallImplementation, std::string(key)));
+}
+
+bool DefineImplementedGetter(script::ScriptContext* context, JS::HandleObject holder,
+                             const char* name, std::string_view key) {
+  return context->DefineAccessor(
+      holder, name, base::BindRepeating(&CallImplementation, base::StrCat({key, ".get"})));
+}
+
 bool IsPlatformScriptWaitingForTesting(script::ScriptContext* context, std::string_view name) {
   script::ContextScope scope(context);
   JS::RootedValue natives(context->cx());
@@ -665,27 +695,6 @@ bool ReplaceAllNative(script::ScriptArguments& args) {
   return true;
 }
 
-// A member of `holder` (enumerable, as operations are) that calls the
-// script implementation `key` with its arguments, running the script that
-// implements it first when it has not run yet.
-bool DefineImplementedMember(script::ScriptContext* context, JS::HandleObject holder,
-                             const char* name, unsigned length, const char* key) {
-  return context->DefineFunction(
-      holder, name, length, base::BindRepeating(
-                                [](const char* key, script::ScriptArguments& args) {
-                                  JSContext* cx = args.cx();
-                                  JS::CallArgs& call = args.args();
-                                  JS::RootedValueVector values(cx);
-                                  for (unsigned i = 0; i < call.length(); ++i) {
-                                    if (!values.append(call[i])) {
-                                      return false;
-                                    }
-                                  }
-                                  return script::CallScriptImplementation(cx, call, key, values);
-                                },
-                                key));
-}
-
 // SVG's value types (js/svg_types.js), made when a page first uses one.
 bool AddSvgTypes(script::ScriptContext* context) {
   JSContext* cx = context->cx();
@@ -739,11 +748,11 @@ bool AddXPath(script::ScriptContext* context) {
     return false;
   }
   JS::RootedObject document_prototype(cx, &prototype.toObject());
-  return DefineImplementedMember(context, document_prototype, "evaluate", 2,
+  return DefineImplementedOperation(context, document_prototype, "evaluate", 2,
                                  "Document.evaluate") &&
-         DefineImplementedMember(context, document_prototype, "createExpression", 1,
+         DefineImplementedOperation(context, document_prototype, "createExpression", 1,
                                  "Document.createExpression") &&
-         DefineImplementedMember(context, document_prototype, "createNSResolver", 1,
+         DefineImplementedOperation(context, document_prototype, "createNSResolver", 1,
                                  "Document.createNSResolver") &&
          AddLazyPlatformScript(
              context,

@@ -70,6 +70,16 @@ bool AddLazyPlatformScript(script::ScriptContext* context, const LazyPlatformScr
 // Runs the script now if it still waits (C++ about to call what it makes);
 // false when it failed.
 bool RunLazyPlatformScript(script::ScriptContext* context, const LazyPlatformScript& script);
+// Members of an object that is there before a lazy script runs (a
+// prototype's), which call what the script implements (natives.implement)
+// under `key` ("Document.evaluate"), running it first when it has not: an
+// operation (enumerable, writable and configurable, as Web IDL's are) and
+// an attribute's getter (enumerable and configurable). False when out of
+// memory.
+bool DefineImplementedOperation(script::ScriptContext* context, JS::HandleObject holder,
+                                const char* name, unsigned length, std::string_view key);
+bool DefineImplementedGetter(script::ScriptContext* context, JS::HandleObject holder,
+                             const char* name, std::string_view key);
 // Whether the lazy script `name` is registered in `context` and has not
 // run.
 bool IsPlatformScriptWaitingForTesting(script::ScriptContext* context, std::string_view name);

@@ -615,9 +615,6 @@ void RenderFrame::CreateMainWorld() {
   if (!InstallStorage(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no storage for " << document_url_.spec();
   }
-  if (!InstallNetwork(this, main_world_.get())) {
-    LOG(ERROR) << "RenderFrame::CreateMainWorld no network for " << document_url_.spec();
-  }
   // Tests that measure the process's heap empty the page's garbage first.
   if (base::CommandLine::InitializedForCurrentProcess() &&
       base::CommandLine::ForCurrentProcess()->HasSwitch(kExposeGcForTestingSwitch)) {
@@ -635,6 +632,11 @@ void RenderFrame::CreateMainWorld() {
   }
   if (!InstallWebApis(main_world_.get()) || !InstallCustomElements(main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no web APIs for " << document_url_.spec();
+  }
+  // After the web APIs, which look at what is on the global: the network's
+  // classes are made when a page first uses one.
+  if (!InstallNetwork(this, main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no network for " << document_url_.spec();
   }
   if (IsWebUIBridgeDocument(*this)) {
     if (!InstallWebUIBridge(this, main_world_.get())) {

@@ -1255,7 +1255,7 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
   script::ScriptBudget budget;
   SiteRenderer site(budget);
   ASSERT_TRUE(site.started());
-  const std::vector<std::string> kLazy = {"fonts", "device", "svg_types", "xpath"};
+  const std::vector<std::string> kLazy = {"fonts", "media", "device", "svg_types", "xpath", "network"};
   const struct {
     const char* use;
     const char* runs;  // the script it runs, or ""
@@ -1263,6 +1263,9 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
       {"typeof document.fonts", "fonts"},
       {"typeof new FontFace('a', 'local(a)')", "fonts"},
       {"Object.getPrototypeOf(FontFaceSet.prototype) === EventTarget.prototype", ""},
+      {"typeof navigator.mediaSession", "media"},
+      {"document.createElement('video').paused", "media"},
+      {"typeof document.createElement('audio')", ""},
       {"typeof navigator.usb", "device"},
       {"typeof speechSynthesis", "device"},
       {"typeof SVGPoint", "svg_types"},
@@ -1272,12 +1275,17 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
       {"typeof document.evaluate('1', document)", "xpath"},
       {"typeof XPathResult", "xpath"},
       {"typeof Object.keys(window)", ""},
-      {"typeof fetch + typeof navigator.userAgent + typeof document.body.dataset", ""},
+      {"typeof navigator.userAgent + typeof document.body.dataset + typeof navigator.sendBeacon", ""},
+      {"typeof fetch + fetch.length", ""},
+      {"fetch('ftp://example.test/') instanceof Promise", "network"},
+      {"new XMLHttpRequest().readyState", "network"},
+      {"typeof Headers", "network"},
+      {"Object.getOwnPropertyNames(window).includes('WebSocket')", ""},
   };
   for (const auto& row : kCases) {
     SCOPED_TRACE(row.use);
     ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
-    EXPECT_EQ(WaitingScripts(site, kLazy), "fonts,device,svg_types,xpath");
+    EXPECT_EQ(WaitingScripts(site, kLazy), "fonts,media,device,svg_types,xpath,network");
     EXPECT_EQ(site.EvaluateString(std::string("String(") + row.use + ")").rfind("error", 0),
               std::string::npos);
     std::string expected;
@@ -1298,7 +1306,9 @@ TEST_F(WindowInterfacesTest, AnInterfaceReadsTheSameBeforeAndAfterItsScriptRuns)
   ASSERT_TRUE(site.started());
   const char* const kInterfaces[] = {"FontFace", "FontFaceSet", "USB", "Bluetooth",
                                      "SpeechSynthesis", "SVGLength", "SVGSVGElement",
-                                     "Document"};
+                                     "Document", "TextTrackList", "PictureInPictureWindow",
+                                     "HTMLVideoElement", "MediaSession", "XMLHttpRequest",
+                                     "XMLHttpRequestUpload", "Navigator"};
   const std::string state =
       "(() => { const chain = o => { const names = []; for (let p = o; p; p = Object.getPrototypeOf(p)) {"
       " names.push(Object.getOwnPropertyNames(p).sort().join(' ')); } return names.join(' | '); };"
@@ -1316,7 +1326,8 @@ TEST_F(WindowInterfacesTest, AnInterfaceReadsTheSameBeforeAndAfterItsScriptRuns)
     ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
     const std::string after = site.EvaluateString(
         "document.fonts; navigator.usb; speechSynthesis; document.evaluate('1', document);"
-        "document.createElementNS('http://www.w3.org/2000/svg', 'svg').x;" + setup + state);
+        "document.createElementNS('http://www.w3.org/2000/svg', 'svg').x;"
+        "document.createElement('video').textTracks; new XMLHttpRequest();" + setup + state);
     EXPECT_EQ(before.rfind("error", 0), std::string::npos) << before;
     EXPECT_EQ(before, after);
   }

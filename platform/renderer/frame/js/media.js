@@ -3,18 +3,19 @@
 // members are declared in idl/media.idl: the generated glue checks `this`
 // and converts the arguments, then calls the implementations registered
 // below.
-const documentPrototype = global.Document.prototype;
-const setTimeoutOf = global.setTimeout, queueMicrotaskOf = global.queueMicrotask;
+// Run on first use (LazyPlatformScript): what it takes of the global comes
+// from natives.originals, as it was before any page script.
+const originals = natives.originals;
+const setTimeoutOf = originals.setTimeout, queueMicrotaskOf = originals.queueMicrotask;
 const later = f => callFunction(setTimeoutOf, global, f, 0);
-const setPrototypeOfOf = Object.setPrototypeOf;
-const getterOf = (I, name) => uncurry(getOwnPropertyDescriptor(I.prototype, name).get);
-const mediaSrcOf = getterOf(global.HTMLMediaElement, 'src');
-const sourceSrcOf = getterOf(global.HTMLSourceElement, 'src');
-const localNameOf = getterOf(global.Element, 'localName');
-const firstElementChildOf = getterOf(global.Element, 'firstElementChild');
-const nextElementSiblingOf = getterOf(global.Element, 'nextElementSibling');
-const hasAttributeOf = uncurry(global.Element.prototype.hasAttribute);
-const getAttributeOf = uncurry(global.Element.prototype.getAttribute);
+const getterOf = (I, name) => uncurry(originals['get ' + I + '.prototype.' + name]);
+const mediaSrcOf = getterOf('HTMLMediaElement', 'src');
+const sourceSrcOf = getterOf('HTMLSourceElement', 'src');
+const localNameOf = getterOf('Element', 'localName');
+const firstElementChildOf = getterOf('Element', 'firstElementChild');
+const nextElementSiblingOf = getterOf('Element', 'nextElementSibling');
+const hasAttributeOf = uncurry(originals['Element.prototype.hasAttribute']);
+const getAttributeOf = uncurry(originals['Element.prototype.getAttribute']);
 const illegal = () => new TypeErrorOf('Illegal invocation');
 // The element's stand-in state (own members only: a page's
 // Object.prototype adds nothing).
@@ -24,23 +25,15 @@ const standInOf = element => ownRecord(natives.state(element));
 // their lists): objects of the classes below, branded and given the
 // interface's prototype, whose glue calls the classes' members.
 const make = (name, object) => {
-  setPrototypeOfOf(object, global[name].prototype);
+  setPrototypeOf(object, originals[name].prototype);
   natives.brand(name, object);
   return object;
 };
 const implementFromClass = (name, cls, extra) => {
-  const table = objectCreate(null);
-  const names = Object.getOwnPropertyNames(cls.prototype);
-  for (let i = 0; i < names.length; ++i) {
-    if (names[i] !== 'constructor') {
-      defineProperty(table, names[i], getOwnPropertyDescriptor(cls.prototype, names[i]));
-    }
-  }
+  const table = membersOf(cls.prototype);
   if (extra) {
-    const keys = Object.getOwnPropertyNames(extra);
-    for (let i = 0; i < keys.length; ++i) {
-      defineProperty(table, keys[i], getOwnPropertyDescriptor(extra, keys[i]));
-    }
+    const keys = getOwnPropertyNames(extra);
+    for (let i = 0; i < keys.length; ++i) { defineProperty(table, keys[i], ownDescriptor(extra, keys[i])); }
   }
   natives.implement(name, table);
 };
@@ -51,6 +44,7 @@ const handlerAccessors = types => {
   for (let i = 0; i < types.length; ++i) {
     const type = types[i];
     defineProperty(table, 'on' + type, {
+      __proto__: null,
       get() {
         const own = weakMapGet(handlers, this);
         return own && own[type] !== undefined ? own[type] : null;
@@ -128,16 +122,11 @@ class TrackListImpl extends PlatformEventTarget {
   get selectedIndex() { return -1; }
   static add(list, track) {
     defineProperty(list, list.#tracks.length,
-                   {value: track, writable: false, enumerable: true, configurable: true});
+                   {__proto__: null, value: track, writable: false, enumerable: true, configurable: true});
     append(list.#tracks, track);
   }
 }
 const listHandlers = handlerAccessors(['change', 'addtrack', 'removetrack']);
-for (const name of ['TextTrack', 'TextTrackList', 'AudioTrackList', 'VideoTrackList']) {
-  // Event targets of the platform's scripts (their listeners their own).
-  setPrototypeOfOf(global[name].prototype, PlatformEventTarget.prototype);
-  setPrototypeOfOf(global[name], PlatformEventTarget);
-}
 implementFromClass('TextTrackList', TrackListImpl, listHandlers);
 implementFromClass('AudioTrackList', TrackListImpl, listHandlers);
 implementFromClass('VideoTrackList', TrackListImpl, listHandlers);
@@ -387,8 +376,6 @@ class PictureInPictureWindowImpl extends PlatformEventTarget {
 }
 implementFromClass('PictureInPictureWindow', PictureInPictureWindowImpl,
                    handlerAccessors(['resize']));
-setPrototypeOfOf(global.PictureInPictureWindow.prototype, PlatformEventTarget.prototype);
-setPrototypeOfOf(global.PictureInPictureWindow, PlatformEventTarget);
 const errorMessages = ownRecord({
   DisabledError: ['InvalidStateError', "'disablePictureInPicture' attribute is present."],
   InvalidStateError: ['InvalidStateError', 'Metadata for the video element are not loaded yet.'],
@@ -421,7 +408,7 @@ natives.implement('Document', {
 });
 
 // MediaMetadata: what the page says is playing.
-const objectFreeze = Object.freeze, arrayFromOf = Array.from;
+const objectFreeze = freeze, arrayFromOf = arrayFrom;
 const artworkOf = value => {
   if (value === null || (typeof value !== 'object' && typeof value !== 'function')) {
     throw new TypeErrorOf("Failed to read the 'artwork' property from 'MediaMetadataInit': The " +
@@ -482,19 +469,12 @@ class MediaMetadataImpl {
     return value !== null && typeof value === 'object' && #title in value;
   }
 }
-const metadataTable = objectCreate(null);
-const metadataNames = Object.getOwnPropertyNames(MediaMetadataImpl.prototype);
-for (let i = 0; i < metadataNames.length; ++i) {
-  if (metadataNames[i] !== 'constructor') {
-    defineProperty(metadataTable, metadataNames[i],
-                   getOwnPropertyDescriptor(MediaMetadataImpl.prototype, metadataNames[i]));
-  }
-}
+const metadataTable = membersOf(MediaMetadataImpl.prototype);
 metadataTable.constructor = (newTarget, init) => {
   const proto = newTarget.prototype;
   const metadata = new MediaMetadataImpl(init);
-  setPrototypeOfOf(metadata, proto !== null && typeof proto === 'object'
-                                 ? proto : global.MediaMetadata.prototype);
+  setPrototypeOf(metadata, proto !== null && typeof proto === 'object'
+                               ? proto : originals.MediaMetadata.prototype);
   natives.brand('MediaMetadata', metadata);
   return metadata;
 };
@@ -507,9 +487,10 @@ natives.implement('MediaMetadata', metadataTable);
 const windowActions = ['previoustrack', 'nexttrack', 'skipad', 'togglemicrophone', 'togglecamera',
                        'hangup', 'previousslide', 'nextslide'];
 const sessionActions = ['play', 'pause', 'seekbackward', 'seekforward', 'stop', 'seekto',
-                        'enterpictureinpicture', 'voiceactivity', ...windowActions];
+                        'enterpictureinpicture', 'voiceactivity'];
+for (let i = 0; i < windowActions.length; ++i) { append(sessionActions, windowActions[i]); }
 const playbackStates = ['none', 'paused', 'playing'];
-const addEventListenerOf = global.EventTarget.prototype.addEventListener;
+const addEventListenerOf = originals['EventTarget.prototype.addEventListener'];
 class MediaSession {
   #handlers = new MapOf();
   #metadata = null;

@@ -1,6 +1,17 @@
-// The page-visible classes, over the natives below. It runs once per main
-// world before any page script, with its own references to what it uses.
-const setTimeoutOf = global.setTimeout, clearTimeoutOf = global.clearTimeout;
+// The page-visible classes, over the natives below. It runs in a main
+// world when its page first uses one of them (LazyPlatformScript): what it
+// takes of the global comes from natives.originals, as it was before any
+// page script.
+const originals = natives.originals;
+const setTimeoutOf = originals.setTimeout, clearTimeoutOf = originals.clearTimeout;
+// An interface's constants, as Web IDL defines them (read-only, enumerable).
+const defineConstants = (I, constants) => {
+  for (let i = 0; i < constants.length; ++i) {
+    const descriptor = {__proto__: null, value: constants[i][1], enumerable: true};
+    defineProperty(I, constants[i][0], descriptor);
+    defineProperty(I.prototype, constants[i][0], descriptor);
+  }
+};
 // The load types the browser's filters know (content::ResourceType).
 const kScriptLoad = 3, kOtherLoad = 6, kXhrLoad = 13;
 const kMethods = ['GET', 'HEAD', 'POST', 'PUT', 'DELETE', 'PATCH', 'OPTIONS'];
@@ -192,10 +203,7 @@ class WebSocket extends PlatformEventTarget {
     }
   }
 }
-for (const [name, value] of [['CONNECTING', 0], ['OPEN', 1], ['CLOSING', 2], ['CLOSED', 3]]) {
-  defineProperty(WebSocket, name, {value, enumerable: true});
-  defineProperty(WebSocket.prototype, name, {value, enumerable: true});
-}
+defineConstants(WebSocket, [['CONNECTING', 0], ['OPEN', 1], ['CLOSING', 2], ['CLOSED', 3]]);
 
 const kLineBreak = /\r\n|\r|\n/, kDigits = /^[0-9]+$/;
 class EventSource extends PlatformEventTarget {
@@ -316,10 +324,7 @@ class EventSource extends PlatformEventTarget {
     else if (field === 'retry') { if (regExpTest(kDigits, value)) { this.#retry = NumberOf(value); } }
   }
 }
-for (const [name, value] of [['CONNECTING', 0], ['OPEN', 1], ['CLOSED', 2]]) {
-  defineProperty(EventSource, name, {value, enumerable: true});
-  defineProperty(EventSource.prototype, name, {value, enumerable: true});
-}
+defineConstants(EventSource, [['CONNECTING', 0], ['OPEN', 1], ['CLOSED', 2]]);
 
 // A header list as the Fetch standard keeps it: names are tokens, compared
 // without case; values are byte strings without NUL or line breaks, their
@@ -513,7 +518,7 @@ const copyState = state => {
 const kReasonPhrase = /^[\t !-~\x80-\xff]*$/;
 const kNullBodyStatus = [101, 103, 204, 205, 304];
 const kNetworkResponse = freeze({__proto__: null});
-const jsonStringify = JSON.stringify;
+const jsonStringify = originals['JSON.stringify'];
 // The type a body brings, unless the page's headers name one; text is
 // text/plain.
 function defaultContentType(headers, type, body) {
@@ -758,9 +763,9 @@ class Request {
     return copy;
   }
 }
-defineProperty(Request.prototype, Symbol.toStringTag, {value: 'Request', configurable: true});
-defineProperty(Response.prototype, Symbol.toStringTag, {value: 'Response', configurable: true});
-defineProperty(Headers.prototype, Symbol.toStringTag, {value: 'Headers', configurable: true});
+defineProperty(Request.prototype, toStringTagSymbol, {__proto__: null, value: 'Request', configurable: true});
+defineProperty(Response.prototype, toStringTagSymbol, {__proto__: null, value: 'Response', configurable: true});
+defineProperty(Headers.prototype, toStringTagSymbol, {__proto__: null, value: 'Headers', configurable: true});
 
 // A request body's record for the network (see extractBody), from a
 // Request's body state: a promise of it while a picked file is read.
@@ -1063,17 +1068,17 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
 // are their implementation: an object a page gets is one of the classes'
 // (its state in their private fields), branded and given the interface's
 // prototype, whose members call the classes' (the arguments converted).
-const xhrSetPrototypeOf = Object.setPrototypeOf, xhrOwnNames = Object.getOwnPropertyNames;
-const XhrEventTargetInterface = global.XMLHttpRequestEventTarget;
-const XhrUploadInterface = global.XMLHttpRequestUpload;
-const XhrInterface = global.XMLHttpRequest;
-xhrSetPrototypeOf(XhrEventTargetInterface.prototype, PlatformEventTarget.prototype);
-xhrSetPrototypeOf(XhrEventTargetInterface, PlatformEventTarget);
+// XMLHttpRequestEventTarget inherits from PlatformEventTarget from the
+// start (InstallNetwork).
+const XhrUploadInterface = originals.XMLHttpRequestUpload;
+const XhrInterface = originals.XMLHttpRequest;
 const xhrHandlers = new WeakMapOf();
 const handlerAccessors = types => {
   const table = objectCreate(null);
-  for (const type of types) {
+  for (let i = 0; i < types.length; ++i) {
+    const type = types[i];
     defineProperty(table, 'on' + type, {
+      __proto__: null,
       get() {
         const own = weakMapGet(xhrHandlers, this);
         return own && own[type] !== undefined ? own[type] : null;
@@ -1091,18 +1096,19 @@ natives.implement('XMLHttpRequestEventTarget',
                   handlerAccessors(['loadstart', 'progress', 'abort', 'error', 'load', 'timeout',
                                     'loadend']));
 const xhrTable = handlerAccessors(['readystatechange']);
-for (const name of xhrOwnNames(XMLHttpRequest.prototype)) {
-  if (name !== 'constructor') {
-    defineProperty(xhrTable, name, getOwnPropertyDescriptor(XMLHttpRequest.prototype, name));
+const xhrNames = getOwnPropertyNames(XMLHttpRequest.prototype);
+for (let i = 0; i < xhrNames.length; ++i) {
+  if (xhrNames[i] !== 'constructor') {
+    defineProperty(xhrTable, xhrNames[i], ownDescriptor(XMLHttpRequest.prototype, xhrNames[i]));
   }
 }
 xhrTable.constructor = newTarget => {
   const request = new XMLHttpRequest();
   const proto = newTarget.prototype;
-  xhrSetPrototypeOf(request, proto !== null && typeof proto === 'object' ? proto : XhrInterface.prototype);
+  setPrototypeOf(request, proto !== null && typeof proto === 'object' ? proto : XhrInterface.prototype);
   natives.brand('XMLHttpRequest', request);
   const upload = request.upload;
-  xhrSetPrototypeOf(upload, XhrUploadInterface.prototype);
+  setPrototypeOf(upload, XhrUploadInterface.prototype);
   natives.brand('XMLHttpRequestUpload', upload);
   return request;
 };
@@ -1265,7 +1271,7 @@ class SharedWorker extends PlatformEventTarget {
 // secure page. The worker controls no document and intercepts no fetch
 // (controller stays null); what it posts comes as a MessageEvent on
 // navigator.serviceWorker.
-const MessageEventForWorkers = global.MessageEvent;
+const MessageEventForWorkers = originals.MessageEvent;
 const serviceWorkerKey = objectCreate(null);
 const serviceWorkerState = new WeakMapOf();
 const registrationState = new WeakMapOf();
@@ -1399,30 +1405,50 @@ class ServiceWorkerContainer extends PlatformEventTarget {
   }
 }
 
-for (const [name, value] of [['WebSocket', WebSocket], ['EventSource', EventSource],
-                             ['Worker', Worker], ['SharedWorker', SharedWorker],
-                             ['Headers', Headers], ['Request', Request], ['Response', Response],
-                             ['fetch', fetch]]) {
-  defineProperty(global, name, {value, writable: true, configurable: true});
+const kGlobals = [['WebSocket', WebSocket], ['EventSource', EventSource], ['Worker', Worker],
+                  ['SharedWorker', SharedWorker], ['Headers', Headers], ['Request', Request],
+                  ['Response', Response]];
+// Service workers on secure pages only (natives.serviceWorkers: the
+// navigator's serviceWorker is there from the start, InstallNetwork).
+if (natives.serviceWorkers) {
+  append(kGlobals, ['ServiceWorker', ServiceWorker]);
+  append(kGlobals, ['ServiceWorkerRegistration', ServiceWorkerRegistration]);
+  append(kGlobals, ['ServiceWorkerContainer', ServiceWorkerContainer]);
+  const container = new ServiceWorkerContainer(serviceWorkerKey);
+  natives.implement('Navigator', {get serviceWorker() { return container; }});
 }
-{
-  // On the interface where there is one, else on the navigator itself (never
-  // on a prototype it may share with plain objects).
-  const navigatorHolder = global.Navigator ? global.Navigator.prototype : global.navigator;
-  // Service workers on secure pages only.
-  if (navigatorHolder && natives.isSecureContext() &&
-      getOwnPropertyDescriptor(navigatorHolder, 'serviceWorker') === undefined) {
-    const container = new ServiceWorkerContainer(serviceWorkerKey);
-    for (const [name, value] of [['ServiceWorker', ServiceWorker],
-                                 ['ServiceWorkerRegistration', ServiceWorkerRegistration],
-                                 ['ServiceWorkerContainer', ServiceWorkerContainer]]) {
-      defineProperty(global, name, {value, writable: true, configurable: true});
-    }
-    defineProperty(navigatorHolder, 'serviceWorker',
-                   {get() { return container; }, enumerable: true, configurable: true});
+for (let i = 0; i < kGlobals.length; ++i) {
+  const name = kGlobals[i][0], value = kGlobals[i][1];
+  // The classes' tags.
+  if (getOwnPropertyDescriptor(value.prototype, toStringTagSymbol) === undefined) {
+    defineProperty(value.prototype, toStringTagSymbol, {__proto__: null, value: name, configurable: true});
   }
-  if (navigatorHolder && navigatorHolder.sendBeacon === undefined) {
-    defineProperty(navigatorHolder, 'sendBeacon',
-                   {value: sendBeacon, writable: true, enumerable: true, configurable: true});
-  }
+  define(global, name, value);
+}
+// The window's fetch and the navigator's sendBeacon are there from the
+// start (InstallNetwork), and call these.
+natives.implement('Window', {fetch});
+natives.implement('Navigator', {sendBeacon});
+// A socket's event handler attributes (a page's handler is the socket's
+// own: platformDispatch calls what socket['on' + type] reads before the
+// listeners).
+const kSocketEvents = ['open', 'error', 'close', 'message'];
+for (let i = 0; i < kSocketEvents.length; ++i) {
+  const handlers = new WeakMapOf();
+  const check = self => {
+    if (!(self instanceof WebSocket)) { throw new TypeErrorOf('Illegal invocation'); }
+  };
+  defineProperty(WebSocket.prototype, 'on' + kSocketEvents[i], {
+    __proto__: null,
+    get() {
+      check(this);
+      const handler = weakMapGet(handlers, this);
+      return handler === undefined ? null : handler;
+    },
+    set(value) {
+      check(this);
+      weakMapSet(handlers, this,
+                 typeof value === 'function' || (value !== null && typeof value === 'object') ? value : null);
+    },
+    enumerable: true, configurable: true});
 }
