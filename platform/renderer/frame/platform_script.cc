@@ -214,8 +214,9 @@ bool LazyScriptBuilder(std::string_view body, std::string_view name,
 
 // What `path` names from the global as it is now: "Element.prototype.
 // getAttribute" its value, "get Node.prototype.firstChild" the getter of
-// its last step (an own accessor); undefined where a step is missing.
-// False when a lookup failed.
+// its last step (an own accessor); undefined where a step is missing. A
+// generated prototype's member comes from the glue's tables, without
+// making the prototype's members. False when a lookup failed.
 bool ValueAtPath(script::ScriptContext* context, std::string_view path,
                  JS::MutableHandleValue value) {
   JSContext* cx = context->cx();
@@ -228,6 +229,21 @@ bool ValueAtPath(script::ScriptContext* context, std::string_view path,
   for (;;) {
     const size_t dot = path.find('.');
     const std::string step(path.substr(0, dot));
+    // A generated prototype's member, from the glue's tables: the
+    // prototype need not make its members for it.
+    if (dot == std::string_view::npos && script::DomWorld::IsUntouchedPrototype(holder)) {
+      JSObject* member = script::DomWorld::GeneratedMember(
+          cx, holder, step,
+          getter ? script::DomWorld::MemberPart::kGetter
+                 : script::DomWorld::MemberPart::kOperation);
+      if (member) {
+        value.setObject(*member);
+        return true;
+      }
+      if (JS_IsExceptionPending(cx)) {
+        return false;
+      }
+    }
     if (dot == std::string_view::npos && getter) {
       JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
       if (!JS_GetOwnPropertyDescriptor(cx, holder, step.c_str(), &descriptor)) {
