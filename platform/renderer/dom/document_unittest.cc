@@ -85,6 +85,28 @@ TEST(DocumentTest, NodesNeverOutliveTheirDocumentAndDocumentsStillGo) {
   scoped_refptr<Node> content = owner->GetElementById("t")->TemplateContent();
   owner = nullptr;
   EXPECT_EQ(nullptr, content->document());
+  // The same when the template (or a shadow host) is held too and goes after
+  // its document: its content and shadow root forget the document with it,
+  // and so do those of the elements inside them.
+  scoped_refptr<Document> holder = ParseHtmlDocument(
+      "<template id=t><template id=inner><i>i</i></template></template><div id=h></div>",
+      "https://f.test/");
+  scoped_refptr<Element> held_template = holder->GetElementById("t");
+  scoped_refptr<Node> held_content = held_template->TemplateContent();
+  Element* inner = held_content->FirstChild()->AsElement();
+  ASSERT_TRUE(inner);
+  scoped_refptr<Node> inner_content = inner->TemplateContent();
+  scoped_refptr<Element> host = holder->GetElementById("h");
+  host->AttachShadowRoot(CreateDocumentFragment(holder.get()));
+  scoped_refptr<Node> shadow = host->shadow_root();
+  holder = nullptr;
+  for (const Node* node : {held_content.get(), inner_content.get(), shadow.get()}) {
+    EXPECT_EQ(nullptr, node->document());
+  }
+  held_template = nullptr;
+  host = nullptr;
+  EXPECT_EQ(nullptr, held_content->document());
+  EXPECT_EQ(nullptr, shadow->document());
 }
 
 TEST(DocumentTest, ComputedDisplayFollowsTheCascadeAndUserImportantWins) {

@@ -89,12 +89,13 @@ class Element : public Node {
   // (what the markup put inside the template goes here). Made on first use;
   // null for other elements.
   Node* TemplateContent();
-  const Node* template_content() const { return template_content_.get(); }
+  Node* template_content() const { return template_content_.get(); }
 
   // The fragment a script attached as this element's shadow root: owned by
   // the element, which is its host (so no edit puts the host inside it).
   void AttachShadowRoot(scoped_refptr<Node> root);
   bool HostsShadowRoot() const { return shadow_root_ != nullptr; }
+  Node* shadow_root() const { return shadow_root_.get(); }
 
   // A script element the fragment parser made (innerHTML): it never runs,
   // wherever it goes.

@@ -59,8 +59,25 @@ void Node::OutliveOwner() {
   // down is no longer a Document.
   const Node* owner = document_;
   if (owner && owner->tearing_down_) {
-    for (Node* node = this; node; node = node->NextInTree(this)) {
-      node->document_ = nullptr;
+    // The template contents and shadow roots the tree's elements own go on
+    // with it (a script may hold them too), and must forget the document
+    // as well: they would read it once it is gone, when their host goes.
+    std::vector<Node*> roots{this};
+    while (!roots.empty()) {
+      Node* root = roots.back();
+      roots.pop_back();
+      for (Node* node = root; node; node = node->NextInTree(root)) {
+        if (node->document_ == owner) {
+          node->document_ = nullptr;
+        }
+        if (const Element* element = node->AsElement()) {
+          for (Node* owned : {element->template_content(), element->shadow_root()}) {
+            if (owned) {
+              roots.push_back(owned);
+            }
+          }
+        }
+      }
     }
     detached_document_ = nullptr;
     return;

@@ -1000,7 +1000,10 @@ TEST_F(RenderFrameTest, LinkedStyleSheetsApplyWhenTheyAreCssAndFollowTheirLinks)
       </script>
       </head><body data-log="" onload="const style = getComputedStyle(document.getElementById('box'));
           log(style.marginLeft + ' ' + style.paddingTop + ' [' + style.borderTop + '] ' +
-              document.styleSheets.length)">
+              document.styleSheets.length + ' ' +
+              (document.styleSheets.item(0) === document.styleSheets[0]) + ' ' +
+              (() => { try { StyleSheetList.prototype.item.call(document.childNodes, 0); }
+                       catch (e) { return e.name; } })())">
       <div id="box" class="box"></div></body></html>)HTML");
   ASSERT_TRUE(report);
   std::string log;
@@ -1013,7 +1016,7 @@ TEST_F(RenderFrameTest, LinkedStyleSheetsApplyWhenTheyAreCssAndFollowTheirLinks)
     EXPECT_NE(log.find(event), std::string::npos) << event << " in " << log;
   }
   EXPECT_EQ(log.find("switched;"), log.rfind("switched;")) << log;
-  EXPECT_TRUE(log.ends_with("6px 2px [] 1;")) << log;
+  EXPECT_TRUE(log.ends_with("6px 2px [] 1 true TypeError;")) << log;
   const std::string errors = base::JoinString(report->console_errors, "\n");
   EXPECT_NE(errors.find("Refused to apply style from 'https://site.test/plain.css' because its "
                         "MIME type ('text/plain')"),
