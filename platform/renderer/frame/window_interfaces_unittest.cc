@@ -356,7 +356,7 @@ TEST_F(WindowInterfacesTest, AnElementWithoutAnInterfaceOfItsOwnIsAnHTMLElementN
   script::ScriptBudget budget;
   SiteRenderer site(budget);
   ASSERT_TRUE(site.started());
-  ASSERT_TRUE(site.Commit("<!DOCTYPE html><b id=b>x</b><section id=s></section><blink id=k></blink>"));
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><b id=b>x</b><section id=s></section><spacer id=k></spacer>"));
   const std::string prelude =
       "const kind = e => Object.prototype.toString.call(e).slice(8, -1);";
   const ExpressionCase kCases[] = {
@@ -366,7 +366,7 @@ TEST_F(WindowInterfacesTest, AnElementWithoutAnInterfaceOfItsOwnIsAnHTMLElementN
        " 'search', 'u'].map(t => kind(document.createElement(t))).join()",
        "HTMLElement,HTMLElement,HTMLElement,HTMLElement,HTMLElement,HTMLElement,HTMLElement,"
        "HTMLElement,HTMLElement,HTMLElement,HTMLElement,HTMLElement"},
-      {"['applet', 'blink', 'foo', 'x-foo', 'span', 'SECTION'].map(t =>"
+      {"['applet', 'isindex', 'foo', 'x-foo', 'span', 'SECTION'].map(t =>"
        " kind(document.createElement(t))).join()",
        "HTMLUnknownElement,HTMLUnknownElement,HTMLUnknownElement,HTMLElement,HTMLSpanElement,"
        "HTMLElement"},
