@@ -23,7 +23,6 @@ namespace {
 // object to interface name) and its implementations (by key).
 constexpr char kBrandsKey[] = "script implementation brands";
 constexpr std::string_view kImplementationPrefix = "script implementation ";
-constexpr std::string_view kBuildPrefix = "script implementation build ";
 // A worker's global: the generated table its interfaces came from.
 constexpr char kGlobalScopeSpecsKey[] = "global scope interfaces";
 constexpr char kGlobalScopeCountKey[] = "global scope interface count";
@@ -163,7 +162,9 @@ bool Brand(ScriptArguments& args) {
 // implementOnUse(interfaceNames, build): `build` (which calls implement)
 // runs when a member of one of the interfaces is first called, so a page
 // that never uses them never pays for their implementations. Several
-// builds may wait on one interface (the window's members); all run then.
+// builds may wait on one interface (the window's members): they run in
+// turn until one has implemented the member called, as the platform
+// scripts run on first use do (ScriptContext::AddLazyImplementation).
 bool ImplementOnUse(ScriptArguments& args) {
   JSContext* cx = args.cx();
   if (args.size() < 2 || !args.args()[0].isObject() || !args.args()[1].isObject() ||
@@ -171,65 +172,21 @@ bool ImplementOnUse(ScriptArguments& args) {
     return args.ThrowTypeError("implementOnUse(interfaceNames, build)");
   }
   JS::RootedObject names(cx, &args.args()[0].toObject());
+  JS::RootedObject build(cx, &args.args()[1].toObject());
   uint32_t length = 0;
   if (!JS::GetArrayLength(cx, names, &length)) {
     return false;
   }
   JS::RootedValue name(cx);
-  JS::RootedValue waiting(cx);
   for (uint32_t i = 0; i < length; ++i) {
     if (!JS_GetElement(cx, names, i, &name) || !name.isString()) {
       return args.ThrowTypeError("implementOnUse: an interface name is a string");
     }
-    const std::string key = std::string(kBuildPrefix) + ToUtf8(cx, name.toString());
-    if (!args.context()->GetPrivate(key, &waiting)) {
-      return false;
-    }
-    JS::RootedObject list(cx, waiting.isObject() ? &waiting.toObject()
-                                                 : JS::NewArrayObject(cx, 0));
-    uint32_t count = 0;
-    if (!list || !JS::GetArrayLength(cx, list, &count) ||
-        !JS_SetElement(cx, list, count, args.args()[1])) {
-      return false;
-    }
-    waiting.setObject(*list);
-    if (!args.context()->SetPrivate(key, waiting)) {
+    if (!args.context()->AddLazyImplementation(ToUtf8(cx, name.toString()), build)) {
       return false;
     }
   }
   args.args().rval().setUndefined();
-  return true;
-}
-
-// Runs the builds waiting on `interface_name` (once: they are taken
-// first). False when one threw.
-bool RunWaitingBuilds(ScriptContext* context, std::string_view interface_name) {
-  JSContext* cx = context->cx();
-  const std::string key = std::string(kBuildPrefix) + std::string(interface_name);
-  JS::RootedValue waiting(cx);
-  if (!context->GetPrivate(key, &waiting)) {
-    return false;
-  }
-  if (!waiting.isObject()) {
-    return true;
-  }
-  JS::RootedValue none(cx);
-  if (!context->SetPrivate(key, none)) {
-    return false;
-  }
-  JS::RootedObject list(cx, &waiting.toObject());
-  uint32_t count = 0;
-  if (!JS::GetArrayLength(cx, list, &count)) {
-    return false;
-  }
-  JS::RootedValue build(cx);
-  JS::RootedValue ignored(cx);
-  for (uint32_t i = 0; i < count; ++i) {
-    if (!JS_GetElement(cx, list, i, &build) ||
-        !JS::Call(cx, JS::UndefinedHandleValue, build, JS::HandleValueArray::empty(), &ignored)) {
-      return false;
-    }
-  }
   return true;
 }
 
@@ -456,14 +413,6 @@ bool CallScriptImplementation(JSContext* cx, JS::CallArgs& args, const char* key
     }
   }
   if (!function.isObject()) {
-    // Its implementation may wait for its first use.
-    const std::string_view name(key);
-    if (!RunWaitingBuilds(context, name.substr(0, name.find('.'))) ||
-        !context->GetPrivate(std::string(kImplementationPrefix) + key, &function)) {
-      return false;
-    }
-  }
-  if (!function.isObject()) {
     return ThrowError(cx, JSEXN_TYPEERR, std::string(key) + " is not implemented here.");
   }
   JS::RootedValue receiver(cx, args.thisv());
@@ -473,18 +422,12 @@ bool CallScriptImplementation(JSContext* cx, JS::CallArgs& args, const char* key
 bool HasScriptImplementation(JSContext* cx, const char* key) {
   ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
   JS::RootedValue function(cx);
-  JS::RootedValue waiting(cx);
   // Given, or waiting for the first use of its interface.
-  const std::string_view name(key);
-  if (!context ||
-      !context->GetPrivate(std::string(kImplementationPrefix) + key, &function) ||
-      (!function.isObject() &&
-       !context->GetPrivate(std::string(kBuildPrefix) + std::string(name.substr(0, name.find('.'))),
-                            &waiting))) {
+  if (!context || !context->GetPrivate(std::string(kImplementationPrefix) + key, &function)) {
     JS_ClearPendingException(cx);
     return false;
   }
-  return function.isObject() || waiting.isObject();
+  return function.isObject() || context->HasLazyImplementation(key);
 }
 
 bool DefineScriptImplementationNatives(ScriptContext* context, JS::HandleObject natives) {

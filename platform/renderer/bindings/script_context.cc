@@ -533,17 +533,36 @@ bool ScriptContext::AddLazyImplementation(std::string_view implemented,
   return true;
 }
 
+namespace {
+
+// "Blob" waits for "Blob.text" and "Blob" itself, not for "BlobEvent".
+bool ImplementsKey(std::string_view implemented, std::string_view key) {
+  return key.substr(0, implemented.size()) == implemented &&
+         (key.size() == implemented.size() || key[implemented.size()] == '.');
+}
+
+}  // namespace
+
+bool ScriptContext::HasLazyImplementation(std::string_view key) const {
+  return std::any_of(lazy_implementations_.begin(), lazy_implementations_.end(),
+                     [&](const LazyImplementation& waiting) {
+                       return ImplementsKey(waiting.implemented, key);
+                     });
+}
+
 ScriptContext::LazyImplementationRun ScriptContext::RunLazyImplementation(std::string_view key) {
   JSContext* cx = isolate_->cx();
   for (auto it = lazy_implementations_.begin(); it != lazy_implementations_.end(); ++it) {
-    const std::string_view implemented = it->implemented;
-    if (key.substr(0, implemented.size()) != implemented ||
-        (key.size() > implemented.size() && key[implemented.size()] != '.')) {
+    if (!ImplementsKey(it->implemented, key)) {
       continue;
     }
-    // Forgotten first: the builder runs once, whatever it asks for.
-    JS::RootedValue builder(cx, JS::ObjectValue(*it->builder));
-    lazy_implementations_.erase(it);
+    // Forgotten first, under every name it waits for: the builder runs
+    // once, whatever it asks for.
+    JS::RootedObject builder_object(cx, it->builder);
+    JS::RootedValue builder(cx, JS::ObjectValue(*builder_object));
+    std::erase_if(lazy_implementations_, [&](const LazyImplementation& waiting) {
+      return waiting.builder == builder_object;
+    });
     JS::RootedValue ignored(cx);
     return JS::Call(cx, JS::UndefinedHandleValue, builder, JS::HandleValueArray::empty(), &ignored)
                ? LazyImplementationRun::kRan

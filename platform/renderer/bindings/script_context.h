@@ -274,9 +274,10 @@ class ScriptContext {
   // False when out of memory.
   bool AddLazyGlobal(JS::HandleId name, JS::HandleObject builder);
 
-  // A platform script that implements members of a [ScriptImpl] interface
-  // and has not run: `builder` (a function of the platform's, called with
-  // no arguments) runs it when the glue first calls a member that no script
+  // A platform script (or a build inside one: implementOnUse) that
+  // implements members of a [ScriptImpl] interface and has not run:
+  // `builder` (a function of the platform's, called with no arguments) runs
+  // it when the glue first calls a member that no script
   // has implemented, of the interface `implemented` names ("Performance")
   // or the member itself ("Document.fonts"). A script may wait for several
   // (under one builder each time). False when out of memory.
@@ -286,10 +287,12 @@ class ScriptContext {
     kRan,          // one did, and ran
     kFailed,       // it threw: the exception is pending
   };
-  // Forgets, then calls, the first builder still waiting for the member
-  // `key` ("Document.fonts.get": its interface, then its name). Inside the
+  // Forgets (under every name it waits for), then calls, the first builder
+  // still waiting for the member `key` ("Document.fonts.get": its interface, then its name). Inside the
   // context's realm.
   LazyImplementationRun RunLazyImplementation(std::string_view key);
+  // Whether a builder waits for `key` (an interface's name or a member's).
+  bool HasLazyImplementation(std::string_view key) const;
 
   // The global's own property keys as they stand: neither the lazy names
   // nor the standard classes the realm has not made yet. False when out of

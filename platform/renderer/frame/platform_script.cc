@@ -10,7 +10,6 @@
 
 #include "base/functional/bind.h"
 #include "base/strings/strcat.h"
-#include "base/rand_util.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/event.h"
 #include "renderer/bindings/generated_glue.h"
@@ -463,27 +462,6 @@ bool ParseUrl(script::ScriptArguments& args) {
   return args.ReturnValue(base::Value(std::move(parts)));
 }
 
-// randomBytes(n): n bytes (at most 64 KiB) from the system's secure source,
-// as a list of numbers.
-bool RandomBytes(script::ScriptArguments& args) {
-  constexpr size_t kMaxRandomBytes = 65536;
-  const std::optional<double> length = args.UnrestrictedDoubleAt(0);
-  if (!length) {
-    return false;
-  }
-  if (!(*length >= 0) || *length > kMaxRandomBytes) {
-    return args.ThrowTypeError("randomBytes: a length of 0 to 65536");
-  }
-  std::vector<uint8_t> bytes(static_cast<size_t>(*length));
-  base::RandBytes(bytes);
-  base::Value::List list;
-  list.reserve(bytes.size());
-  for (uint8_t byte : bytes) {
-    list.Append(static_cast<int>(byte));
-  }
-  return args.ReturnValue(base::Value(std::move(list)));
-}
-
 // parseHtmlDocument(markup): a new document of the markup, parsed as a
 // document is but inert (its scripts never run, nothing loads).
 bool ParseHtmlDocumentNative(script::ScriptArguments& args) {
@@ -807,7 +785,6 @@ bool InstallWebApis(script::ScriptContext* context) {
          context->DefineFunction(natives, "setRejectionReporter", 1,
                                  base::BindRepeating(&SetReporter,
                                                      script::DomWorld::kReportRejectionKey)) &&
-         context->DefineFunction(natives, "randomBytes", 1, base::BindRepeating(&RandomBytes)) &&
          context->DefineFunction(natives, "eventAt", 3, base::BindRepeating(&EventAtNative)) &&
          context->DefineFunction(natives, "reportException", 1,
                                  base::BindRepeating(&ReportExceptionNative)) &&
