@@ -443,7 +443,31 @@ class RendererShieldsTest : public testing::Test {
     return response;
   }
 
-  GURL PageUrl() const { return server_.GetURL("site.test", "/page"); }
+  GURL PageUrl() const { return server_.GetURL(site_, "/page"); }
+
+  // The site's session values, from this run's random token.
+  std::unique_ptr<talvex_shields::ZelkoSessionCache> SiteSession(const std::string& site) {
+    return talvex_shields::ZelkoSessionCache::CreateForSite(
+        site, process_->GetFarblingSessionTokens().second(),
+        talvex_shields::FarblingLevel::kBalanced);
+  }
+
+  // Pages load from the first of "site.test", "site2.test", ... whose session
+  // values `fits` accepts. A check that says something only for some draws of
+  // the random token (twelve draws not all alike, a factor far enough from one)
+  // then always says it, where "site.test" alone would let it fail by chance.
+  template <typename Fits>
+  void PickSite(Fits fits) {
+    for (int i = 1; i <= 64; ++i) {
+      const std::string site = i == 1 ? "site.test" : base::StringPrintf("site%d.test", i);
+      if (fits(*SiteSession(site))) {
+        site_ = site;
+        profile_->GetDefaultStoragePartition()->AddHostResolverRule(site, "127.0.0.1");
+        return;
+      }
+    }
+    ADD_FAILURE() << "no site's session values fit";
+  }
   HostContentSettingsMap* map() { return HostContentSettingsMapFactory::GetForProfile(profile_.get()); }
 
   // Loads the page in a new tab: its report, and what its script saw.
@@ -458,7 +482,7 @@ class RendererShieldsTest : public testing::Test {
       new_tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
       tab = new_tab.get();
     }
-    const GURL url = server_.GetURL("site.test", path);
+    const GURL url = server_.GetURL(site_, path);
     return Run(tab, base::BindOnce(
                         [](content::WebContents* tab, const GURL& url) {
                           tab->GetController().LoadURL(url);
@@ -525,6 +549,8 @@ class RendererShieldsTest : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
+  // The site `Load` and `PageUrl` use.
+  std::string site_ = "site.test";
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   base::ScopedTempDir user_data_;
   std::unique_ptr<StartupData> startup_data_;
@@ -1957,6 +1983,22 @@ TEST_F(RendererShieldsTest, EachWebGL2LimitIsJitteredFromItsOwnDraw) {
       {"MAX_COMBINED_VERTEX_UNIFORM_COMPONENTS", 0x8A31, 11},
       {"MAX_COMBINED_FRAGMENT_UNIFORM_COMPONENTS", 0x8A33, 12},
   };
+  // The site's stream, drawn here with the engine itself: whether the
+  // limit's own draw is odd.
+  const auto odd_draw = [](uint64_t domain_key, const Limit& limit) {
+    absl::random_internal::randen_engine<uint64_t> engine(domain_key);
+    engine.discard(limit.discarded);
+    return engine() % 2 == 1;
+  };
+  // A site whose twelve draws are not all alike (else a wrong position could
+  // pass).
+  PickSite([&](const talvex_shields::ZelkoSessionCache& session) {
+    int lowered = 0;
+    for (const Limit& limit : limits) {
+      lowered += odd_draw(session.domain_key_value(), limit);
+    }
+    return lowered > 0 && lowered < 12;
+  });
   std::unique_ptr<content::WebContents> tab =
       content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
   const auto read = [&] { return RunOnBlankPage(tab.get(), kWebGL2Limits); };
@@ -1964,29 +2006,15 @@ TEST_F(RendererShieldsTest, EachWebGL2LimitIsJitteredFromItsOwnDraw) {
   EXPECT_EQ(read(), standard);
   zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW, PageUrl());
   const base::Value::Dict platform = read();
-  // The site's stream, drawn here with the engine itself.
-  const uint64_t domain_key =
-      talvex_shields::ZelkoSessionCache::CreateForSite(
-          "site.test", process_->GetFarblingSessionTokens().second(),
-          talvex_shields::FarblingLevel::kBalanced)
-          ->domain_key_value();
-  int lowered = 0;
+  const uint64_t domain_key = SiteSession(site_)->domain_key_value();
   for (const Limit& limit : limits) {
     SCOPED_TRACE(limit.name);
     int real = 0, seen = 0;
     ASSERT_TRUE(base::StringToInt(Text(platform, limit.name), &real));
     ASSERT_TRUE(base::StringToInt(Text(standard, limit.name), &seen));
     ASSERT_GT(real, 0);
-    absl::random_internal::randen_engine<uint64_t> engine(domain_key);
-    engine.discard(limit.discarded);
-    const bool odd = engine() % 2 == 1;
-    EXPECT_EQ(seen, odd ? real - 1 : real);
-    lowered += odd;
+    EXPECT_EQ(seen, odd_draw(domain_key, limit) ? real - 1 : real);
   }
-  // A site's twelve draws are not all alike (else a wrong position could
-  // pass).
-  EXPECT_GT(lowered, 0);
-  EXPECT_LT(lowered, 12);
 }
 
 // An analyser over a rendered oscillator, read back both ways, with the
@@ -2035,6 +2063,11 @@ std::vector<double> Numbers(const base::Value::Dict& dict, const char* key) {
 // (the spectrum moves by 20 log10 of it, the bytes follow the scaled
 // samples); strict protection hands out noise; off, the analysis itself.
 TEST_F(RendererShieldsTest, AnalyserReadBacksAreScaledOrReplacedPerSite) {
+  // A factor far enough from one that scaled bytes differ from the played
+  // ones (one within 1e-4 of it may leave every byte as it was).
+  PickSite([](const talvex_shields::ZelkoSessionCache& session) {
+    return session.audio_parameters()->scale_factor < 0.998;
+  });
   std::unique_ptr<content::WebContents> tab =
       content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
   const auto read = [&] { return RunOnBlankPage(tab.get(), kAnalyserReadBack); };
@@ -2047,11 +2080,7 @@ TEST_F(RendererShieldsTest, AnalyserReadBacksAreScaledOrReplacedPerSite) {
   zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK, PageUrl());
   const base::Value::Dict strict = read();
 
-  const double scale = talvex_shields::ZelkoSessionCache::CreateForSite(
-                           "site.test", process_->GetFarblingSessionTokens().second(),
-                           talvex_shields::FarblingLevel::kBalanced)
-                           ->audio_parameters()
-                           ->scale_factor;
+  const double scale = SiteSession(site_)->audio_parameters()->scale_factor;
   ASSERT_LT(scale, 1.0);
   const std::vector<double> off_db = Numbers(off, "frequencies");
   const std::vector<double> standard_db = Numbers(standard, "frequencies");

@@ -114,6 +114,10 @@ bool TaskEnvironment::IdleHandler::OnIdle(bool nested) {
     if (main_queue->HasReadyTask(nested)) {
       return true;
     }
+    // A live load's peer answers in real time: wait for it, not past it.
+    if (registry.outside_work_held()) {
+      return false;
+    }
     std::optional<TimeTicks> next = registry.NextWakeUp();
     if (!next) {
       return false;

@@ -23,6 +23,7 @@
 #include "base/logging.h"
 #include "base/memory/weak_ptr.h"
 #include "base/strings/string_util.h"
+#include "base/task/internal/task_queue_registry.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/time/time_override.h"
 #include "net/base/ip_address_space.h"
@@ -144,6 +145,10 @@ class CurlWorker {
   void Deactivate(Transfer& transfer);
   // Fails transfers that got no byte for the stall timeout.
   void FailStalled();
+  // Whether a command waits or a transfer heard from its peer lately.
+  bool HasLiveWork() const;
+  // Holds the process busy for the task queues while `live`. Under lock_.
+  void SetHoldingProcess(bool live);
   // Sends `transfer` again after its connection was reset; false when it
   // may not be.
   bool MaybeRetry(Transfer& transfer, CURLcode result);
@@ -172,6 +177,7 @@ class CurlWorker {
   // thread reuses its storage and it always belongs to the worker.
   std::deque<Command> running_commands_;
   bool stop_ = false;             // guarded by lock_
+  bool holding_process_ = false;  // guarded by lock_
 
   std::atomic<uint64_t> next_id_{0};
   std::thread thread_;
@@ -411,6 +417,7 @@ void CurlWorker::Post(Command command) {
   {
     std::lock_guard<std::mutex> hold(lock_);
     commands_.push_back(std::move(command));
+    SetHoldingProcess(true);
   }
   curl_multi_wakeup(multi_);
 }
@@ -487,7 +494,15 @@ void CurlWorker::Run() {
     }
     FailStalled();
     StartQueued();
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      SetHoldingProcess(!commands_.empty() || HasLiveWork());
+    }
     curl_multi_poll(multi_, nullptr, 0, static_cast<int>(poll_ms), nullptr);
+  }
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    SetHoldingProcess(false);
   }
   // Shutting down: transfers end without telling their clients, whose
   // loaders are gone or about to be.
@@ -544,6 +559,34 @@ void CurlWorker::Deactivate(Transfer& t) {
   --active_total_;
   if (auto it = active_per_group_.find(t.group); it != active_per_group_.end() && --it->second == 0) {
     active_per_group_.erase(it);
+  }
+}
+
+// How long a transfer counts as live after its last byte. The worker polls
+// at least once a second, so a quiet peer (a test's server that never
+// answers) lets the process go idle within about this much real time.
+constexpr base::TimeDelta kLiveTransferWindow = base::Seconds(3);
+
+bool CurlWorker::HasLiveWork() const {
+  const base::TimeTicks now = WireNow();
+  for (const auto& [id, t] : transfers_) {
+    if (t->active && !t->paused && now - t->last_byte_time < kLiveTransferWindow) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void CurlWorker::SetHoldingProcess(bool live) {
+  if (live == holding_process_) {
+    return;
+  }
+  holding_process_ = live;
+  base::internal::TaskQueueRegistry& registry = base::internal::TaskQueueRegistry::Get();
+  if (live) {
+    registry.HoldOutsideWork();
+  } else {
+    registry.ReleaseOutsideWork();
   }
 }
 

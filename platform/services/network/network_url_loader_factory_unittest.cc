@@ -27,6 +27,7 @@
 #include "net/test/hostile_test_server.h"
 #include "services/network/dns_request_counter.h"
 #include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/simple_url_loader.h"
 
 namespace network {
 namespace {
@@ -532,13 +533,13 @@ TEST(NetworkURLLoaderFactoryTest, AMockClockLeapingAheadStallsNoLiveLoad) {
   LoadBatch batch(factory.get());
   batch.Add(server.GetURL("/dribble?bytes=4&interval_ms=150"));
   batch.Add(server.GetURL("/dribble?bytes=2&interval_ms=300"));
-  // Every 20 ms of real time the idle test's clock jumps a minute ahead,
-  // to the next of these tasks, while the bytes come in.
+  // Every 20 ms of real time the test's clock jumps a minute ahead while
+  // the bytes come in.
   base::RepeatingClosure leap;
   leap = base::BindLambdaForTesting([&] {
     base::PlatformThread::Sleep(base::Milliseconds(20));
-    base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(FROM_HERE, leap,
-                                                                    base::Minutes(1));
+    task_environment.AdvanceClock(base::Minutes(1));
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(FROM_HERE, leap);
   });
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(FROM_HERE, leap);
   const base::TimeTicks start = base::TimeTicks::Now();
@@ -548,6 +549,55 @@ TEST(NetworkURLLoaderFactoryTest, AMockClockLeapingAheadStallsNoLiveLoad) {
   EXPECT_EQ("xx", batch.client(1).body);
   // The clock did leap while the loads were on the wire.
   EXPECT_GT(base::TimeTicks::Now() - start, options.stall_timeout);
+}
+
+// While a load is on the wire the process is not idle: a test's mock clock
+// does not leap to its next timer (a page's frame timer, say) and on to the
+// loader's own timeout while a real-time peer is still answering. It did,
+// and a page's script load failed with ERR_TIMED_OUT on a loaded machine.
+// A peer that stays quiet lets the clock move again, so the timeout still
+// ends a load that never gets an answer.
+TEST(NetworkURLLoaderFactoryTest, AMockClockWaitsForALivePeerButNotForASilentOne) {
+  base::test::TaskEnvironment task_environment{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  net::test_server::HostileTestServer server;
+  ASSERT_TRUE(server.Start());
+  auto factory = NetworkURLLoaderFactory::Create();
+  // A frame's timer: always a wake-up a little ahead on the mock clock.
+  base::RepeatingClosure frame;
+  frame = base::BindLambdaForTesting([&] {
+    base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(FROM_HERE, frame,
+                                                                    base::Milliseconds(16));
+  });
+  frame.Run();
+  struct Case {
+    const char* target;
+    int expected_error;
+    const char* body;
+  } cases[] = {
+      // About 1.2 s of real time, byte by byte.
+      {"/dribble?bytes=4&interval_ms=300", net::OK, "xxxx"},
+      {"/silent", net::ERR_TIMED_OUT, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    auto request = std::make_unique<ResourceRequest>();
+    request->url = server.GetURL(c.target);
+    request->credentials_mode = mojom::CredentialsMode::kOmit;
+    auto loader = SimpleURLLoader::Create(std::move(request), TRAFFIC_ANNOTATION_FOR_TESTS);
+    loader->SetTimeoutDuration(base::Seconds(60));
+    base::RunLoop run_loop;
+    std::string body;
+    loader->DownloadToString(factory.get(),
+                             base::BindLambdaForTesting([&](std::optional<std::string> got) {
+                               body = got.value_or("");
+                               run_loop.Quit();
+                             }),
+                             1 << 20);
+    run_loop.Run();
+    EXPECT_EQ(c.expected_error, loader->NetError());
+    EXPECT_EQ(c.body, body);
+  }
 }
 
 TEST(NetworkURLLoaderFactoryTest, TheDefaultTimeoutsAreThirtySeconds) {

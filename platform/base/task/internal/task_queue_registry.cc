@@ -51,6 +51,15 @@ std::string TaskQueueRegistry::DescribeBusyQueuesExcept(const TaskQueue* exclude
   return text;
 }
 
+void TaskQueueRegistry::HoldOutsideWork() {
+  outside_work_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void TaskQueueRegistry::ReleaseOutsideWork() {
+  outside_work_.fetch_sub(1, std::memory_order_acq_rel);
+  NotifyActivity();
+}
+
 std::optional<TimeTicks> TaskQueueRegistry::NextWakeUp() const {
   std::lock_guard<std::mutex> lock(lock_);
   std::optional<TimeTicks> earliest;

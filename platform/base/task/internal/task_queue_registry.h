@@ -31,6 +31,15 @@ class TaskQueueRegistry {
   // The busy ones among them, one line each, for a stuck test's failure.
   std::string DescribeBusyQueuesExcept(const TaskQueue* excluded) const;
 
+  // Work in flight outside every queue: a network worker's transfers whose
+  // peer answers in real time. While any is held, an idle test loop does not
+  // leap its mock clock ahead (firing a loader's timeout while the answer
+  // is on its way); it waits. Releasing it is activity: idle loops look
+  // again. RunUntilIdle() does not wait for it, as it waits for no I/O.
+  void HoldOutsideWork();
+  void ReleaseOutsideWork();
+  bool outside_work_held() const { return outside_work_.load(std::memory_order_acquire) > 0; }
+
   // The earliest delayed run time of any queue.
   std::optional<TimeTicks> NextWakeUp() const;
 
@@ -59,6 +68,7 @@ class TaskQueueRegistry {
   mutable std::mutex lock_;
   std::vector<TaskQueue*> queues_;
 
+  std::atomic<int> outside_work_{0};
   std::atomic<bool> mock_time_{false};
   std::atomic<uint64_t> epoch_{0};
   std::atomic<int> waiters_{0};
