@@ -35,6 +35,18 @@ constexpr char kScrollRestorationKey[] = "historyScrollRestoration";
 // A world's history object; slot 0: its frame (which owns the world).
 constexpr JSClass kHistoryClass = {"History", JSCLASS_HAS_RESERVED_SLOTS(1)};
 
+// The script behind `history` and popstate (js/history.js): run when a
+// page first reads either, or when an entry's popstate is to fire.
+const LazyPlatformScript& HistoryScript() {
+  static const LazyPlatformScript* const script = new LazyPlatformScript{
+      .body = platform_scripts::kHistoryScript,
+      .name = "history",
+      .globals = {"PopStateEvent"},
+      .implements = {"Window.history"},
+      .originals = {"Event", "EventTarget.prototype.dispatchEvent", "get History.prototype.state"}};
+  return *script;
+}
+
 // pushState() and replaceState(): the document's URL changed within its
 // origin, with `data` serialised onto the entry.
 bool ChangeState(JSContext* cx, RenderFrame* frame, JS::HandleValue data,
@@ -184,21 +196,27 @@ bool InstallHistory(RenderFrame* frame, script::ScriptContext* context) {
   }
   JS::SetReservedSlot(history, 0, JS::PrivateValue(frame));
   JS::RootedValue history_value(cx, JS::ObjectValue(*history));
+  JS::RootedObject global(cx, context->global());
   return JS_DefineProperty(cx, natives, "history", history_value, JSPROP_READONLY) &&
+         DefineImplementedGetter(context, global, "history", "Window.history") &&
+         script::DefineScriptImplementationNatives(context, natives) &&
          context->DefineFunction(natives, "keep", 1,
                                  base::BindRepeating([](script::ScriptArguments& args) {
                                    return args.size() > 0 &&
                                           args.context()->SetPrivate(kPopStateDispatcherKey,
                                                                      args.args()[0]);
                                  })) &&
-         RunPlatformScript(context, platform_scripts::kHistoryScript, "history", natives);
+         AddLazyPlatformScript(context, HistoryScript(), natives);
 }
 
 void DispatchPopState(script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   JS::RootedValue dispatch(cx);
-  if (!context->GetPrivate(kPopStateDispatcherKey, &dispatch) || !dispatch.isObject()) {
+  // A page may listen for popstate without having read `history`.
+  if (!RunLazyPlatformScript(context, HistoryScript()) ||
+      !context->GetPrivate(kPopStateDispatcherKey, &dispatch) || !dispatch.isObject()) {
+    JS_ClearPendingException(cx);
     return;
   }
   JS::RootedValue receiver(cx, JS::UndefinedValue());

@@ -512,6 +512,27 @@ use('range', () => {
   getSelection().addRange(range);
   return text + '|' + taken.childNodes.length + '|' + p.firstChild.data + '|' + getSelection().type;
 });
+use('create-event', () => {
+  const e = document.createEvent('CustomEvent');
+  e.initCustomEvent('x', true, false, 5);
+  return e.type + ' ' + e.detail + ' ' + e.bubbles + ' ' + (e instanceof CustomEvent);
+});
+use('create-event-bad', () => document.createEvent('NoSuchEvent'));
+// performance.js and history.js (storage.js asks the browser, which
+// this frame has not: window_interfaces_unittest.cc uses it).
+use('performance', () => {
+  const mark = performance.mark('a', {startTime: 1, detail: 'd'});
+  performance.mark('b', {startTime: 4});
+  const measure = performance.measure('m', 'a', 'b');
+  return mark.startTime + ' ' + mark.detail + ' ' + measure.duration + ' ' +
+         performance.getEntriesByType('mark').length + ' ' + performance.getEntries().length + ' ' +
+         (performance instanceof EventTarget);
+});
+use('performance-bad', () => performance.measure('m', 'no-such-mark'));
+use('history', () => {
+  const e = new PopStateEvent('popstate', {state: 7});
+  return e.state + ' ' + (e instanceof Event) + ' ' + history.length + ' ' + history.state;
+});
 later('fetch-scheme', () => fetch('ftp://hostile.test/f'));
 later('fetch-method', () => fetch('/f', {method: 'TRACE'}));
 later('fetch-get-body', () => fetch('/f', {method: 'GET', body: 'x'}));
@@ -854,6 +875,11 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"request", "PUT https://hostile.test/r text/plain;charset=UTF-8 1"},
       {"form-data", "a=2;b=b.txt:2;1"},
       {"range", "el|1|hlo|Caret"},
+      {"create-event", "x 5 true true"},
+      {"create-event-bad", "threw NotSupportedError"},
+      {"performance", "1 d 3 2 3 true"},
+      {"performance-bad", "threw SyntaxError"},
+      {"history", "7 true 1 null"},
       {"append", "[x&lt;B&gt;2"},
       {"xml-serializer", "<p xmlns=\"http://www.w3.org/1999/xhtml\" title=\"a&quot;&lt;\"><br />x&amp;y</p>"},
       {"fetch-scheme", "rejected TypeError"},
@@ -921,7 +947,9 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
   const char* const kMadeFirst[] = {
       "",
       "<script>Object.getOwnPropertyDescriptors(window); document.fonts;"
-      " navigator.usb; document.createExpression('1'); document.createElement('video').paused;</script>",
+      " navigator.usb; document.createExpression('1'); document.createElement('video').paused;"
+      " document.createRange(); document.createEvent('Event'); XMLSerializer; performance;"
+      " history;</script>",
       "<script>for (const name of Object.getOwnPropertyNames(window)) {"
       "  const I = Object.getOwnPropertyDescriptor(window, name).value;"
       "  if (typeof I === 'function' && I.prototype) { Object.getOwnPropertyNames(I.prototype); }"

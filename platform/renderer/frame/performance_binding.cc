@@ -25,13 +25,26 @@ bool InstallPerformance(script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  JS::RootedObject global(cx, context->global());
+  // The window's `performance` is there from the start; the script behind
+  // it (its marks and measures) runs when a page first reads it.
   return natives && script::DefineScriptImplementationNatives(context, natives) &&
          context->DefineFunction(natives, "now", 0,
                                  base::BindRepeating(&ReturnClock,
                                                      &script::DomWorld::PerformanceNow)) &&
          context->DefineFunction(natives, "timeOrigin", 0,
                                  base::BindRepeating(&ReturnClock, &script::DomWorld::TimeOrigin)) &&
-         RunPlatformScript(context, platform_scripts::kPerformanceScript, "performance", natives);
+         DefineReplaceableImplementedGetter(context, global, "performance",
+                                            "WindowOrWorkerGlobalScope.performance") &&
+         AddLazyPlatformScript(
+             context,
+             {.body = platform_scripts::kPerformanceScript,
+              .name = "performance",
+              .globals = {"PerformanceEntry", "PerformanceMark", "PerformanceMeasure"},
+              .implements = {"Performance", "WindowOrWorkerGlobalScope.performance"},
+              .originals = {"Number.isFinite", "Performance"},
+              .platform_event_targets = {"Performance"}},
+             natives);
 }
 
 }  // namespace content

@@ -213,15 +213,19 @@ bool LazyScriptBuilder(std::string_view body, std::string_view name,
 
 // What `path` names from the global as it is now: "Element.prototype.
 // getAttribute" its value, "get Node.prototype.firstChild" the getter of
-// its last step (an own accessor); undefined where a step is missing. A
-// generated prototype's member comes from the glue's tables, without
-// making the prototype's members. False when a lookup failed.
+// its last step (an own accessor), "set CharacterData.prototype.data" its
+// setter; undefined where a step is missing. A generated prototype's
+// member comes from the glue's tables, without making the prototype's
+// members. False when a lookup failed.
 bool ValueAtPath(script::ScriptContext* context, std::string_view path,
                  JS::MutableHandleValue value) {
   JSContext* cx = context->cx();
   constexpr std::string_view kGetter = "get ";
+  constexpr std::string_view kSetter = "set ";
   const bool getter = path.substr(0, kGetter.size()) == kGetter;
-  if (getter) {
+  const bool setter = path.substr(0, kSetter.size()) == kSetter;
+  const bool accessor = getter || setter;
+  if (accessor) {
     path.remove_prefix(kGetter.size());
   }
   JS::RootedObject holder(cx, context->global());
@@ -233,8 +237,9 @@ bool ValueAtPath(script::ScriptContext* context, std::string_view path,
     if (dot == std::string_view::npos && script::DomWorld::IsUntouchedPrototype(holder)) {
       JSObject* member = script::DomWorld::GeneratedMember(
           cx, holder, step,
-          getter ? script::DomWorld::MemberPart::kGetter
-                 : script::DomWorld::MemberPart::kOperation);
+          getter   ? script::DomWorld::MemberPart::kGetter
+          : setter ? script::DomWorld::MemberPart::kSetter
+                   : script::DomWorld::MemberPart::kOperation);
       if (member) {
         value.setObject(*member);
         return true;
@@ -243,14 +248,17 @@ bool ValueAtPath(script::ScriptContext* context, std::string_view path,
         return false;
       }
     }
-    if (dot == std::string_view::npos && getter) {
+    if (dot == std::string_view::npos && accessor) {
       JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
       if (!JS_GetOwnPropertyDescriptor(cx, holder, step.c_str(), &descriptor)) {
         return false;
       }
       value.setUndefined();
-      if (descriptor.isSome() && descriptor->isAccessorDescriptor() && descriptor->getter()) {
-        value.setObject(*descriptor->getter());
+      if (descriptor.isSome() && descriptor->isAccessorDescriptor()) {
+        JSObject* function = getter ? descriptor->getter() : descriptor->setter();
+        if (function) {
+          value.setObject(*function);
+        }
       }
       return true;
     }
@@ -410,6 +418,30 @@ bool DefineImplementedGetter(script::ScriptContext* context, JS::HandleObject ho
                              const char* name, std::string_view key) {
   return context->DefineAccessor(
       holder, name, base::BindRepeating(&CallImplementation, base::StrCat({key, ".get"})));
+}
+
+namespace {
+
+// The setter of a [Replaceable] attribute: `this` takes the value as a
+// data property of its own under the attribute's name.
+bool ReplaceWithValue(const std::string& name, script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  JS::CallArgs& call = args.args();
+  if (!call.thisv().isObject()) {
+    return args.ThrowTypeError("Illegal invocation");
+  }
+  JS::RootedObject self(cx, &call.thisv().toObject());
+  call.rval().setUndefined();
+  return JS_DefineProperty(cx, self, name.c_str(), call.get(0), JSPROP_ENUMERATE);
+}
+
+}  // namespace
+
+bool DefineReplaceableImplementedGetter(script::ScriptContext* context, JS::HandleObject holder,
+                                        const char* name, std::string_view key) {
+  return context->DefineAccessor(
+      holder, name, base::BindRepeating(&CallImplementation, base::StrCat({key, ".get"})),
+      base::BindRepeating(&ReplaceWithValue, std::string(name)));
 }
 
 bool IsPlatformScriptWaitingForTesting(script::ScriptContext* context, std::string_view name) {
@@ -772,6 +804,125 @@ bool AddXPath(script::ScriptContext* context) {
              natives);
 }
 
+// The prototype of the global's interface `name`; null, with nothing
+// thrown, where the world has no such interface (no DOM).
+JSObject* GlobalInterfacePrototype(script::ScriptContext* context, const char* name) {
+  JSContext* cx = context->cx();
+  JS::RootedObject global(cx, context->global());
+  JS::RootedValue value(cx);
+  if (!JS_GetProperty(cx, global, name, &value) || !value.isObject()) {
+    return nullptr;
+  }
+  JS::RootedObject interface_object(cx, &value.toObject());
+  if (!JS_GetProperty(cx, interface_object, "prototype", &value) || !value.isObject()) {
+    return nullptr;
+  }
+  return &value.toObject();
+}
+
+// Tree walkers, node iterators and document.createEvent()
+// (js/traversal.js), made when a page first uses one; the document's
+// members are there from the start.
+bool AddTraversal(script::ScriptContext* context) {
+  JSContext* cx = context->cx();
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  JS::RootedObject document(cx, GlobalInterfacePrototype(context, "Document"));
+  if (!natives || JS_IsExceptionPending(cx) ||
+      !script::DefineScriptImplementationNatives(context, natives)) {
+    return false;
+  }
+  if (!document) {
+    return true;  // a world without a DOM
+  }
+  return DefineImplementedOperation(context, document, "createTreeWalker", 1,
+                                    "Document.createTreeWalker") &&
+         DefineImplementedOperation(context, document, "createNodeIterator", 1,
+                                    "Document.createNodeIterator") &&
+         DefineImplementedOperation(context, document, "createEvent", 1,
+                                    "Document.createEvent") &&
+         AddLazyPlatformScript(
+             context,
+             {.body = platform_scripts::kTraversalScript,
+              .name = "traversal",
+              .globals = {"NodeFilter", "TreeWalker", "NodeIterator"},
+              .implements = {"Document.createTreeWalker", "Document.createNodeIterator",
+                             "Document.createEvent"},
+              .originals = {"get Node.prototype.parentNode", "get Node.prototype.firstChild",
+                            "get Node.prototype.lastChild", "get Node.prototype.nextSibling",
+                            "get Node.prototype.previousSibling", "get Node.prototype.nodeType",
+                            "get Document.prototype.documentElement",
+                            // document.createEvent's interfaces.
+                            "BeforeUnloadEvent", "CompositionEvent", "CustomEvent",
+                            "DeviceMotionEvent", "DeviceOrientationEvent", "DragEvent", "Event",
+                            "FocusEvent", "HashChangeEvent", "KeyboardEvent", "MessageEvent",
+                            "MouseEvent", "StorageEvent", "TextEvent", "TouchEvent", "UIEvent"}},
+             natives);
+}
+
+// XMLSerializer (js/xml_serializer.js), made when a page first names it.
+bool AddXmlSerializer(script::ScriptContext* context) {
+  JSContext* cx = context->cx();
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  return natives &&
+         AddLazyPlatformScript(
+             context,
+             {.body = platform_scripts::kXmlSerializerScript,
+              .name = "xml_serializer",
+              .globals = {"XMLSerializer"},
+              .originals = {"get Node.prototype.nodeType", "get Node.prototype.firstChild",
+                            "get Node.prototype.nextSibling", "get Element.prototype.localName",
+                            "get Element.prototype.namespaceURI", "get Element.prototype.tagName",
+                            "get Element.prototype.prefix", "Element.prototype.getAttributeNames",
+                            "Element.prototype.getAttribute", "get CharacterData.prototype.data",
+                            "get DocumentType.prototype.name",
+                            "get DocumentType.prototype.publicId",
+                            "get DocumentType.prototype.systemId",
+                            "get HTMLTemplateElement.prototype.content",
+                            "get ProcessingInstruction.prototype.target"}},
+             natives);
+}
+
+// Ranges and the selection (js/range.js), made when a page first uses
+// one; the document's and the window's members are there from the start.
+bool AddRanges(script::ScriptContext* context) {
+  JSContext* cx = context->cx();
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  JS::RootedObject document(cx, GlobalInterfacePrototype(context, "Document"));
+  JS::RootedObject global(cx, context->global());
+  if (!natives || JS_IsExceptionPending(cx) ||
+      !context->DefineFunction(natives, "replaceAll", 2, base::BindRepeating(&ReplaceAllNative))) {
+    return false;
+  }
+  if (!document) {
+    return true;  // a world without a DOM
+  }
+  return DefineImplementedOperation(context, document, "createRange", 0,
+                                    "Document.createRange") &&
+         DefineImplementedOperation(context, document, "getSelection", 0,
+                                    "Document.getSelection") &&
+         DefineImplementedOperation(context, global, "getSelection", 0, "Window.getSelection") &&
+         script::DefineScriptImplementationNatives(context, natives) &&
+         AddLazyPlatformScript(
+             context,
+             {.body = platform_scripts::kRangeScript,
+              .name = "range",
+              .globals = {"Range", "Selection"},
+              .implements = {"Document.createRange", "Document.getSelection",
+                             "Window.getSelection"},
+              .originals = {"get Node.prototype.nodeType", "get Node.prototype.parentNode",
+                            "get Node.prototype.firstChild", "get Node.prototype.nextSibling",
+                            "get Node.prototype.childNodes", "get Node.prototype.ownerDocument",
+                            "Node.prototype.cloneNode", "Node.prototype.insertBefore",
+                            "Node.prototype.removeChild", "Node.prototype.appendChild",
+                            "Node.prototype.contains", "get CharacterData.prototype.data",
+                            "set CharacterData.prototype.data",
+                            "Document.prototype.createDocumentFragment",
+                            "Document.prototype.createElement", "set Element.prototype.innerHTML",
+                            "set HTMLElement.prototype.innerHTML",
+                            "get HTMLTemplateElement.prototype.content"}},
+             natives);
+}
+
 }  // namespace
 
 bool InstallWebApis(script::ScriptContext* context) {
@@ -828,10 +979,7 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
          (!frame || DefineTextBoxNative(frame, context, natives)) &&
          script::DefineScriptImplementationNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives) &&
-         RunPlatformScript(context, platform_scripts::kTraversalScript, "traversal", natives) &&
-         RunPlatformScript(context, platform_scripts::kXmlSerializerScript, "xml_serializer",
-                           natives) &&
-         RunPlatformScript(context, platform_scripts::kRangeScript, "range", natives) &&
+         AddTraversal(context) && AddXmlSerializer(context) && AddRanges(context) &&
          RunPlatformScript(context, platform_scripts::kBase64Script, "base64", natives) &&
          InstallJsonParse(context);
 }

@@ -53,9 +53,9 @@ struct LazyPlatformScript {
   std::vector<const char*> implements;
   // What its top level reads of the global, as it is now (before any page
   // script): each a path from the global, "Element.prototype.getAttribute"
-  // for a value, "get Node.prototype.firstChild" for an accessor's getter,
-  // found under that path in `natives.originals` (an object without a
-  // prototype).
+  // for a value, "get Node.prototype.firstChild" for an accessor's getter
+  // ("set ..." for its setter), found under that path in
+  // `natives.originals` (an object without a prototype).
   std::vector<const char*> originals;
   // Interfaces whose objects and prototypes inherit from the prelude's
   // PlatformEventTarget (their listeners are the script's), made so now;
@@ -80,6 +80,11 @@ bool DefineImplementedOperation(script::ScriptContext* context, JS::HandleObject
                                 const char* name, unsigned length, std::string_view key);
 bool DefineImplementedGetter(script::ScriptContext* context, JS::HandleObject holder,
                              const char* name, std::string_view key);
+// The same getter for a [Replaceable] attribute (the window's
+// `performance`): setting it gives the object a data property of the value
+// in its place, as a page's `performance = ...` does in a browser.
+bool DefineReplaceableImplementedGetter(script::ScriptContext* context, JS::HandleObject holder,
+                                        const char* name, std::string_view key);
 // Whether the lazy script `name` is registered in `context` and has not
 // run.
 bool IsPlatformScriptWaitingForTesting(script::ScriptContext* context, std::string_view name);

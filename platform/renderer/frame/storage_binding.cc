@@ -224,9 +224,26 @@ bool InstallStorage(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  JS::RootedObject global(cx, context->global());
+  // The window's members are there from the start; the areas' objects are
+  // made when a page first reads one.
   return natives && script::DefineScriptImplementationNatives(context, natives) &&
          InstallNatives(frame, context, natives) &&
-         RunPlatformScript(context, platform_scripts::kStorageScript, "storage", natives);
+         DefineImplementedGetter(context, global, "localStorage",
+                                 "WindowLocalStorage.localStorage") &&
+         DefineImplementedGetter(context, global, "sessionStorage",
+                                 "WindowSessionStorage.sessionStorage") &&
+         AddLazyPlatformScript(
+             context,
+             {.body = platform_scripts::kStorageScript,
+              .name = "storage",
+              .implements = {"Storage", "WindowLocalStorage.localStorage",
+                             "WindowSessionStorage.sessionStorage"},
+              .originals = {"Reflect.set", "Reflect.has", "Reflect.deleteProperty",
+                            "Reflect.ownKeys", "Reflect.getOwnPropertyDescriptor", "Object.hasOwn",
+                            "Storage", "Storage.prototype.getItem", "Storage.prototype.setItem",
+                            "Storage.prototype.removeItem"}},
+             natives);
 }
 
 std::optional<url::Origin> AskEphemeralStorageAccess(RenderFrame* frame) {

@@ -1255,7 +1255,9 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
   script::ScriptBudget budget;
   SiteRenderer site(budget);
   ASSERT_TRUE(site.started());
-  const std::vector<std::string> kLazy = {"fonts", "media", "device", "svg_types", "xpath", "network"};
+  const std::vector<std::string> kLazy = {"fonts",   "media",     "device",         "svg_types",
+                                          "xpath",   "network",   "traversal",      "range",
+                                          "xml_serializer", "performance", "history", "storage"};
   const struct {
     const char* use;
     const char* runs;  // the script it runs, or ""
@@ -1281,11 +1283,33 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
       {"new XMLHttpRequest().readyState", "network"},
       {"typeof Headers", "network"},
       {"Object.getOwnPropertyNames(window).includes('WebSocket')", ""},
+      {"typeof document.createTreeWalker + document.createEvent.length", ""},
+      {"document.createTreeWalker(document).root === document", "traversal"},
+      {"document.createEvent('UIEvent') instanceof UIEvent", "traversal"},
+      {"typeof NodeFilter", "traversal"},
+      {"typeof document.createRange + typeof getSelection", ""},
+      {"document.createRange().collapsed", "range"},
+      {"getSelection().rangeCount", "range"},
+      {"typeof StaticRange", ""},
+      {"typeof Range", "range"},
+      {"typeof new XMLSerializer().serializeToString(document)", "xml_serializer"},
+      {"Object.getOwnPropertyDescriptor(window, 'performance').enumerable", ""},
+      {"performance.now() >= 0", "performance"},
+      {"typeof PerformanceMark", "performance"},
+      {"typeof Object.getOwnPropertyDescriptor(window, 'history').get", ""},
+      {"history.length", "history"},
+      {"typeof PopStateEvent", "history"},
+      {"'localStorage' in window && 'sessionStorage' in window", ""},
+      {"typeof localStorage.getItem('x')", "storage"},
+      {"typeof sessionStorage", "storage"},
+      {"Object.keys(window).includes('performance') && Object.keys(window).includes('history')", ""},
   };
   for (const auto& row : kCases) {
     SCOPED_TRACE(row.use);
     ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
-    EXPECT_EQ(WaitingScripts(site, kLazy), "fonts,media,device,svg_types,xpath,network");
+    EXPECT_EQ(WaitingScripts(site, kLazy),
+              "fonts,media,device,svg_types,xpath,network,traversal,range,xml_serializer,"
+              "performance,history,storage");
     EXPECT_EQ(site.EvaluateString(std::string("String(") + row.use + ")").rfind("error", 0),
               std::string::npos);
     std::string expected;
@@ -1308,7 +1332,8 @@ TEST_F(WindowInterfacesTest, AnInterfaceReadsTheSameBeforeAndAfterItsScriptRuns)
                                      "SpeechSynthesis", "SVGLength", "SVGSVGElement",
                                      "Document", "TextTrackList", "PictureInPictureWindow",
                                      "HTMLVideoElement", "MediaSession", "XMLHttpRequest",
-                                     "XMLHttpRequestUpload", "Navigator"};
+                                     "XMLHttpRequestUpload", "Navigator", "Performance",
+                                     "Storage", "History", "AbstractRange"};
   const std::string state =
       "(() => { const chain = o => { const names = []; for (let p = o; p; p = Object.getPrototypeOf(p)) {"
       " names.push(Object.getOwnPropertyNames(p).sort().join(' ')); } return names.join(' | '); };"
@@ -1327,7 +1352,9 @@ TEST_F(WindowInterfacesTest, AnInterfaceReadsTheSameBeforeAndAfterItsScriptRuns)
     const std::string after = site.EvaluateString(
         "document.fonts; navigator.usb; speechSynthesis; document.evaluate('1', document);"
         "document.createElementNS('http://www.w3.org/2000/svg', 'svg').x;"
-        "document.createElement('video').textTracks; new XMLHttpRequest();" + setup + state);
+        "document.createElement('video').textTracks; new XMLHttpRequest();"
+        "performance.now(); localStorage.length; history.length; document.createRange();" +
+        setup + state);
     EXPECT_EQ(before.rfind("error", 0), std::string::npos) << before;
     EXPECT_EQ(before, after);
   }

@@ -1,7 +1,10 @@
 // window.history: the tab's session history as the document sees it
 // (history_binding.h), and the popstate events of its entries.
-const EventOfHistory = global.Event;
-const dispatchEventOfHistory = uncurry(global.EventTarget.prototype.dispatchEvent);
+// Run on first use (LazyPlatformScript): what it takes of the global comes
+// from natives.originals, as it was before any page script.
+const originals = natives.originals;
+const EventOfHistory = originals.Event;
+const dispatchEventOfHistory = uncurry(originals['EventTarget.prototype.dispatchEvent']);
 
 class PopStateEvent extends EventOfHistory {
   #state;
@@ -19,10 +22,14 @@ class PopStateEvent extends EventOfHistory {
 // The world's history object: its interface (idl/history.idl) and its
 // members are the generated glue's, over the frame.
 const theHistory = natives.history;
-const historyState = uncurry(getOwnPropertyDescriptor(global.History.prototype, 'state').get);
+const historyState = uncurry(originals['get History.prototype.state']);
 
+defineProperty(PopStateEvent.prototype, toStringTagSymbol,
+               {__proto__: null, value: 'PopStateEvent', configurable: true});
 define(global, 'PopStateEvent', PopStateEvent);
-defineProperty(global, 'history', {get() { return theHistory; }, enumerable: true, configurable: true});
+// The window's `history` is there from the start (InstallHistory) and
+// reads this.
+natives.implement('Window', {get history() { return theHistory; }});
 natives.keep(() => {
   dispatchEventOfHistory(global, new PopStateEvent('popstate', {state: historyState(theHistory)}));
 });

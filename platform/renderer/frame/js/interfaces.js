@@ -1016,13 +1016,13 @@ const rects = lazyGlobal(['DOMRectReadOnly', 'DOMRect'], () => {
 }
 
 // --- Ranges ---------------------------------------------------------------
-const RangeOf = global.Range;
-const rangeGetter = name => uncurry(getOwnPropertyDescriptor(RangeOf.prototype, name).get);
+// Range (range.js, made on first use) derives from AbstractRange, whose
+// getters read a Range through the ones it lends.
 const staticRangeState = new WeakMapOf();
 const AbstractRange = plainInterface('AbstractRange', null);
+platformShared.AbstractRange = AbstractRange;
 const isRangeObject = self => weakMapHas(staticRangeState, self);
 for (const name of ['startContainer', 'startOffset', 'endContainer', 'endOffset', 'collapsed']) {
-  const ofRange = rangeGetter(name);
   defineProperty(AbstractRange.prototype, name, {__proto__: null,
     get() {
       if (isRangeObject(this)) {
@@ -1030,12 +1030,12 @@ for (const name of ['startContainer', 'startOffset', 'endContainer', 'endOffset'
         return name === 'collapsed' ? state.startContainer === state.endContainer && state.startOffset === state.endOffset
                                     : state[name];
       }
-      return ofRange(this);
+      const ofRange = platformShared.rangeGetter;
+      if (ofRange === undefined) { throw new TypeErrorOf('Illegal invocation'); }
+      return ofRange(this, name);
     },
     enumerable: true, configurable: true});
 }
-setPrototypeOf(RangeOf, AbstractRange);
-setPrototypeOf(RangeOf.prototype, AbstractRange.prototype);
 const isNodeValue = value => value !== null && typeof value === 'object' && value instanceof NodeOf;
 class StaticRange extends AbstractRange {
   constructor(init) {

@@ -3,9 +3,19 @@
 // measures a page records against it. Its interface is declared in
 // idl/performance.idl: the generated glue checks `this` and converts the
 // arguments, then calls the implementation registered below.
-const numberIsFiniteOf = Number.isFinite;
-const arrayPush = uncurry(Array.prototype.push), arrayFilter = uncurry(Array.prototype.filter);
-const setPrototypeOfOf = Object.setPrototypeOf;
+// Run on first use (LazyPlatformScript): what it takes of the global comes
+// from natives.originals, as it was before any page script.
+const originals = natives.originals;
+const numberIsFiniteOf = originals['Number.isFinite'];
+// The entries `keep` answers true for, as a new list (by index: filter()
+// would make it through the species constructor a page may have set).
+const filtered = (list, keep) => {
+  const out = [];
+  for (let i = 0; i < list.length; ++i) {
+    if (keep(list[i])) { append(out, list[i]); }
+  }
+  return out;
+};
 const entries = [];
 const performanceToken = {};
 
@@ -54,20 +64,18 @@ const timeOf = (value, what) => {
 };
 
 // The one Performance of the world: an event target of the platform's
-// scripts (its listeners its own) that takes the interface's prototype.
-const PerformanceOf = global.Performance;
-setPrototypeOfOf(PerformanceOf.prototype, PlatformEventTarget.prototype);
-setPrototypeOfOf(PerformanceOf, PlatformEventTarget);
+// scripts (its listeners its own) that takes the interface's prototype
+// (made a PlatformEventTarget's as the world was).
 const thePerformance = new PlatformEventTarget();
-setPrototypeOfOf(thePerformance, PerformanceOf.prototype);
+setPrototypeOf(thePerformance, originals.Performance.prototype);
 natives.brand('Performance', thePerformance);
 
 const clear = (type, wanted) => {
-  const kept = arrayFilter(entries, entry => entry.entryType !== type ||
+  const kept = filtered(entries, entry => entry.entryType !== type ||
                                              (wanted !== undefined && entry.name !== wanted));
   entries.length = 0;
   for (let i = 0; i < kept.length; ++i) {
-    arrayPush(entries, kept[i]);
+    append(entries, kept[i]);
   }
 };
 // The names and types come converted (DOMStrings); the options as given.
@@ -90,7 +98,7 @@ natives.implement('Performance', {
       }
     }
     const mark = new PerformanceMark(performanceToken, markName, 'mark', startTime, 0, detail);
-    arrayPush(entries, mark);
+    append(entries, mark);
     return mark;
   },
   measure(measureName, startOrOptions, endMark) {
@@ -113,21 +121,22 @@ natives.implement('Performance', {
     }
     const measure = new PerformanceMeasure(performanceToken, measureName, 'measure', start,
                                            end - start, detail);
-    arrayPush(entries, measure);
+    append(entries, measure);
     return measure;
   },
-  getEntries() { return arrayFilter(entries, () => true); },
-  getEntriesByType(type) { return arrayFilter(entries, entry => entry.entryType === type); },
+  getEntries() { return filtered(entries, () => true); },
+  getEntriesByType(type) { return filtered(entries, entry => entry.entryType === type); },
   getEntriesByName(name, type) {
-    return arrayFilter(entries, entry => entry.name === name &&
+    return filtered(entries, entry => entry.name === name &&
                                          (type === undefined || entry.entryType === type));
   },
   clearMarks(name) { clear('mark', name); },
   clearMeasures(name) { clear('measure', name); },
 });
 
-define(global, 'PerformanceEntry', PerformanceEntry, true);
-define(global, 'PerformanceMark', PerformanceMark, true);
-define(global, 'PerformanceMeasure', PerformanceMeasure, true);
-defineProperty(global, 'performance', {value: thePerformance, configurable: true, enumerable: true,
-                                       writable: true});
+define(global, 'PerformanceEntry', PerformanceEntry);
+define(global, 'PerformanceMark', PerformanceMark);
+define(global, 'PerformanceMeasure', PerformanceMeasure);
+// The window's `performance` is there from the start (InstallPerformance)
+// and reads this.
+natives.implement('WindowOrWorkerGlobalScope', {get performance() { return thePerformance; }});

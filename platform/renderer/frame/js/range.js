@@ -3,27 +3,29 @@
 // them) and reads its text, clones, deletes and inserts within them; its
 // boxes are empty. The selection starts empty and holds at most one range
 // a script gave it (no user ever selects anything here).
-const rangeNodeGetter = name => uncurry(getOwnPropertyDescriptor(global.Node.prototype, name).get);
+// Run on first use (LazyPlatformScript): what it takes of the global comes
+// from natives.originals, as it was before any page script.
+const originals = natives.originals;
+const rangeNodeGetter = name => uncurry(originals['get Node.prototype.' + name]);
 const rangeNodeType = rangeNodeGetter('nodeType');
 const rangeParent = rangeNodeGetter('parentNode');
 const rangeFirstChild = rangeNodeGetter('firstChild');
 const rangeNextSibling = rangeNodeGetter('nextSibling');
 const rangeChildNodes = rangeNodeGetter('childNodes');
 const rangeOwnerDocument = rangeNodeGetter('ownerDocument');
-const rangeCloneNode = uncurry(global.Node.prototype.cloneNode);
-const rangeInsertBefore = uncurry(global.Node.prototype.insertBefore);
-const rangeRemoveChild = uncurry(global.Node.prototype.removeChild);
+const rangeCloneNode = uncurry(originals['Node.prototype.cloneNode']);
+const rangeInsertBefore = uncurry(originals['Node.prototype.insertBefore']);
+const rangeRemoveChild = uncurry(originals['Node.prototype.removeChild']);
 const rangeReplaceAll = natives.replaceAll;
-const rangeAppendChild = uncurry(global.Node.prototype.appendChild);
-const rangeContains = uncurry(global.Node.prototype.contains);
-const rangeData = getOwnPropertyDescriptor(global.CharacterData.prototype, 'data');
-const rangeDataOf = uncurry(rangeData.get), rangeSetData = uncurry(rangeData.set);
-const rangeCreateFragment = uncurry(global.Document.prototype.createDocumentFragment);
-const rangeCreateElement = uncurry(global.Document.prototype.createElement);
-const templateInnerHtml = getOwnPropertyDescriptor(global.Element.prototype, 'innerHTML') ||
-                          getOwnPropertyDescriptor(global.HTMLElement.prototype, 'innerHTML');
-const rangeTemplate = global.HTMLTemplateElement && global.HTMLTemplateElement.prototype;
-const rangeTemplateContent = rangeTemplate && getOwnPropertyDescriptor(rangeTemplate, 'content');
+const rangeAppendChild = uncurry(originals['Node.prototype.appendChild']);
+const rangeContains = uncurry(originals['Node.prototype.contains']);
+const rangeDataOf = uncurry(originals['get CharacterData.prototype.data']);
+const rangeSetData = uncurry(originals['set CharacterData.prototype.data']);
+const rangeCreateFragment = uncurry(originals['Document.prototype.createDocumentFragment']);
+const rangeCreateElement = uncurry(originals['Document.prototype.createElement']);
+const rangeSetInnerHtml = uncurry(originals['set Element.prototype.innerHTML'] ||
+                                  originals['set HTMLElement.prototype.innerHTML']);
+const rangeTemplateContent = uncurry(originals['get HTMLTemplateElement.prototype.content']);
 
 const isCharacterData = node => { const type = rangeNodeType(node); return type === 3 || type === 4 || type === 8 || type === 7; };
 const childCount = node => ReflectGet(rangeChildNodes(node), 'length');
@@ -280,8 +282,8 @@ class Range {
   createContextualFragment(markup) {
     const document = rangeOwnerDocument(this.#startNode) || this.#startNode;
     const template = rangeCreateElement(document, 'template');
-    callFunction(templateInnerHtml.set, template, StringOf(markup));
-    const content = callFunction(rangeTemplateContent.get, template);
+    rangeSetInnerHtml(template, StringOf(markup));
+    const content = rangeTemplateContent(template);
     const fragment = rangeCreateFragment(document);
     for (let child = rangeFirstChild(content); child !== null; child = rangeFirstChild(content)) {
       rangeAppendChild(fragment, child);
@@ -291,11 +293,13 @@ class Range {
   getBoundingClientRect() { this.#startNode; return kEmptyRect(); }
   getClientRects() { this.#startNode; return []; }
 }
-for (const [name, value] of [['START_TO_START', 0], ['START_TO_END', 1], ['END_TO_END', 2], ['END_TO_START', 3]]) {
-  defineProperty(Range, name, {__proto__: null, value, enumerable: true});
-  defineProperty(Range.prototype, name, {__proto__: null, value, enumerable: true});
+const kHowConstants = [['START_TO_START', 0], ['START_TO_END', 1], ['END_TO_END', 2], ['END_TO_START', 3]];
+for (let i = 0; i < kHowConstants.length; ++i) {
+  const descriptor = {__proto__: null, value: kHowConstants[i][1], enumerable: true};
+  defineProperty(Range, kHowConstants[i][0], descriptor);
+  defineProperty(Range.prototype, kHowConstants[i][0], descriptor);
 }
-defineProperty(Range.prototype, Symbol.toStringTag, {__proto__: null, value: 'Range', configurable: true});
+defineProperty(Range.prototype, toStringTagSymbol, {__proto__: null, value: 'Range', configurable: true});
 
 class Selection {
   #range = null;
@@ -373,27 +377,34 @@ class Selection {
   toString() { return this.#range === null ? '' : this.#range.toString(); }
 }
 const kSelectionKey = freeze({__proto__: null});
-defineProperty(Selection.prototype, Symbol.toStringTag, {__proto__: null, value: 'Selection', configurable: true});
+defineProperty(Selection.prototype, toStringTagSymbol, {__proto__: null, value: 'Selection', configurable: true});
 let selection = null;
 function getSelection() {
   if (selection === null) { selection = new Selection(kSelectionKey); }
   return selection;
 }
-const documentProto = global.Document.prototype;
-if (typeof documentProto.createRange !== 'function') {
-  defineProperty(documentProto, 'createRange', {__proto__: null, value: function createRange() {
+// The document's and the window's members are the world's from the start
+// (InstallDomScripts), and call these.
+natives.implement('Document', {
+  createRange() {
     checkedRangeNode(this, 'createRange', 'Document');
     return rangeIn(this);
-  }, writable: true, enumerable: true, configurable: true});
+  },
+  getSelection() { return getSelection(); },
+});
+natives.implement('Window', {getSelection() { return getSelection(); }});
+// Range derives from AbstractRange (interfaces.js), whose getters read a
+// Range through these.
+const AbstractRangeOf = platformShared.AbstractRange;
+if (AbstractRangeOf !== undefined) {
+  setPrototypeOf(Range, AbstractRangeOf);
+  setPrototypeOf(Range.prototype, AbstractRangeOf.prototype);
 }
-if (typeof documentProto.getSelection !== 'function') {
-  defineProperty(documentProto, 'getSelection', {__proto__: null, value: function getSelection_() { return getSelection(); },
-                                                 writable: true, enumerable: true, configurable: true});
+const rangeGetters = objectCreate(null);
+const kRangeFields = ['startContainer', 'startOffset', 'endContainer', 'endOffset', 'collapsed'];
+for (let i = 0; i < kRangeFields.length; ++i) {
+  rangeGetters[kRangeFields[i]] = uncurry(ownDescriptor(Range.prototype, kRangeFields[i]).get);
 }
-if (typeof global.getSelection !== 'function') {
-  defineProperty(global, 'getSelection', {__proto__: null, value: function getSelection_() { return getSelection(); },
-                                          writable: true, enumerable: true, configurable: true});
-}
-for (const [name, value] of [['Range', Range], ['Selection', Selection]]) {
-  if (global[name] === undefined) { defineProperty(global, name, {__proto__: null, value, writable: true, configurable: true}); }
-}
+platformShared.rangeGetter = (range, name) => rangeGetters[name](range);
+define(global, 'Range', Range);
+define(global, 'Selection', Selection);

@@ -119,7 +119,8 @@ const buildScreenApis = (() => {
     }));
   };
 })();
-natives.implementOnUse(['Window', 'ScreenDetails', 'MediaQueryList', 'Touch'], buildScreenApis);
+natives.implementOnUse(['Window.open', 'Window.matchMedia', 'Window.getScreenDetails', 'ScreenDetails',
+                        'MediaQueryList', 'Touch'], buildScreenApis);
 const PointerEventOf = global.PointerEvent;
 
 // HTMLElement.prototype.click(): a synthetic click at the element, as the

@@ -5,15 +5,19 @@
 // object with a named getter, setter and deleter does; it reaches the
 // items through the glue, so a name and a value are converted as getItem's
 // and setItem's arguments are.
-const ReflectSet = Reflect.set, ReflectHas = Reflect.has;
-const ReflectDeleteProperty = Reflect.deleteProperty, ReflectOwnKeys = Reflect.ownKeys;
-const ReflectGetOwnPropertyDescriptor = Reflect.getOwnPropertyDescriptor;
-const objectHasOwn = Object.hasOwn;
+// Run on first use (LazyPlatformScript): what it takes of the global comes
+// from natives.originals, as it was before any page script.
+const originals = natives.originals;
+const ReflectSet = originals['Reflect.set'], ReflectHas = originals['Reflect.has'];
+const ReflectDeleteProperty = originals['Reflect.deleteProperty'];
+const ReflectOwnKeys = originals['Reflect.ownKeys'];
+const ReflectGetOwnPropertyDescriptor = originals['Reflect.getOwnPropertyDescriptor'];
+const objectHasOwn = originals['Object.hasOwn'];
 const names = ['localStorage', 'sessionStorage'];
-const StorageOf = global.Storage;
-const storagePrototype = StorageOf.prototype;
-const glueGetItem = storagePrototype.getItem, glueSetItem = storagePrototype.setItem;
-const glueRemoveItem = storagePrototype.removeItem;
+const storagePrototype = originals.Storage.prototype;
+const glueGetItem = originals['Storage.prototype.getItem'];
+const glueSetItem = originals['Storage.prototype.setItem'];
+const glueRemoveItem = originals['Storage.prototype.removeItem'];
 // The area (0 local, 1 session) of each storage object.
 const areaOf = new WeakMapOf();
 const area = storage => weakMapGet(areaOf, storage);
@@ -103,16 +107,16 @@ function makeStorage(type) {
   natives.brand('Storage', storage);
   return storage;
 }
-for (let type = 0; type < 2; ++type) {
-  let storage = null;
-  defineProperty(global, names[type], {
-    get() {
-      if (!natives.open(type)) {
-        throw domError('SecurityError', "Failed to read the '" + names[type] + "' property " +
-                       "from 'Window': Access is denied for this document.");
-      }
-      if (!storage) { storage = makeStorage(type); }
-      return storage;
-    },
-    enumerable: true, configurable: true});
-}
+// The window's members are there from the start (InstallStorage) and read
+// these.
+const areas = [null, null];
+const storageOf = type => {
+  if (!natives.open(type)) {
+    throw domError('SecurityError', "Failed to read the '" + names[type] + "' property " +
+                   "from 'Window': Access is denied for this document.");
+  }
+  if (!areas[type]) { areas[type] = makeStorage(type); }
+  return areas[type];
+};
+natives.implement('WindowLocalStorage', {get localStorage() { return storageOf(0); }});
+natives.implement('WindowSessionStorage', {get sessionStorage() { return storageOf(1); }});

@@ -1,25 +1,24 @@
 // Tree walkers, node iterators and their filters, and document.createEvent():
 // the DOM's older traversal and event-making interfaces, which sanitizers and
 // older libraries still use.
-const nodePrototype = global.Node.prototype;
-const nodeGetter = name => uncurry(getOwnPropertyDescriptor(nodePrototype, name).get);
+// Run on first use (LazyPlatformScript): what it takes of the global comes
+// from natives.originals, as it was before any page script.
+const originals = natives.originals;
+const nodeGetter = name => uncurry(originals['get Node.prototype.' + name]);
 const parentOf = nodeGetter('parentNode'), firstChildOf = nodeGetter('firstChild');
 const lastChildOf = nodeGetter('lastChild'), nextSiblingOf = nodeGetter('nextSibling');
 const previousSiblingOf = nodeGetter('previousSibling'), nodeTypeOf = nodeGetter('nodeType');
-const documentElementOf =
-    uncurry(getOwnPropertyDescriptor(global.Document.prototype, 'documentElement').get);
+const documentElementOf = uncurry(originals['get Document.prototype.documentElement']);
 
 const FILTER_ACCEPT = 1, FILTER_REJECT = 2, FILTER_SKIP = 3;
 // A callback interface's object: a function nobody may call or construct,
 // with no prototype, holding the constants.
-// (The interfaces here are made on first use: see the end.)
 const kNodeFilterConstants = [
     ['FILTER_ACCEPT', 1], ['FILTER_REJECT', 2], ['FILTER_SKIP', 3], ['SHOW_ALL', 0xFFFFFFFF],
     ['SHOW_ELEMENT', 0x1], ['SHOW_ATTRIBUTE', 0x2], ['SHOW_TEXT', 0x4],
     ['SHOW_CDATA_SECTION', 0x8], ['SHOW_ENTITY_REFERENCE', 0x10], ['SHOW_ENTITY', 0x20],
     ['SHOW_PROCESSING_INSTRUCTION', 0x40], ['SHOW_COMMENT', 0x80], ['SHOW_DOCUMENT', 0x100],
     ['SHOW_DOCUMENT_TYPE', 0x200], ['SHOW_DOCUMENT_FRAGMENT', 0x400], ['SHOW_NOTATION', 0x800]];
-const toStringTagSymbol = Symbol.toStringTag;
 function makeNodeFilter() {
   const NodeFilter = {NodeFilter() { throw new TypeErrorOf('Illegal constructor'); }}.NodeFilter;
   for (let i = 0; i < kNodeFilterConstants.length; ++i) {
@@ -413,52 +412,35 @@ function asciiLower(text) {
   return out;
 }
 const eventConstructors = objectCreate(null);
-for (const key of objectKeys(kEventInterfaces)) {
-  const constructor = global[kEventInterfaces[key]];
-  if (typeof constructor === 'function') { eventConstructors[key] = constructor; }
+{
+  const keys = objectKeys(kEventInterfaces);
+  for (let i = 0; i < keys.length; ++i) {
+    const constructor = originals[kEventInterfaces[keys[i]]];
+    if (typeof constructor === 'function') { eventConstructors[keys[i]] = constructor; }
+  }
 }
 
-const documentPrototype = global.Document.prototype;
-for (const [name, value] of [
-    ['createTreeWalker', function createTreeWalker(...args) {
-      return makeTraverser('TreeWalker', traversalInterfaces().TreeWalker, this, args);
-    }],
-    ['createNodeIterator', function createNodeIterator(...args) {
-      return makeTraverser('NodeIterator', traversalInterfaces().NodeIterator, this, args);
-    }],
-    ['createEvent', function createEvent(...args) {
-      checkedDocument(this, 'createEvent');
-      if (args.length < 1) {
-        throw new TypeErrorOf("Failed to execute 'createEvent' on 'Document': 1 argument required, but only 0 present.");
-      }
-      const name = StringOf(args[0]);
-      const constructor = eventConstructors[asciiLower(name)];
-      if (!constructor) {
-        throw domError('NotSupportedError', "Failed to execute 'createEvent' on 'Document': The provided event type ('" +
-                       name + "') is invalid.");
-      }
-      return new constructor('');
-    }]]) {
-  if (typeof documentPrototype[name] !== 'function') {
-    defineProperty(documentPrototype, name, {__proto__: null, value, writable: true, enumerable: true, configurable: true});
-  }
-}
-// The interfaces, made together on first use (document.createTreeWalker,
-// or a page naming one), each on the global where the global had none.
-const kTraversalNames = ['NodeFilter', 'TreeWalker', 'NodeIterator'];
-const missingNames = [];
-for (let i = 0; i < kTraversalNames.length; ++i) {
-  if (global[kTraversalNames[i]] === undefined) { append(missingNames, kTraversalNames[i]); }
-}
-let traversalMade = null;
-const makeTraversalInterfaces = () => {
-  traversalMade = {__proto__: null, NodeFilter: makeNodeFilter(), TreeWalker: makeTreeWalker(),
-                   NodeIterator: makeNodeIterator()};
-  for (let i = 0; i < missingNames.length; ++i) {
-    defineProperty(global, missingNames[i],
-                   {__proto__: null, value: traversalMade[missingNames[i]], writable: true, configurable: true});
-  }
-  return traversalMade;
-};
-const traversalInterfaces = missingNames.length ? lazyGlobal(missingNames, makeTraversalInterfaces)
-                                                : () => traversalMade || makeTraversalInterfaces();
+const NodeFilter = makeNodeFilter(), TreeWalker = makeTreeWalker();
+const NodeIterator = makeNodeIterator();
+// The document's members are the world's from the start (InstallDomScripts),
+// and call these.
+natives.implement('Document', {
+  createTreeWalker(...args) { return makeTraverser('TreeWalker', TreeWalker, this, args); },
+  createNodeIterator(...args) { return makeTraverser('NodeIterator', NodeIterator, this, args); },
+  createEvent(...args) {
+    checkedDocument(this, 'createEvent');
+    if (args.length < 1) {
+      throw new TypeErrorOf("Failed to execute 'createEvent' on 'Document': 1 argument required, but only 0 present.");
+    }
+    const name = StringOf(args[0]);
+    const constructor = eventConstructors[asciiLower(name)];
+    if (!constructor) {
+      throw domError('NotSupportedError', "Failed to execute 'createEvent' on 'Document': The provided event type ('" +
+                     name + "') is invalid.");
+    }
+    return new constructor('');
+  },
+});
+define(global, 'NodeFilter', NodeFilter);
+define(global, 'TreeWalker', TreeWalker);
+define(global, 'NodeIterator', NodeIterator);

@@ -202,7 +202,8 @@ platformShared.signalFollowing = source => {
 // and converted the options and handle.
 const kIdlePeriod = 50;
 const IdleDeadlinePrototype = global.IdleDeadline.prototype;
-natives.implementOnUse(['IdleDeadline', 'Window'], once(() => {
+natives.implementOnUse(['IdleDeadline', 'Window.requestIdleCallback', 'Window.cancelIdleCallback'],
+                       once(() => {
   class Deadline {
     #end;
     #didTimeout;

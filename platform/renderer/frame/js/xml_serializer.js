@@ -3,42 +3,33 @@
 // element that needs it), void ones self-closed as "<br />", others with an
 // end tag; elements of other namespaces close as "<circle/>" when empty.
 // A template's contents stand for its children.
-const serializerNodeGetter = name => uncurry(getOwnPropertyDescriptor(global.Node.prototype, name).get);
-const nodeTypeOfNode = serializerNodeGetter('nodeType');
-const firstChildOfNode = serializerNodeGetter('firstChild');
-const nextSiblingOfNode = serializerNodeGetter('nextSibling');
-const elementGetter = name => {
-  const descriptor = getOwnPropertyDescriptor(global.Element.prototype, name);
-  return descriptor && descriptor.get ? uncurry(descriptor.get) : null;
-};
-const localNameOfNode = elementGetter('localName');
-const namespaceOfNode = elementGetter('namespaceURI');
-const tagNameOfNode = elementGetter('tagName');
+// Run on first use (LazyPlatformScript): what it takes of the global comes
+// from natives.originals, as it was before any page script.
+const originals = natives.originals;
+// A getter's function, or null where the interface has none.
+const getterOf = path => originals['get ' + path] ? uncurry(originals['get ' + path]) : null;
+const nodeTypeOfNode = getterOf('Node.prototype.nodeType');
+const firstChildOfNode = getterOf('Node.prototype.firstChild');
+const nextSiblingOfNode = getterOf('Node.prototype.nextSibling');
+const localNameOfNode = getterOf('Element.prototype.localName');
+const namespaceOfNode = getterOf('Element.prototype.namespaceURI');
+const tagNameOfNode = getterOf('Element.prototype.tagName');
 // Where elements have no prefix getter, the prefix is what stands before
 // the colon of a foreign element's tag name.
-const prefixOfNode = elementGetter('prefix') || (element => {
+const prefixOfNode = getterOf('Element.prototype.prefix') || (element => {
   if (namespaceOfNode(element) === kXhtml) { return null; }
   const tag = tagNameOfNode(element);
   const colon = stringIndexOf(tag, ':');
   return colon > 0 ? stringSlice(tag, 0, colon) : null;
 });
-const attributeNamesOf = uncurry(global.Element.prototype.getAttributeNames);
-const attributeOf = uncurry(global.Element.prototype.getAttribute);
-const dataGetter = getOwnPropertyDescriptor(global.CharacterData.prototype, 'data');
-const dataOf = uncurry(dataGetter.get);
-const doctypeGetter = name => {
-  const prototype = global.DocumentType && global.DocumentType.prototype;
-  const descriptor = prototype && getOwnPropertyDescriptor(prototype, name);
-  return descriptor ? uncurry(descriptor.get) : () => '';
-};
+const attributeNamesOf = uncurry(originals['Element.prototype.getAttributeNames']);
+const attributeOf = uncurry(originals['Element.prototype.getAttribute']);
+const dataOf = getterOf('CharacterData.prototype.data');
+const doctypeGetter = name => getterOf('DocumentType.prototype.' + name) || (() => '');
 const doctypeName = doctypeGetter('name'), doctypePublic = doctypeGetter('publicId');
 const doctypeSystem = doctypeGetter('systemId');
-const templatePrototype = global.HTMLTemplateElement && global.HTMLTemplateElement.prototype;
-const templateContentDescriptor = templatePrototype && getOwnPropertyDescriptor(templatePrototype, 'content');
-const templateContentOf = templateContentDescriptor ? uncurry(templateContentDescriptor.get) : null;
-const targetDescriptor = global.ProcessingInstruction &&
-                         getOwnPropertyDescriptor(global.ProcessingInstruction.prototype, 'target');
-const targetOf = targetDescriptor ? uncurry(targetDescriptor.get) : () => '';
+const templateContentOf = getterOf('HTMLTemplateElement.prototype.content');
+const targetOf = getterOf('ProcessingInstruction.prototype.target') || (() => '');
 
 const kXhtml = 'http://www.w3.org/1999/xhtml';
 const kVoidElements = ['area', 'base', 'basefont', 'bgsound', 'br', 'col', 'embed', 'frame', 'hr',
@@ -147,7 +138,5 @@ class XMLSerializer {
     return serializeNode(root, null, objectCreate(null));
   }
 }
-defineProperty(XMLSerializer.prototype, Symbol.toStringTag, {__proto__: null, value: 'XMLSerializer', configurable: true});
-if (global.XMLSerializer === undefined) {
-  defineProperty(global, 'XMLSerializer', {__proto__: null, value: XMLSerializer, writable: true, configurable: true});
-}
+defineProperty(XMLSerializer.prototype, toStringTagSymbol, {__proto__: null, value: 'XMLSerializer', configurable: true});
+define(global, 'XMLSerializer', XMLSerializer);
