@@ -33,6 +33,7 @@
 #include "renderer/bindings/node_lists.h"
 #include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/style_bindings.h"
+#include "renderer/bindings/node_members.h"
 #include "renderer/bindings/svg_bindings.h"
 #include "renderer/bindings/window_named_properties.h"
 #include "renderer/dom/element.h"
@@ -1771,42 +1772,11 @@ bool SetControlValue(JSContext* cx, JS::CallArgs&, dom::Element* element,
 }
 
 bool GetChecked(dom::Element* element) {
-  return element->dirty_checkedness().value_or(element->HasAttribute("checked"));
-}
-
-bool IsRadioButton(const dom::Element& element) {
-  const std::string* type = element.GetAttribute("type");
-  return element.HasTag("input") && type && base::EqualsCaseInsensitiveASCII(*type, "radio");
-}
-
-// A radio button checked unchecks the others of its group: those of its
-// tree with its name and its form owner.
-void UncheckRestOfRadioGroup(dom::Element* radio) {
-  const std::string* name = radio->GetAttribute("name");
-  if (!name || name->empty()) {
-    return;
-  }
-  dom::Node* root = radio;
-  while (root->parent()) {
-    root = root->parent();
-  }
-  const dom::Element* form = dom::FormOwner(*radio);
-  for (dom::Node* node = root->NextInTree(root); node; node = node->NextInTree(root)) {
-    dom::Element* other = node->AsElement();
-    if (other && other != radio && IsRadioButton(*other) && dom::FormOwner(*other) == form) {
-      const std::string* other_name = other->GetAttribute("name");
-      if (other_name && *other_name == *name) {
-        other->set_dirty_checkedness(false);
-      }
-    }
-  }
+  return dom::Checkedness(*element);
 }
 
 bool SetChecked(JSContext*, JS::CallArgs&, dom::Element* element, bool checked) {
-  element->set_dirty_checkedness(checked);
-  if (checked && IsRadioButton(*element)) {
-    UncheckRestOfRadioGroup(element);
-  }
+  dom::SetCheckedness(*element, checked);
   return true;
 }
 
@@ -2563,6 +2533,34 @@ bool SelectRemove(JSContext*, JS::CallArgs& args, dom::Element* select,
     options[at]->Remove();
   }
   return true;
+}
+
+// A select's options collection: what it does, its select does.
+uint32_t OptionsLength(NodeListState* options) {
+  return SelectOptionCount(OptionsSelect(options));
+}
+
+bool OptionsSetLength(JSContext* cx, JS::CallArgs& args, NodeListState* options,
+                      uint32_t length) {
+  return SetSelectOptionCount(cx, args, OptionsSelect(options), length);
+}
+
+int32_t OptionsSelectedIndex(NodeListState* options) {
+  return dom::SelectedIndex(*OptionsSelect(options));
+}
+
+bool OptionsSetSelectedIndex(JSContext*, JS::CallArgs&, NodeListState* options, int32_t index) {
+  dom::SetSelectedIndex(*OptionsSelect(options), index);
+  return true;
+}
+
+bool OptionsAdd(JSContext* cx, JS::CallArgs& args, NodeListState* options, dom::Element* element,
+                JS::HandleValue before) {
+  return SelectAdd(cx, args, OptionsSelect(options), element, before);
+}
+
+bool OptionsRemove(JSContext* cx, JS::CallArgs& args, NodeListState* options, int32_t index) {
+  return SelectRemove(cx, args, OptionsSelect(options), index);
 }
 
 // new Option(text, value, defaultSelected, selected).

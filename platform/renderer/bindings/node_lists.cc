@@ -11,11 +11,13 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/platform_object_proxy.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/form_controls.h"
 #include "renderer/dom/node.h"
 
 namespace script {
@@ -695,6 +697,25 @@ NodeListState* ThisFormControlsCollection(JSContext* cx, const JS::CallArgs& arg
                     "HTMLFormControlsCollection");
 }
 
+NodeListState* ThisRadioNodeList(JSContext* cx, const JS::CallArgs& args) {
+  return ThisListOf(cx, args, {NodeListInterface::kRadioNodeList}, "RadioNodeList");
+}
+
+NodeListState* ThisOptionsCollection(JSContext* cx, const JS::CallArgs& args) {
+  NodeListState* state =
+      ThisListOf(cx, args, {NodeListInterface::kHTMLOptionsCollection}, "HTMLOptionsCollection");
+  if (state && (!state->root || !state->root->IsElement())) {
+    // Every options collection is a select's; a list of no select is none.
+    ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation: not a HTMLOptionsCollection");
+    return nullptr;
+  }
+  return state;
+}
+
+dom::Element* OptionsSelect(NodeListState* options) {
+  return options->root->AsElement();
+}
+
 bool NodeListLength(JSContext*, JS::CallArgs& args, NodeListState* self) {
   args.rval().setNumber(static_cast<uint32_t>(self->size()));
   return true;
@@ -727,6 +748,44 @@ bool CollectionNamedItem(JSContext* cx, JS::CallArgs& args, NodeListState* self,
 bool FormControlsNamedItem(JSContext* cx, JS::CallArgs& args, NodeListState* self,
                            const std::string& name) {
   return NamedValue(cx, *self, name, args.rval());
+}
+
+namespace {
+
+// The list's radio buttons, in its order.
+std::vector<dom::Element*> RadioButtonsOf(NodeListState& list) {
+  std::vector<dom::Element*> radios;
+  const size_t size = list.size();
+  for (size_t i = 0; i < size; ++i) {
+    dom::Node* node = list.NodeAt(i);
+    dom::Element* element = node ? node->AsElement() : nullptr;
+    if (element && dom::IsRadioButton(*element)) {
+      radios.push_back(element);
+    }
+  }
+  return radios;
+}
+
+}  // namespace
+
+bool RadioNodeListValue(JSContext* cx, JS::CallArgs& args, NodeListState* self) {
+  for (dom::Element* radio : RadioButtonsOf(*self)) {
+    if (dom::Checkedness(*radio)) {
+      return ReturnString(cx, args, dom::RadioButtonValue(*radio));
+    }
+  }
+  return ReturnString(cx, args, "");
+}
+
+bool SetRadioNodeListValue(JSContext*, JS::CallArgs&, NodeListState* self,
+                           const std::string& value) {
+  for (dom::Element* radio : RadioButtonsOf(*self)) {
+    if (dom::RadioButtonValue(*radio) == value) {
+      dom::SetCheckedness(*radio, true);
+      break;
+    }
+  }
+  return true;
 }
 
 }  // namespace script

@@ -128,6 +128,11 @@ bool ReturnLiveNodeList(JSContext* cx, JS::CallArgs& args, DomWorld* world, Self
 NodeListState* ThisNodeList(JSContext* cx, const JS::CallArgs& args);
 NodeListState* ThisHTMLCollection(JSContext* cx, const JS::CallArgs& args);
 NodeListState* ThisFormControlsCollection(JSContext* cx, const JS::CallArgs& args);
+NodeListState* ThisRadioNodeList(JSContext* cx, const JS::CallArgs& args);
+// A select's options: `this` as one, or null after a TypeError; and the
+// select it is over.
+NodeListState* ThisOptionsCollection(JSContext* cx, const JS::CallArgs& args);
+dom::Element* OptionsSelect(NodeListState* options);
 
 // The members.
 bool NodeListLength(JSContext* cx, JS::CallArgs& args, NodeListState* self);
@@ -138,6 +143,11 @@ bool CollectionNamedItem(JSContext* cx, JS::CallArgs& args, NodeListState* self,
 // RadioNodeList when several share it, else null.
 bool FormControlsNamedItem(JSContext* cx, JS::CallArgs& args, NodeListState* self,
                            const std::string& name);
+// The value of the list's first checked radio button, "" with none;
+// setting it checks the first radio button of that value, if any.
+bool RadioNodeListValue(JSContext* cx, JS::CallArgs& args, NodeListState* self);
+bool SetRadioNodeListValue(JSContext* cx, JS::CallArgs& args, NodeListState* self,
+                           const std::string& value);
 
 }  // namespace script
 

@@ -1001,4 +1001,45 @@ bool IsValidEmail(std::string_view email) {
   }
 }
 
+// --- checkboxes and radio buttons ------------------------------------------
+
+bool IsRadioButton(const Element& element) {
+  const std::string* type = element.GetAttribute("type");
+  return element.HasTag("input") && type && base::EqualsCaseInsensitiveASCII(*type, "radio");
+}
+
+bool Checkedness(const Element& input) {
+  return input.dirty_checkedness().value_or(input.HasAttribute("checked"));
+}
+
+void SetCheckedness(Element& input, bool checked) {
+  input.set_dirty_checkedness(checked);
+  if (!checked || !IsRadioButton(input)) {
+    return;
+  }
+  const std::string* name = input.GetAttribute("name");
+  if (!name || name->empty()) {
+    return;
+  }
+  Node* root = &input;
+  while (root->parent()) {
+    root = root->parent();
+  }
+  const Element* form = FormOwner(input);
+  for (Node* node = root->NextInTree(root); node; node = node->NextInTree(root)) {
+    Element* other = node->AsElement();
+    if (other && other != &input && IsRadioButton(*other) && FormOwner(*other) == form) {
+      const std::string* other_name = other->GetAttribute("name");
+      if (other_name && *other_name == *name) {
+        other->set_dirty_checkedness(false);
+      }
+    }
+  }
+}
+
+std::string RadioButtonValue(const Element& radio) {
+  const std::string* value = radio.GetAttribute("value");
+  return value ? *value : "on";
+}
+
 }  // namespace dom

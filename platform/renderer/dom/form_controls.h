@@ -48,6 +48,18 @@ bool OptionDisabled(const Element& option);
 // What a form reset does to a select: every option as its attribute says.
 void ResetSelect(Element& select);
 
+// --- checkboxes and radio buttons ------------------------------------------
+
+bool IsRadioButton(const Element& element);
+// Whether `input` is checked: as script or the user set it last, else its
+// "checked" attribute.
+bool Checkedness(const Element& input);
+// input.checked = `checked`: a radio button checked unchecks the others of
+// its group (those of its tree with its name and its form owner).
+void SetCheckedness(Element& input, bool checked);
+// A radio button's value: its "value" attribute, else "on".
+std::string RadioButtonValue(const Element& radio);
+
 // --- labels -----------------------------------------------------------------
 
 bool IsLabelable(const Element& element);

@@ -45,6 +45,7 @@
 #include "renderer/frame/image_bitmap.h"
 #include "renderer/frame/svg_image.h"
 #include "renderer/frame/path2d_binding.h"
+#include "renderer/frame/dom_rect.h"
 
 namespace content {
 namespace {
@@ -342,8 +343,8 @@ std::optional<canvas::Color> CanvasColorOf(const dom::Element* canvas, std::stri
       .value_or(black);
 }
 
-// The prototype of a new object of interface `name`: the world's, or a
-// subclass's when `new` came through one. False with an exception thrown.
+}  // namespace
+
 bool PrototypeFor(JSContext* cx, const JS::CallArgs& args, const char* name,
                   JS::MutableHandleObject proto) {
   script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
@@ -365,6 +366,8 @@ bool PrototypeFor(JSContext* cx, const JS::CallArgs& args, const char* name,
   }
   return true;
 }
+
+namespace {
 
 // An ImageData: slot 0 holds its Uint8ClampedArray, slots 1 and 2 its
 // width and height.

@@ -11,6 +11,8 @@
 #ifndef RENDERER_FRAME_CANVAS_BINDING_H_
 #define RENDERER_FRAME_CANVAS_BINDING_H_
 
+#include <jsapi.h>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -55,6 +57,11 @@ void SetImagePixels(dom::Element* image, std::shared_ptr<const canvas::Bitmap> p
 // (URL.createObjectURL's, not revoked), read through blob.js; none for a
 // URL that names none. `context` is the page's own world.
 std::optional<std::string> ObjectUrlBytes(script::ScriptContext* context, const std::string& url);
+
+// The prototype of a new object of interface `name`: the world's, or a
+// subclass's when `new` came through one. False with an exception thrown.
+bool PrototypeFor(JSContext* cx, const JS::CallArgs& args, const char* name,
+                  JS::MutableHandleObject proto);
 
 // The frame of the world running now, as its canvas was installed
 // with (null in a world without one).

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <optional>
 
+#include <js/Array.h>
+
 #include "renderer/dom/element.h"
+#include "renderer/frame/dom_rect.h"
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/frame_window.h"
 
@@ -15,14 +18,18 @@ enum class Box { kBorder, kClient };
 
 // The box's `edge` in whole CSS pixels (halves round up, as the engine's
 // Math.round does); 0 when the element has no box.
-int BoxEdge(JSContext* cx, const dom::Element& element, Box which, Edge edge) {
+std::optional<ElementBox> BoxOf(JSContext* cx, const dom::Element& element) {
   RenderFrame* frame = FrameOfCurrentWorld(cx);
   if (!frame) {
     // A world without a frame draws nothing: no box.
     JS_ClearPendingException(cx);
-    return 0;
+    return std::nullopt;
   }
-  std::optional<ElementBox> box = ElementBoxOf(frame, element);
+  return ElementBoxOf(frame, element);
+}
+
+int BoxEdge(JSContext* cx, const dom::Element& element, Box which, Edge edge) {
+  std::optional<ElementBox> box = BoxOf(cx, element);
   if (!box) {
     return 0;
   }
@@ -43,6 +50,38 @@ bool ReturnZero(JS::CallArgs& args) {
 }
 
 }  // namespace
+
+bool ElementGetClientRects(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  std::optional<ElementBox> box = BoxOf(cx, *element);
+  JS::RootedObject rects(cx, JS::NewArrayObject(cx, 0));
+  if (!rects) {
+    return false;
+  }
+  if (box) {
+    JS::RootedValue rect(cx);
+    JSObject* made = NewDomRectObject(cx, 0, 0, box->border.width, box->border.height);
+    if (!made) {
+      return false;
+    }
+    rect.setObject(*made);
+    if (!JS_DefineElement(cx, rects, 0, rect, JSPROP_ENUMERATE)) {
+      return false;
+    }
+  }
+  args.rval().setObject(*rects);
+  return true;
+}
+
+bool ElementGetBoundingClientRect(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  std::optional<ElementBox> box = BoxOf(cx, *element);
+  JSObject* rect = box ? NewDomRectObject(cx, 0, 0, box->border.width, box->border.height)
+                       : NewDomRectObject(cx, 0, 0, 0, 0);
+  if (!rect) {
+    return false;
+  }
+  args.rval().setObject(*rect);
+  return true;
+}
 
 bool ElementClientTop(JSContext*, JS::CallArgs& args, dom::Element*) {
   return ReturnZero(args);

@@ -16,6 +16,11 @@ class Element;
 
 namespace content {
 
+// One rectangle when the element has a box (the bounding one is it), else
+// none; each a new DOMRect at the origin.
+bool ElementGetClientRects(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+bool ElementGetBoundingClientRect(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+
 bool ElementClientTop(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 bool ElementClientLeft(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 bool ElementClientWidth(JSContext* cx, JS::CallArgs& args, dom::Element* element);

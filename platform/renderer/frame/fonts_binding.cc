@@ -393,34 +393,6 @@ std::optional<ElementBox> ElementBoxOf(RenderFrame* frame, const dom::Element& e
   return ElementBox{line, {0, 0}};
 }
 
-bool DefineTextBoxNative(RenderFrame* frame, script::ScriptContext* context,
-                         JS::HandleObject natives) {
-  // (element): [width, height, clientWidth, clientHeight] of its box, or
-  // null.
-  return context->DefineFunction(
-      natives, "textBox", 1,
-      base::BindRepeating(
-          [](RenderFrame* frame, script::ScriptArguments& args) {
-            args.args().rval().setNull();
-            dom::Node* node = args.size() > 0 && args.args()[0].isObject()
-                                  ? script::DomWorld::UnwrapNode(&args.args()[0].toObject())
-                                  : nullptr;
-            dom::Element* element = node ? node->AsElement() : nullptr;
-            std::optional<ElementBox> box =
-                element ? ElementBoxOf(frame, *element) : std::nullopt;
-            if (!box) {
-              return true;
-            }
-            base::Value::List size;
-            size.Append(box->border.width);
-            size.Append(box->border.height);
-            size.Append(box->client.width);
-            size.Append(box->client.height);
-            return args.ReturnValue(base::Value(std::move(size)));
-          },
-          frame));
-}
-
 bool IsLocalFontAvailable(RenderFrame* frame, const std::string& unique_name) {
   // A name the page may not see is not installed, for the page; the name
   // is judged whole, as written.

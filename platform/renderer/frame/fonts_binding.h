@@ -59,10 +59,6 @@ std::optional<ElementBox> ElementBoxOf(RenderFrame* frame, const dom::Element& e
 // The border box of ElementBoxOf.
 std::optional<canvas::TextRunSize> TextBoxOf(RenderFrame* frame, const dom::Element& element);
 
-// natives.textBox(element) for the geometry of the DOM scripts.
-bool DefineTextBoxNative(RenderFrame* frame, script::ScriptContext* context,
-                         JS::HandleObject natives);
-
 }  // namespace content
 
 #endif  // RENDERER_FRAME_FONTS_BINDING_H_

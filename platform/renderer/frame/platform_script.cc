@@ -17,6 +17,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/bindings/style_bindings.h"
 #include "renderer/dom/html_parser.h"
+#include "renderer/frame/dom_rect.h"
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/form_submission.h"
 #include "renderer/frame/json_parse_binding.h"
@@ -721,11 +722,30 @@ bool ReplaceAllNative(script::ScriptArguments& args) {
   return true;
 }
 
+// viewBoxRect(svg, writable): the DOMRect (or, not writable, the
+// DOMRectReadOnly) of the element's viewBox.
+bool ViewBoxRectNative(script::ScriptArguments& args) {
+  dom::Node* node = NodeArgument(args, 0);
+  if (!node || !node->IsElement()) {
+    return args.ThrowTypeError("viewBoxRect: not an element");
+  }
+  JSObject* rect = NewViewBoxRect(args.context()->cx(), node->AsElement(),
+                                  JS::ToBoolean(args.args().get(1)) ? RectAccess::kWritable
+                                                                    : RectAccess::kReadOnly);
+  if (!rect) {
+    return false;
+  }
+  args.args().rval().setObject(*rect);
+  return true;
+}
+
 // SVG's value types (js/svg_types.js), made when a page first uses one.
 bool AddSvgTypes(script::ScriptContext* context) {
   JSContext* cx = context->cx();
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives && script::DefineScriptImplementationNatives(context, natives) &&
+         context->DefineFunction(natives, "viewBoxRect", 2,
+                                 base::BindRepeating(&ViewBoxRectNative)) &&
          AddLazyPlatformScript(
              context,
              {.body = platform_scripts::kSvgTypesScript,
@@ -750,7 +770,7 @@ bool AddSvgTypes(script::ScriptContext* context) {
                             "SVGAnimatedString", "SVGAnimatedEnumeration", "SVGAnimatedRect",
                             "SVGPreserveAspectRatio", "SVGAnimatedPreserveAspectRatio",
                             "SVGAnimatedTransformList", "DOMMatrix", "DOMMatrixReadOnly",
-                            "DOMPoint", "DOMRect", "DOMRectReadOnly"}},
+                            "DOMPoint", "DOMRect"}},
              natives);
 }
 
@@ -976,7 +996,6 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
          context->DefineFunction(natives, "replaceAll", 2,
                                  base::BindRepeating(&ReplaceAllNative)) &&
          (!frame || DefineFormSubmissionNatives(frame, context, natives)) &&
-         (!frame || DefineTextBoxNative(frame, context, natives)) &&
          script::DefineScriptImplementationNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives) &&
          AddTraversal(context) && AddXmlSerializer(context) && AddRanges(context) &&

@@ -249,6 +249,26 @@ TEST_F(SvgGeometryTest, AnimatedValuesAreLiveOverTheirAttributes) {
        "1,2,3,4"},
       {"(() => { $('s').setAttribute('viewBox', '0 0 -1 4'); return box($('s').viewBox.baseVal); })()",
        "0,0,0,0"},
+      // Written back as floats, each shortest; read back as floats.
+      {"(() => { const v = $('s').viewBox.baseVal; v.x = 0.1; v.y = 1e-7;"
+       " return [attr('s', 'viewBox'), v.x].join(' / '); })()",
+       "0.1 1e-7 0 0 / 0.10000000149011612"},
+      {"(() => { const v = $('s').viewBox.baseVal; v.width = 1e39;"
+       " return [attr('s', 'viewBox'), box(v)].join(' / '); })()",
+       "0.1 1e-7 Infinity 0 / 0,0,0,0"},
+      {"(() => { $('s').setAttribute('viewBox', ' 0.1,1e-7 , 5 6 '); const v = $('s').viewBox.baseVal;"
+       " v.width = 7; return [attr('s', 'viewBox'), v.x, v.y].join(' / '); })()",
+       "0.1 1e-7 7 6 / 0.10000000149011612 / 1.0000000116860974e-7"},
+      {"(() => { for (const text of ['1 2 3', '1 2 3 4 5', '1,,2 3 4', '1 2 3 4x', '1 2 -3 4']) {"
+       " $('s').setAttribute('viewBox', text); if (box($('s').viewBox.animVal) !== '0,0,0,0') return text; }"
+       " return 'all refused'; })()",
+       "all refused"},
+      // The animVal is read-only, and the viewBox's rectangles check `this`.
+      {"run(() => { 'use strict'; $('s').viewBox.animVal.x = 5; })", "throw:TypeError"},
+      {"run(() => Object.getOwnPropertyDescriptor(DOMRect.prototype, 'x').set.call($('s').viewBox.animVal, 1))",
+       "throw:TypeError"},
+      {"(() => { $('s').setAttribute('viewBox', '0 0 400 200'); return box($('s').viewBox.baseVal); })()",
+       "0,0,400,200"},
       {"$('s').viewBox.baseVal instanceof DOMRect && SVGRect === DOMRect && SVGPoint === DOMPoint"
        " && SVGMatrix === DOMMatrix",
        "true"},

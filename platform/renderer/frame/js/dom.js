@@ -136,11 +136,6 @@ function brandedElement(self) {
   getAttributeNames(self);  // a non-element `this` throws here
   return self;
 }
-// The box of an element (natives.textBox: [width, height, clientWidth,
-// clientHeight], null for none), for the rectangles of idl/cssom_view.idl
-// (interfaces.js).
-const textBox = natives.textBox;
-platformShared.textBoxOf = element => textBox ? textBox(element) : null;
 
 // --- Encodings: UTF-8 only, as the Encoding Standard's TextEncoder is. ---
 const charCodeAt = stringCharCodeAt;

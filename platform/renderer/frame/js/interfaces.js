@@ -1,10 +1,9 @@
 // The interfaces written in script over the generated ones: attributes as
 // nodes (NamedNodeMap and Attr, live over the element's attributes), the
-// node lists' members, the events of the platform's features that build
-// them (errors, progress, focus, input, storage, sockets...), rectangles,
-// static ranges, mutation records, the style sheets' rule classes, the
-// navigator's and screen's interfaces, and the interface
-// objects of objects the window already had.
+// node lists' iteration, the events of the platform's features that build
+// them (errors, progress, focus, input, storage, sockets...), static
+// ranges, mutation records, the style sheets' rule classes, and the
+// interface objects of objects the window already had.
 const NodeOf = global.Node, ElementOf = global.Element, EventBase = global.Event;
 const UIEventOf = global.UIEvent, MouseEventOf = global.MouseEvent;
 const setPrototypeOf = Object.setPrototypeOf, ObjectPrototype = Object.prototype;
@@ -101,71 +100,13 @@ classInterface(DOMExceptionOf, 'DOMException');
 // iterable declaration its forEach, entries, keys and values).
 const arrayProto = Array.prototype;
 const NodeListOf = global.NodeList, HTMLCollectionOf = global.HTMLCollection;
-const nodeListLength = protoGetter(NodeListOf.prototype, 'length');
-const collectionLength = protoGetter(HTMLCollectionOf.prototype, 'length');
-// `self` once its interface's brand check took it (a NodeList's, or a
-// collection's), and its length.
-const isNodeListName = name => name === 'NodeList' || name === 'RadioNodeList';
-function checkedList(self, interfaceName) {
-  (isNodeListName(interfaceName) ? nodeListLength : collectionLength)(self);
-  return self;
-}
-const listLength = list => isPrototypeOfOf(NodeListOf.prototype, list) ? nodeListLength(list)
-                                                                       : collectionLength(list);
 for (const name of ['forEach', 'entries', 'keys', 'values']) {
   defineProperty(NodeListOf.prototype, name, {__proto__: null, value: arrayProto[name], writable: true, enumerable: true, configurable: true});
 }
 defineProperty(NodeListOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
 defineProperty(HTMLCollectionOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
-const elementId = uncurry(getOwnPropertyDescriptor(ElementOf.prototype, 'id').get);
-const isPrototypeOfOf = uncurry(ObjectPrototype.isPrototypeOf);
 const nodeChildNodes = protoGetter(NodeOf.prototype, 'childNodes');
 const attrCreateTextNode = uncurry(global.Document.prototype.createTextNode);
-// A select's options list is generated (select.options); its own members
-// are these.
-const HTMLOptionsCollection = global.HTMLOptionsCollection || plainInterface('HTMLOptionsCollection', HTMLCollectionOf);
-// A form's controls (with namedItem's RadioNodeList) are generated too.
-const RadioNodeList = global.RadioNodeList;
-const elementLocalName = protoGetter(ElementOf.prototype, 'localName');
-const inputPrototype = global.HTMLInputElement.prototype;
-const inputChecked = generated(inputPrototype, 'checked', 'get');
-const setInputChecked = generated(inputPrototype, 'checked', 'set');
-const inputValue = generated(inputPrototype, 'value', 'get');
-const isRadioButton = element => elementLocalName(element) === 'input' &&
-    stringToLowerCase(attrElementGetAttribute(element, 'type') || '') === 'radio';
-members(RadioNodeList.prototype, {
-  // The value of the first checked radio button ("on" for one without a
-  // value); setting it checks the first radio button of that value.
-  get value() {
-    const list = checkedList(this, 'RadioNodeList');
-    for (let i = 0; i < listLength(list); ++i) {
-      if (isRadioButton(list[i]) && inputChecked(list[i])) { return inputValue(list[i]); }
-    }
-    return '';
-  },
-  set value(value) {
-    const list = checkedList(this, 'RadioNodeList');
-    value = StringOf(value);
-    for (let i = 0; i < listLength(list); ++i) {
-      if (isRadioButton(list[i]) && inputValue(list[i]) === value) {
-        setInputChecked(list[i], true);
-        return;
-      }
-    }
-  },
-});
-members(HTMLOptionsCollection.prototype, {
-  get length() { return listLength(checkedList(this, 'HTMLOptionsCollection')); },
-  get selectedIndex() {
-    const list = checkedList(this, 'HTMLOptionsCollection');
-    for (let i = 0; i < listLength(list); ++i) {
-      if (list[i].selected) { return i; }
-    }
-    return -1;
-  },
-  add() { throw domError('NotSupportedError', "Failed to execute 'add' on 'HTMLOptionsCollection': the collection is a snapshot."); },
-  remove() { throw domError('NotSupportedError', "Failed to execute 'remove' on 'HTMLOptionsCollection': the collection is a snapshot."); },
-});
 
 // --- Attributes: NamedNodeMap and Attr ------------------------------------
 // An element's attributes map is live: each read asks the element. An
@@ -471,161 +412,20 @@ members(global.Document.prototype, {
   },
 });
 
-// --- Live collections ---------------------------------------------------
-// node.normalize(): no empty Text node is left below the node, and no Text
-// node follows another. In tree order, each Text node takes the data of the
-// Text nodes after it (a change of its data, told even when none is added)
-// and they go, one by one; an empty one just goes.
+// --- Members of nodes written in script -------------------------------------
 const nodeFirstChild = protoGetter(NodeOf.prototype, 'firstChild');
 const nodeNextSibling = protoGetter(NodeOf.prototype, 'nextSibling');
-const nodeParentNode = protoGetter(NodeOf.prototype, 'parentNode');
 const nodeType = protoGetter(NodeOf.prototype, 'nodeType');
-const nodeRemoveChild = uncurry(NodeOf.prototype.removeChild);
-const characterData = protoGetter(global.CharacterData.prototype, 'data');
-const setCharacterData = uncurry(getOwnPropertyDescriptor(global.CharacterData.prototype, 'data').set);
-members(NodeOf.prototype, {
-  normalize() {
-    nodeType(this);  // a non-node `this` throws here
-    // The node after `node` in tree order, below `this`, past its children.
-    const following = node => {
-      for (let at = node; at !== this && at !== null; at = nodeParentNode(at)) {
-        const next = nodeNextSibling(at);
-        if (next !== null) { return next; }
-      }
-      return null;
-    };
-    let node = nodeFirstChild(this);
-    while (node !== null) {
-      if (nodeType(node) !== 3) {
-        node = nodeFirstChild(node) || following(node);
-        continue;
-      }
-      const parent = nodeParentNode(node);
-      const data = characterData(node);
-      if (data === '') {
-        const next = following(node);
-        nodeRemoveChild(parent, node);
-        node = next;
-        continue;
-      }
-      let added = '';
-      for (let next = nodeNextSibling(node); next !== null && nodeType(next) === 3; next = nodeNextSibling(next)) {
-        added += characterData(next);
-      }
-      setCharacterData(node, data + added);
-      for (let next = nodeNextSibling(node); next !== null && nodeType(next) === 3; next = nodeNextSibling(node)) {
-        nodeRemoveChild(parent, next);
-      }
-      node = following(node);
-    }
-  },
-});
-
-// --- Members of nodes written in script -------------------------------------
-// Character data's edits count UTF-16 code units, as pages do; offsets
-// past the data are an IndexSizeError.
-const cdGet = characterData, cdSet = setCharacterData;
-const numberToOffset = value => NumberOf(value) >>> 0;
-function checkedOffset(self, offset, method) {
-  const data = cdGet(self);
-  offset = numberToOffset(offset);
-  if (offset > data.length) {
-    throw domError('IndexSizeError', "Failed to execute '" + method + "' on 'CharacterData': The offset " +
-                   offset + ' is greater than the node\'s length (' + data.length + ').');
-  }
-  return [data, offset];
-}
 function requireArguments(args, count, method, interfaceName) {
   if (args.length < count) {
     throw new TypeErrorOf("Failed to execute '" + method + "' on '" + interfaceName + "': " + count +
                           ' argument' + (count === 1 ? '' : 's') + ' required, but only ' + args.length + ' present.');
   }
 }
-members(global.CharacterData.prototype, {
-  substringData(offset, count) {
-    requireArguments(arguments, 2, 'substringData', 'CharacterData');
-    const [data, start] = checkedOffset(this, offset, 'substringData');
-    return stringSlice(data, start, start + numberToOffset(count));
-  },
-  appendData(data) {
-    requireArguments(arguments, 1, 'appendData', 'CharacterData');
-    cdSet(this, cdGet(this) + StringOf(data));
-  },
-  insertData(offset, data) {
-    requireArguments(arguments, 2, 'insertData', 'CharacterData');
-    const [text, start] = checkedOffset(this, offset, 'insertData');
-    cdSet(this, stringSlice(text, 0, start) + StringOf(data) + stringSlice(text, start));
-  },
-  deleteData(offset, count) {
-    requireArguments(arguments, 2, 'deleteData', 'CharacterData');
-    const [text, start] = checkedOffset(this, offset, 'deleteData');
-    cdSet(this, stringSlice(text, 0, start) + stringSlice(text, start + numberToOffset(count)));
-  },
-  replaceData(offset, count, data) {
-    requireArguments(arguments, 3, 'replaceData', 'CharacterData');
-    const [text, start] = checkedOffset(this, offset, 'replaceData');
-    cdSet(this, stringSlice(text, 0, start) + StringOf(data) + stringSlice(text, start + numberToOffset(count)));
-  },
-});
 const nodeProto = NodeOf.prototype;
-const documentUrl = uncurry(getOwnPropertyDescriptor(global.Document.prototype, 'URL').get);
 const nParent = protoGetter(nodeProto, 'parentNode'), nFirstChild = nodeFirstChild;
 const nNextSibling = nodeNextSibling, nNodeType = nodeType;
-const nPreviousSibling = protoGetter(nodeProto, 'previousSibling'), nNodeName = protoGetter(nodeProto, 'nodeName');
-const nOwnerDocument = nodeOwnerDocument, nInsertBefore = uncurry(nodeProto.insertBefore);
-const dCreateTextNode = uncurry(global.Document.prototype.createTextNode);
-const isTextNode = node => node !== null && nNodeType(node) === 3;
-members(global.Text.prototype, {
-  splitText(offset) {
-    requireArguments(arguments, 1, 'splitText', 'Text');
-    const [data, start] = checkedOffset(this, offset, 'splitText');
-    const rest = dCreateTextNode(nOwnerDocument(this), stringSlice(data, start));
-    const parent = nParent(this);
-    if (parent !== null) { nInsertBefore(parent, rest, nNextSibling(this)); }
-    cdSet(this, stringSlice(data, 0, start));
-    return rest;
-  },
-  get wholeText() {
-    let first = this;
-    nNodeType(this);
-    while (isTextNode(nPreviousSibling(first))) { first = nPreviousSibling(first); }
-    let text = '';
-    for (let node = first; isTextNode(node); node = nNextSibling(node)) { text += cdGet(node); }
-    return text;
-  },
-});
 members(nodeProto, {
-  isSameNode(other) { nNodeType(this); return this === other; },
-  get baseURI() { const document = nNodeType(this) === 9 ? this : nOwnerDocument(this); return documentUrl(document); },
-  isEqualNode(other) {
-    nNodeType(this);
-    if (other === null || other === undefined) { return false; }
-    if (!(other instanceof NodeOf)) {
-      throw new TypeErrorOf("Failed to execute 'isEqualNode' on 'Node': parameter 1 is not of type 'Node'.");
-    }
-    // Compared with a work list (no recursion on the page's depth).
-    const pairs = [[this, other]];
-    while (pairs.length) {
-      const [a, b] = pairs[pairs.length - 1];
-      pairs.length = pairs.length - 1;
-      const type = nNodeType(a);
-      if (type !== nNodeType(b) || nNodeName(a) !== nNodeName(b)) { return false; }
-      if (type === 1) {
-        if (elementNamespace(a) !== elementNamespace(b)) { return false; }
-        const names = attrElementNames(a), others = attrElementNames(b);
-        if (names.length !== others.length) { return false; }
-        for (let i = 0; i < names.length; ++i) {
-          if (attrElementGetAttribute(a, names[i]) !== attrElementGetAttribute(b, names[i])) { return false; }
-        }
-      } else if (type === 3 || type === 8) {
-        if (cdGet(a) !== cdGet(b)) { return false; }
-      }
-      let x = nFirstChild(a), y = nFirstChild(b);
-      for (; x !== null && y !== null; x = nNextSibling(x), y = nNextSibling(y)) { append(pairs, [x, y]); }
-      if (x !== null || y !== null) { return false; }
-    }
-    return true;
-  },
   lookupNamespaceURI(prefix) {
     nNodeType(this);
     if (prefix === '' || prefix === undefined) { prefix = null; }
@@ -918,100 +718,6 @@ if (!global.TouchEvent) {
     get metaKey() { return this.#modifiers.meta; }
     get ctrlKey() { return this.#modifiers.ctrl; }
     get shiftKey() { return this.#modifiers.shift; }
-  });
-}
-
-// --- Geometry -------------------------------------------------------------
-const unrestricted = value => value === undefined ? 0 : NumberOf(value);
-const minOf = (a, b) => (a !== a || b !== b) ? NaN : a < b ? a : b;
-const maxOf = (a, b) => (a !== a || b !== b) ? NaN : a > b ? a : b;
-const rects = lazyGlobal(['DOMRectReadOnly', 'DOMRect'], () => {
-  let rectSlots;
-  class DOMRectReadOnly {
-    #x; #y; #width; #height;
-    // A rectangle that stands for an attribute (an svg's viewBox): read()
-    // gives its numbers before each read, write(numbers) takes them after
-    // each change.
-    #owner = undefined;
-    constructor(x = undefined, y = undefined, width = undefined, height = undefined) {
-      this.#x = unrestricted(x); this.#y = unrestricted(y);
-      this.#width = unrestricted(width); this.#height = unrestricted(height);
-    }
-    static {
-      rectSlots = {
-        set: (rect, name, value) => {
-          const number = NumberOf(value);
-          rect.#sync();
-          if (name === 'x') { rect.#x = number; } else if (name === 'y') { rect.#y = number; }
-          else if (name === 'width') { rect.#width = number; } else { rect.#height = number; }
-          if (rect.#owner !== undefined && rect.#owner.write !== null) {
-            rect.#owner.write([rect.#x, rect.#y, rect.#width, rect.#height]);
-          }
-        },
-      };
-      platformShared.observeRect = (rect, read, write) => {
-        rect.#owner = {__proto__: null, read, write};
-        return rect;
-      };
-    }
-    #sync() {
-      if (this.#owner === undefined) { return; }
-      const numbers = this.#owner.read();
-      this.#x = numbers[0]; this.#y = numbers[1]; this.#width = numbers[2]; this.#height = numbers[3];
-    }
-    static fromRect(other) {
-      const o = initOf(other);
-      return new DOMRectReadOnly(o.x, o.y, o.width, o.height);
-    }
-    get x() { this.#sync(); return this.#x; }
-    get y() { this.#sync(); return this.#y; }
-    get width() { this.#sync(); return this.#width; }
-    get height() { this.#sync(); return this.#height; }
-    get top() { this.#sync(); return minOf(this.#y, this.#y + this.#height); }
-    get right() { this.#sync(); return maxOf(this.#x, this.#x + this.#width); }
-    get bottom() { this.#sync(); return maxOf(this.#y, this.#y + this.#height); }
-    get left() { this.#sync(); return minOf(this.#x, this.#x + this.#width); }
-    toJSON() {
-      return {x: this.x, y: this.y, width: this.width, height: this.height, top: this.top,
-              right: this.right, bottom: this.bottom, left: this.left};
-    }
-  }
-  classInterface(DOMRectReadOnly, 'DOMRectReadOnly');
-  const rectGetter = name => uncurry(getOwnPropertyDescriptor(DOMRectReadOnly.prototype, name).get);
-  const rectX = rectGetter('x'), rectY = rectGetter('y'), rectWidth = rectGetter('width'), rectHeight = rectGetter('height');
-  class DOMRect extends DOMRectReadOnly {
-    constructor(x = undefined, y = undefined, width = undefined, height = undefined) {
-      super(x, y, width, height);
-    }
-    static fromRect(other) {
-      const o = initOf(other);
-      return new DOMRect(o.x, o.y, o.width, o.height);
-    }
-    get x() { return rectX(this); }
-    set x(value) { rectX(this); rectSlots.set(this, 'x', value); }
-    get y() { return rectY(this); }
-    set y(value) { rectY(this); rectSlots.set(this, 'y', value); }
-    get width() { return rectWidth(this); }
-    set width(value) { rectWidth(this); rectSlots.set(this, 'width', value); }
-    get height() { return rectHeight(this); }
-    set height(value) { rectHeight(this); rectSlots.set(this, 'height', value); }
-  }
-  classInterface(DOMRect, 'DOMRect');
-  return DOMRect;
-});
-// The rectangles of idl/cssom_view.idl (its glue checks `this`): at the
-// origin, of the element's box (dom.js), else empty.
-{
-  const boxRect = element => {
-    const box = platformShared.textBoxOf ? platformShared.textBoxOf(element) : null;
-    return box ? new (rects())(0, 0, box[0], box[1]) : null;
-  };
-  natives.implement('Element', {
-    getBoundingClientRect() { return boxRect(this) || new (rects())(0, 0, 0, 0); },
-    getClientRects() {
-      const rect = boxRect(this);
-      return rect ? [rect] : [];
-    },
   });
 }
 
@@ -1523,10 +1229,9 @@ function buildCssom() {
 }
 natives.implementOnUse(['CSSStyleSheet', 'StyleSheet'], buildCssom);
 
-// --- Navigator, screen and their parts ------------------------------------
-// The objects the window already has take their interfaces' prototypes;
-// their members move to the prototype, where Web IDL puts them.
-const ensure = (name, parent) => global[name] || plainInterface(name, parent);
+// --- The window's objects of interfaces written here -----------------------
+// The object takes the interface's prototype; its members move to the
+// prototype, where Web IDL puts them.
 function adopt(object, name, parent) {
   if (object === null || typeof object !== 'object') { return null; }
   const I = global[name] || plainInterface(name, parent);
@@ -1564,10 +1269,6 @@ function adopt(object, name, parent) {
   }
   return I;
 }
-adopt(global.navigator, 'Navigator', null);
-adopt(global.screen, 'Screen', null);
-ensure('Navigator', null);
-ensure('Screen', null);
 adopt(global.external, 'External', null);
 // window.external: its two methods do nothing, as HTML has them.
 if (!global.external) {
@@ -1643,7 +1344,7 @@ for (const name of ['URL', 'URLSearchParams', 'FileList', 'XMLHttpRequestEventTa
                     'XMLHttpRequestUpload', 'XMLHttpRequest', 'WebSocket', 'Storage', 'Performance',
                     'EventSource', 'Worker', 'SharedWorker', 'ServiceWorker',
                     'ServiceWorkerRegistration', 'ServiceWorkerContainer',
-                    'ValidityState', 'HTMLOptionsCollection']) {
+                    'ValidityState']) {
   const I = global[name];
   // A generated prototype has its tag when it makes its members.
   if (typeof I === 'function' && I.prototype) {

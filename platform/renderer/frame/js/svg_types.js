@@ -29,7 +29,7 @@ for (let i = 0; i < kValueInterfaces.length; ++i) {
 }
 // The canvas module's geometry interfaces, installed before this script.
 const DOMMatrixOf = originals.DOMMatrix, DOMPointOf = originals.DOMPoint;
-const DOMRectOf = originals.DOMRect, DOMRectReadOnlyOf = originals.DOMRectReadOnly;
+const DOMRectOf = originals.DOMRect;
 const matrixFromMatrix = DOMMatrixOf.fromMatrix;
 const matrixNames = ['a', 'b', 'c', 'd', 'e', 'f'];
 const matrixGet = {__proto__: null}, matrixSet = {__proto__: null};
@@ -708,43 +708,18 @@ const animatedEnumeration = (element, attribute, keywords, initial) =>
   cached(element, 'enum:' + attribute, () =>
     made('SVGAnimatedEnumeration', animated, {__proto__: null, element, attribute, keywords, initial}));
 
-// viewBox: four numbers, its width and height not negative.
-function viewBoxOf(element) {
-  const text = getAttributeOf(element, 'viewBox');
-  const box = [];
-  if (text !== null) {
-    let pos = skipSpaces(text, 0);
-    while (pos < text.length && box.length < 5) {
-      if (box.length) { pos = skipSeparator(text, pos); }
-      const number = readNumber(text, pos);
-      if (number === null) { break; }
-      append(box, mathFround(number.value));
-      pos = skipSpaces(text, number.end);
-    }
-    if (box.length !== 4 || pos !== text.length || box[2] < 0 || box[3] < 0) { return [0, 0, 0, 0]; }
-    return box;
-  }
-  return [0, 0, 0, 0];
-}
 natives.implement('SVGAnimatedRect', {
   get baseVal() { return animatedOf(this, 'SVGAnimatedRect').base; },
   get animVal() { return animatedOf(this, 'SVGAnimatedRect').anim; },
 });
-const observeRect = platformShared.observeRect;
+// The viewBox's rectangles read the attribute and (the base one) write it.
+const viewBoxRect = natives.viewBoxRect;
 function animatedViewBox(element) {
-  return cached(element, 'viewBox', () => {
-    const read = () => viewBoxOf(element);
-    const write = box => {
-      let text = '';
-      for (let i = 0; i < 4; ++i) { text += (i ? ' ' : '') + floatText(mathFround(box[i])); }
-      setAttributeOf(element, 'viewBox', text);
-    };
-    return made('SVGAnimatedRect', animated, {
-      __proto__: null,
-      base: observeRect(new DOMRectOf(), read, write),
-      anim: observeRect(new DOMRectReadOnlyOf(), read, null),
-    });
-  });
+  return cached(element, 'viewBox', () => made('SVGAnimatedRect', animated, {
+    __proto__: null,
+    base: viewBoxRect(element, true),
+    anim: viewBoxRect(element, false),
+  }));
 }
 
 // preserveAspectRatio: "[align] [meet|slice]", xMidYMid meet when absent

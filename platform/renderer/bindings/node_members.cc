@@ -1,0 +1,251 @@
+#include "renderer/bindings/node_members.h"
+
+#include <js/String.h>
+
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/memory/scoped_refptr.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/utf_string_conversions.h"
+#include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/location_bindings.h"
+#include "renderer/dom/document.h"
+#include "renderer/dom/element.h"
+#include "renderer/dom/node.h"
+
+namespace script {
+namespace {
+
+using dom::Node;
+
+bool ReturnUtf16(JSContext* cx, JS::CallArgs& args, std::u16string_view text) {
+  JSString* string = JS_NewUCStringCopyN(cx, text.data(), text.size());
+  if (!string) {
+    return false;
+  }
+  args.rval().setString(string);
+  return true;
+}
+
+// The node's data in UTF-16 with `offset` checked against its length: none
+// (an IndexSizeError pending) when it is past the end.
+std::optional<std::u16string> DataUpTo(JSContext* cx, const Node* node, uint32_t offset,
+                                       const char* method, const char* interface_name) {
+  std::u16string data = base::UTF8ToUTF16(node->data());
+  if (offset > data.size()) {
+    idl::ThrowDomException(cx, idl::DomExceptionName::kIndexSizeError,
+                           std::string("Failed to execute '") + method + "' on '" +
+                               interface_name + "': The offset " + base::NumberToString(offset) +
+                               " is greater than the node's length (" +
+                               base::NumberToString(data.size()) + ").");
+    return std::nullopt;
+  }
+  return data;
+}
+
+// The DOM's "replace data": `count` units from `offset` become `inserted`.
+bool ReplaceData(JSContext* cx, Node* node, uint32_t offset, uint32_t count,
+                 std::string_view inserted, const char* method) {
+  std::optional<std::u16string> data = DataUpTo(cx, node, offset, method, "CharacterData");
+  if (!data) {
+    return false;
+  }
+  data->replace(offset, count, base::UTF8ToUTF16(inserted));
+  node->set_data(base::UTF16ToUTF8(*data));
+  return true;
+}
+
+// A Text node, as the DOM's "exclusive Text node" (no CDATA section).
+bool IsExclusiveText(const Node* node) {
+  return node && node->type() == Node::Type::kText;
+}
+
+// The two nodes alone, children aside, are equal.
+bool ShallowEqual(const Node& a, const Node& b) {
+  if (a.type() != b.type()) {
+    return false;
+  }
+  switch (a.type()) {
+    case Node::Type::kElement: {
+      const dom::Element& x = *a.AsElement();
+      const dom::Element& y = *b.AsElement();
+      if (x.element_namespace() != y.element_namespace() || x.tag_name() != y.tag_name() ||
+          x.attributes().size() != y.attributes().size()) {
+        return false;
+      }
+      for (const auto& [name, value] : x.attributes()) {
+        const std::string* other = y.GetAttribute(name);
+        if (!other || *other != value) {
+          return false;
+        }
+      }
+      return true;
+    }
+    case Node::Type::kDocumentType: {
+      const dom::DocumentType& x = *a.AsDocumentType();
+      const dom::DocumentType& y = *b.AsDocumentType();
+      return x.name() == y.name() && x.public_id() == y.public_id() &&
+             x.system_id() == y.system_id();
+    }
+    case Node::Type::kProcessingInstruction:
+      return a.AsProcessingInstruction()->target() == b.AsProcessingInstruction()->target() &&
+             a.data() == b.data();
+    case Node::Type::kText:
+    case Node::Type::kCDataSection:
+    case Node::Type::kComment:
+      return a.data() == b.data();
+    case Node::Type::kDocument:
+    case Node::Type::kDocumentFragment:
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool NodeIsSameNode(JSContext*, JS::CallArgs& args, Node* node, Node* other) {
+  args.rval().setBoolean(node == other);
+  return true;
+}
+
+bool NodeIsEqualNode(JSContext*, JS::CallArgs& args, Node* node, Node* other) {
+  bool equal = other != nullptr;
+  std::vector<std::pair<const Node*, const Node*>> pairs;
+  if (equal) {
+    pairs.emplace_back(node, other);
+  }
+  while (equal && !pairs.empty()) {
+    const auto [a, b] = pairs.back();
+    pairs.pop_back();
+    equal = ShallowEqual(*a, *b) && a->children().size() == b->children().size();
+    for (size_t i = 0; equal && i < a->children().size(); ++i) {
+      pairs.emplace_back(a->children()[i].get(), b->children()[i].get());
+    }
+  }
+  args.rval().setBoolean(equal);
+  return true;
+}
+
+std::string NodeBaseURI(Node* node) {
+  dom::Document* document =
+      node->IsDocument() ? static_cast<dom::Document*>(node) : node->document();
+  return document ? DocumentBaseUrl(document).spec() : "about:blank";
+}
+
+bool CharacterDataSubstringData(JSContext* cx, JS::CallArgs& args, Node* node, uint32_t offset,
+                                uint32_t count) {
+  std::optional<std::u16string> data =
+      DataUpTo(cx, node, offset, "substringData", "CharacterData");
+  return data && ReturnUtf16(cx, args, std::u16string_view(*data).substr(offset, count));
+}
+
+bool CharacterDataAppendData(JSContext*, JS::CallArgs&, Node* node, const std::string& data) {
+  node->set_data(node->data() + data);
+  return true;
+}
+
+bool CharacterDataInsertData(JSContext* cx, JS::CallArgs&, Node* node, uint32_t offset,
+                             const std::string& data) {
+  return ReplaceData(cx, node, offset, 0, data, "insertData");
+}
+
+bool CharacterDataDeleteData(JSContext* cx, JS::CallArgs&, Node* node, uint32_t offset,
+                             uint32_t count) {
+  return ReplaceData(cx, node, offset, count, "", "deleteData");
+}
+
+bool CharacterDataReplaceData(JSContext* cx, JS::CallArgs&, Node* node, uint32_t offset,
+                              uint32_t count, const std::string& data) {
+  return ReplaceData(cx, node, offset, count, data, "replaceData");
+}
+
+dom::Node* ThisText(JSContext* cx, const JS::CallArgs& args) {
+  Node* node = args.thisv().isObject() ? DomWorld::UnwrapNode(&args.thisv().toObject()) : nullptr;
+  if (!node || !node->IsText()) {
+    idl::ThrowTypeError(cx, "Illegal invocation");
+    return nullptr;
+  }
+  return node;
+}
+
+bool TextSplitText(JSContext* cx, JS::CallArgs& args, Node* node, uint32_t offset) {
+  // 1-3. The offset is checked against the node's length.
+  std::optional<std::u16string> data = DataUpTo(cx, node, offset, "splitText", "Text");
+  if (!data) {
+    return false;
+  }
+  dom::Document* document = node->document();
+  DomWorld* world = DomWorld::FromCurrentRealm(cx);
+  if (!document || !world) {
+    // What is left of a document that went makes no new nodes.
+    return idl::ThrowDomException(cx, idl::DomExceptionName::kInvalidStateError,
+                                  "Failed to execute 'splitText' on 'Text': the node's document "
+                                  "is gone.");
+  }
+  // 4-5. The rest, in a new node of the same document.
+  scoped_refptr<Node> rest =
+      document->CreateTextNode(base::UTF16ToUTF8(std::u16string_view(*data).substr(offset)));
+  // 7. It follows the node in its parent.
+  if (Node* parent = node->parent()) {
+    parent->InsertBefore(rest, node->NextSibling());
+  }
+  // 8. The node keeps what came before the offset.
+  node->set_data(base::UTF16ToUTF8(std::u16string_view(*data).substr(0, offset)));
+  JSObject* wrapper = world->Wrap(rest.get());
+  if (!wrapper) {
+    return false;
+  }
+  args.rval().setObject(*wrapper);
+  return true;
+}
+
+bool TextWholeText(JSContext* cx, JS::CallArgs& args, Node* node) {
+  const Node* first = node;
+  while (IsExclusiveText(first->PreviousSibling())) {
+    first = first->PreviousSibling();
+  }
+  // The node itself counts even as a CDATA section.
+  std::string text;
+  for (const Node* at = first; at == node || IsExclusiveText(at); at = at->NextSibling()) {
+    text += at->data();
+  }
+  return ReturnUtf16(cx, args, base::UTF8ToUTF16(text));
+}
+
+bool NodeNormalize(JSContext*, JS::CallArgs&, Node* node) {
+  scoped_refptr<Node> root(node);
+  Node* current = node->FirstChild();
+  while (current) {
+    if (!IsExclusiveText(current)) {
+      current = current->NextInTree(node);
+      continue;
+    }
+    scoped_refptr<Node> text(current);
+    Node* parent = current->parent();
+    // 2. An empty one goes.
+    if (current->data().empty()) {
+      Node* next = current->NextInTree(node);
+      parent->RemoveChild(current);
+      current = next;
+      continue;
+    }
+    // 3-4. It takes the data of the Text nodes after it...
+    std::string added;
+    for (Node* next = current->NextSibling(); IsExclusiveText(next); next = next->NextSibling()) {
+      added += next->data();
+    }
+    current->set_data(current->data() + added);
+    // 7. ...which go, in tree order.
+    while (IsExclusiveText(current->NextSibling())) {
+      parent->RemoveChild(current->NextSibling());
+    }
+    current = current->NextInTree(node);
+  }
+  return true;
+}
+
+}  // namespace script
