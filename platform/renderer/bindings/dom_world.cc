@@ -32,6 +32,7 @@
 #include "renderer/bindings/location_bindings.h"
 #include "renderer/bindings/node_lists.h"
 #include "renderer/bindings/page_graph_hooks.h"
+#include "renderer/bindings/platform_events.h"
 #include "renderer/bindings/style_bindings.h"
 #include "renderer/bindings/node_members.h"
 #include "renderer/bindings/svg_bindings.h"
@@ -3781,52 +3782,34 @@ DomWorld::DomWorld(ScriptContext* context, dom::Document* document,
       base::BindRepeating(&DomWorld::ReportRejection, base::Unretained(this)));
 }
 
-namespace {
-
-// Calls the reporter the platform's scripts registered under `key` with
-// `args`: whether it said the page handled what it reported.
-bool CallReporter(ScriptContext* context, std::string_view key, const JS::HandleValueArray& args) {
-  JSContext* cx = context->cx();
-  JS::RootedValue reporter(cx);
-  if (!context->GetPrivate(key, &reporter) || !reporter.isObject()) {
-    JS_ClearPendingException(cx);
-    return false;
-  }
-  JS::RootedValue receiver(cx);
-  JS::RootedValue handled(cx);
-  return !context->Call(reporter, receiver, args, &handled) && handled.isTrue();
-}
-
-}  // namespace
-
 bool DomWorld::ReportException(JS::HandleValue exception, const ScriptError& error) {
   ++uncaught_errors_;
   JSContext* cx = context_->cx();
   ContextScope scope(context_);
-  JS::RootedValueArray<5> args(cx);
-  JS::RootedString message(
-      cx, NewString(cx, error.description.empty() ? error.message : error.description));
-  JS::RootedString filename(cx, message ? NewString(cx, error.source) : nullptr);
-  if (!filename) {
+  TrustedErrorEventFields fields{
+      .message = error.description.empty() ? error.message : error.description,
+      .filename = error.source,
+      .lineno = static_cast<uint32_t>(std::max(error.line, 0)),
+      .colno = static_cast<uint32_t>(std::max(error.column, 0)),
+      .error = exception};
+  JS::RootedObject event(cx, NewTrustedErrorEvent(cx, fields));
+  if (!event) {
     JS_ClearPendingException(cx);
     return false;
   }
-  args[0].set(exception);
-  args[1].setString(message);
-  args[2].setString(filename);
-  args[3].setInt32(error.line);
-  args[4].setInt32(error.column);
-  return CallReporter(context_, kReportExceptionKey, args);
+  return DispatchEventAt(this, nullptr, event) == DispatchOutcome::kCanceled;
 }
 
 bool DomWorld::ReportRejection(JS::HandleObject promise, JS::HandleValue reason) {
   ++uncaught_errors_;
   JSContext* cx = context_->cx();
   ContextScope scope(context_);
-  JS::RootedValueArray<2> args(cx);
-  args[0].setObject(*promise);
-  args[1].set(reason);
-  return CallReporter(context_, kReportRejectionKey, args);
+  JS::RootedObject event(cx, NewTrustedRejectionEvent(cx, "unhandledrejection", promise, reason));
+  if (!event) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  return DispatchEventAt(this, nullptr, event) == DispatchOutcome::kCanceled;
 }
 
 DomWorld::~DomWorld() {
@@ -4450,13 +4433,30 @@ bool DomWorld::AttachObject(dom::Node* node, const void* key, JSObject* object) 
 void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
   JSContext* cx = context_->cx();
   ContextScope scope(context_);
+  // A page's show and hide are PageTransitionEvents (of a page no cache
+  // keeps: not persisted).
   JS::RootedObject event(
-      cx, NewTrustedEvent(cx, type,
-                          /*bubbles=*/type == "DOMContentLoaded" || type == "fullscreenchange" ||
-                              type == "fullscreenerror" || type == "input" || type == "change" ||
-                              type == "cancel" || type == "mouseover" || type == "mouseout" ||
-                              type == "scroll" || type == "select",
-                          /*cancelable=*/false));
+      cx, type == "pageshow" || type == "pagehide"
+              ? NewTrustedPageTransitionEvent(cx, type, /*persisted=*/false)
+              : NewTrustedEvent(
+                    cx, type,
+                    /*bubbles=*/type == "DOMContentLoaded" || type == "fullscreenchange" ||
+                        type == "fullscreenerror" || type == "input" || type == "change" ||
+                        type == "cancel" || type == "mouseover" || type == "mouseout" ||
+                        type == "scroll" || type == "select",
+                    /*cancelable=*/false));
+  if (!event) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  scoped_refptr<dom::Node> keep_target(target);
+  DispatchEventAt(this, target, event);
+}
+
+void DomWorld::DispatchTextInput(dom::Node* target, const std::string& data) {
+  JSContext* cx = context_->cx();
+  ContextScope scope(context_);
+  JS::RootedObject event(cx, NewTrustedTextInputEvent(cx, data));
   if (!event) {
     JS_ClearPendingException(cx);
     return;

@@ -65,14 +65,10 @@ class DomWorld : public ScriptContext::Data,
   const scoped_refptr<base::SingleThreadTaskRunner>& task_runner() const { return task_runner_; }
   base::WeakPtr<DomWorld> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
-  // "Report the exception" and unhandled rejections: the error event
-  // (ErrorEvent, the window's onerror with its five arguments) and the
-  // unhandledrejection event (PromiseRejectionEvent) at the window, fired
-  // by the script functions the platform's scripts register under
-  // kReportExceptionKey and kReportRejectionKey. True when the page
-  // handled it (its default prevented).
-  static constexpr std::string_view kReportExceptionKey = "report the exception";
-  static constexpr std::string_view kReportRejectionKey = "report the rejection";
+  // "Report the exception" and unhandled rejections: a trusted error
+  // event (ErrorEvent, the window's onerror called with its five
+  // arguments) or unhandledrejection event (PromiseRejectionEvent) at the
+  // window. True when the page handled it (its default prevented).
   bool ReportException(JS::HandleValue exception, const ScriptError& error);
   bool ReportRejection(JS::HandleObject promise, JS::HandleValue reason);
   // The exceptions and rejections the document's scripts left uncaught so
@@ -186,7 +182,11 @@ class DomWorld : public ScriptContext::Data,
   // DOMContentLoaded, fullscreenchange, fullscreenerror, a form control's
   // input, change and cancel, the pointer's mouseover and mouseout, and
   // the document's scroll bubble.
+  // pageshow and pagehide are PageTransitionEvents.
   void DispatchEvent(dom::Node* target, const std::string& type);
+  // The `input` of text the user put in `target` (an InputEvent of
+  // insertText, bubbling).
+  void DispatchTextInput(dom::Node* target, const std::string& data);
   // Delivers the queued mutation records to their observers.
   void DeliverMutations();
 

@@ -17,13 +17,15 @@ namespace script {
 namespace {
 
 // Slot 0: the EventState (owned); 1: target; 2: current target; 3: a
-// CustomEvent's detail; 4: the type as the page gave it.
+// CustomEvent's detail (EventValue::kFirst); 4: the type as the page gave
+// it; 5: EventValue::kSecond.
 enum EventSlot : uint32_t {
   kStateSlot = 0,
   kTargetSlot,
   kCurrentTargetSlot,
   kDetailSlot,
   kTypeSlot,
+  kSecondValueSlot,
   kEventSlotCount,
 };
 
@@ -274,27 +276,40 @@ bool CustomEventInitCustomEvent(JSContext* cx, JS::CallArgs& args, EventState* s
 }
 
 JSObject* NewTrustedEvent(JSContext* cx, std::string_view type, bool bubbles, bool cancelable) {
+  auto state = std::make_unique<EventState>();
+  state->type = std::string(type);
+  state->bubbles = bubbles;
+  state->cancelable = cancelable;
+  return NewTrustedEventOf(cx, "Event", std::move(state));
+}
+
+JSObject* NewTrustedEventOf(JSContext* cx, std::string_view interface_name,
+                            std::unique_ptr<EventState> state) {
   DomWorld* world = DomWorld::FromCurrentRealm(cx);
-  JS::RootedObject proto(cx, world ? world->InterfacePrototype("Event") : nullptr);
+  JS::RootedObject proto(cx, world ? world->InterfacePrototype(interface_name) : nullptr);
   if (!proto) {
     return nullptr;
   }
-  JS::RootedString type_string(cx, NewString(cx, type));
+  JS::RootedString type_string(cx, NewString(cx, state->type));
   JS::RootedObject event(cx, type_string ? JS_NewObjectWithGivenProto(cx, &kEventClass, proto)
                                          : nullptr);
   if (!event) {
     return nullptr;
   }
-  auto state = std::make_unique<EventState>();
-  state->type = std::string(type);
-  state->bubbles = bubbles;
-  state->cancelable = cancelable;
   state->is_trusted = true;
   state->time_stamp = NowForTimeStamp();
   JS::SetReservedSlot(event, kStateSlot, JS::PrivateValue(state.release()));
   JS::SetReservedSlot(event, kTypeSlot, JS::StringValue(type_string));
   JS::SetReservedSlot(event, kDetailSlot, JS::NullValue());
   return event;
+}
+
+JS::Value GetEventValue(JSObject* event, EventValue which) {
+  return JS::GetReservedSlot(event, which == EventValue::kFirst ? kDetailSlot : kSecondValueSlot);
+}
+
+void SetEventValue(JSObject* event, EventValue which, const JS::Value& value) {
+  JS::SetReservedSlot(event, which == EventValue::kFirst ? kDetailSlot : kSecondValueSlot, value);
 }
 
 EventState* EventStateOf(JSObject* object) {

@@ -13,8 +13,11 @@
 #include <jsapi.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "base/memory/scoped_refptr.h"
@@ -58,7 +61,9 @@ struct EventState {
   // relatedTarget is kept on the event object (where a custom event keeps
   // its detail).
   struct UiFields {
-    enum class Kind { kUi, kMouse, kPointer, kKeyboard };
+    enum class Kind {
+      kUi, kMouse, kPointer, kKeyboard, kFocus, kInput, kComposition, kWheel, kTouch
+    };
     Kind kind = Kind::kUi;
     bool has_view = false;
     int32_t detail = 0;
@@ -82,13 +87,73 @@ struct EventState {
     bool is_composing = false;
     uint32_t char_code = 0;
     uint32_t key_code = 0;
+    // An input event's data (null when none) and kind; a composition
+    // event's data.
+    std::optional<std::string> data;
+    std::string input_type;
+    double delta_x = 0;
+    double delta_y = 0;
+    double delta_z = 0;
+    uint32_t delta_mode = 0;
   };
   std::optional<UiFields> ui;
+
+  // The events of the platform's features (platform_events.cc), one kind
+  // each; what they hold that is an object is one of the event's values
+  // (EventValue).
+  struct ErrorFields {  // the error: kFirst
+    std::string message;
+    std::string filename;
+    uint32_t lineno = 0;
+    uint32_t colno = 0;
+  };
+  struct PromiseRejectionFields {};  // the promise: kFirst, the reason: kSecond
+  struct CloseFields {
+    bool was_clean = false;
+    uint16_t code = 0;
+    std::string reason;
+  };
+  struct ProgressFields {
+    bool length_computable = false;
+    uint64_t loaded = 0;
+    uint64_t total = 0;
+  };
+  struct PageTransitionFields {
+    bool persisted = false;
+  };
+  struct SubmitFields {};  // the submitter: kFirst
+  struct HashChangeFields {
+    std::string old_url;
+    std::string new_url;
+  };
+  struct StorageFields {  // the storage area: kFirst
+    std::optional<std::string> key;
+    std::optional<std::string> old_value;
+    std::optional<std::string> new_value;
+    std::string url;
+  };
+  using FeatureFields =
+      std::variant<std::monostate, ErrorFields, PromiseRejectionFields, CloseFields,
+                   ProgressFields, PageTransitionFields, SubmitFields, HashChangeFields,
+                   StorageFields>;
+  FeatureFields feature;
 };
+
+// The values an event keeps with its object (traced with it): the first
+// is a custom event's detail, a mouse or focus event's relatedTarget, an
+// error event's error, a rejection's promise, a submitter, a storage area
+// or a touch event's lists; the second a rejection's reason.
+enum class EventValue { kFirst, kSecond };
+JS::Value GetEventValue(JSObject* event, EventValue which);
+void SetEventValue(JSObject* event, EventValue which, const JS::Value& value);
 
 // A new Event of the current realm made by the browser itself (isTrusted
 // is true). Null when the engine failed (exception pending).
 JSObject* NewTrustedEvent(JSContext* cx, std::string_view type, bool bubbles, bool cancelable);
+// The same of the world's interface `interface_name` (an Event's
+// descendant), holding `state` (its type, flags and fields).
+JSObject* NewTrustedEventOf(JSContext* cx, std::string_view interface_name,
+                            std::unique_ptr<EventState> state);
 
 // The state of `object` when it is an event (of any subclass), else null.
 EventState* EventStateOf(JSObject* object);

@@ -10,6 +10,7 @@
 #include <jsapi.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "renderer/bindings/dom_dictionaries.h"
@@ -104,6 +105,102 @@ bool PointerEventIsPrimary(JSContext* cx, JS::CallArgs& args, EventState::UiFiel
 bool KeyboardEventKey(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
 bool KeyboardEventCode(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
 bool KeyboardEventRepeat(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+
+// --- FocusEvent, InputEvent, CompositionEvent, WheelEvent, TouchEvent
+// (ui_events.cc): `this` a UI event of that kind, or a TypeError ---
+EventState::UiFields* ThisFocusEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::UiFields* ThisInputEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::UiFields* ThisCompositionEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::UiFields* ThisWheelEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::UiFields* ThisTouchEvent(JSContext* cx, const JS::CallArgs& args);
+bool ConstructFocusEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                         const FocusEventInit& init);
+bool ConstructInputEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                         const InputEventInit& init);
+bool ConstructCompositionEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                               const CompositionEventInit& init);
+bool ConstructWheelEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                         const WheelEventInit& init);
+bool ConstructTouchEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                         const TouchEventInit& init);
+bool FocusEventRelatedTarget(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool InputEventData(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool InputEventIsComposing(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool InputEventInputType(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool CompositionEventData(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool InitCompositionEvent(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self,
+                          const std::string& type, bool bubbles, bool cancelable,
+                          JS::HandleValue view, const std::string& data);
+bool WheelEventDeltaX(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool WheelEventDeltaY(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool WheelEventDeltaZ(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool WheelEventDeltaMode(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool TouchEventTouches(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool TouchEventTargetTouches(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool TouchEventChangedTouches(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+
+// --- The events of the platform's features (platform_events.cc): `this`
+// an event of that kind, or a TypeError ---
+EventState::ErrorFields* ThisErrorEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::PromiseRejectionFields* ThisPromiseRejectionEvent(JSContext* cx,
+                                                              const JS::CallArgs& args);
+EventState::CloseFields* ThisCloseEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::ProgressFields* ThisProgressEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::PageTransitionFields* ThisPageTransitionEvent(JSContext* cx,
+                                                          const JS::CallArgs& args);
+EventState::SubmitFields* ThisSubmitEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::HashChangeFields* ThisHashChangeEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::StorageFields* ThisStorageEvent(JSContext* cx, const JS::CallArgs& args);
+bool ConstructErrorEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                         const ErrorEventInit& init);
+bool ConstructPromiseRejectionEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                                    const PromiseRejectionEventInit& init);
+bool ConstructCloseEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                         const CloseEventInit& init);
+bool ConstructProgressEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                            const ProgressEventInit& init);
+bool ConstructPageTransitionEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                                  const PageTransitionEventInit& init);
+bool ConstructSubmitEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                          const SubmitEventInit& init);
+bool ConstructHashChangeEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                              const HashChangeEventInit& init);
+bool ConstructStorageEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                           const StorageEventInit& init);
+bool ErrorEventMessage(JSContext* cx, JS::CallArgs& args, EventState::ErrorFields* self);
+bool ErrorEventFilename(JSContext* cx, JS::CallArgs& args, EventState::ErrorFields* self);
+bool ErrorEventLineno(JSContext* cx, JS::CallArgs& args, EventState::ErrorFields* self);
+bool ErrorEventColno(JSContext* cx, JS::CallArgs& args, EventState::ErrorFields* self);
+bool ErrorEventError(JSContext* cx, JS::CallArgs& args, EventState::ErrorFields* self);
+bool PromiseRejectionEventPromise(JSContext* cx, JS::CallArgs& args,
+                                  EventState::PromiseRejectionFields* self);
+bool PromiseRejectionEventReason(JSContext* cx, JS::CallArgs& args,
+                                 EventState::PromiseRejectionFields* self);
+bool CloseEventWasClean(JSContext* cx, JS::CallArgs& args, EventState::CloseFields* self);
+bool CloseEventCode(JSContext* cx, JS::CallArgs& args, EventState::CloseFields* self);
+bool CloseEventReason(JSContext* cx, JS::CallArgs& args, EventState::CloseFields* self);
+bool ProgressEventLengthComputable(JSContext* cx, JS::CallArgs& args,
+                                   EventState::ProgressFields* self);
+bool ProgressEventLoaded(JSContext* cx, JS::CallArgs& args, EventState::ProgressFields* self);
+bool ProgressEventTotal(JSContext* cx, JS::CallArgs& args, EventState::ProgressFields* self);
+bool PageTransitionEventPersisted(JSContext* cx, JS::CallArgs& args,
+                                  EventState::PageTransitionFields* self);
+bool SubmitEventSubmitter(JSContext* cx, JS::CallArgs& args, EventState::SubmitFields* self);
+bool HashChangeEventOldUrl(JSContext* cx, JS::CallArgs& args,
+                           EventState::HashChangeFields* self);
+bool HashChangeEventNewUrl(JSContext* cx, JS::CallArgs& args,
+                           EventState::HashChangeFields* self);
+bool StorageEventKey(JSContext* cx, JS::CallArgs& args, EventState::StorageFields* self);
+bool StorageEventOldValue(JSContext* cx, JS::CallArgs& args, EventState::StorageFields* self);
+bool StorageEventNewValue(JSContext* cx, JS::CallArgs& args, EventState::StorageFields* self);
+bool StorageEventUrl(JSContext* cx, JS::CallArgs& args, EventState::StorageFields* self);
+bool StorageEventStorageArea(JSContext* cx, JS::CallArgs& args, EventState::StorageFields* self);
+bool InitStorageEvent(JSContext* cx, JS::CallArgs& args, EventState::StorageFields* self,
+                      const std::string& type, bool bubbles, bool cancelable,
+                      const std::optional<std::string>& key,
+                      const std::optional<std::string>& old_value,
+                      const std::optional<std::string>& new_value, const std::string& url,
+                      JS::HandleValue storage_area);
 
 // A new event object of the class events have, under new.target's
 // prototype, holding `state`; null when the engine failed.

@@ -19,6 +19,7 @@
 #include "renderer/bindings/event.h"
 #include "renderer/bindings/event_handlers.h"
 #include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/platform_events.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/node.h"
 
@@ -80,30 +81,6 @@ void RemoveListenerRecord(DomWorld* world, const TargetRef& target,
     listeners->RemoveListener(removed);
   }
   *removed = true;
-}
-
-// Whether `event` is an ErrorEvent (the global's interface's prototype is
-// on its chain, read without running page code).
-bool IsErrorEvent(JSContext* cx, JS::HandleObject event) {
-  JS::RootedObject proto(cx);
-  if (!idl::GlobalInterfacePrototype(cx, "ErrorEvent", &proto)) {
-    JS_ClearPendingException(cx);
-    return false;
-  }
-  if (!proto) {
-    return false;
-  }
-  JS::RootedObject at(cx, event);
-  for (int depth = 0; depth < 64 && at; ++depth) {
-    if (!JS_GetPrototype(cx, at, &at)) {
-      JS_ClearPendingException(cx);
-      return false;
-    }
-    if (at == proto) {
-      return true;
-    }
-  }
-  return false;
 }
 
 // Runs `current`'s listeners for the phase. False when the dispatch is to
@@ -224,21 +201,14 @@ bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject 
     // event's message, filename, lineno, colno and error; true returned
     // cancels it.
     const bool on_error = !error && copy.is_handler && !target.standalone && !target.node &&
-                          state->type == "error" && IsErrorEvent(cx, event);
+                          state->type == "error" && IsErrorEvent(event);
     if (on_error) {
       JS::RootedValueVector error_args(cx);
-      {
-        EntryScope entry(context);
-        bool ok = true;
-        JS::RootedValue field(cx);
-        for (const char* name : {"message", "filename", "lineno", "colno", "error"}) {
-          ok = ok && JS_GetProperty(cx, event, name, &field) && error_args.append(field);
-        }
-        error = entry.Finish(ok);
+      if (!AppendErrorEventArguments(cx, event, &error_args)) {
+        JS_ClearPendingException(cx);
+        return false;
       }
-      if (!error) {
-        error = context->Call(function, receiver, error_args, &result);
-      }
+      error = context->Call(function, receiver, error_args, &result);
     } else if (!error) {
       state->in_passive_listener = copy.passive;
       error = context->Call(function, receiver, call_args, &result);
@@ -288,19 +258,23 @@ DispatchOutcome DispatchAtStandaloneTarget(DomWorld* world, JS::HandleObject tar
 
 }  // namespace
 
-EventTargetRef ThisEventTarget(JSContext* cx, const JS::CallArgs& args) {
+namespace {
+
+// What `value` is as an event target (undefined: the window), or empty
+// with a TypeError thrown.
+EventTargetRef EventTargetOf(JSContext* cx, JS::HandleValue value) {
   EventTargetRef target;
   DomWorld* world = DomWorld::FromCurrentRealm(cx);
   if (!world) {
     ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
     return target;
   }
-  if (args.thisv().isUndefined() ||
-      (args.thisv().isObject() && &args.thisv().toObject() == world->context()->global())) {
+  if (value.isUndefined() ||
+      (value.isObject() && &value.toObject() == world->context()->global())) {
     target.world = world;
     return target;
   }
-  JSObject* object = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
+  JSObject* object = value.isObject() ? &value.toObject() : nullptr;
   if (object && JS::GetClass(object) == &kStandaloneTargetClass) {
     target.standalone = object;
   } else if (!(target.node = object ? DomWorld::UnwrapNode(object) : nullptr)) {
@@ -309,6 +283,12 @@ EventTargetRef ThisEventTarget(JSContext* cx, const JS::CallArgs& args) {
   }
   target.world = world;
   return target;
+}
+
+}  // namespace
+
+EventTargetRef ThisEventTarget(JSContext* cx, const JS::CallArgs& args) {
+  return EventTargetOf(cx, args.thisv());
 }
 
 JSObject* NewStandaloneEventTarget(DomWorld* world, const char* interface_name) {
@@ -483,21 +463,30 @@ bool EventTargetRemoveEventListener(JSContext* cx, JS::CallArgs&, const EventTar
   return true;
 }
 
-bool EventTargetDispatchEvent(JSContext* cx, JS::CallArgs& args, const EventTargetRef& self,
-                              JS::HandleObject event) {
+namespace {
+
+enum class Trust { kPage, kBrowser };
+
+// dispatchEvent()'s steps: whether no listener canceled the event, or
+// nothing with an exception pending (or a budget's end).
+std::optional<bool> Dispatch(JSContext* cx, const EventTargetRef& self, JS::HandleObject event,
+                             Trust trust) {
   EventState* state = EventStateOf(event);
   if (state->dispatching || !state->initialized) {
-    return idl::ThrowDomException(cx, idl::DomExceptionName::kInvalidStateError,
-                                  "Failed to execute 'dispatchEvent' on 'EventTarget': The event "
-                                  "is already being dispatched.");
+    idl::ThrowDomException(cx, idl::DomExceptionName::kInvalidStateError,
+                           "Failed to execute 'dispatchEvent' on 'EventTarget': The event "
+                           "is already being dispatched.");
+    return std::nullopt;
   }
   // A listener that dispatches again from inside itself ends at the
   // engine's stack limit with the engine's own error.
   js::AutoCheckRecursionLimit recursion(cx);
   if (!recursion.check(cx)) {
-    return false;
+    return std::nullopt;
   }
-  state->is_trusted = false;
+  if (trust == Trust::kPage) {
+    state->is_trusted = false;
+  }
   // The target stays alive while its listeners run, whatever they remove.
   scoped_refptr<dom::Node> keep_target(self.node);
   JS::RootedObject standalone(cx, self.standalone);
@@ -508,23 +497,47 @@ bool EventTargetDispatchEvent(JSContext* cx, JS::CallArgs& args, const EventTarg
                           state->ui->kind == EventState::UiFields::Kind::kPointer);
   using Step = DomWorld::ActivationStep;
   if (activates && !self.world->RunActivationBehavior(self.node, event, Step::kBeforeDispatch)) {
-    return false;
+    return std::nullopt;
   }
   const DispatchOutcome outcome = standalone
                                       ? DispatchAtStandaloneTarget(self.world, standalone, event)
                                       : DispatchEventAt(self.world, self.node, event);
   if (outcome == DispatchOutcome::kStopped) {
     // Uncatchable, as the budget's end is for the script that dispatched.
-    return false;
+    return std::nullopt;
   }
   if (activates &&
       !self.world->RunActivationBehavior(
           self.node, event,
           outcome == DispatchOutcome::kNotCanceled ? Step::kNotCanceled : Step::kCanceled)) {
+    return std::nullopt;
+  }
+  return outcome == DispatchOutcome::kNotCanceled;
+}
+
+}  // namespace
+
+bool EventTargetDispatchEvent(JSContext* cx, JS::CallArgs& args, const EventTargetRef& self,
+                              JS::HandleObject event) {
+  const std::optional<bool> not_canceled = Dispatch(cx, self, event, Trust::kPage);
+  if (!not_canceled) {
     return false;
   }
-  args.rval().setBoolean(outcome == DispatchOutcome::kNotCanceled);
+  args.rval().setBoolean(*not_canceled);
   return true;
+}
+
+std::optional<bool> DispatchBrowserEvent(JSContext* cx, JS::HandleValue target,
+                                         JS::HandleObject event) {
+  if (!EventStateOf(event)) {
+    ThrowError(cx, JSEXN_TYPEERR, "Not an Event");
+    return std::nullopt;
+  }
+  const EventTargetRef self = EventTargetOf(cx, target);
+  if (!self) {
+    return std::nullopt;
+  }
+  return Dispatch(cx, self, event, Trust::kBrowser);
 }
 
 }  // namespace script

@@ -18,6 +18,8 @@
 
 #include <jsapi.h>
 
+#include <optional>
+
 namespace dom {
 class Node;
 }
@@ -41,6 +43,15 @@ enum class DispatchOutcome {
 // Dispatches `event` (an Event of `world`'s realm, not being dispatched)
 // at `target` (null: the window).
 DispatchOutcome DispatchEventAt(DomWorld* world, dom::Node* target, JS::HandleObject event);
+
+// dispatchEvent() of the browser's own `event` (isTrusted stays) at
+// `target`: a node's wrapper, a target that is no node, or the window
+// (undefined too). Whether no listener canceled it; nothing, with an
+// exception pending, when `target` is no event target of the current
+// realm's world, `event` no Event or one being dispatched (or a listener's
+// budget ended).
+std::optional<bool> DispatchBrowserEvent(JSContext* cx, JS::HandleValue target,
+                                         JS::HandleObject event);
 
 // A new event target of `world` that is not a node (as `new EventTarget()`
 // makes) with the prototype of the world's interface `interface_name`

@@ -11,6 +11,7 @@
 #include "renderer/bindings/event.h"
 #include "renderer/bindings/event_target.h"
 #include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/platform_events.h"
 #include "renderer/dom/element.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -99,15 +100,8 @@ std::string WithoutMark(char mark, const std::string& value) {
 void FireHashChange(DomWorld* world, const std::string& old_url, const std::string& new_url) {
   JSContext* cx = world->context()->cx();
   ContextScope scope(world->context());
-  JS::RootedObject event(cx, NewTrustedEvent(cx, "hashchange", /*bubbles=*/false,
-                                             /*cancelable=*/false));
-  JSString* old_string = event ? NewString(cx, old_url) : nullptr;
-  JS::RootedValue old_value(cx, old_string ? JS::StringValue(old_string) : JS::UndefinedValue());
-  JSString* new_string = old_string ? NewString(cx, new_url) : nullptr;
-  JS::RootedValue new_value(cx, new_string ? JS::StringValue(new_string) : JS::UndefinedValue());
-  if (!new_string ||
-      !JS_DefineProperty(cx, event, "oldURL", old_value, JSPROP_ENUMERATE | JSPROP_READONLY) ||
-      !JS_DefineProperty(cx, event, "newURL", new_value, JSPROP_ENUMERATE | JSPROP_READONLY)) {
+  JS::RootedObject event(cx, NewTrustedHashChangeEvent(cx, old_url, new_url));
+  if (!event) {
     JS_ClearPendingException(cx);
     return;
   }

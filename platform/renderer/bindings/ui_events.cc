@@ -1,6 +1,8 @@
-// UIEvent, MouseEvent, PointerEvent and KeyboardEvent: events whose
-// fields sit in their state's UiFields. The glue is generated from
+// UIEvent and its kinds (mouse, pointer, keyboard, focus, input,
+// composition, wheel, touch): events whose fields sit in their state's
+// UiFields. The glue is generated from
 // events.idl (dictionaries converted there).
+#include <js/Array.h>
 #include <js/Object.h>
 
 #include <cmath>
@@ -10,6 +12,7 @@
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/event_bindings.h"
 #include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/platform_events.h"
 #include "renderer/bindings/script_context.h"
 
 namespace script {
@@ -280,7 +283,8 @@ bool UiEventWhich(JSContext*, JS::CallArgs& args, UiFields* self) {
   uint32_t which = 0;
   if (self->kind == UiFields::Kind::kKeyboard) {
     which = self->key_code ? self->key_code : self->char_code;
-  } else if (self->kind == UiFields::Kind::kMouse || self->kind == UiFields::Kind::kPointer) {
+  } else if (self->kind == UiFields::Kind::kMouse || self->kind == UiFields::Kind::kPointer ||
+             self->kind == UiFields::Kind::kWheel) {
     which = static_cast<uint32_t>(self->button + 1);
   }
   args.rval().setNumber(which);
@@ -361,6 +365,204 @@ bool InitKeyboardEvent(JSContext* cx, JS::CallArgs& args, UiFields* self, const 
   self->shift_key = shift_key;
   self->meta_key = meta_key;
   return true;
+}
+
+// --- FocusEvent, InputEvent, CompositionEvent, WheelEvent, TouchEvent ---
+
+namespace {
+
+// The UI event `this` is when it is of `kind`, or a TypeError.
+UiFields* ThisUiEventOf(JSContext* cx, const JS::CallArgs& args, UiFields::Kind kind) {
+  EventState* state = args.thisv().isObject() ? EventStateOf(&args.thisv().toObject()) : nullptr;
+  if (!state || !state->ui || state->ui->kind != kind) {
+    idl::ThrowTypeError(cx, "Illegal invocation");
+    return nullptr;
+  }
+  return &*state->ui;
+}
+
+// A touch event's list `index` (touches, targetTouches, changedTouches),
+// kept as the arrays the dictionary's conversion made.
+bool ReturnTouchList(JSContext* cx, JS::CallArgs& args, uint32_t index) {
+  JS::RootedValue lists(cx, GetEventValue(&args.thisv().toObject(), EventValue::kFirst));
+  if (!lists.isObject()) {
+    args.rval().setNull();
+    return true;
+  }
+  JS::RootedObject array(cx, &lists.toObject());
+  return JS_GetElement(cx, array, index, args.rval());
+}
+
+// A sequence<object> member left out is an empty list.
+JSObject* ListOrEmpty(JSContext* cx, JS::HandleValue list) {
+  return list.isObject() ? &list.toObject() : JS::NewArrayObject(cx, 0);
+}
+
+}  // namespace
+
+UiFields* ThisFocusEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisUiEventOf(cx, args, UiFields::Kind::kFocus);
+}
+UiFields* ThisInputEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisUiEventOf(cx, args, UiFields::Kind::kInput);
+}
+UiFields* ThisCompositionEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisUiEventOf(cx, args, UiFields::Kind::kComposition);
+}
+UiFields* ThisWheelEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisUiEventOf(cx, args, UiFields::Kind::kWheel);
+}
+UiFields* ThisTouchEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisUiEventOf(cx, args, UiFields::Kind::kTouch);
+}
+
+bool ConstructFocusEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                         const FocusEventInit& init) {
+  auto state = std::make_unique<EventState>();
+  UiFields fields;
+  fields.kind = UiFields::Kind::kFocus;
+  TakeUiInit(cx, init, state.get(), &fields);
+  if (!CheckRelatedTarget(cx, init.relatedTarget)) {
+    return false;
+  }
+  return Finish(cx, args, type, std::move(state), std::move(fields), init.relatedTarget);
+}
+
+bool ConstructInputEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                         const InputEventInit& init) {
+  auto state = std::make_unique<EventState>();
+  UiFields fields;
+  fields.kind = UiFields::Kind::kInput;
+  TakeUiInit(cx, init, state.get(), &fields);
+  fields.data = init.data;
+  fields.is_composing = init.isComposing;
+  fields.input_type = init.inputType;
+  return Finish(cx, args, type, std::move(state), std::move(fields));
+}
+
+bool ConstructCompositionEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                               const CompositionEventInit& init) {
+  auto state = std::make_unique<EventState>();
+  UiFields fields;
+  fields.kind = UiFields::Kind::kComposition;
+  TakeUiInit(cx, init, state.get(), &fields);
+  fields.data = init.data;
+  return Finish(cx, args, type, std::move(state), std::move(fields));
+}
+
+bool ConstructWheelEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                         const WheelEventInit& init) {
+  auto state = std::make_unique<EventState>();
+  UiFields fields;
+  fields.kind = UiFields::Kind::kWheel;
+  TakeUiInit(cx, init, state.get(), &fields);
+  TakeModifiers(init, &fields);
+  TakeMouse(init, &fields);
+  fields.delta_x = init.deltaX;
+  fields.delta_y = init.deltaY;
+  fields.delta_z = init.deltaZ;
+  fields.delta_mode = init.deltaMode;
+  if (!CheckRelatedTarget(cx, init.relatedTarget)) {
+    return false;
+  }
+  return Finish(cx, args, type, std::move(state), std::move(fields), init.relatedTarget);
+}
+
+bool ConstructTouchEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                         const TouchEventInit& init) {
+  auto state = std::make_unique<EventState>();
+  UiFields fields;
+  fields.kind = UiFields::Kind::kTouch;
+  TakeUiInit(cx, init, state.get(), &fields);
+  TakeModifiers(init, &fields);
+  // The three lists in one array the event keeps (never handed out).
+  JS::RootedValueArray<3> lists(cx);
+  JS::RootedObject list(cx);
+  const JS::Handle<JS::Value> given[] = {init.touches, init.targetTouches, init.changedTouches};
+  for (size_t i = 0; i < 3; ++i) {
+    list = ListOrEmpty(cx, given[i]);
+    if (!list) {
+      return false;
+    }
+    lists[i].setObject(*list);
+  }
+  JS::RootedObject kept(cx, JS::NewArrayObject(cx, lists));
+  if (!kept) {
+    return false;
+  }
+  JS::RootedValue kept_value(cx, JS::ObjectValue(*kept));
+  return Finish(cx, args, type, std::move(state), std::move(fields), kept_value);
+}
+
+bool FocusEventRelatedTarget(JSContext* cx, JS::CallArgs& args, UiFields* self) {
+  return MouseEventRelatedTarget(cx, args, self);
+}
+bool InputEventData(JSContext* cx, JS::CallArgs& args, UiFields* self) {
+  if (!self->data) {
+    args.rval().setNull();
+    return true;
+  }
+  return ReturnText(cx, args, *self->data);
+}
+bool InputEventIsComposing(JSContext*, JS::CallArgs& args, UiFields* self) {
+  return ReturnBool(args, self->is_composing);
+}
+bool InputEventInputType(JSContext* cx, JS::CallArgs& args, UiFields* self) {
+  return ReturnText(cx, args, self->input_type);
+}
+bool CompositionEventData(JSContext* cx, JS::CallArgs& args, UiFields* self) {
+  return ReturnText(cx, args, self->data.value_or(std::string()));
+}
+bool InitCompositionEvent(JSContext* cx, JS::CallArgs& args, UiFields* self,
+                          const std::string& type, bool bubbles, bool cancelable,
+                          JS::HandleValue view, const std::string& data) {
+  const bool was_dispatching = StateOfThis(args)->dispatching;
+  if (!InitUiFields(cx, args, self, type, bubbles, cancelable, view, 0)) {
+    return false;
+  }
+  if (!was_dispatching) {
+    self->data = data;
+  }
+  return true;
+}
+bool WheelEventDeltaX(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setDouble(self->delta_x);
+  return true;
+}
+bool WheelEventDeltaY(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setDouble(self->delta_y);
+  return true;
+}
+bool WheelEventDeltaZ(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setDouble(self->delta_z);
+  return true;
+}
+bool WheelEventDeltaMode(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setNumber(self->delta_mode);
+  return true;
+}
+bool TouchEventTouches(JSContext* cx, JS::CallArgs& args, UiFields*) {
+  return ReturnTouchList(cx, args, 0);
+}
+bool TouchEventTargetTouches(JSContext* cx, JS::CallArgs& args, UiFields*) {
+  return ReturnTouchList(cx, args, 1);
+}
+bool TouchEventChangedTouches(JSContext* cx, JS::CallArgs& args, UiFields*) {
+  return ReturnTouchList(cx, args, 2);
+}
+
+JSObject* NewTrustedTextInputEvent(JSContext* cx, const std::string& data) {
+  auto state = std::make_unique<EventState>();
+  state->type = "input";
+  state->bubbles = true;
+  UiFields fields;
+  fields.kind = UiFields::Kind::kInput;
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  fields.has_view = context != nullptr;
+  fields.data = data;
+  fields.input_type = "insertText";
+  state->ui = std::move(fields);
+  return NewTrustedEventOf(cx, "InputEvent", std::move(state));
 }
 
 }  // namespace script

@@ -126,6 +126,15 @@ TEST_F(ErrorReportingTest, UncaughtErrorsReachTheWindowAndTheConsoleAsTheStandar
        "error|true|Error: first|page|1|7|first|true|true", 2, 1},
       {"a caught error is no event", "<script>try { null.x; } catch (e) { note('caught'); }</script>",
        "caught", 0, 0},
+      {"a page's own ErrorEvent calls onerror with its fields, not what shadows them",
+       "<script>const own = new ErrorEvent('error', {message: 'mine', filename: 'x.js', lineno: 4,"
+       " colno: 5, error: new Error('inner')});"
+       " Object.defineProperty(own, 'message', {value: 'shadowed'});"
+       " note('dispatched', dispatchEvent(own));</script>",
+       "onerror|5|mine|x.js|4|5|inner|true\n"
+       "error|true|shadowed|x.js|4|5|inner|false|true\n"
+       "dispatched|true",
+       0, 0},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);

@@ -12,6 +12,7 @@
 #include "base/strings/strcat.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/event.h"
+#include "renderer/bindings/event_target.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
@@ -515,15 +516,37 @@ bool ParseHtmlDocumentNative(script::ScriptArguments& args) {
   return true;
 }
 
-// setReporter(key, f): keeps f where the world's exception and rejection
-// reporting finds it (see DomWorld::ReportException).
-bool SetReporter(std::string_view key, script::ScriptArguments& args) {
-  JS::HandleValue reporter = args.args().get(0);
-  if (!reporter.isObject() || !JS::IsCallable(&reporter.toObject())) {
-    return args.ThrowTypeError("setReporter: not a function");
+// trustEvent(event): `event` (made by its interface's constructor) is one
+// the browser fires (isTrusted). Answers the event, or throws for an
+// object that is no Event.
+bool TrustEventNative(script::ScriptArguments& args) {
+  JS::HandleValue event = args.args().get(0);
+  script::EventState* state = event.isObject() ? script::EventStateOf(&event.toObject()) : nullptr;
+  if (!state) {
+    return args.ThrowTypeError("trustEvent: not an Event");
   }
-  args.args().rval().setUndefined();
-  return args.context()->SetPrivate(key, reporter);
+  state->is_trusted = true;
+  args.args().rval().set(event);
+  return true;
+}
+
+// dispatchTrusted(target, event): dispatchEvent() of an event the browser
+// fires (trustEvent's), its isTrusted kept; answers dispatchEvent's
+// result.
+bool DispatchTrustedNative(script::ScriptArguments& args) {
+  JSContext* cx = args.context()->cx();
+  JS::HandleValue event = args.args().get(1);
+  if (!event.isObject()) {
+    return args.ThrowTypeError("dispatchTrusted: not an Event");
+  }
+  JS::RootedObject event_object(cx, &event.toObject());
+  const std::optional<bool> not_canceled =
+      script::DispatchBrowserEvent(cx, args.args().get(0), event_object);
+  if (!not_canceled) {
+    return false;
+  }
+  args.args().rval().setBoolean(*not_canceled);
+  return true;
 }
 
 // eventAt(event, target, phase): while the platform's scripts dispatch
@@ -950,12 +973,10 @@ bool InstallWebApis(script::ScriptContext* context) {
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives &&
-         context->DefineFunction(natives, "setExceptionReporter", 1,
-                                 base::BindRepeating(&SetReporter,
-                                                     script::DomWorld::kReportExceptionKey)) &&
-         context->DefineFunction(natives, "setRejectionReporter", 1,
-                                 base::BindRepeating(&SetReporter,
-                                                     script::DomWorld::kReportRejectionKey)) &&
+         context->DefineFunction(natives, "trustEvent", 1,
+                                 base::BindRepeating(&TrustEventNative)) &&
+         context->DefineFunction(natives, "dispatchTrusted", 2,
+                                 base::BindRepeating(&DispatchTrustedNative)) &&
          context->DefineFunction(natives, "eventAt", 3, base::BindRepeating(&EventAtNative)) &&
          context->DefineFunction(natives, "reportException", 1,
                                  base::BindRepeating(&ReportExceptionNative)) &&

@@ -469,7 +469,12 @@ void RenderFrame::ReplaceSelection(const std::string& text) {
   if (!target || !ReplaceSelectionIn(*document_, *target, text)) {
     return;
   }
-  DispatchToAllWorlds(target, "input");
+  if (main_world_) {
+    script::DomWorld::FromContext(main_world_.get())->DispatchTextInput(target, text);
+  }
+  for (auto& [world_id, context] : isolated_worlds_) {
+    script::DomWorld::FromContext(context.get())->DispatchTextInput(target, text);
+  }
 }
 
 void RenderFrame::ExecuteEditCommand(const std::string& command) {
@@ -1138,6 +1143,10 @@ void RenderFrame::FinishLoad(CommitNavigationCallback callback) {
     return;
   }
   DispatchToAllWorlds(nullptr, "load");
+  if (!document_) {
+    return;
+  }
+  DispatchToAllWorlds(nullptr, "pageshow");
   if (!document_) {
     return;
   }

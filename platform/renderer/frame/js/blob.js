@@ -9,7 +9,6 @@ const setPrototypeOfOf = Object.setPrototypeOf;
 const hasOwnOf = uncurry(Object.prototype.hasOwnProperty);
 const dateNow = Date.now, mathTrunc = Math.trunc, numberIsFinite = Number.isFinite;
 const EventTargetOf = global.EventTarget;
-const dispatchAt = uncurry(EventTargetOf.prototype.dispatchEvent);
 const base64Of = global.btoa;
 const BlobPrototype = global.Blob.prototype;
 const FilePrototype = global.File.prototype;
@@ -204,13 +203,15 @@ platformShared.makeFile = (bytes, name, options) => {
 const kReaderEvents = ['loadstart', 'progress', 'load', 'abort', 'error', 'loadend'];
 const buildReader = once(() => {
   const implementationOf = platformShared.implementationOf;
-  const ProgressEvent = platformShared.progressEvent();
+  const trustedEvent = platformShared.trustedEvent;
+  // A read's events are the browser's (isTrusted).
+  const dispatchAt = platformShared.dispatchTrusted;
   const progress = (type, loaded, total) => {
     const init = objectCreate(null);
     init.loaded = loaded;
     init.total = total;
     init.lengthComputable = total !== null;
-    return new ProgressEvent(type, init);
+    return trustedEvent('ProgressEvent', type, init);
   };
   class ReaderImpl extends EventTargetOf {
     #state = 0; #result = null; #error = null; #generation = 0;

@@ -552,8 +552,6 @@ function linkUrl(element) {
 // then the navigation of the form's target to its action: a GET with the
 // controls' values as the query, a POST with them as the body in the
 // form's encoding (urlencoded, multipart/form-data or text/plain).
-const EventConstructor = global.Event;
-const dispatchEvent = uncurry(global.EventTarget.prototype.dispatchEvent);
 const defaultPreventedOf = uncurry(getOwnPropertyDescriptor(global.Event.prototype, 'defaultPrevented').get);
 const localNameOfElement = uncurry(getOwnPropertyDescriptor(elementPrototype, 'localName').get);
 const closestOf = uncurry(elementPrototype.closest);
@@ -897,8 +895,12 @@ function targetOf(form, submitter) {
 function submitForm(form, submitter, events = true) {
   if (!isConnectedOf(form)) { return; }
   if (events) {
-    const event = new EventConstructor('submit', {bubbles: true, cancelable: true});
-    dispatchEvent(form, event);
+    const init = objectCreate(null);
+    init.bubbles = true;
+    init.cancelable = true;
+    init.submitter = submitter === undefined ? null : submitter;
+    const event = platformShared.trustedEvent('SubmitEvent', 'submit', init);
+    platformShared.dispatchTrusted(form, event);
     if (defaultPreventedOf(event)) { return; }
   }
   const document = global.document;

@@ -1,11 +1,10 @@
 // The interfaces written in script over the generated ones: attributes as
 // nodes (NamedNodeMap and Attr, live over the element's attributes), the
-// node lists' iteration, the events of the platform's features that build
-// them (errors, progress, focus, input, storage, sockets...), static
-// ranges, mutation records, the style sheets' rule classes, and the
+// node lists' iteration, the platform's scripts' door to trusted events,
+// static ranges, mutation records, the style sheets' rule classes, and the
 // interface objects of objects the window already had.
-const NodeOf = global.Node, ElementOf = global.Element, EventBase = global.Event;
-const UIEventOf = global.UIEvent, MouseEventOf = global.MouseEvent;
+const NodeOf = global.Node, ElementOf = global.Element;
+const MouseEventOf = global.MouseEvent;
 const setPrototypeOf = Object.setPrototypeOf, ObjectPrototype = Object.prototype;
 const getOwnPropertyNames = Object.getOwnPropertyNames, isExtensible = Object.isExtensible;
 const toStringTag = Symbol.toStringTag;
@@ -456,269 +455,32 @@ lazyGlobal(['XMLDocument'], () => plainInterface('XMLDocument', DocumentOf));
 define(global, 'HTMLDocument', DocumentOf);
 
 // --- Events -----------------------------------------------------------------
-// Each is Event's (or UIEvent's) with the fields of its init dictionary,
-// converted as the dictionary's types say.
+// The event interfaces are generated (events.idl). The platform's scripts
+// fire theirs as the browser does (isTrusted), of the interfaces as they
+// were before any page script.
 const initOf = init => init === undefined || init === null ? objectCreate(null) : init;
+// A dictionary argument of the interfaces written here: null or undefined
+// is an empty one, another value that is no object a TypeError.
 function checkInit(init, interfaceName) {
   if (init !== undefined && init !== null && typeof init !== 'object' && typeof init !== 'function') {
     throw new TypeErrorOf("Failed to construct '" + interfaceName + "': The provided value is not of type '" + interfaceName + "Init'.");
   }
   return initOf(init);
 }
-const requireType = (args, interfaceName) => {
-  if (args.length < 1) {
-    throw new TypeErrorOf("Failed to construct '" + interfaceName + "': 1 argument required, but only 0 present.");
+{
+  const eventInterfaces = objectCreate(null);
+  for (const name of ['Event', 'ProgressEvent', 'CloseEvent', 'ErrorEvent', 'FocusEvent', 'SubmitEvent',
+                      'StorageEvent', 'InputEvent', 'PageTransitionEvent']) {
+    eventInterfaces[name] = global[name];
   }
-};
-const toStringOr = (value, fallback) => value === undefined ? fallback : StringOf(value);
-const toNullableString = (value, fallback) => value === undefined ? fallback : value === null ? null : StringOf(value);
-const toNumberOr = (value, fallback) => {
-  if (value === undefined) { return fallback; }
-  const number = NumberOf(value);
-  if (number !== number || number === Infinity || number === -Infinity) {
-    throw new TypeErrorOf('The provided double value is non-finite.');
-  }
-  return number;
-};
-const toUnsignedLong = value => value === undefined ? 0 : NumberOf(value) >>> 0;
-const toLong = value => value === undefined ? 0 : NumberOf(value) | 0;
-const MathTrunc = Math.trunc;
-const toUnsignedLongLong = value => {
-  const number = value === undefined ? 0 : NumberOf(value);
-  return number !== number || number === Infinity || number === -Infinity ? 0 : MathTrunc(number) < 0 ? 0 : MathTrunc(number);
-};
-
-// An interface of a class made on first use (lazyGlobal): `after(I)`
-// finishes it (constants). The function answered gives the class.
-const lazyClass = (name, makeClass, after = undefined) => lazyGlobal([name], () => {
-  const I = classInterface(makeClass(), name);
-  if (after !== undefined) { after(I); }
-  return I;
-});
-
-const errorEvent = lazyClass('ErrorEvent', () => class ErrorEvent extends EventBase {
-  #message; #filename; #lineno; #colno; #error;
-  constructor(type, init = undefined) {
-    requireType(arguments, 'ErrorEvent');
-    init = checkInit(init, 'ErrorEvent');
-    super(type, init);
-    this.#colno = toUnsignedLong(init.colno);
-    this.#error = init.error === undefined ? null : init.error;
-    this.#filename = toStringOr(init.filename, '');
-    this.#lineno = toUnsignedLong(init.lineno);
-    this.#message = toStringOr(init.message, '');
-  }
-  get message() { return this.#message; }
-  get filename() { return this.#filename; }
-  get lineno() { return this.#lineno; }
-  get colno() { return this.#colno; }
-  get error() { return this.#error; }
-});
-
-const promiseRejectionEvent = lazyClass('PromiseRejectionEvent', () => class PromiseRejectionEvent extends EventBase {
-  #promise; #reason;
-  constructor(type, init = undefined) {
-    if (arguments.length < 2) {
-      throw new TypeErrorOf("Failed to construct 'PromiseRejectionEvent': 2 arguments required, but only " + arguments.length + " present.");
-    }
-    init = checkInit(init, 'PromiseRejectionEvent');
-    if (init.promise === undefined) {
-      throw new TypeErrorOf("Failed to construct 'PromiseRejectionEvent': required member promise is undefined.");
-    }
-    super(type, init);
-    this.#promise = init.promise;
-    this.#reason = init.reason;
-  }
-  get promise() { return this.#promise; }
-  get reason() { return this.#reason; }
-});
-
-lazyClass('CloseEvent', () => class CloseEvent extends EventBase {
-  #wasClean; #code; #reason;
-  constructor(type, init = undefined) {
-    requireType(arguments, 'CloseEvent');
-    init = checkInit(init, 'CloseEvent');
-    super(type, init);
-    this.#code = init.code === undefined ? 0 : NumberOf(init.code) & 0xffff;
-    this.#reason = toStringOr(init.reason, '');
-    this.#wasClean = !!init.wasClean;
-  }
-  get wasClean() { return this.#wasClean; }
-  get code() { return this.#code; }
-  get reason() { return this.#reason; }
-});
-
-const progressEvent = lazyClass('ProgressEvent', () => class ProgressEvent extends EventBase {
-  #lengthComputable; #loaded; #total;
-  constructor(type, init = undefined) {
-    requireType(arguments, 'ProgressEvent');
-    init = checkInit(init, 'ProgressEvent');
-    super(type, init);
-    this.#lengthComputable = !!init.lengthComputable;
-    this.#loaded = toUnsignedLongLong(init.loaded);
-    this.#total = toUnsignedLongLong(init.total);
-  }
-  get lengthComputable() { return this.#lengthComputable; }
-  get loaded() { return this.#loaded; }
-  get total() { return this.#total; }
-});
-
-lazyClass('PageTransitionEvent', () => class PageTransitionEvent extends EventBase {
-  #persisted;
-  constructor(type, init = undefined) {
-    requireType(arguments, 'PageTransitionEvent');
-    init = checkInit(init, 'PageTransitionEvent');
-    super(type, init);
-    this.#persisted = !!init.persisted;
-  }
-  get persisted() { return this.#persisted; }
-});
-
-const isHtmlElement = value => value !== null && typeof value === 'object' && value instanceof global.HTMLElement;
-lazyClass('SubmitEvent', () => class SubmitEvent extends EventBase {
-  #submitter;
-  constructor(type, init = undefined) {
-    requireType(arguments, 'SubmitEvent');
-    init = checkInit(init, 'SubmitEvent');
-    const submitter = init.submitter === undefined ? null : init.submitter;
-    if (submitter !== null && !isHtmlElement(submitter)) {
-      throw new TypeErrorOf("Failed to construct 'SubmitEvent': member submitter is not of type 'HTMLElement'.");
-    }
-    super(type, init);
-    this.#submitter = submitter;
-  }
-  get submitter() { return this.#submitter; }
-});
-
-lazyClass('HashChangeEvent', () => class HashChangeEvent extends EventBase {
-  #oldURL; #newURL;
-  constructor(type, init = undefined) {
-    requireType(arguments, 'HashChangeEvent');
-    init = checkInit(init, 'HashChangeEvent');
-    super(type, init);
-    this.#newURL = toStringOr(init.newURL, '');
-    this.#oldURL = toStringOr(init.oldURL, '');
-  }
-  get oldURL() { return this.#oldURL; }
-  get newURL() { return this.#newURL; }
-});
-
-const StorageOf = global.Storage;
-lazyClass('StorageEvent', () => class StorageEvent extends EventBase {
-  #key; #oldValue; #newValue; #url; #storageArea;
-  constructor(type, init = undefined) {
-    requireType(arguments, 'StorageEvent');
-    init = checkInit(init, 'StorageEvent');
-    const area = init.storageArea === undefined ? null : init.storageArea;
-    if (area !== null && !(StorageOf && area instanceof StorageOf)) {
-      throw new TypeErrorOf("Failed to construct 'StorageEvent': member storageArea is not of type 'Storage'.");
-    }
-    super(type, init);
-    this.#key = toNullableString(init.key, null);
-    this.#newValue = toNullableString(init.newValue, null);
-    this.#oldValue = toNullableString(init.oldValue, null);
-    this.#storageArea = area;
-    this.#url = toStringOr(init.url, '');
-  }
-  get key() { return this.#key; }
-  get oldValue() { return this.#oldValue; }
-  get newValue() { return this.#newValue; }
-  get url() { return this.#url; }
-  get storageArea() { return this.#storageArea; }
-  initStorageEvent(type, bubbles = false, cancelable = false, key = null, oldValue = null, newValue = null, url = '', storageArea = null) {
-    callFunction(EventBase.prototype.initEvent, this, type, bubbles, cancelable);
-    this.#key = key === null ? null : StringOf(key);
-    this.#oldValue = oldValue === null ? null : StringOf(oldValue);
-    this.#newValue = newValue === null ? null : StringOf(newValue);
-    this.#url = StringOf(url);
-    this.#storageArea = storageArea;
-  }
-});
-
-const isEventTarget = value => value !== null && typeof value === 'object' && value instanceof global.EventTarget;
-lazyClass('FocusEvent', () => class FocusEvent extends UIEventOf {
-  #relatedTarget;
-  constructor(type, init = undefined) {
-    requireType(arguments, 'FocusEvent');
-    init = checkInit(init, 'FocusEvent');
-    const related = init.relatedTarget === undefined ? null : init.relatedTarget;
-    if (related !== null && !isEventTarget(related)) {
-      throw new TypeErrorOf("Failed to construct 'FocusEvent': member relatedTarget is not of type 'EventTarget'.");
-    }
-    super(type, init);
-    this.#relatedTarget = related;
-  }
-  get relatedTarget() { return this.#relatedTarget; }
-});
-
-lazyClass('InputEvent', () => class InputEvent extends UIEventOf {
-  #data; #isComposing; #inputType;
-  constructor(type, init = undefined) {
-    requireType(arguments, 'InputEvent');
-    init = checkInit(init, 'InputEvent');
-    super(type, init);
-    this.#data = toNullableString(init.data, null);
-    this.#inputType = toStringOr(init.inputType, '');
-    this.#isComposing = !!init.isComposing;
-  }
-  get data() { return this.#data; }
-  get isComposing() { return this.#isComposing; }
-  get inputType() { return this.#inputType; }
-});
-
-lazyClass('CompositionEvent', () => class CompositionEvent extends UIEventOf {
-  #data;
-  constructor(type, init = undefined) {
-    requireType(arguments, 'CompositionEvent');
-    init = checkInit(init, 'CompositionEvent');
-    super(type, init);
-    this.#data = toStringOr(init.data, '');
-  }
-  get data() { return this.#data; }
-  initCompositionEvent(type, bubbles = false, cancelable = false, view = null, data = '') {
-    callFunction(EventBase.prototype.initEvent, this, type, bubbles, cancelable);
-    this.#data = StringOf(data);
-  }
-});
-
-lazyClass('WheelEvent', () => class WheelEvent extends MouseEventOf {
-  #deltaX; #deltaY; #deltaZ; #deltaMode;
-  constructor(type, init = undefined) {
-    requireType(arguments, 'WheelEvent');
-    init = checkInit(init, 'WheelEvent');
-    super(type, init);
-    this.#deltaMode = toUnsignedLong(init.deltaMode);
-    this.#deltaX = toNumberOr(init.deltaX, 0);
-    this.#deltaY = toNumberOr(init.deltaY, 0);
-    this.#deltaZ = toNumberOr(init.deltaZ, 0);
-  }
-  get deltaX() { return this.#deltaX; }
-  get deltaY() { return this.#deltaY; }
-  get deltaZ() { return this.#deltaZ; }
-  get deltaMode() { return this.#deltaMode; }
-}, I => constants(I, {DOM_DELTA_PIXEL: 0, DOM_DELTA_LINE: 1, DOM_DELTA_PAGE: 2}));
-
-// Touch events: no screen here is touched, but pages make them.
-if (!global.TouchEvent) {
-  lazyClass('TouchEvent', () => class TouchEvent extends UIEventOf {
-    #modifiers; #lists;
-    constructor(type, init = undefined) {
-      requireType(arguments, 'TouchEvent');
-      init = checkInit(init, 'TouchEvent');
-      super(type, init);
-      this.#modifiers = {__proto__: null, alt: !!init.altKey, ctrl: !!init.ctrlKey, meta: !!init.metaKey, shift: !!init.shiftKey};
-      const list = value => (value === undefined ? freeze([]) : freeze(arrayFrom(value)));
-      this.#lists = {__proto__: null, touches: list(init.touches), targetTouches: list(init.targetTouches),
-                     changedTouches: list(init.changedTouches)};
-    }
-    get touches() { return this.#lists.touches; }
-    get targetTouches() { return this.#lists.targetTouches; }
-    get changedTouches() { return this.#lists.changedTouches; }
-    get altKey() { return this.#modifiers.alt; }
-    get metaKey() { return this.#modifiers.meta; }
-    get ctrlKey() { return this.#modifiers.ctrl; }
-    get shiftKey() { return this.#modifiers.shift; }
-  });
+  const trustEvent = natives.trustEvent;
+  // trustedEvent(name, type, init): a new event of the interface `name`
+  // fired by the browser; `init` is an object of no prototype (its
+  // conversion reads nothing a page put on Object.prototype).
+  platformShared.trustedEvent = (name, type, init) => trustEvent(new eventInterfaces[name](type, init));
+  // dispatchTrusted(target, event): at a target of the DOM's (a node, the
+  // window, a target that is no node), the event's isTrusted kept.
+  platformShared.dispatchTrusted = natives.dispatchTrusted;
 }
 
 // --- Ranges ---------------------------------------------------------------
@@ -1329,10 +1091,6 @@ platformShared.elementInternals = lazyGlobal(['ElementInternals'], () => {
   return I;
 });
 
-// --- FileReader -----------------------------------------------------------
-// blob.js's reader fires this world's ProgressEvent.
-platformShared.progressEvent = progressEvent;
-
 // --- Event targets of the platform's scripts --------------------------------
 // Their listener lists are their own, but they are EventTargets to a page.
 const EventTargetOf = global.EventTarget;
@@ -1431,16 +1189,3 @@ handlerAttributes(global.XMLHttpRequest, ['readystatechange']);
   afterMembers(DOMTokenListOf.prototype, () => defineProperty(
       DOMTokenListOf.prototype, iteratorSymbol, {__proto__: null, value: values, writable: true, configurable: true}));
 }
-
-// --- Reporting what scripts left uncaught ---------------------------------
-// "Report the exception": an ErrorEvent at the window (whose onerror gets
-// its five arguments); and a promise rejected with no handler: an
-// unhandledrejection event. Each answers whether the page handled it (its
-// default prevented), else the console shows it.
-const dispatchEventOf = uncurry(EventTargetOf.prototype.dispatchEvent);
-natives.setExceptionReporter((error, message, filename, lineno, colno) =>
-  !dispatchEventOf(global, new (errorEvent())('error', {__proto__: null, cancelable: true, message, filename,
-                                                    lineno, colno, error})));
-natives.setRejectionReporter((promise, reason) =>
-  !dispatchEventOf(global, new (promiseRejectionEvent())('unhandledrejection',
-                                                     {__proto__: null, cancelable: true, promise, reason})));

@@ -12,6 +12,17 @@ const defineConstants = (I, constants) => {
     defineProperty(I.prototype, constants[i][0], descriptor);
   }
 };
+// An event the browser fires (isTrusted) of the interface `name`, with
+// the members of `fields` as its dictionary (read from an object of no
+// prototype).
+const trustedEvent = (name, type, fields = undefined) => {
+  const init = objectCreate(null);
+  if (fields) {
+    const keys = objectKeys(fields);
+    for (let i = 0; i < keys.length; ++i) { init[keys[i]] = fields[keys[i]]; }
+  }
+  return platformShared.trustedEvent(name, type, init);
+};
 // The load types the browser's filters know (content::ResourceType).
 const kScriptLoad = 3, kOtherLoad = 6, kXhrLoad = 13;
 const kMethods = ['GET', 'HEAD', 'POST', 'PUT', 'DELETE', 'PATCH', 'OPTIONS'];
@@ -195,11 +206,11 @@ class WebSocket extends PlatformEventTarget {
       platformDispatch(this, makeEvent('message', this, {data, origin: originOf(this.#url), lastEventId: ''}));
     } else if (kind === 'error') {
       this.#state = 3;
-      platformDispatch(this, makeEvent('error', this));
-      platformDispatch(this, makeEvent('close', this, {wasClean: false, code: 1006, reason: ''}));
+      platformDispatch(this, trustedEvent('Event', 'error'));
+      platformDispatch(this, trustedEvent('CloseEvent', 'close', {wasClean: false, code: 1006, reason: ''}));
     } else if (kind === 'close') {
       this.#state = 3;
-      platformDispatch(this, makeEvent('close', this, {wasClean: a, code: b, reason: c}));
+      platformDispatch(this, trustedEvent('CloseEvent', 'close', {wasClean: a, code: b, reason: c}));
     }
   }
 }
@@ -898,6 +909,10 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
   #status = 0;
   #responseHeaders = objectCreate(null);
   #text = '';
+  // The response's length in bytes, once it came; and as its
+  // Content-Length tells (null when it does not).
+  #loaded = 0;
+  #total = null;
   #responseType = '';
   #timeout = 0;
   #timer = 0;
@@ -953,6 +968,8 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
     this.#sent = false;
     this.#status = 0;
     this.#text = '';
+    this.#loaded = 0;
+    this.#total = null;
     this.#responseHeaders = objectCreate(null);
     this.#state = kOpened;
     this.#fire('readystatechange');
@@ -1031,6 +1048,8 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
     if (kind === 'response') {
       this.#status = a;
       this.#responseHeaders = ownRecord(c);
+      const length = this.#responseHeaders['content-length'];
+      this.#total = length !== undefined && regExpTest(kDigits, length) ? NumberOf(length) : null;
       this.#state = kHeadersReceived;
       this.#fire('readystatechange');
     } else if (kind === 'complete') {
@@ -1040,6 +1059,7 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
       if (this.#timer) { clearTimeoutOf(this.#timer); this.#timer = 0; }
       if (a !== 0 || this.#state !== kHeadersReceived) { this.#fail('error'); return; }
       this.#text = b;
+      this.#loaded = unescapeOf(encodeURIComponentOf(b)).length;
       this.#state = kLoading;
       this.#fire('readystatechange');
       this.#fire('progress');
@@ -1055,13 +1075,19 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
     this.#sent = false;
     this.#status = 0;
     this.#text = '';
+    this.#loaded = 0;
+    this.#total = null;
     this.#responseHeaders = objectCreate(null);
     this.#fire('readystatechange');
     this.#fire(type);
     this.#fire('loadend');
   }
+  // readystatechange is an Event; the others are ProgressEvents of the
+  // response's bytes.
   #fire(type) {
-    platformDispatch(this, makeEvent(type, this));
+    platformDispatch(this, type === 'readystatechange' ? trustedEvent('Event', type)
+        : trustedEvent('ProgressEvent', type, {loaded: this.#loaded, total: this.#total === null ? 0 : this.#total,
+                                               lengthComputable: this.#total !== null}));
   }
 }
 // The interfaces (idl/xhr.idl) are the generated glue's; the classes above
@@ -1117,7 +1143,7 @@ natives.implement('XMLHttpRequest', xhrTable);
 // A worker's error as its Worker hears it: the message, and where the
 // worker's script failed (an uncaught exception's place; none for a
 // script that never ran).
-const workerError = (target, message, where) => makeEvent('error', target, {
+const workerError = (message, where = undefined) => trustedEvent('ErrorEvent', 'error', {
   message, filename: where ? where.filename : '', lineno: where ? where.lineno : 0,
   colno: where ? where.colno : 0, error: null, cancelable: true});
 
@@ -1136,7 +1162,7 @@ class Worker extends PlatformEventTarget {
       let source;
       try { source = decodeURIComponentOf(escapeOf(bytes)); } catch (e) { source = bytes; }
       this.#id = natives.startWorker(StringOf(url), source, (error, data, where) => platformDispatch(this,
-          error ? workerError(this, data, where)
+          error ? workerError(data, where)
                 : makeEvent('message', this, {data})));
       return;
     }
@@ -1156,16 +1182,16 @@ class Worker extends PlatformEventTarget {
       natives.cancelFetch(fetchId);
       if (this.#terminated) { return; }
       if (a !== 0 || status < 200 || status >= 300) {
-        platformDispatch(this, makeEvent('error', this, {message: 'The worker script could not be loaded.'}));
+        platformDispatch(this, workerError('The worker script could not be loaded.'));
         return;
       }
       try {
         this.#id = natives.startWorker(resolved, b, (error, data, where) => platformDispatch(this,
-            error ? workerError(this, data, where)
+            error ? workerError(data, where)
                   : makeEvent('message', this, {data})));
       } catch (e) {
         // Refused (too many workers): the page hears it as the worker's error.
-        platformDispatch(this, makeEvent('error', this, {message: StringOf(e.message)}));
+        platformDispatch(this, workerError(StringOf(e.message)));
         return;
       }
       const pending = this.#pending;
@@ -1247,15 +1273,15 @@ class SharedWorker extends PlatformEventTarget {
       natives.cancelFetch(fetchId);
       if (state.closed) { return; }
       if (a !== 0 || status < 200 || status >= 300) {
-        platformDispatch(this, makeEvent('error', this, {message: 'The worker script could not be loaded.'}));
+        platformDispatch(this, workerError('The worker script could not be loaded.'));
         return;
       }
       try {
         state.id = natives.connectSharedWorker(resolved, name, b, (error, data, where) => error
-            ? platformDispatch(this, workerError(this, data, where))
+            ? platformDispatch(this, workerError(data, where))
             : platformDispatch(port, makeEvent('message', port, {data})));
       } catch (e) {
-        platformDispatch(this, makeEvent('error', this, {message: StringOf(e.message)}));
+        platformDispatch(this, workerError(StringOf(e.message)));
         return;
       }
       const pending = state.pending;
@@ -1386,7 +1412,7 @@ class ServiceWorkerContainer extends PlatformEventTarget {
         try {
           serviceWorkerOf(worker).id = natives.connectServiceWorker(resolved, scope, b,
             (error, data) => error
-                ? platformDispatch(worker, makeEvent('error', worker, {message: data}))
+                ? platformDispatch(worker, workerError(data))
                 : platformDispatch(this, MessageEventForWorkers
                     ? new MessageEventForWorkers('message', {data, origin: natives.origin()})
                     : makeEvent('message', this, {data, origin: natives.origin(), source: null})));

@@ -289,15 +289,14 @@ function focusedOf(document) {
   if (!element || !isConnectedOf(element) || ownerDocumentOf(element) !== document) { return null; }
   return element;
 }
+// The focus events are the browser's (isTrusted), at the element, of
+// the view of its window.
 function fireFocusEvent(target, type, bubbles, related) {
-  const Constructor = global.FocusEvent || EventOf;
   const init = objectCreate(null);
   init.bubbles = bubbles;
   init.relatedTarget = related;
-  let event;
-  try { event = new Constructor(type, init); }
-  catch (e) { event = new EventOf(type, init); }
-  nodeDispatchEvent(target, event);
+  init.view = global;
+  natives.dispatchTrusted(target, platformShared.trustedEvent('FocusEvent', type, init));
 }
 function moveFocus(document, next) {
   const previous = focusedOf(document);

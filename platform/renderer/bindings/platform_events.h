@@ -1,0 +1,58 @@
+// The events the platform's features fire, made as their interfaces'
+// objects (isTrusted true): the error a script left uncaught, a promise's
+// unhandled rejection, a fragment's change, a page's show and hide, text
+// put in a field. The
+// pages' own are made by the interfaces' constructors (events.idl).
+//
+// Renderer main thread, inside the realm of a DomWorld; each returns null
+// when the engine failed (an exception pending).
+#ifndef RENDERER_BINDINGS_PLATFORM_EVENTS_H_
+#define RENDERER_BINDINGS_PLATFORM_EVENTS_H_
+
+#include <jsapi.h>
+#include <js/GCVector.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace script {
+
+// What "report the exception" tells of an error (`error` rooted by the
+// caller).
+struct TrustedErrorEventFields {
+  std::string message;
+  std::string filename;
+  uint32_t lineno = 0;
+  uint32_t colno = 0;
+  JS::HandleValue error;
+};
+
+// An ErrorEvent "error", cancelable, not bubbling.
+JSObject* NewTrustedErrorEvent(JSContext* cx, const TrustedErrorEventFields& fields);
+// A PromiseRejectionEvent of `type` (unhandledrejection), cancelable.
+JSObject* NewTrustedRejectionEvent(JSContext* cx, std::string_view type, JS::HandleObject promise,
+                                   JS::HandleValue reason);
+// A HashChangeEvent "hashchange".
+JSObject* NewTrustedHashChangeEvent(JSContext* cx, const std::string& old_url,
+                                    const std::string& new_url);
+// A PageTransitionEvent of `type` (pageshow, pagehide).
+JSObject* NewTrustedPageTransitionEvent(JSContext* cx, std::string_view type, bool persisted);
+
+// An InputEvent "input" of insertText with `data`, bubbling (ui_events.cc).
+JSObject* NewTrustedTextInputEvent(JSContext* cx, const std::string& data);
+
+// The window's onerror's five arguments of the ErrorEvent `event`: its
+// message, filename, lineno, colno and error, as its fields hold them
+// (whatever a page defined on the object). False when `event` is no
+// ErrorEvent, or with an exception pending when the engine failed.
+bool AppendErrorEventArguments(JSContext* cx, JS::HandleObject event,
+                               JS::MutableHandleValueVector out);
+
+// Whether `event` is an ErrorEvent (made by its constructor or the
+// platform), whatever its prototype now is.
+bool IsErrorEvent(JSObject* event);
+
+}  // namespace script
+
+#endif  // RENDERER_BINDINGS_PLATFORM_EVENTS_H_
