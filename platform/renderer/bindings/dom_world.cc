@@ -1271,22 +1271,6 @@ uint32_t ChildElementCount(dom::Node* node) {
   return count;
 }
 
-constexpr char kHtmlNamespace[] = "http://www.w3.org/1999/xhtml";
-constexpr char kSvgNamespace[] = "http://www.w3.org/2000/svg";
-constexpr char kMathMlNamespace[] = "http://www.w3.org/1998/Math/MathML";
-
-std::string NamespaceUri(dom::Element* element) {
-  switch (element->element_namespace()) {
-    case dom::Element::Namespace::kSvg:
-      return kSvgNamespace;
-    case dom::Element::Namespace::kMathMl:
-      return kMathMlNamespace;
-    case dom::Element::Namespace::kHtml:
-      break;
-  }
-  return kHtmlNamespace;
-}
-
 std::string LocalName(dom::Element* element) {
   return element->tag_name();
 }
@@ -1876,8 +1860,6 @@ dom::Node* NoNestedDocument(dom::Element*) {
 // --- Attributes by namespace -----------------------------------------------------
 
 constexpr char kXlinkNamespace[] = "http://www.w3.org/1999/xlink";
-constexpr char kXmlNamespace[] = "http://www.w3.org/XML/1998/namespace";
-constexpr char kXmlnsNamespace[] = "http://www.w3.org/2000/xmlns/";
 
 // Elements keep no prefix: createElementNS drops it and the parser makes
 // none.

@@ -9,8 +9,10 @@
 
 #include "base/memory/scoped_refptr.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/location_bindings.h"
 #include "renderer/dom/document.h"
@@ -105,7 +107,119 @@ bool ShallowEqual(const Node& a, const Node& b) {
   return false;
 }
 
+// The element a namespace lookup starts from for `node` (the DOM's
+// "locate a namespace" and "locate a namespace prefix"): the node itself
+// when it is an element, the document's element, none for a doctype or a
+// fragment, else the parent element.
+const dom::Element* LookupStart(const Node* node) {
+  switch (node->type()) {
+    case Node::Type::kElement:
+      return node->AsElement();
+    case Node::Type::kDocument:
+      for (const Node* child = node->FirstChild(); child; child = child->NextSibling()) {
+        if (child->IsElement()) {
+          return child->AsElement();
+        }
+      }
+      return nullptr;
+    case Node::Type::kDocumentType:
+    case Node::Type::kDocumentFragment:
+      return nullptr;
+    default:
+      return node->ParentElement();
+  }
+}
+
+// The namespace `prefix` (none: the default one) names at `element`: its
+// own for no prefix (elements here have none), else the xmlns attributes'
+// of it and its ancestors.
+std::optional<std::string> LocateNamespace(const dom::Element* element,
+                                           const std::optional<std::string>& prefix) {
+  if (!element) {
+    return std::nullopt;
+  }
+  if (prefix == "xml") {
+    return std::string(kXmlNamespace);
+  }
+  if (prefix == "xmlns") {
+    return std::string(kXmlnsNamespace);
+  }
+  for (; element; element = element->ParentElement()) {
+    if (!prefix) {
+      return NamespaceUri(element);
+    }
+    if (const std::string* value = element->GetAttribute("xmlns:" + *prefix)) {
+      if (value->empty()) {
+        return std::nullopt;
+      }
+      return *value;
+    }
+  }
+  return std::nullopt;
+}
+
+// The prefix an xmlns attribute of `element` or of an ancestor gives
+// `ns`, if any.
+std::optional<std::string> LocatePrefix(const dom::Element* element, const std::string& ns) {
+  constexpr std::string_view kXmlnsPrefix = "xmlns:";
+  for (; element; element = element->ParentElement()) {
+    for (const auto& [name, value] : element->attributes()) {
+      if (value == ns && name.size() > kXmlnsPrefix.size() &&
+          base::StartsWith(name, kXmlnsPrefix, base::CompareCase::INSENSITIVE_ASCII)) {
+        return name.substr(kXmlnsPrefix.size());
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+bool ReturnOptionalString(JSContext* cx, JS::CallArgs& args,
+                          const std::optional<std::string>& text) {
+  if (!text) {
+    args.rval().setNull();
+    return true;
+  }
+  return ReturnString(cx, args, *text);
+}
+
+
 }  // namespace
+
+std::string NamespaceUri(const dom::Element* element) {
+  switch (element->element_namespace()) {
+    case dom::Element::Namespace::kSvg:
+      return kSvgNamespace;
+    case dom::Element::Namespace::kMathMl:
+      return kMathMlNamespace;
+    case dom::Element::Namespace::kHtml:
+      break;
+  }
+  return kHtmlNamespace;
+}
+
+bool NodeLookupNamespaceURI(JSContext* cx, JS::CallArgs& args, Node* node,
+                            const std::optional<std::string>& prefix) {
+  // An empty prefix is none.
+  const std::optional<std::string> wanted =
+      prefix && !prefix->empty() ? prefix : std::nullopt;
+  return ReturnOptionalString(cx, args, LocateNamespace(LookupStart(node), wanted));
+}
+
+bool NodeLookupPrefix(JSContext* cx, JS::CallArgs& args, Node* node,
+                      const std::optional<std::string>& ns) {
+  if (!ns || ns->empty()) {
+    args.rval().setNull();
+    return true;
+  }
+  return ReturnOptionalString(cx, args, LocatePrefix(LookupStart(node), *ns));
+}
+
+bool NodeIsDefaultNamespace(JSContext*, JS::CallArgs& args, Node* node,
+                            const std::optional<std::string>& ns) {
+  const std::optional<std::string> wanted = ns && !ns->empty() ? ns : std::nullopt;
+  args.rval().setBoolean(LocateNamespace(LookupStart(node), std::nullopt) == wanted);
+  return true;
+}
 
 bool NodeIsSameNode(JSContext*, JS::CallArgs& args, Node* node, Node* other) {
   args.rval().setBoolean(node == other);

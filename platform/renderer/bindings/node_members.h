@@ -16,13 +16,24 @@
 #include <jsapi.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace dom {
+class Element;
 class Node;
 }
 
 namespace script {
+
+inline constexpr char kHtmlNamespace[] = "http://www.w3.org/1999/xhtml";
+inline constexpr char kSvgNamespace[] = "http://www.w3.org/2000/svg";
+inline constexpr char kMathMlNamespace[] = "http://www.w3.org/1998/Math/MathML";
+inline constexpr char kXmlNamespace[] = "http://www.w3.org/XML/1998/namespace";
+inline constexpr char kXmlnsNamespace[] = "http://www.w3.org/2000/xmlns/";
+
+// The namespace the element is in (every element here is in one).
+std::string NamespaceUri(const dom::Element* element);
 
 bool CharacterDataSubstringData(JSContext* cx, JS::CallArgs& args, dom::Node* node,
                                 uint32_t offset, uint32_t count);
@@ -59,6 +70,19 @@ bool NodeIsEqualNode(JSContext* cx, JS::CallArgs& args, dom::Node* node, dom::No
 // What the node's document resolves URLs against (its first <base href>,
 // else its URL); "about:blank" for a node whose document is gone.
 std::string NodeBaseURI(dom::Node* node);
+
+// The namespace `prefix` names at the node (an empty one is none: the
+// default namespace), as the element it starts from (the node, the
+// document's element, else the parent element; none for a doctype or a
+// fragment) and its ancestors declare it with xmlns attributes; "xml" and
+// "xmlns" are their own. The prefix an xmlns attribute there gives a
+// namespace. And whether the default namespace is `ns`.
+bool NodeLookupNamespaceURI(JSContext* cx, JS::CallArgs& args, dom::Node* node,
+                            const std::optional<std::string>& prefix);
+bool NodeLookupPrefix(JSContext* cx, JS::CallArgs& args, dom::Node* node,
+                      const std::optional<std::string>& ns);
+bool NodeIsDefaultNamespace(JSContext* cx, JS::CallArgs& args, dom::Node* node,
+                            const std::optional<std::string>& ns);
 
 }  // namespace script
 

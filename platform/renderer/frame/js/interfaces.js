@@ -15,7 +15,6 @@ const attrElementRemoveAttribute = uncurry(ElementOf.prototype.removeAttribute);
 const attrElementHasAttribute = uncurry(ElementOf.prototype.hasAttribute);
 const attrElementNames = uncurry(ElementOf.prototype.getAttributeNames);
 const nodeOwnerDocument = protoGetter(NodeOf.prototype, 'ownerDocument');
-const elementNamespace = protoGetter(ElementOf.prototype, 'namespaceURI');
 // Members for a prototype few pages use: added when it makes its own
 // (dom.js), run while a page runs.
 const afterMembers = platformShared.afterMembers, generated = platformShared.generated;
@@ -411,40 +410,11 @@ members(global.Document.prototype, {
   },
 });
 
-// --- Members of nodes written in script -------------------------------------
-const nodeFirstChild = protoGetter(NodeOf.prototype, 'firstChild');
-const nodeNextSibling = protoGetter(NodeOf.prototype, 'nextSibling');
-const nodeType = protoGetter(NodeOf.prototype, 'nodeType');
 function requireArguments(args, count, method, interfaceName) {
   if (args.length < count) {
     throw new TypeErrorOf("Failed to execute '" + method + "' on '" + interfaceName + "': " + count +
                           ' argument' + (count === 1 ? '' : 's') + ' required, but only ' + args.length + ' present.');
   }
-}
-const nodeProto = NodeOf.prototype;
-const nParent = protoGetter(nodeProto, 'parentNode'), nFirstChild = nodeFirstChild;
-const nNextSibling = nodeNextSibling, nNodeType = nodeType;
-members(nodeProto, {
-  lookupNamespaceURI(prefix) {
-    nNodeType(this);
-    if (prefix === '' || prefix === undefined) { prefix = null; }
-    if (prefix === 'xml') { return 'http://www.w3.org/XML/1998/namespace'; }
-    if (prefix === 'xmlns') { return 'http://www.w3.org/2000/xmlns/'; }
-    if (prefix !== null) { return null; }
-    const element = nNodeType(this) === 9 ? documentElementOf(this) : nNodeType(this) === 1 ? this : nParent(this);
-    return element !== null && nNodeType(element) === 1 ? elementNamespace(element) : null;
-  },
-  lookupPrefix(namespace) { nNodeType(this); return null; },
-  isDefaultNamespace(namespace) {
-    const ns = namespace === '' || namespace === undefined ? null : namespace;
-    return callFunction(nodeProto.lookupNamespaceURI, this, null) === ns;
-  },
-});
-function documentElementOf(document) {
-  for (let child = nFirstChild(document); child !== null; child = nNextSibling(child)) {
-    if (nNodeType(child) === 1) { return child; }
-  }
-  return null;
 }
 
 // --- Documents --------------------------------------------------------------
