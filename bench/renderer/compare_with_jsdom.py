@@ -8,6 +8,7 @@ then in jsdom_page_load.mjs, so a machine that speeds up or slows down
 figure quoted is the median of those over the pages both run.
 
   bench/renderer/compare_with_jsdom.py [--rounds N] [--loads N] [--bench PATH]
+                                       [--pages minimal,luxon,...]
 """
 import argparse
 import json
@@ -67,10 +68,18 @@ def main():
     parser.add_argument('--min-time', default='0.5',
                         help="the renderer's seconds per page per round (Google Benchmark's)")
     parser.add_argument('--bench', default=os.path.join(ROOT, 'out/default/bench/page_load_bench'))
+    parser.add_argument('--pages', default='',
+                        help='only these pages, by name (minimal,luxon,markdown_it), comma-separated')
     args = parser.parse_args()
     names = benchmark_names(args.bench)
     # The pages both run (jsdom runs neither canvas nor module scripts).
     pages = [file for file in jsdom_run(['1']) if page_key(file) in names]
+    if args.pages:
+        wanted = {page_key(name) for name in args.pages.split(',') if name}
+        unknown = wanted - {page_key(file) for file in pages}
+        if unknown:
+            parser.error('no page both run: ' + ', '.join(sorted(unknown)))
+        pages = [file for file in pages if page_key(file) in wanted]
     ratios, ours, theirs = {}, {}, {}
     for round_index in range(args.rounds):
         for file in pages:

@@ -13,6 +13,8 @@
 #include <js/RegExp.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -3722,6 +3724,25 @@ bool BodyHandlerIsTheWindows(std::string_view type) {
   return IsIn(*types, type);
 }
 
+// One interface of the world: the DOM's (its index in kInterfaces) or a
+// module's (after the DOM's, in the order installed). Its interface object
+// and prototype are made on first use (MakeInterface), ancestors first; a
+// window makes a few dozen of the hundreds it has.
+struct DomWorld::InterfaceRecord {
+  const char* name = nullptr;
+  int parent = -1;  // a record's index
+  const InterfaceSpec* dom = nullptr;
+  const ModuleInterfaceSpec* module = nullptr;
+  // Until made: its prototype's members, the partial interfaces installed
+  // meanwhile among them (their constants go on its interface object too).
+  std::unique_ptr<LazyMembers> members;
+  // Its name (and its legacy factory's) on the global, still to be made.
+  bool global_name_unmade = false;
+  bool factory_unmade = false;
+  JS::Heap<JSObject*> object;
+  JS::Heap<JSObject*> prototype;
+};
+
 // static
 DomWorld* DomWorld::Install(ScriptContext* context, dom::Document* document,
                             scoped_refptr<base::SingleThreadTaskRunner> task_runner) {
@@ -3813,7 +3834,10 @@ bool DomWorld::InstallGlobals() {
     return false;
   }
   // The window is an EventTarget: the same functions as its prototype's.
-  JS::RootedObject parent_proto(cx, interface_prototypes_[kWindowParentInterface]);
+  JS::RootedObject parent_proto(cx, MakeInterface(kWindowParentInterface));
+  if (!parent_proto) {
+    return false;
+  }
   JS::RootedValue inherited(cx);
   for (const JSFunctionSpec* method = kInterfaces[kWindowParentInterface].methods;
        method->name; ++method) {
@@ -3851,109 +3875,261 @@ bool DomWorld::InstallGlobals() {
   return true;
 }
 
-// Each interface: a prototype inheriting from its parent's (the first
-// from Object.prototype) with the interface's members, and an interface
-// object on the global that pages test with instanceof and extend, but
-// cannot call.
-bool DomWorld::InstallInterfaces() {
-  JSContext* cx = context_->cx();
-  JS::RootedObject global(cx, context_->global());
-  JS::RootedObjectVector constructors(cx);
-  interface_prototypes_.reserve(std::size(kInterfaces));
-  for (const InterfaceSpec& spec : kInterfaces) {
-    JS::RootedObject parent(cx);
-    JS::RootedObject parent_constructor(cx);
-    if (spec.parent >= 0) {
-      parent = interface_prototypes_[spec.parent];
-      parent_constructor = constructors[spec.parent];
+namespace {
+
+// The DOM's interfaces by name, and their legacy factories (Image) by
+// name: process-wide constants, built once.
+const std::unordered_map<std::string_view, int>& DomInterfacesByName() {
+  static const auto* const by_name = [] {
+    auto* names = new std::unordered_map<std::string_view, int>();
+    for (size_t i = 0; i < std::size(kInterfaces); ++i) {
+      names->emplace(kInterfaces[i].name, static_cast<int>(i));
     }
-    JSFunction* function =
-        JS_NewFunction(cx, spec.constructor ? spec.constructor : IllegalConstructor,
-                       spec.constructor_length, JSFUN_CONSTRUCTOR, spec.name);
-    JS::RootedObject constructor(cx, function ? JS_GetFunctionObject(function) : nullptr);
-    if (!constructor ||
-        (parent_constructor && !JS_SetPrototype(cx, constructor, parent_constructor))) {
-      return false;
-    }
-    // Its members come on first use (kLazyPrototypeClass).
-    JS::RootedObject proto(
-        cx, NewLazyPrototype(cx, parent, constructor,
-                             {spec.name, spec.properties, spec.methods, spec.constants, {}}));
-    if (!proto ||
-        !DefineConstants(cx, constructor, spec.constants) || !constructors.append(constructor)) {
-      return false;
-    }
-    JS::RootedValue value(cx, JS::ObjectValue(*constructor));
-    if (spec.has_interface_object && !JS_DefineProperty(cx, global, spec.name, value, 0)) {
-      return false;
-    }
-    // A legacy factory function: a constructor of its own on the global
-    // whose prototype is the interface's (new Image() instanceof
-    // HTMLImageElement).
-    if (spec.factory) {
-      JSFunction* factory = JS_DefineFunction(cx, global, spec.factory_name, spec.factory,
-                                              spec.factory_length, JSFUN_CONSTRUCTOR);
-      JS::RootedObject factory_object(cx, factory ? JS_GetFunctionObject(factory) : nullptr);
-      JS::RootedValue proto_value(cx, JS::ObjectValue(*proto));
-      if (!factory_object ||
-          !JS_DefineProperty(cx, factory_object, "prototype", proto_value,
-                             JSPROP_READONLY | JSPROP_PERMANENT)) {
-        return false;
+    return names;
+  }();
+  return *by_name;
+}
+const std::unordered_map<std::string_view, int>& DomFactoriesByName() {
+  static const auto* const by_name = [] {
+    auto* names = new std::unordered_map<std::string_view, int>();
+    for (size_t i = 0; i < std::size(kInterfaces); ++i) {
+      if (kInterfaces[i].factory) {
+        names->emplace(kInterfaces[i].factory_name, static_cast<int>(i));
       }
     }
-    interface_prototypes_.emplace_back(proto);
+    return names;
+  }();
+  return *by_name;
+}
+
+// A property key's name in `buffer` when it is a short ASCII one (every
+// interface's is); no engine call, so the global's may-resolve hook can
+// ask.
+constexpr size_t kMaxInterfaceNameLength = 64;
+std::optional<std::string_view> AsciiNameOf(JS::HandleId id,
+                                            char (&buffer)[kMaxInterfaceNameLength]) {
+  if (!id.isString()) {
+    return std::nullopt;
+  }
+  JSLinearString* text = id.toLinearString();
+  const size_t length = JS::GetLinearStringLength(text);
+  if (length >= kMaxInterfaceNameLength) {
+    return std::nullopt;
+  }
+  for (size_t i = 0; i < length; ++i) {
+    const char16_t c = JS::GetLinearStringCharAt(text, i);
+    if (c > 0x7f) {
+      return std::nullopt;
+    }
+    buffer[i] = static_cast<char>(c);
+  }
+  return std::string_view(buffer, length);
+}
+
+}  // namespace
+
+// The DOM's interfaces as records, none made: each interface object and
+// prototype (pages test them with instanceof and extend them, but cannot
+// call them) comes when first reached.
+bool DomWorld::InstallInterfaces() {
+  interfaces_.reserve(std::size(kInterfaces) + 256);
+  interfaces_.resize(std::size(kInterfaces));
+  for (size_t i = 0; i < std::size(kInterfaces); ++i) {
+    const InterfaceSpec& spec = kInterfaces[i];
+    InterfaceRecord& record = interfaces_[i];
+    record.name = spec.name;
+    record.parent = spec.parent;
+    record.dom = &spec;
+    record.members = std::make_unique<LazyMembers>(
+        LazyMembers{spec.name, spec.properties, spec.methods, spec.constants, {}});
+    record.global_name_unmade = spec.has_interface_object;
+    record.factory_unmade = spec.factory != nullptr;
+    unmade_global_names_ += record.global_name_unmade + record.factory_unmade;
   }
   return true;
 }
 
+int DomWorld::RecordNamed(std::string_view name) const {
+  const auto& dom = DomInterfacesByName();
+  if (auto it = dom.find(name); it != dom.end()) {
+    return it->second;
+  }
+  auto it = module_records_.find(name);
+  return it == module_records_.end() ? -1 : it->second;
+}
+
+JSObject* DomWorld::MakeInterface(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= interfaces_.size()) {
+    return nullptr;
+  }
+  if (interfaces_[index].prototype) {
+    return interfaces_[index].prototype;
+  }
+  JSContext* cx = context_->cx();
+  JS::RootedObject parent(cx);
+  JS::RootedObject parent_object(cx);
+  if (interfaces_[index].parent >= 0) {
+    parent = MakeInterface(interfaces_[index].parent);
+    if (!parent) {
+      return nullptr;
+    }
+    parent_object = interfaces_[interfaces_[index].parent].object;
+    // An interface object the platform's scripts replaced (HTMLElement, by
+    // the custom elements' constructor) is the one its children inherit.
+    for (const ReplacedInterfaceObject& replaced : replaced_interface_objects_) {
+      if (replaced.from.get() == parent_object.get()) {
+        parent_object = replaced.to;
+      }
+    }
+  }
+  InterfaceRecord& record = interfaces_[index];
+  JSNative native = record.dom ? record.dom->constructor : record.module->constructor;
+  const unsigned length =
+      record.dom ? record.dom->constructor_length : record.module->constructor_length;
+  JSFunction* function =
+      JS_NewFunction(cx, native ? native : IllegalConstructor, length, JSFUN_CONSTRUCTOR,
+                     record.name);
+  JS::RootedObject object(cx, function ? JS_GetFunctionObject(function) : nullptr);
+  if (!object || (parent_object && !JS_SetPrototype(cx, object, parent_object))) {
+    return nullptr;
+  }
+  // Its members come on first use (kLazyPrototypeClass). The records do
+  // not move while this runs: nothing adds one.
+  JS::RootedObject proto(cx, NewLazyPrototype(cx, parent, object, *record.members));
+  if (!proto) {
+    return nullptr;
+  }
+  InterfaceRecord& made = interfaces_[index];
+  const LazyMembers* lazy = JS::GetMaybePtrFromReservedSlot<LazyMembers>(proto, kLazyMembersSlot);
+  if (!DefineConstants(cx, object, lazy->constants) ||
+      (made.module && made.module->static_methods &&
+       !JS_DefineFunctions(cx, object, made.module->static_methods)) ||
+      (made.module && made.module->static_properties &&
+       !JS_DefineProperties(cx, object, made.module->static_properties))) {
+    return nullptr;
+  }
+  for (const ModuleInterfaceSpec* partial : lazy->partials) {
+    if (!DefineConstants(cx, object, partial->constants)) {
+      return nullptr;
+    }
+  }
+  made.members.reset();
+  made.object = object;
+  made.prototype = proto;
+  return proto;
+}
+
+bool DomWorld::HasUnmadeGlobalName(JS::HandleId id) const {
+  if (unmade_global_names_ == 0) {
+    return false;
+  }
+  char buffer[kMaxInterfaceNameLength];
+  std::optional<std::string_view> name = AsciiNameOf(id, buffer);
+  if (!name) {
+    return false;
+  }
+  if (const int index = RecordNamed(*name); index >= 0) {
+    return interfaces_[index].global_name_unmade;
+  }
+  const auto& factories = DomFactoriesByName();
+  auto it = factories.find(*name);
+  return it != factories.end() && interfaces_[it->second].factory_unmade;
+}
+
+bool DomWorld::MakeGlobalName(JSContext* cx, JS::HandleId id, bool* made) {
+  *made = false;
+  if (!HasUnmadeGlobalName(id)) {
+    return true;
+  }
+  char buffer[kMaxInterfaceNameLength];
+  const std::string_view name = *AsciiNameOf(id, buffer);
+  JS::RootedObject global(cx, context_->global());
+  if (const int index = RecordNamed(name);
+      index >= 0 && interfaces_[index].global_name_unmade) {
+    // Forgotten first: the definition below comes back to the hook.
+    interfaces_[index].global_name_unmade = false;
+    --unmade_global_names_;
+    if (!MakeInterface(index)) {
+      return false;
+    }
+    JS::RootedValue value(cx, JS::ObjectValue(*interfaces_[index].object));
+    *made = true;
+    return JS_DefinePropertyById(cx, global, id, value, 0);
+  }
+  // A legacy factory function: a constructor of its own on the global
+  // whose prototype is the interface's (new Image() instanceof
+  // HTMLImageElement).
+  const int index = DomFactoriesByName().at(name);
+  interfaces_[index].factory_unmade = false;
+  --unmade_global_names_;
+  JS::RootedObject proto(cx, MakeInterface(index));
+  if (!proto) {
+    return false;
+  }
+  const InterfaceSpec& spec = *interfaces_[index].dom;
+  JSFunction* factory = JS_DefineFunction(cx, global, spec.factory_name, spec.factory,
+                                          spec.factory_length, JSFUN_CONSTRUCTOR);
+  JS::RootedObject factory_object(cx, factory ? JS_GetFunctionObject(factory) : nullptr);
+  JS::RootedValue proto_value(cx, JS::ObjectValue(*proto));
+  *made = true;
+  return factory_object && JS_DefineProperty(cx, factory_object, "prototype", proto_value,
+                                             JSPROP_READONLY | JSPROP_PERMANENT);
+}
+
+bool DomWorld::AppendUnmadeGlobalNames(JSContext* cx, JS::MutableHandleIdVector names) {
+  if (unmade_global_names_ == 0) {
+    return true;
+  }
+  JS::RootedId id(cx);
+  // In the order an eager window defined them: each interface, then its
+  // factory.
+  for (size_t i = 0; i < interfaces_.size(); ++i) {
+    for (const char* name : {interfaces_[i].global_name_unmade ? interfaces_[i].name : nullptr,
+                             interfaces_[i].factory_unmade ? interfaces_[i].dom->factory_name
+                                                           : nullptr}) {
+      if (!name) {
+        continue;
+      }
+      JS::RootedString text(cx, JS_AtomizeAndPinString(cx, name));
+      if (!text || !JS_StringToId(cx, text, &id) || !names.append(id)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void DomWorld::ReplaceInterfaceObject(JS::HandleObject from, JS::HandleObject to) {
+  ReplacedInterfaceObject& replaced = replaced_interface_objects_.emplace_back();
+  replaced.from = from;
+  replaced.to = to;
+}
+
 JSObject* DomWorld::NewPlatformObject(std::string_view name, const JSClass* cls) {
   JSContext* cx = context_->cx();
-  for (size_t i = 0; i < std::size(kInterfaces); ++i) {
-    if (name != kInterfaces[i].name) {
-      continue;
-    }
-    JS::RootedObject proto(cx, interface_prototypes_[i]);
-    JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, cls, proto));
-    if (!object) {
+  const int index = RecordNamed(name);
+  JS::RootedObject proto(cx, MakeInterface(index));
+  if (!proto) {
+    return nullptr;
+  }
+  JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, cls, proto));
+  if (!object) {
+    return nullptr;
+  }
+  // Its own interface's unforgeable members, then its ancestors' (a
+  // module's interface: those of the modules').
+  const bool module = interfaces_[index].module != nullptr;
+  for (int at = index; at >= 0 && (interfaces_[at].module != nullptr) == module;
+       at = interfaces_[at].parent) {
+    const InterfaceRecord& record = interfaces_[at];
+    if (!JS_DefineProperties(cx, object, record.dom ? record.dom->unforgeable_properties
+                                                    : record.module->unforgeable_properties) ||
+        !JS_DefineFunctions(cx, object, record.dom ? record.dom->unforgeable_methods
+                                                   : record.module->unforgeable_methods)) {
       return nullptr;
     }
-    for (int at = static_cast<int>(i); at >= 0; at = kInterfaces[at].parent) {
-      if (!JS_DefineProperties(cx, object, kInterfaces[at].unforgeable_properties) ||
-          !JS_DefineFunctions(cx, object, kInterfaces[at].unforgeable_methods)) {
-        return nullptr;
-      }
-    }
-    return object;
   }
-  for (size_t i = 0; i < module_interfaces_.size(); ++i) {
-    if (name != module_interfaces_[i]->name) {
-      continue;
-    }
-    JS::RootedObject proto(cx, module_prototypes_[i]);
-    JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, cls, proto));
-    if (!object) {
-      return nullptr;
-    }
-    // Its own interface's unforgeable members, then its ancestors'.
-    for (const char* at = module_interfaces_[i]->name; at;) {
-      const ModuleInterfaceSpec* spec = nullptr;
-      for (const ModuleInterfaceSpec* candidate : module_interfaces_) {
-        if (std::string_view(candidate->name) == at) {
-          spec = candidate;
-        }
-      }
-      if (!spec) {
-        break;
-      }
-      if (!JS_DefineProperties(cx, object, spec->unforgeable_properties) ||
-          !JS_DefineFunctions(cx, object, spec->unforgeable_methods)) {
-        return nullptr;
-      }
-      at = spec->parent;
-    }
-    return object;
-  }
-  return nullptr;
+  return object;
 }
 
 // static
@@ -4057,33 +4233,19 @@ JSObject* DomWorld::GeneratedMember(JSContext* cx, JS::HandleObject proto, std::
   return nullptr;
 }
 
-JSObject* DomWorld::InterfacePrototype(std::string_view name) const {
-  for (size_t i = 0; i < std::size(kInterfaces); ++i) {
-    if (name == kInterfaces[i].name) {
-      return interface_prototypes_[i];
-    }
-  }
-  for (size_t i = 0; i < module_interfaces_.size(); ++i) {
-    if (name == module_interfaces_[i]->name) {
-      return module_prototypes_[i];
-    }
-  }
-  return nullptr;
+JSObject* DomWorld::InterfacePrototype(std::string_view name) {
+  return MakeInterface(RecordNamed(name));
 }
 
 bool DomWorld::ModuleInterfaceDerivesFrom(std::string_view name,
                                           std::string_view ancestor) const {
-  // Parents are installed before their children: a walk up ends.
-  for (size_t i = module_interfaces_.size(); i > 0 && !name.empty();) {
-    if (name == ancestor) {
+  // Parents come before their children: a walk up ends.
+  for (int at = RecordNamed(name); at >= 0; at = interfaces_[at].parent) {
+    if (ancestor == interfaces_[at].name) {
       return true;
     }
-    const ModuleInterfaceSpec* spec = module_interfaces_[--i];
-    if (name == spec->name) {
-      name = spec->parent ? std::string_view(spec->parent) : std::string_view();
-    }
   }
-  return !name.empty() && name == ancestor;
+  return false;
 }
 
 namespace {
@@ -4152,14 +4314,23 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
       continue;  // a worker's alone ([Exposed])
     }
     if (spec->partial) {
-      // The window's members are the global's own.
-      JS::RootedObject proto(cx, std::string_view(spec->name) == "Window"
-                                     ? global.get()
-                                     : InterfacePrototype(spec->name));
-      if (!proto) {
+      const bool window = std::string_view(spec->name) == "Window";
+      const int target = window ? -1 : RecordNamed(spec->name);
+      if (!window && target < 0) {
         LOG(ERROR) << "DomWorld: partial interface " << spec->name << " of no interface";
         return false;
       }
+      // An interface not made yet makes the partial's members after its
+      // own, and the partial's constants on its interface object after
+      // its own, when it is made.
+      if (!window && !interfaces_[target].prototype) {
+        LazyMembers& members = *interfaces_[target].members;
+        members.partials.push_back(spec);
+        AppendEnabledRuntimeMethods(spec->runtime_methods, enabled, &members.runtime_methods);
+        continue;
+      }
+      // The window's members are the global's own.
+      JS::RootedObject proto(cx, window ? global.get() : interfaces_[target].prototype.get());
       // Constants on its interface object too. An untouched prototype
       // makes the partial's members after its own when first used.
       JS::RootedValue constructor(cx);
@@ -4190,47 +4361,23 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
       }
       continue;
     }
-    JS::RootedObject parent(cx);
-    JS::RootedObject parent_constructor(cx);
-    if (spec->parent) {
-      parent = InterfacePrototype(spec->parent);
-      JS::RootedValue constructor(cx);
-      // An untouched parent's interface object, without making its members.
-      if (IsUntouchedPrototype(parent)) {
-        constructor = JS::GetReservedSlot(parent, kLazyConstructorSlot);
-      } else if (parent && !JS_GetProperty(cx, parent, "constructor", &constructor)) {
-        return false;
-      }
-      if (!parent || !constructor.isObject()) {
-        LOG(ERROR) << "DomWorld: " << spec->name << " inherits from no interface";
-        return false;
-      }
-      parent_constructor = &constructor.toObject();
-    }
-    JSFunction* function =
-        JS_NewFunction(cx, spec->constructor ? spec->constructor : IllegalConstructor,
-                       spec->constructor_length, JSFUN_CONSTRUCTOR, spec->name);
-    JS::RootedObject constructor(cx, function ? JS_GetFunctionObject(function) : nullptr);
-    if (!constructor ||
-        (parent_constructor && !JS_SetPrototype(cx, constructor, parent_constructor))) {
+    const int parent = spec->parent ? RecordNamed(spec->parent) : -1;
+    if (spec->parent && parent < 0) {
+      LOG(ERROR) << "DomWorld: " << spec->name << " inherits from no interface";
       return false;
     }
-    // Its members come on first use, as the DOM's do.
-    LazyMembers members{spec->name, spec->properties, spec->methods, spec->constants, {}};
-    AppendEnabledRuntimeMethods(spec->runtime_methods, enabled, &members.runtime_methods);
-    JS::RootedObject proto(cx, NewLazyPrototype(cx, parent, constructor, std::move(members)));
-    if (!proto || !DefineConstants(cx, constructor, spec->constants) ||
-        (spec->static_methods && !JS_DefineFunctions(cx, constructor, spec->static_methods)) ||
-        (spec->static_properties &&
-         !JS_DefineProperties(cx, constructor, spec->static_properties))) {
-      return false;
-    }
-    JS::RootedValue value(cx, JS::ObjectValue(*constructor));
-    if (spec->has_interface_object && !JS_DefineProperty(cx, global, spec->name, value, 0)) {
-      return false;
-    }
-    module_interfaces_.push_back(spec);
-    module_prototypes_.emplace_back(proto);
+    // Made on first use, as the DOM's are.
+    const int index = static_cast<int>(interfaces_.size());
+    InterfaceRecord& record = interfaces_.emplace_back();
+    record.name = spec->name;
+    record.parent = parent;
+    record.module = spec;
+    record.members = std::make_unique<LazyMembers>(
+        LazyMembers{spec->name, spec->properties, spec->methods, spec->constants, {}});
+    AppendEnabledRuntimeMethods(spec->runtime_methods, enabled, &record.members->runtime_methods);
+    record.global_name_unmade = spec->has_interface_object;
+    unmade_global_names_ += record.global_name_unmade;
+    module_records_[spec->name] = index;
   }
   return true;
 }
@@ -4244,8 +4391,8 @@ JSObject* DomWorld::Wrap(dom::Node* node) {
     return it->second;
   }
   JSContext* cx = context_->cx();
-  JS::RootedObject proto(cx, interface_prototypes_[InterfaceOf(*node)]);
-  JS::RootedObject wrapper(cx, JS_NewObjectWithGivenProto(cx, &kNodeClass, proto));
+  JS::RootedObject proto(cx, MakeInterface(InterfaceOf(*node)));
+  JS::RootedObject wrapper(cx, proto ? JS_NewObjectWithGivenProto(cx, &kNodeClass, proto) : nullptr);
   if (!wrapper) {
     return nullptr;
   }
@@ -4322,11 +4469,13 @@ dom::StyleSheet* DomWorld::UnwrapSheet(JSObject* object) {
 }
 
 void DomWorld::Trace(JSTracer* tracer) {
-  for (JS::Heap<JSObject*>& prototype : interface_prototypes_) {
-    JS::TraceEdge(tracer, &prototype, "DomWorld interface prototype");
+  for (InterfaceRecord& record : interfaces_) {
+    JS::TraceEdge(tracer, &record.object, "DomWorld interface object");
+    JS::TraceEdge(tracer, &record.prototype, "DomWorld interface prototype");
   }
-  for (JS::Heap<JSObject*>& prototype : module_prototypes_) {
-    JS::TraceEdge(tracer, &prototype, "DomWorld module interface prototype");
+  for (ReplacedInterfaceObject& replaced : replaced_interface_objects_) {
+    JS::TraceEdge(tracer, &replaced.from, "DomWorld replaced interface object");
+    JS::TraceEdge(tracer, &replaced.to, "DomWorld replacing interface object");
   }
   // The wrappers of nodes in the document stay (with what scripts put on
   // them, their listeners among it); the others live only while script

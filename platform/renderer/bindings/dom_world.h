@@ -124,7 +124,9 @@ class DomWorld : public ScriptContext::Data,
   // The prototype of the DOM interface `name` in this world (where the
   // frame layer adds members, such as the canvas element's); null for a
   // name that is no interface.
-  JSObject* InterfacePrototype(std::string_view name) const;
+  // Made (with its interface object, and its ancestors first) when it is
+  // not yet; null when out of memory too.
+  JSObject* InterfacePrototype(std::string_view name);
   // Whether `object` is the prototype of one of the DOM's generated
   // interfaces that nothing has looked at yet: it makes its members (its
   // Symbol.toStringTag and constructor among them) when something does.
@@ -156,9 +158,9 @@ class DomWorld : public ScriptContext::Data,
   // Installs the interfaces of a Web API module (its generated table, in
   // order): each a prototype inheriting from its parent's (an interface of
   // the DOM's or of a module installed before) with its members, and an
-  // interface object on the global. NewPlatformObject and
-  // InterfacePrototype know them after. False when the engine ran out of
-  // memory or a parent is unknown.
+  // interface object on the global, made on first use as the DOM's are.
+  // NewPlatformObject and InterfacePrototype know them after. False when
+  // the engine ran out of memory or a parent is unknown.
   // An operation behind a runtime feature is defined when `enabled` (if
   // given) says the feature is on.
   using RuntimeFeatureCheck = base::RepeatingCallback<bool(std::string_view)>;
@@ -166,6 +168,10 @@ class DomWorld : public ScriptContext::Data,
                                              const RuntimeFeatureCheck& enabled = {});
   // Whether the module interface `name` is `ancestor` or inherits from it.
   bool ModuleInterfaceDerivesFrom(std::string_view name, std::string_view ancestor) const;
+  // The platform's scripts put `to` in place of the interface object
+  // `from` (on the global): the interfaces made after inherit from `to`.
+  // (Those made already are the scripts' to move.)
+  void ReplaceInterfaceObject(JS::HandleObject from, JS::HandleObject to);
 
   // The wrapper of `node` in this world (created on first use); null for
   // null.
@@ -203,6 +209,12 @@ class DomWorld : public ScriptContext::Data,
   // ScriptIsolate::WeakReferenceHolder: drops the cache entries of the
   // wrappers a collection freed.
   void SweepWeakReferences(JSTracer* tracer) override;
+  // ScriptContext::Data: the interfaces' names on the global (and their
+  // legacy factories'), made on first use.
+  bool HasUnmadeGlobalName(JS::HandleId id) const override;
+  bool HasUnmadeGlobalNames() const override { return unmade_global_names_ != 0; }
+  bool MakeGlobalName(JSContext* cx, JS::HandleId id, bool* made) override;
+  bool AppendUnmadeGlobalNames(JSContext* cx, JS::MutableHandleIdVector names) override;
 
   // Used by the natives.
   // The listeners of `target` (null: the window) in this world; with
@@ -258,8 +270,15 @@ class DomWorld : public ScriptContext::Data,
  private:
   DomWorld(ScriptContext* context, dom::Document* document,
            scoped_refptr<base::SingleThreadTaskRunner> task_runner);
+  struct InterfaceRecord;
   bool InstallGlobals();
   bool InstallInterfaces();
+  // The record named `name` (the DOM's or a module's), or -1.
+  int RecordNamed(std::string_view name) const;
+  // The prototype of record `index`, made (with its interface object, its
+  // ancestors first) when it is not yet; null for no record, or when the
+  // engine ran out of memory.
+  JSObject* MakeInterface(int index);
   // `frame_time`: an animation frame's time (other timers take none).
   void OnTimer(int32_t id, double frame_time);
   void RunAnimationFrame();
@@ -267,12 +286,18 @@ class DomWorld : public ScriptContext::Data,
   ScriptContext* const context_;
   const scoped_refptr<dom::Document> document_;
   const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
-  // By interface, in the order of the generated interface table.
-  std::vector<JS::Heap<JSObject*>> interface_prototypes_;
-  // The modules' interfaces, in the order installed, with their
-  // prototypes.
-  std::vector<const ModuleInterfaceSpec*> module_interfaces_;
-  std::vector<JS::Heap<JSObject*>> module_prototypes_;
+  // The DOM's interfaces (in the order of the generated interface table),
+  // then the modules' (in the order installed).
+  std::vector<InterfaceRecord> interfaces_;
+  std::unordered_map<std::string_view, int> module_records_;
+  // How many interface names (and factory names) the global has still to
+  // make.
+  size_t unmade_global_names_ = 0;
+  struct ReplacedInterfaceObject {
+    JS::Heap<JSObject*> from;
+    JS::Heap<JSObject*> to;
+  };
+  std::vector<ReplacedInterfaceObject> replaced_interface_objects_;
   std::unordered_map<dom::Node*, JS::Heap<JSObject*>> node_wrappers_;
   std::unordered_map<dom::StyleSheet*, JS::Heap<JSObject*>> sheet_wrappers_;
   EventListenerList window_listeners_;

@@ -525,6 +525,16 @@ bool ScriptContext::AddLazyGlobal(JS::HandleId name, JS::HandleObject builder) {
   return true;
 }
 
+bool ScriptContext::HasOwnGlobalName(JS::HandleId name, bool* has) {
+  JSContext* cx = isolate_->cx();
+  JS::RootedObject global(cx, global_);
+  if (!JS_AlreadyHasOwnPropertyById(cx, global, name, has)) {
+    return false;
+  }
+  *has = *has || (embedder_data_ && embedder_data_->HasUnmadeGlobalName(name));
+  return true;
+}
+
 bool ScriptContext::AddLazyImplementation(std::string_view implemented,
                                           JS::HandleObject builder) {
   LazyImplementation& waiting = lazy_implementations_.emplace_back();
@@ -596,8 +606,19 @@ bool ScriptContext::ResolveGlobal(JSContext* cx, JS::HandleObject global, JS::Ha
     return false;
   }
   ScriptContext* context = ContextOfGlobal(global);
-  if (*resolved || !context || context->lazy_global_count_ == 0 || !id.isString()) {
+  if (*resolved || !context || !id.isString()) {
     return true;
+  }
+  // The embedder's names first: a platform script's lazy name of the same
+  // name replaces the embedder's, as it would have eagerly.
+  if (context->embedder_data_ && context->embedder_data_->HasUnmadeGlobalName(id)) {
+    bool made = false;
+    if (!context->embedder_data_->MakeGlobalName(cx, id, &made)) {
+      return false;
+    }
+  }
+  if (context->lazy_global_count_ == 0) {
+    return JS_AlreadyHasOwnPropertyById(cx, global, id, resolved);
   }
   JS::RootedObject table(cx, context->lazy_globals_);
   JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> entry(cx);
@@ -605,7 +626,7 @@ bool ScriptContext::ResolveGlobal(JSContext* cx, JS::HandleObject global, JS::Ha
     return false;
   }
   if (entry.isNothing()) {
-    return true;
+    return JS_AlreadyHasOwnPropertyById(cx, global, id, resolved);
   }
   // Forgotten first: the builder's own definition of the name comes back
   // here, and must find nothing to build.
@@ -631,7 +652,8 @@ bool ScriptContext::MayResolveGlobal(const JSAtomState& names, jsid id, JSObject
     return true;
   }
   ScriptContext* context = ContextOfGlobal(maybe_global);
-  return context && context->lazy_global_count_ != 0;
+  return context && (context->lazy_global_count_ != 0 ||
+                     (context->embedder_data_ && context->embedder_data_->HasUnmadeGlobalNames()));
 }
 
 // static
@@ -645,7 +667,14 @@ bool ScriptContext::EnumerateGlobal(JSContext* cx, JS::HandleObject global,
     return false;
   }
   // The lazy names are not enumerable: a for-in leaves them unmade.
-  if (enumerable_only || !context || context->lazy_global_count_ == 0) {
+  if (enumerable_only || !context) {
+    return true;
+  }
+  if (context->embedder_data_ &&
+      !context->embedder_data_->AppendUnmadeGlobalNames(cx, properties)) {
+    return false;
+  }
+  if (context->lazy_global_count_ == 0) {
     return true;
   }
   // Listed, not made: looking one up (its descriptor, its value) makes it.

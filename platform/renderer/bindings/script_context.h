@@ -273,6 +273,9 @@ class ScriptContext {
   // name is forgotten before `builder` runs, so it runs once for it.
   // False when out of memory.
   bool AddLazyGlobal(JS::HandleId name, JS::HandleObject builder);
+  // Whether the global has `name` as its own, made or still to be made by
+  // the embedder (without making it).
+  bool HasOwnGlobalName(JS::HandleId name, bool* has);
 
   // A platform script (or a build inside one: implementOnUse) that
   // implements members of a [ScriptImpl] interface and has not run:
@@ -365,6 +368,22 @@ class ScriptContext {
    public:
     virtual ~Data() = default;
     virtual void Trace(JSTracer* tracer) {}
+    // Names of the global the embedder makes on first use, as the lazy
+    // globals are (looked up, set, defined, deleted or described): the
+    // global's hooks ask here before the lazy globals' builders run.
+    // Whether `id` is one still to be made (no engine call, no GC).
+    virtual bool HasUnmadeGlobalName(JS::HandleId id) const { return false; }
+    virtual bool HasUnmadeGlobalNames() const { return false; }
+    // Makes `id` (defining it on the global) when it is one still to be
+    // made; `made` says whether it was. False when out of memory.
+    virtual bool MakeGlobalName(JSContext* cx, JS::HandleId id, bool* made) {
+      *made = false;
+      return true;
+    }
+    // Appends the names still to be made, in their order.
+    virtual bool AppendUnmadeGlobalNames(JSContext* cx, JS::MutableHandleIdVector names) {
+      return true;
+    }
   };
   void set_embedder_data(std::unique_ptr<Data> data) { embedder_data_ = std::move(data); }
   Data* embedder_data() const { return embedder_data_.get(); }

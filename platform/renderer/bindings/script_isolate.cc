@@ -353,6 +353,15 @@ void ScriptIsolate::StartRun() {
 }
 
 bool ScriptIsolate::IsOverMemoryCeiling() {
+  // Read at most once a millisecond while under the ceiling: a page's
+  // thousands of short runs (each listener, timer and script) would each
+  // pay the read, and a millisecond's allocations are bounded by the
+  // run's own budget and the watchdog's polls.
+  const auto now = std::chrono::steady_clock::now();
+  if (!over_ceiling_ && now - resident_read_at_ < kResidentReadInterval) {
+    return false;
+  }
+  resident_read_at_ = now;
   size_t resident = ProcessResidentBytes();
   least_resident_ = std::min(least_resident_, resident);
   if (resident - least_resident_ <= budget_.memory_ceiling_bytes) {
@@ -360,7 +369,6 @@ bool ScriptIsolate::IsOverMemoryCeiling() {
   }
   // What glibc still holds after the page let go counts until it is handed
   // back; at most once a second, since a page past the ceiling keeps asking.
-  const auto now = std::chrono::steady_clock::now();
   if (now - trimmed_at_ < std::chrono::seconds(1)) {
     return true;
   }

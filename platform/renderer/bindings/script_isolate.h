@@ -227,9 +227,9 @@ class ScriptIsolate {
   static void SweepWeakReferences(JSTracer* tracer, void* data);
   void WatchdogMain();
   void StartRun();
-  // The process's allocated bytes, sampled at most once a millisecond.
   // Whether the process has grown past the memory ceiling in this isolate's
-  // life.
+  // life, from its resident memory read at most once a millisecond while
+  // under it (a run past it reads it at every start).
   bool IsOverMemoryCeiling();
   void EndRun();
 
@@ -270,6 +270,9 @@ class ScriptIsolate {
   // glibc was last asked to hand back what it holds.
   size_t least_resident_ = std::numeric_limits<size_t>::max();
   std::chrono::steady_clock::time_point trimmed_at_;
+  // When the resident memory was last read (IsOverMemoryCeiling).
+  static constexpr std::chrono::milliseconds kResidentReadInterval{1};
+  std::chrono::steady_clock::time_point resident_read_at_;
   // The last run started past the memory ceiling.
   bool over_ceiling_ = false;
   bool shutting_down_ = false;     // guarded by mutex_

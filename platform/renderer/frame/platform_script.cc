@@ -69,9 +69,8 @@ bool RegisterLazyGlobalNative(script::ScriptArguments& args) {
     return args.ThrowTypeError("registerLazyGlobal: a function and a name");
   }
   JS::RootedId id(cx);
-  JS::RootedObject global(cx, args.context()->global());
   bool present = false;
-  if (!JS_ValueToId(cx, name, &id) || !JS_AlreadyHasOwnPropertyById(cx, global, id, &present)) {
+  if (!JS_ValueToId(cx, name, &id) || !args.context()->HasOwnGlobalName(id, &present)) {
     return false;
   }
   JS::RootedObject builder_object(cx, &builder.toObject());
@@ -364,14 +363,13 @@ bool AddLazyPlatformScript(script::ScriptContext* context, const LazyPlatformScr
     return false;
   }
   JS::RootedObject builder(cx, JS_GetFunctionObject(function));
-  JS::RootedObject global(cx, context->global());
   bool eager = false;
   for (const char* name : script.globals) {
     JS::RootedId id(cx);
     bool present = false;
     JS::RootedString text(cx, JS_AtomizeAndPinString(cx, name));
     if (!text || !JS_StringToId(cx, text, &id) ||
-        !JS_AlreadyHasOwnPropertyById(cx, global, id, &present)) {
+        !context->HasOwnGlobalName(id, &present)) {
       return false;
     }
     eager = eager || present;
@@ -633,6 +631,10 @@ bool ReparentGlobalFunctionsNative(script::ScriptArguments& args) {
                (parent != from_object || JS_SetPrototype(cx, function, to_object));
       })) {
     return false;
+  }
+  // And those the world makes later.
+  if (script::DomWorld* world = script::DomWorld::FromContext(args.context())) {
+    world->ReplaceInterfaceObject(from_object, to_object);
   }
   args.args().rval().setUndefined();
   return true;

@@ -1212,6 +1212,27 @@ TEST_F(WindowInterfacesTest, APrototypeEndsTheSameWhateverThePageDoesFirst) {
             "true,true,true,object");
 }
 
+// What a page may do first with a name N of the window, and what the
+// window's name then reads as (the start of a JSON object's text).
+const char* const kWindowNameFirstUses[] = {
+    "typeof N",
+    "delete window[N]",
+    "window[N] = 5",
+    "Object.defineProperty(window, N, {value: 2})",
+    "N in window",
+    "window.hasOwnProperty(N)",
+    "Object.keys(window).includes(N)",
+    "Object.getOwnPropertyNames(window).includes(N)",
+    "(() => { for (const key in window) { if (key === N) { return 'listed'; } } return 'unlisted'; })()",
+    "Object.freeze(window[N])",
+};
+constexpr char kWindowNameState[] =
+    "const d = Object.getOwnPropertyDescriptor(window, N);"
+    "JSON.stringify({first, has: N in window, own: Object.getOwnPropertyNames(window).includes(N),"
+    " keyed: Object.keys(window).includes(N),"
+    " descriptor: d && [typeof d.value, d.value && d.value.name, d.writable, d.enumerable,"
+    " d.configurable, d.value && Object.isFrozen(d.value)]";
+
 // The interfaces the platform's scripts define on the window are made
 // when a page first uses them: whatever the page does first with the name
 // (reads, deletes, sets, defines, asks for it, lists the window's keys),
@@ -1224,28 +1245,11 @@ TEST_F(WindowInterfacesTest, AGlobalInterfaceEndsTheSameWhateverThePageDoesFirst
   ASSERT_TRUE(site.started());
   const char* const kNames[] = {"ErrorEvent", "DOMRect", "DOMRectReadOnly", "FileReader",
                                 "MutationRecord", "WheelEvent", "XMLDocument", "PluginArray"};
-  const char* const kFirstUses[] = {
-      "typeof N",
-      "delete window[N]",
-      "window[N] = 5",
-      "Object.defineProperty(window, N, {value: 2})",
-      "N in window",
-      "window.hasOwnProperty(N)",
-      "Object.keys(window).includes(N)",
-      "Object.getOwnPropertyNames(window).includes(N)",
-      "(() => { for (const key in window) { if (key === N) { return 'listed'; } } return 'unlisted'; })()",
-      "Object.freeze(window[N])",
-  };
-  const std::string state =
-      "const d = Object.getOwnPropertyDescriptor(window, N);"
-      "JSON.stringify({first, has: N in window, own: Object.getOwnPropertyNames(window).includes(N),"
-      " keyed: Object.keys(window).includes(N),"
-      " descriptor: d && [typeof d.value, d.value && d.value.name, d.writable, d.enumerable,"
-      " d.configurable, d.value && Object.isFrozen(d.value)]})";
+  const std::string state = std::string(kWindowNameState) + "})";
   for (const char* name : kNames) {
     ExpectTheSameWhateverComesFirst(site, std::string("const N = '") + name + "';",
-                                    "Object.getOwnPropertyDescriptors(window);", kFirstUses,
-                                    state);
+                                    "Object.getOwnPropertyDescriptors(window);",
+                                    kWindowNameFirstUses, state);
   }
   // Made, an interface is the one the platform's own code uses.
   ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
@@ -1255,6 +1259,71 @@ TEST_F(WindowInterfacesTest, AGlobalInterfaceEndsTheSameWhateverThePageDoesFirst
                 " Object.prototype.toString.call(new ErrorEvent('e')),"
                 " Object.getOwnPropertyNames(window).filter(n => n === 'DOMRect').length].join()"),
             "true,true,[object ErrorEvent],1");
+}
+
+// The generated interfaces (the DOM's, the modules', and their legacy
+// factories) are made when first reached: by their name on the window, or
+// by a wrapper of a node of theirs (its chain made ancestors first). Each
+// ends as in a page that asked for all the window's descriptors first.
+TEST_F(WindowInterfacesTest, AGeneratedInterfaceEndsTheSameWhateverReachesItFirst) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  // An element's, a node's, legacy factories, interfaces of the canvas,
+  // audio and WebGL modules, ones the modules add partial interfaces to,
+  // and the style declaration's.
+  const char* const kNames[] = {"HTMLQuoteElement", "CharacterData", "Image",
+                                "Option",           "CanvasGradient", "AudioContext",
+                                "WebGL2RenderingContext", "SVGRectElement", "Document",
+                                "CSSStyleDeclaration"};
+  // Or a wrapper of a node reaches it first.
+  const char* const kReachedThroughNodes[] = {
+      "document.createElement('q') instanceof Element",
+      "document.createElementNS('http://www.w3.org/2000/svg', 'rect').constructor.name",
+      "document.createElement('canvas').getContext('2d').createLinearGradient(0, 0, 1, 1)",
+      "document.createTextNode('t').data",
+      "document.body.style.color",
+  };
+  const std::string state =
+      std::string(kWindowNameState) +
+      ", chains: [document.createElement('q'),"
+      " document.createElementNS('http://www.w3.org/2000/svg', 'rect'),"
+      " document.createTextNode(''), document.body.style].map(o => {"
+      "   const out = [Object.prototype.toString.call(o)];"
+      "   for (let p = Object.getPrototypeOf(o); p; p = Object.getPrototypeOf(p)) {"
+      "     const c = Object.getOwnPropertyDescriptor(p, 'constructor');"
+      "     out.push(c && c.value.name);"
+      "     for (let f = c && c.value; f && f !== Function.prototype; f = Object.getPrototypeOf(f)) {"
+      "       out.push('^' + f.name);"
+      "     }"
+      "   }"
+      "   return out.join(); })})";
+  for (const char* name : kNames) {
+    ExpectTheSameWhateverComesFirst(site, std::string("const N = '") + name + "';",
+                                    "Object.getOwnPropertyDescriptors(window);",
+                                    kWindowNameFirstUses, state);
+    ExpectTheSameWhateverComesFirst(site, std::string("const N = '") + name + "';",
+                                    "Object.getOwnPropertyDescriptors(window);",
+                                    kReachedThroughNodes, state);
+  }
+  // The window lists each name once, made or not, and an interface made
+  // through a wrapper is the one its name gives after.
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><blockquote></blockquote>"));
+  EXPECT_EQ(site.EvaluateString(
+                "const q = document.querySelector('blockquote');"
+                "const names = Object.getOwnPropertyNames(window);"
+                "[names.filter(n => n === 'HTMLQuoteElement').length,"
+                " names.filter(n => n === 'Image').length, new Set(names).size === names.length,"
+                " Object.getPrototypeOf(q) === HTMLQuoteElement.prototype,"
+                " q.constructor === HTMLQuoteElement,"
+                " Object.getPrototypeOf(HTMLQuoteElement) === HTMLElement,"
+                " Object.getPrototypeOf(HTMLQuoteElement.prototype) === HTMLElement.prototype,"
+                " customElements.define('x-q', class extends HTMLElement {}) === undefined,"
+                " document.createElement('x-q') instanceof HTMLElement,"
+                " new Image() instanceof HTMLImageElement, new Option().constructor === HTMLOptionElement,"
+                " Object.getPrototypeOf(SVGRectElement) === SVGGeometryElement,"
+                " Object.getPrototypeOf(Text) === CharacterData].join()"),
+            "1,1,true,true,true,true,true,true,true,true,true,true,true");
 }
 
 // The names of the platform's scripts that wait for their first use in the
