@@ -212,7 +212,7 @@ echo "lanes: $passed passed, $failed failed ($((SECONDS-run_start))s)"
 # failing assertions and sanitizer summaries of every lane, briefly.
 if [ "$failed" -ne 0 ]; then
   for log in "$logs"/*.test.log; do
-    digest="$(grep -E -m 40 ': Failure$|^Expected|^  Actual|^Which is|^Value of|^  Which is|\[  FAILED  \]|ERROR: [A-Za-z]+Sanitizer|^SUMMARY: |runtime error:|Check failed|timed out|Timeout' "$log" | cut -c1-300 || true)"
+    digest="$(grep -E -m 40 ': Failure$|^Expected|^  Actual|^Which is|^Value of|^  Which is|\[  FAILED  \]|ERROR: [A-Za-z]+Sanitizer|^SUMMARY: |runtime error:|Check failed|\[FATAL:|^\*\*\* fatal signal|Exception: SegFault|timed out|Timeout' "$log" | cut -c1-300 || true)"
     if [ -n "$digest" ]; then printf '== why, from %s\n%s\n' "$(basename "$log")" "$digest"; fi
   done
 fi
