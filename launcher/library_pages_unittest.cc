@@ -203,6 +203,14 @@ const std::vector<LibraryPage>& Pages() {
       {"quill.html", "Quill (rich text: deltas, formats, a toolbar, typing read by its observer)"},
       {"chartist.html", "Chartist (SVG charts: lines, stacked bars, a pie, an update)"},
       {"clipboard.html", "clipboard.js (copy and cut buttons over a selection, delegated clicks)"},
+      {"typed.html", "Typed.js (typing and backspacing strings on timers, HTML strings, a cursor)"},
+      {"countup.html", "CountUp.js (numbers counted on animation frames: formats, numerals, inputs)"},
+      {"micromodal.html", "Micromodal (dialogs: triggers, close triggers, Escape, scroll lock)"},
+      {"split.html", "Split.js (split panes: calc() sizes, gutters, collapse, a gutter drag)"},
+      {"notyf.html", "Notyf (toasts: types of the page's own, dismissal, click listeners)"},
+      {"liquid.html", "LiquidJS (templating: filters, loops, partials, tags, errors, promises)"},
+      {"nouislider.html", "noUiSlider (range sliders: handles, ARIA, tooltips, pips, keys, steps)"},
+      {"dragula.html", "dragula (drag and drop between lists: moves, drops, reverts, removal)"},
       {"apexcharts.html",
        "ApexCharts (SVG charts: a bar chart rendered, updated, exported and destroyed)",
        "jsdom has no ResizeObserver, and without one no getBBox, so ApexCharts cannot render",
@@ -342,6 +350,10 @@ const std::vector<LibraryPage>& Pages() {
 // here must still differ: one that comes to agree leaves the list.
 const std::map<std::string, std::string>& KnownDifferences() {
   static const auto* const differences = new std::map<std::string, std::string>{
+      {"notyf.html",
+       "the renderer's inline style keeps a shorthand's value as written (background: #3dc763, "
+       "border: 0, padding: 0, clip: rect(0 0 0 0)) where a browser and jsdom serialise it "
+       "computed (rgb(61, 199, 99), 0px)"},
   };
   return *differences;
 }

@@ -1960,8 +1960,8 @@ bool GetElementsByTagNameNs(JSContext* cx, JS::CallArgs& args, dom::Node* root,
 
 // --- Document's own ------------------------------------------------------------------
 
-std::string DocumentCharacterSet(dom::Document*) {
-  return "UTF-8";
+std::string DocumentCharacterSet(dom::Document* document) {
+  return document->character_set();
 }
 
 std::string DocumentCompatMode(dom::Document* document) {

@@ -102,6 +102,10 @@ class Document : public Node {
   // The referrer its load sent (empty: none; a document made apart has none).
   const std::string& referrer() const { return referrer_; }
   void set_referrer(std::string referrer) { referrer_ = std::move(referrer); }
+  // The name of the encoding its bytes were decoded from ("UTF-8" for a
+  // document made apart, or one the browser gave as text).
+  const std::string& character_set() const { return character_set_; }
+  void set_character_set(std::string name) { character_set_ = std::move(name); }
   ReadyState ready_state() const { return ready_state_; }
   void set_ready_state(ReadyState state) { ready_state_ = state; }
   // Whether the parser put the document in quirks mode (its markup had no
@@ -293,6 +297,7 @@ class Document : public Node {
 
   std::string url_;
   std::string referrer_;
+  std::string character_set_ = "UTF-8";
   MediaEnvironment media_environment_{800, 600, 800, 600, false};
   ReadyState ready_state_ = ReadyState::kLoading;
   bool quirks_mode_ = false;

@@ -10,10 +10,12 @@
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "net/base/net_errors.h"
+#include "net/http/http_util.h"
 #include "renderer/canvas/canvas_2d.h"
 #include "renderer/dom/style_sheet.h"
 #include "renderer/frame/canvas_binding.h"
 #include "renderer/frame/svg_image.h"
+#include "renderer/frame/text_decoding.h"
 #include "url/origin.h"
 #include "url/url_constants.h"
 
@@ -886,12 +888,25 @@ void DocumentLoader::QueueParserScript(dom::Element* script) {
                                 weak_factory_.GetWeakPtr(), queue, index));
 }
 
+std::string DocumentLoader::ScriptText(ResourceFetcher::Response response) const {
+  std::string charset;
+  for (const auto& [name, value] : response.headers) {
+    if (base::EqualsCaseInsensitiveASCII(name, "content-type")) {
+      std::string mime_type;
+      net::HttpUtil::ParseContentType(value, &mime_type, &charset);
+    }
+  }
+  return DecodeClassicScript(std::move(response.body), charset,
+                             TextEncodingForLabel(document_->character_set())
+                                 .value_or(TextEncoding::kUtf8));
+}
+
 void DocumentLoader::OnParserScriptLoaded(Queue queue, size_t index,
                                           ResourceFetcher::Response response) {
   PendingScript& script =
       queue == Queue::kDeferred ? deferred_scripts_[index] : parser_scripts_[index];
   if (response.ok()) {
-    script.source = std::move(response.body);
+    script.source = ScriptText(std::move(response));
   } else {
     script.source = std::string();
     script.skipped = true;
@@ -1120,7 +1135,7 @@ void DocumentLoader::OnInsertedScriptLoaded(scoped_refptr<dom::Element> script, 
   auto weak = weak_factory_.GetWeakPtr();
   {
     dom::Document::CurrentScriptScope current(document_.get(), script.get());
-    delegate_->RunScript(response.body, url.spec(), Delegate::Counted::kYes,
+    delegate_->RunScript(ScriptText(std::move(response)), url.spec(), Delegate::Counted::kYes,
                          {.location = probe::ScriptLocation::kExternalFile,
                           .dom_node_id = script->dom_node_id(),
                           .url = url.spec()});

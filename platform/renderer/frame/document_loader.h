@@ -257,6 +257,9 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   void OnInsertedScriptLoaded(scoped_refptr<dom::Element> script, GURL url,
                               std::unique_ptr<base::ScopedClosureRunner> delay,
                               ResourceFetcher::Response response);
+  // A classic script's response body as text, in the encoding its bytes
+  // or Content-Type say, else the document's.
+  std::string ScriptText(ResourceFetcher::Response response) const;
 
   const scoped_refptr<dom::Document> document_;
   const GURL document_url_;

@@ -717,7 +717,9 @@ use('dataset', () => {
 use('text-encoder', () => list(new TextEncoder().encode('\u00e9\ud83d\ude00'), 6));
 use('text-decoder', () => new TextDecoder().decode(bytesOf('\xef\xbb\xbfa\xc3\xa9\xff')));
 use('text-decoder-fatal', () => new TextDecoder('utf-8', {fatal: true}).decode(bytesOf('\xff')));
-use('text-decoder-label', () => new TextDecoder('latin2'));
+use('text-decoder-label', () => new TextDecoder('utf-7'));
+use('text-decoder-legacy', () => new TextDecoder('latin2').decode(bytesOf('\xa1\xb1')) + ' ' +
+    new TextDecoder('utf-16le').decode(bytesOf('\xff\xfeA\x00')));
 use('search-params', () => {
   const params = new URLSearchParams('?b=2&a=1&a=%C3%A9+x');
   params.append('c', '3 4');
@@ -908,6 +910,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"text-encoder", "195,169,240,159,152,128"},
       {"text-decoder-fatal", "threw TypeError"},
       {"text-decoder-label", "threw RangeError"},
+      {"text-decoder-legacy", "\xC4\x84\xC4\x85 A"},
       {"search-params", "a=1&a=%C3%A9+x&c=3+4 2 3 4 false"},
       {"url", "https://hostile.test/path?q=x+y#k https://hostile.test false"},
       {"svg-types", "20mm 0,1,-1,0,1,2 0 0 5 20 1"},

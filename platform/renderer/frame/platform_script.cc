@@ -22,6 +22,7 @@
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/form_submission.h"
 #include "renderer/frame/json_parse_binding.h"
+#include "renderer/frame/text_decoder_natives.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -1019,6 +1020,7 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
          context->DefineFunction(natives, "replaceAll", 2,
                                  base::BindRepeating(&ReplaceAllNative)) &&
          (!frame || DefineFormSubmissionNatives(frame, context, natives)) &&
+         DefineTextDecoderNatives(context, natives) &&
          script::DefineScriptImplementationNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives) &&
          AddTraversal(context) && AddXmlSerializer(context) && AddRanges(context) &&

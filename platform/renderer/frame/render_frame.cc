@@ -45,6 +45,7 @@
 #include "renderer/frame/message_binding.h"
 #include "renderer/frame/screen_binding.h"
 #include "renderer/frame/storage_binding.h"
+#include "renderer/frame/text_decoding.h"
 #include "renderer/frame/web_ui_bridge.h"
 #include "renderer/frame/web_ui_messaging.h"
 #include "url/url_constants.h"
@@ -813,9 +814,20 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
         document_request_id, params->url,
         IsMainFrame() ? probe::FrameKind::kMainFrame : probe::FrameKind::kSubFrame);
   });
-  auto parser = std::make_unique<dom::HtmlDocumentParser>(params->html, params->url);
+  // The bytes as served are text in the encoding they tell; the browser's
+  // own documents are UTF-8 already.
+  std::optional<DecodedDocument> decoded;
+  if (params->decode_as_served) {
+    decoded = DecodeHtmlDocument(params->html, params->charset);
+  }
+  auto parser = std::make_unique<dom::HtmlDocumentParser>(
+      decoded ? std::string_view(decoded->text) : std::string_view(params->html), params->url);
   parser->BuildToBeforeNextScript();
   document_ = parser->document();
+  if (decoded) {
+    document_->set_character_set(std::string(TextEncodingName(decoded->encoding)));
+    decoded.reset();
+  }
   document_->set_probe_sink(probe_sink());
   // The browser's word, checked as a URL: anything else is no referrer.
   if (const GURL referrer(params->referrer); referrer.is_valid() && referrer.SchemeIsHTTPOrHTTPS()) {

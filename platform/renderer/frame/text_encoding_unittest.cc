@@ -1,8 +1,8 @@
 // TextEncoder and TextDecoder (idl/encoding.idl, implemented by dom.js) in
 // a page, through the frame's real objects: the glue's checks of `this`
 // and of every argument, then what they encode and decode, streams
-// included. jsdom has neither, so the expected values are the Encoding
-// Standard's, worked out by hand.
+// included. jsdom has neither, so the expected values are worked out by
+// hand from the encodings' tables.
 #include <string>
 
 #include "base/test/task_environment.h"
@@ -64,7 +64,10 @@ TEST_F(TextEncodingTest, AThisOfAnotherKindIsAnIllegalInvocation) {
 // destination a Uint8Array; a symbol is no string.
 TEST_F(TextEncodingTest, BadArgumentsAreRefusedByTheGlue) {
   const ExpressionCase kCases[] = {
-      {"kind(() => new TextDecoder('latin2'))", "RangeError"},
+      {"kind(() => new TextDecoder('utf-7'))", "RangeError"},
+      {"kind(() => new TextDecoder('latin 2'))", "RangeError"},
+      {"kind(() => new TextDecoder('replacement'))", "RangeError"},
+      {"kind(() => new TextDecoder('iso-2022-kr'))", "RangeError"},
       {"kind(() => new TextDecoder(''))", "RangeError"},
       {"kind(() => new TextDecoder(Symbol()))", "TypeError"},
       {"kind(() => new TextDecoder('utf-8', 5))", "TypeError"},
@@ -156,6 +159,90 @@ TEST_F(TextEncodingTest, AStreamKeepsACutCharacterForTheNextCall) {
        "  const first = d.decode(bytes(0xe2), {stream: true});"
        "  return [first.length, kind(() => d.decode()), d.decode(bytes(0x6f))].join(); })()",
        "0,TypeError,o"},
+  };
+  ExpectEachExpression(site_, kEncodingPrelude, kCases);
+}
+
+// Every label names its encoding (the decoder's `encoding` is its name in
+// lower case), and each kind of decoder reads its bytes: the single-byte
+// tables (an unassigned byte is U+FFFD, or with `fatal` a TypeError),
+// UTF-16 both ways with its BOM and surrogate pairs, the CJK double-byte
+// encodings, x-user-defined's private-use range.
+TEST_F(TextEncodingTest, EachEncodingDecodesItsOwnBytes) {
+  const ExpressionCase kCases[] = {
+      {"['latin1', 'ascii', 'l2', ' KOI8 ', 'koi8-ru', 'dos-874', 'mac', 'x-mac-ukrainian', 'sjis',"
+       " 'windows-949', 'gb2312', 'big5-hkscs', 'ucs-2', 'unicodefffe', 'logical', 'x-user-defined',"
+       " 'iso-8859-16', 'csiso2022jp', 'x-euc-jp']"
+       ".map(l => new TextDecoder(l).encoding).join()",
+       "windows-1252,windows-1252,iso-8859-2,koi8-r,koi8-u,windows-874,macintosh,x-mac-cyrillic,"
+       "shift_jis,euc-kr,gbk,big5,utf-16le,utf-16be,iso-8859-8-i,x-user-defined,iso-8859-16,"
+       "iso-2022-jp,euc-jp"},
+      {"points(new TextDecoder('windows-1252').decode(bytes(0x41, 0x80, 0x81, 0x9f, 0xe9, 0xff)))",
+       "41,20ac,81,178,e9,ff"},
+      {"points(new TextDecoder('iso-8859-2').decode(bytes(0xa1, 0xb1, 0xe8)))", "104,105,10d"},
+      {"points(new TextDecoder('koi8-r').decode(bytes(0xc1, 0xe1, 0xa3)))", "430,410,451"},
+      {"points(new TextDecoder('koi8-u').decode(bytes(0xa4, 0xae, 0xbe)))", "454,45e,40e"},
+      {"points(new TextDecoder('windows-1251').decode(bytes(0xc0, 0xff, 0x88, 0x98)))",
+       "410,44f,20ac,98"},
+      {"points(new TextDecoder('iso-8859-15').decode(bytes(0xa4, 0xbd)))", "20ac,153"},
+      {"points(new TextDecoder('iso-8859-7').decode(bytes(0xa4, 0xc1, 0xae)))", "20ac,391,fffd"},
+      {"kind(() => new TextDecoder('iso-8859-7', {fatal: true}).decode(bytes(0xae)))",
+       "TypeError"},
+      {"points(new TextDecoder('windows-874').decode(bytes(0xa1, 0xdb)))", "e01,fffd"},
+      {"points(new TextDecoder('macintosh').decode(bytes(0x80, 0xdb, 0xf0)))", "c4,20ac,f8ff"},
+      {"points(new TextDecoder('ibm866').decode(bytes(0x80, 0xf0)))", "410,401"},
+      {"points(new TextDecoder('iso-8859-16').decode(bytes(0xa4, 0xaa, 0xde)))", "20ac,218,21a"},
+      {"points(new TextDecoder('utf-16le').decode(bytes(0xff, 0xfe, 0x41, 0, 0x3d, 0xd8, 0, 0xde)))",
+       "41,1f600"},
+      {"points(new TextDecoder('utf-16be').decode(bytes(0xfe, 0xff, 0, 0x41, 0xd8, 0x3d)))",
+       "41,fffd"},
+      {"points(new TextDecoder('utf-16le').decode(bytes(0x00, 0xdc, 0x41, 0x00, 0x42)))",
+       "fffd,41,fffd"},
+      {"points(new TextDecoder('utf-16le', {ignoreBOM: true}).decode(bytes(0xff, 0xfe, 0x41, 0)))",
+       "feff,41"},
+      {"points(new TextDecoder('shift_jis').decode(bytes(0x82, 0xa0, 0x88, 0x9f, 0xb1)))",
+       "3042,4e9c,ff71"},
+      {"points(new TextDecoder('euc-kr').decode(bytes(0xb0, 0xa1, 0x41)))", "ac00,41"},
+      {"points(new TextDecoder('gbk').decode(bytes(0xc4, 0xe3, 0xba, 0xc3)))", "4f60,597d"},
+      {"points(new TextDecoder('gb18030').decode(bytes(0x81, 0x30, 0x81, 0x30)))", "80"},
+      {"points(new TextDecoder('big5').decode(bytes(0xa4, 0x40, 0xa4, 0x41)))", "4e00,4e59"},
+      {"points(new TextDecoder('euc-jp').decode(bytes(0xa4, 0xa2, 0x8e, 0xb1)))", "3042,ff71"},
+      {"points(new TextDecoder('iso-2022-jp').decode(bytes(0x1b, 0x24, 0x42, 0x24, 0x22, 0x1b,"
+       " 0x28, 0x42, 0x41)))",
+       "3042,41"},
+      {"points(new TextDecoder('x-user-defined').decode(bytes(0x41, 0x80, 0xff)))", "41,f780,f7ff"},
+  };
+  ExpectEachExpression(site_, kEncodingPrelude, kCases);
+}
+
+// The other encodings stream as UTF-8 does: a character cut at the end of
+// one call (half a UTF-16 unit, a lead surrogate, the first byte of a
+// double-byte character) waits for the next, and is U+FFFD when the stream
+// ends there; a BOM split across calls is still dropped.
+TEST_F(TextEncodingTest, EveryEncodingKeepsACutCharacterForTheNextCall) {
+  const ExpressionCase kCases[] = {
+      {"(() => { const d = new TextDecoder('utf-16le'); const s = {stream: true};"
+       "  return points(d.decode(bytes(0xff), s) + d.decode(bytes(0xfe, 0x41), s) +"
+       "                d.decode(bytes(0, 0x3d, 0xd8), s) + d.decode(bytes(0, 0xde))); })()",
+       "41,1f600"},
+      {"(() => { const d = new TextDecoder('utf-16be');"
+       "  return points(d.decode(bytes(0, 0x41, 0xd8), {stream: true}) + d.decode()); })()",
+       "41,fffd"},
+      {"(() => { const d = new TextDecoder('shift_jis');"
+       "  return points(d.decode(bytes(0x41, 0x82), {stream: true}) + d.decode(bytes(0xa0))); })()",
+       "41,3042"},
+      {"(() => { const d = new TextDecoder('gb18030'); const s = {stream: true};"
+       "  return points(d.decode(bytes(0x81, 0x30), s) + d.decode(bytes(0x81), s) +"
+       "                d.decode(bytes(0x30))); })()",
+       "80"},
+      {"(() => { const d = new TextDecoder('euc-kr', {fatal: true});"
+       "  const first = d.decode(bytes(0xb0), {stream: true});"
+       "  return [first.length, kind(() => d.decode()), points(d.decode(bytes(0xb0, 0xa1)))].join();"
+       "})()",
+       "0,TypeError,ac00"},
+      {"(() => { const d = new TextDecoder('windows-1252');"
+       "  return points(d.decode(bytes(0xe9), {stream: true}) + d.decode(bytes(0x80))); })()",
+       "e9,20ac"},
   };
   ExpectEachExpression(site_, kEncodingPrelude, kCases);
 }

@@ -7,11 +7,15 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
 #include "base/process/process.h"
 #include "base/test/test_data_util.h"
 #include "base/values.h"
@@ -56,6 +60,60 @@ inline std::optional<base::Value::Dict> RunJsdomReference(
     return std::nullopt;
   }
   return base::JSONReader::ReadDict(reference->output);
+}
+
+// A document as jsdom decoded it: its three names of its encoding and its
+// body's textContent.
+struct JsdomDecoding {
+  std::string character_set;
+  std::string charset;
+  std::string input_encoding;
+  std::string text;
+};
+
+// Each document's bytes, served with its Content-Type, decoded as jsdom
+// decodes a response (encoding_reference.mjs), in order. Absent when Node
+// or jsdom is missing or the run failed.
+inline std::optional<std::vector<JsdomDecoding>> DecodeInJsdom(
+    const std::vector<std::pair<std::string, std::string>>& bytes_and_content_types) {
+  const std::string node = NodeProgram();
+  if (node.empty() || !base::PathExists(ReferencePackages().Append("jsdom"))) {
+    return std::nullopt;
+  }
+  base::Value::List list;
+  for (const auto& [bytes, content_type] : bytes_and_content_types) {
+    base::Value::Dict entry;
+    entry.Set("bytes", base::Base64Encode(bytes));
+    entry.Set("contentType", content_type);
+    list.Append(std::move(entry));
+  }
+  base::ScopedTempDir dir;
+  std::optional<std::string> json = base::WriteJson(base::Value(std::move(list)));
+  if (!dir.CreateUniqueTempDir() || !json ||
+      !base::WriteFile(dir.GetPath().Append("cases.json"), *json)) {
+    return std::nullopt;
+  }
+  std::optional<base::AppOutput> output = base::GetAppOutputWithTimeout(
+      {node,
+       base::FilePath(base::test::SourceRoot())
+           .Append("platform/renderer/test/js/encoding_reference.mjs")
+           .value(),
+       dir.GetPath().Append("cases.json").value()},
+      base::LaunchOptions(), base::Seconds(120), 16u << 20);
+  if (!output || output->exit_code != 0) {
+    return std::nullopt;
+  }
+  std::optional<base::Value::List> results = base::JSONReader::ReadList(output->output);
+  if (!results || results->size() != bytes_and_content_types.size()) {
+    return std::nullopt;
+  }
+  std::vector<JsdomDecoding> out;
+  for (const base::Value& result : *results) {
+    const base::Value::Dict& dict = result.GetDict();
+    out.push_back({*dict.FindString("characterSet"), *dict.FindString("charset"),
+                   *dict.FindString("inputEncoding"), *dict.FindString("text")});
+  }
+  return out;
 }
 
 }  // namespace content

@@ -34,6 +34,7 @@
 #include "services/network/public/cpp/simple_url_loader.h"
 #include "services/network/public/cpp/url_loader_factory_builder.h"
 #include "services/network/public/cpp/url_response_head.h"
+#include "url/url_constants.h"
 
 namespace content {
 namespace {
@@ -249,6 +250,14 @@ void FrameLoader::CommitInRenderer() {
   html_.reset();
   params->is_main_frame = frame_->IsInPrimaryMainFrame();
   params->is_error_page = is_error_page_;
+  // A response's bytes are decoded by the renderer as they say; the
+  // browser's own pages and a srcdoc are UTF-8 text already.
+  const GURL& document_url = frame_->GetLastCommittedURL();
+  if (navigation_ && !is_error_page_ && !document_url.SchemeIs(url::kAboutScheme) &&
+      WebUIDataSource::KeyFor(document_url).empty()) {
+    params->decode_as_served = true;
+    params->charset = navigation_->response_charset();
+  }
   // An error page has no referrer of its own.
   if (navigation_ && !is_error_page_ && navigation_->sent_referrer().is_valid()) {
     params->referrer = navigation_->sent_referrer().spec();

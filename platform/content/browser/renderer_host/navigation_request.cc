@@ -577,6 +577,7 @@ void NavigationRequest::AnswerFromTheURL() {
     document = params_.srcdoc;
   }
   load_info_.mime_type = mime_type;
+  response_charset_ = charset;
   load_info_.http_status_code = 200;
   load_info_.body_length = static_cast<int64_t>(document.size());
   body_ = std::optional<std::string>(std::move(document));
@@ -700,6 +701,7 @@ void NavigationRequest::OnResponseChecked(const GURL& final_url,
                                           network::mojom::URLResponseHead head) {
   response_headers_ = head.headers;
   load_info_.mime_type = head.mime_type;
+  response_charset_ = head.charset;
   if (head.headers) {
     load_info_.http_status_code = head.headers->response_code();
     // A top-level document may ask for more client hints from now on.

@@ -84,6 +84,9 @@ class NavigationRequest : public NavigationHandle {
 
   // The document load as the tab's observers hear of it.
   const ResourceLoadInfo& load_info() const { return load_info_; }
+  // The charset the response's Content-Type (or a data: URL) gave; empty:
+  // none.
+  const std::string& response_charset() const { return response_charset_; }
 
   // NavigationHandle:
   int64_t GetNavigationId() const override { return navigation_id_; }
@@ -194,6 +197,7 @@ class NavigationRequest : public NavigationHandle {
   std::vector<GURL> redirect_chain_;
   net::HttpRequestHeaders request_headers_;
   scoped_refptr<const net::HttpResponseHeaders> response_headers_;
+  std::string response_charset_;
   // The current hop's method, and the form body a POST carries.
   std::string method_ = "GET";
 

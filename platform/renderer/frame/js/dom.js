@@ -1,7 +1,8 @@
 // DOM members written in script over the generated interfaces: an
-// element's dataset (its data-* attributes by camel-cased name), the UTF-8
-// TextEncoder and TextDecoder's implementations, URLSearchParams and URL (parsed by the
-// platform's URL parser, natives.parseUrl).
+// element's dataset (its data-* attributes by camel-cased name), the
+// TextEncoder and TextDecoder's implementations (UTF-8 here, the other
+// encodings through natives.decodeBytes), URLSearchParams and URL (parsed
+// by the platform's URL parser, natives.parseUrl).
 const elementPrototype = global.Element.prototype;
 // The members added to a prototype few pages use are added when it makes
 // its own (natives.afterMembers), and what is taken from one is read from
@@ -137,7 +138,7 @@ function brandedElement(self) {
   return self;
 }
 
-// --- Encodings: UTF-8 only, as the Encoding Standard's TextEncoder is. ---
+// --- Encodings: TextEncoder's UTF-8, and the decoders. ---
 const charCodeAt = stringCharCodeAt;
 
 // The UTF-8 bytes of `text`, a lone surrogate as U+FFFD's: counted in a
@@ -228,7 +229,21 @@ function decodeUtf8(view, fatal, rest = null) {
 // TextEncoder and TextDecoder (idl/encoding.idl): the glue has checked
 // `this` and converted the arguments (a USVString has no lone surrogates,
 // a buffer left out is null). Built when a page first uses them.
-const utf8Labels = ['unicode-1-1-utf-8', 'unicode11utf8', 'unicode20utf8', 'utf-8', 'utf8', 'x-unicode20utf8'];
+// The encoding a label names ("UTF-8", "windows-1252"), or null; the
+// bytes of a Uint8Array in another encoding than UTF-8, as [text, the
+// bytes cut short at its end, whether any had no character].
+const encodingForLabel = natives.encodingForLabel;
+const decodeBytes = natives.decodeBytes;
+// The byte order mark each decoder drops at a stream's start.
+const byteOrderMarks = {__proto__: null, 'utf-8': [0xef, 0xbb, 0xbf], 'utf-16le': [0xff, 0xfe],
+                        'utf-16be': [0xfe, 0xff]};
+const startsWithMark = (view, length, mark) => {
+  if (!mark || length < mark.length) { return false; }
+  for (let i = 0; i < mark.length; ++i) {
+    if (view[i] !== mark[i]) { return false; }
+  }
+  return true;
+};
 const prototypeOf = name => global[name] ? global[name].prototype : null;
 const encodingPrototypes = {__proto__: null, TextEncoder: prototypeOf('TextEncoder'),
                             TextDecoder: prototypeOf('TextDecoder')};
@@ -266,25 +281,27 @@ natives.implementOnUse(['TextEncoder', 'TextDecoder'], () => {
     },
   });
   class Decoder {
-    #fatal; #ignoreBOM;
+    #encoding; #fatal; #ignoreBOM;
     // Between the calls of a stream: the bytes of a cut character, and
     // whether the stream's start (where a BOM goes) is behind.
     #streaming = false; #pending = null; #started = false;
-    constructor(fatal, ignoreBOM) { this.#fatal = fatal; this.#ignoreBOM = ignoreBOM; }
+    constructor(encoding, fatal, ignoreBOM) {
+      this.#encoding = encoding; this.#fatal = fatal; this.#ignoreBOM = ignoreBOM;
+    }
     static {
       natives.implement('TextDecoder', {
         __proto__: null,
         constructor(newTarget, label, options) {
-          let name = toLowerCase(label);
-          while (name.length && stringIndexOf(' \t\n\f\r', name[0]) >= 0) { name = stringSlice(name, 1); }
-          while (name.length && stringIndexOf(' \t\n\f\r', name[name.length - 1]) >= 0) { name = stringSlice(name, 0, -1); }
-          if (!arrayIncludes(utf8Labels, name)) {
+          const name = encodingForLabel(label);
+          // (The replacement encoding has labels, but no decoder of it is made.)
+          if (name === null || name === 'replacement') {
             throw new RangeErrorOf("Failed to construct 'TextDecoder': The encoding label provided ('" +
                                    label + "') is not supported.");
           }
-          return constructedAs(new Decoder(options.fatal, options.ignoreBOM), newTarget, 'TextDecoder');
+          return constructedAs(new Decoder(toLowerCase(name), options.fatal, options.ignoreBOM), newTarget,
+                               'TextDecoder');
         },
-        get encoding() { return 'utf-8'; },
+        get encoding() { return this.#encoding; },
         get fatal() { return this.#fatal; },
         get ignoreBOM() { return this.#ignoreBOM; },
         decode(input, options) {
@@ -301,16 +318,26 @@ natives.implementOnUse(['TextEncoder', 'TextDecoder'], () => {
             this.#pending = null;
           }
           let length = typedArrayLength(view);
-          if (!this.#started && !this.#ignoreBOM && length >= 3 && view[0] === 0xef && view[1] === 0xbb &&
-              view[2] === 0xbf) {
-            view = new Uint8ArrayOf(typedArrayBuffer(view), typedArrayByteOffset(view) + 3, length - 3);
-            length -= 3;
+          const mark = byteOrderMarks[this.#encoding];
+          if (!this.#started && !this.#ignoreBOM && startsWithMark(view, length, mark)) {
+            view = new Uint8ArrayOf(typedArrayBuffer(view), typedArrayByteOffset(view) + mark.length,
+                                    length - mark.length);
+            length -= mark.length;
             this.#started = true;
           }
           const rest = stream ? {__proto__: null, at: length} : null;
           let text;
           try {
-            text = decodeUtf8(view, this.#fatal, rest);
+            if (this.#encoding === 'utf-8') {
+              text = decodeUtf8(view, this.#fatal, rest);
+            } else {
+              const decoded = decodeBytes(this.#encoding, view, stream);
+              if (decoded[2] && this.#fatal) {
+                throw new TypeErrorOf("Failed to execute 'decode' on 'TextDecoder': The encoded data was not valid.");
+              }
+              text = decoded[0];
+              if (rest !== null) { rest.at = length - decoded[1]; }
+            }
           } catch (e) {
             // (The TypeError of `fatal`.) The next call starts a new stream.
             this.#streaming = false;
