@@ -291,6 +291,10 @@ EventTargetRef ThisEventTarget(JSContext* cx, const JS::CallArgs& args) {
   return EventTargetOf(cx, args.thisv());
 }
 
+bool IsStandaloneEventTarget(JSObject* object) {
+  return object && JS::GetClass(object) == &kStandaloneTargetClass;
+}
+
 JSObject* NewStandaloneEventTarget(DomWorld* world, const char* interface_name) {
   return world->NewPlatformObject(interface_name, &kStandaloneTargetClass);
 }

@@ -53,6 +53,10 @@ DispatchOutcome DispatchEventAt(DomWorld* world, dom::Node* target, JS::HandleOb
 std::optional<bool> DispatchBrowserEvent(JSContext* cx, JS::HandleValue target,
                                          JS::HandleObject event);
 
+// Whether `object` is a target that is no node (new EventTarget(), or an
+// object of a platform interface made as one).
+bool IsStandaloneEventTarget(JSObject* object);
+
 // A new event target of `world` that is not a node (as `new EventTarget()`
 // makes) with the prototype of the world's interface `interface_name`
 // (which derives from EventTarget): a platform interface's object that

@@ -11,6 +11,8 @@
 
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/event_bindings.h"
+#include "renderer/bindings/event_target.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/platform_events.h"
 #include "renderer/bindings/script_context.h"
@@ -47,15 +49,18 @@ void TakeMouse(const MouseEventInit& init, UiFields* fields) {
   fields->buttons = init.buttons;
 }
 
-// A mouse event's relatedTarget: null, a node or the window (a TypeError
-// for another value).
+// A mouse or focus event's relatedTarget: null, a node, the window, a
+// target that is no node or an object a platform script made as an
+// EventTarget (a TypeError for another value).
 bool CheckRelatedTarget(JSContext* cx, JS::HandleValue value) {
   if (value.isNullOrUndefined()) {
     return true;
   }
   ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
-  if (value.isObject() && (DomWorld::UnwrapNode(&value.toObject()) ||
-                           (context && &value.toObject() == context->global()))) {
+  JSObject* object = value.isObject() ? &value.toObject() : nullptr;
+  if (object && (DomWorld::UnwrapNode(object) || (context && object == context->global()) ||
+                 IsStandaloneEventTarget(object) ||
+                 IsScriptImplementedAs(cx, object, "EventTarget"))) {
     return true;
   }
   return idl::ThrowTypeError(cx, "The provided value is not of type 'EventTarget'.");

@@ -1,6 +1,7 @@
 // The events the browser fires at a page are objects of their interfaces
 // (ErrorEvent, PromiseRejectionEvent, HashChangeEvent, ProgressEvent,
-// FocusEvent, SubmitEvent, PageTransitionEvent, CloseEvent, InputEvent)
+// FocusEvent, SubmitEvent, PageTransitionEvent, CloseEvent, InputEvent,
+// Event for the rest)
 // with isTrusted true, made and dispatched as they were before any page
 // script: a page that replaced the interfaces, dispatchEvent and
 // Object.prototype's members first changes none of them. One table of
@@ -111,6 +112,16 @@ TEST_F(TrustedEventsTest, TheBrowsersEventsAreTrustedObjectsOfTheirInterfaces) {
        " addEventListener('pageshow', e => note(e, e.persisted, e.target === window));</script>",
        "[object Event]|load|true|true\n"
        "[object PageTransitionEvent]|pageshow|true|true|false|true"},
+      {"an event stream's opening and its end",
+       "<script>const es = new EventSource('/stream');"
+       " es.addEventListener('open', e => note(e, es.readyState));"
+       " es.addEventListener('error', e => { note(e, es.readyState); es.close(); });</script>",
+       "[object Event]|open|true|true|1\n[object Event]|error|true|true|0"},
+      {"a socket the network drops",
+       "<script>const ws = new WebSocket('wss://site.test/socket');"
+       " ws.addEventListener('error', e => note(e));"
+       " ws.addEventListener('close', e => note(e, e.code, e.wasClean, e.reason === ''));</script>",
+       "[object Event]|error|true|true\n[object CloseEvent]|close|true|true|1006|false|true"},
       {"a worker's uncaught exception",
        "<script>const w = new Worker(URL.createObjectURL(new Blob(['throw new Error(\"w\");'])));"
        " w.addEventListener('error', e => { note(e, e.message, e.cancelable); e.preventDefault(); });"
@@ -124,6 +135,7 @@ TEST_F(TrustedEventsTest, TheBrowsersEventsAreTrustedObjectsOfTheirInterfaces) {
     ASSERT_TRUE(site.started());
     site.network().Serve("https://site.test/six.txt", "abcdef", "text/plain",
                          {{"content-length", "6"}});
+    site.network().Serve("https://site.test/stream", "data: one\n\n", "text/event-stream", {});
     mojom::FrameLoadReportPtr report = site.Commit(
         std::string("<!DOCTYPE html><html><body>") + kPoisonedStart + test.page + "</body></html>");
     ASSERT_TRUE(report);

@@ -199,7 +199,7 @@ class WebSocket extends PlatformEventTarget {
       this.#state = 1;
       this.#protocol = a;
       this.#extensions = b;
-      platformDispatch(this, makeEvent('open', this));
+      platformDispatch(this, trustedEvent('Event', 'open'));
     } else if (kind === 'message') {
       if (this.#state !== 1) { return; }
       const data = a ? bytesToArrayBuffer(b) : b;
@@ -244,7 +244,7 @@ class EventSource extends PlatformEventTarget {
     if (this.#slot < 0) {
       this.#slot = 0;
       this.#state = 2;
-      setTimeoutOf(() => platformDispatch(this, makeEvent('error', this)), 0);
+      setTimeoutOf(() => platformDispatch(this, trustedEvent('Event', 'error')), 0);
       return;
     }
     this.#connect();
@@ -268,13 +268,13 @@ class EventSource extends PlatformEventTarget {
   #fail() {
     this.#fetch = 0;
     this.close();
-    platformDispatch(this, makeEvent('error', this));
+    platformDispatch(this, trustedEvent('Event', 'error'));
   }
   #reconnect() {
     this.#fetch = 0;
     if (this.#state === 2) { return; }
     this.#state = 0;
-    platformDispatch(this, makeEvent('error', this));
+    platformDispatch(this, trustedEvent('Event', 'error'));
     if (this.#state === 2) { return; }
     this.#timer = setTimeoutOf(() => this.#connect(), this.#retry);
   }
@@ -289,7 +289,7 @@ class EventSource extends PlatformEventTarget {
         return;
       }
       this.#state = 1;
-      platformDispatch(this, makeEvent('open', this));
+      platformDispatch(this, trustedEvent('Event', 'open'));
     } else if (kind === 'data') {
       this.#parse(a);
     } else if (kind === 'complete') {
