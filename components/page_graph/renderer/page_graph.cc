@@ -70,6 +70,9 @@ std::string NodeName(dom::Node* node) {
       return node->AsDocumentType()->name();
     case dom::Node::Type::kDocumentFragment:
       return "#document-fragment";
+    case dom::Node::Type::kAttribute:
+      // Attributes are recorded with their elements, never as nodes.
+      return "#attribute";
   }
   return "";
 }

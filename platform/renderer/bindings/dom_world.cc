@@ -32,18 +32,23 @@
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/location_bindings.h"
+#include "renderer/bindings/attr_bindings.h"
 #include "renderer/bindings/node_lists.h"
+#include "renderer/bindings/node_wrapper_result.h"
 #include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/platform_events.h"
+#include "renderer/bindings/static_range.h"
 #include "renderer/bindings/style_bindings.h"
 #include "renderer/bindings/node_members.h"
 #include "renderer/bindings/svg_bindings.h"
 #include "renderer/bindings/window_named_properties.h"
+#include "renderer/dom/attr.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/file_selection.h"
 #include "renderer/dom/form_controls.h"
 #include "renderer/dom/html_parser.h"
 #include "renderer/dom/html_serializer.h"
+#include "renderer/dom/names.h"
 #include "renderer/dom/selector.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -140,16 +145,7 @@ dom::Element* ThisElementOf(JSContext* cx, const JS::CallArgs& args) {
 }
 
 bool ReturnNode(JSContext* cx, JS::CallArgs& args, dom::Node* node) {
-  if (!node) {
-    args.rval().setNull();
-    return true;
-  }
-  JSObject* wrapper = World(cx)->Wrap(node);
-  if (!wrapper) {
-    return false;
-  }
-  args.rval().setObject(*wrapper);
-  return true;
+  return ReturnNodeOrNull(cx, args, node);
 }
 
 std::optional<dom::SelectorList> ParseSelectors(JSContext* cx, const std::string& text) {
@@ -185,6 +181,8 @@ std::string NodeName(dom::Node* node) {
       return node->AsDocumentType()->name();
     case dom::Node::Type::kDocumentFragment:
       return "#document-fragment";
+    case dom::Node::Type::kAttribute:
+      return static_cast<dom::Attr*>(node)->name();
   }
   return std::string();
 }
@@ -262,17 +260,26 @@ dom::Node* OwnerDocument(dom::Node* node) {
   return node->IsDocument() ? nullptr : node->document();
 }
 
-// A document's and a doctype's are null.
+dom::Attr* AsAttr(dom::Node* node) {
+  return node->type() == dom::Node::Type::kAttribute ? static_cast<dom::Attr*>(node) : nullptr;
+}
+
+// A document's and a doctype's are null; an attribute's is its value.
 std::optional<std::string> GetTextContent(dom::Node* node) {
   if (node->IsDocument() || node->type() == dom::Node::Type::kDocumentType) {
     return std::nullopt;
+  }
+  if (dom::Attr* attr = AsAttr(node)) {
+    return attr->value();
   }
   return node->TextContent();
 }
 
 bool SetTextContent(JSContext*, JS::CallArgs&, dom::Node* node,
                     const std::optional<std::string>& text) {
-  if (!node->IsDocument() && node->type() != dom::Node::Type::kDocumentType) {
+  if (dom::Attr* attr = AsAttr(node)) {
+    attr->SetValue(text.value_or(""));
+  } else if (!node->IsDocument() && node->type() != dom::Node::Type::kDocumentType) {
     node->SetTextContent(text.value_or(""));
   }
   return true;
@@ -470,8 +477,33 @@ bool HasAttribute(JSContext*, JS::CallArgs& args, dom::Element* element, const s
   return true;
 }
 
-bool SetAttribute(JSContext*, JS::CallArgs&, dom::Element* element, const std::string& name,
+// The InvalidCharacterError of a name a page gave `method` that is no
+// attribute's (or element's) name.
+bool ThrowInvalidName(JSContext* cx, const char* method, const char* what,
+                      const std::string& name) {
+  return script::idl::ThrowDomException(
+      cx, script::idl::DomExceptionName::kInvalidCharacterError,
+      std::string("Failed to execute '") + method + "': '" + name + "' is not a valid " + what +
+          " name.");
+}
+
+// The refusal of a qualified name, as its DOMException.
+bool ThrowNameError(JSContext* cx, dom::NameError error, const char* method,
+                    const std::string& name) {
+  if (error == dom::NameError::kNamespace) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kNamespaceError,
+        std::string("Failed to execute '") + method + "': the namespace and the qualified name '" +
+            name + "' do not agree.");
+  }
+  return ThrowInvalidName(cx, method, "qualified", name);
+}
+
+bool SetAttribute(JSContext* cx, JS::CallArgs&, dom::Element* element, const std::string& name,
                   const std::string& value) {
+  if (!dom::IsValidAttributeLocalName(name)) {
+    return ThrowInvalidName(cx, "setAttribute' on 'Element", "attribute", name);
+  }
   element->SetAttribute(name, value);
   return true;
 }
@@ -857,11 +889,8 @@ std::string DocumentReferrer(dom::Document* document) {
 
 bool CreateElement(JSContext* cx, JS::CallArgs& args, dom::Document* document,
                    const std::string& tag, JS::HandleValue) {
-  if (tag.empty() || tag.find_first_of(" <>/\"'=\t\n") != std::string::npos) {
-    return script::idl::ThrowDomException(
-        cx, script::idl::DomExceptionName::kInvalidCharacterError,
-        "Failed to execute 'createElement' on 'Document': The tag name provided ('" + tag +
-            "') is not a valid name.");
+  if (!dom::IsValidElementLocalName(tag)) {
+    return ThrowInvalidName(cx, "createElement' on 'Document", "element", tag);
   }
   return ReturnNode(cx, args, document->CreateElement(tag).get());
 }
@@ -1191,6 +1220,9 @@ bool IsCharacterData(const dom::Node& node) {
 // nodeValue: character data's data, null for the others (on which setting
 // it does nothing).
 std::optional<std::string> GetNodeValue(dom::Node* node) {
+  if (dom::Attr* attr = AsAttr(node)) {
+    return attr->value();
+  }
   if (!IsCharacterData(*node)) {
     return std::nullopt;
   }
@@ -1200,7 +1232,9 @@ std::optional<std::string> GetNodeValue(dom::Node* node) {
 bool SetNodeValue(JSContext*, JS::CallArgs&, dom::Node* node,
                   const std::optional<std::string>& value) {
   // null is the empty string.
-  if (IsCharacterData(*node)) {
+  if (dom::Attr* attr = AsAttr(node)) {
+    attr->SetValue(value.value_or(""));
+  } else if (IsCharacterData(*node)) {
     node->set_data(value.value_or(""));
   }
   return true;
@@ -1286,8 +1320,11 @@ bool GetAttributeNames(JSContext* cx, JS::CallArgs& args, dom::Element* element)
 }
 
 // toggleAttribute(name, force): present afterwards or not.
-bool ToggleAttribute(JSContext*, JS::CallArgs& args, dom::Element* element,
+bool ToggleAttribute(JSContext* cx, JS::CallArgs& args, dom::Element* element,
                      const std::string& name, std::optional<bool> force) {
+  if (!dom::IsValidAttributeLocalName(name)) {
+    return ThrowInvalidName(cx, "toggleAttribute' on 'Element", "attribute", name);
+  }
   const bool present = element->HasAttribute(name);
   const bool want = force.value_or(!present);
   if (want && !present) {
@@ -1401,14 +1438,12 @@ bool DocumentWriteln(JSContext* cx, JS::CallArgs&, dom::Document* document,
 bool CreateElementNs(JSContext* cx, JS::CallArgs& args, dom::Document* document,
                      const std::optional<std::string>& ns, const std::string& name,
                      JS::HandleValue) {
-  std::string_view local = name;
-  if (size_t colon = local.find(':'); colon != std::string_view::npos) {
-    local.remove_prefix(colon + 1);
+  base::expected<dom::QualifiedName, dom::NameError> valid =
+      dom::ValidateAndExtract(ns, name, dom::NameKind::kElement);
+  if (!valid.has_value()) {
+    return ThrowNameError(cx, valid.error(), "createElementNS' on 'Document", name);
   }
-  if (local.empty()) {
-    return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kInvalidCharacterError,
-                                          "createElementNS: the name is not valid");
-  }
+  const std::string& local = valid.value().local_name;
   const dom::Element::Namespace element_namespace =
       ns == kSvgNamespace      ? dom::Element::Namespace::kSvg
       : ns == kMathMlNamespace ? dom::Element::Namespace::kMathMl
@@ -1571,16 +1606,15 @@ std::string ProcessingInstructionTarget(dom::Node* node) {
 bool CreateDocument(JSContext* cx, JS::CallArgs& args, dom::Document*,
                     const std::optional<std::string>& ns, const std::string& qualified_name,
                     JS::HandleValue doctype_value) {
-  std::string_view local = qualified_name;
-  if (size_t colon = local.find(':'); colon != std::string_view::npos) {
-    local.remove_prefix(colon + 1);
-  }
-  if (!qualified_name.empty() &&
-      (local.empty() || qualified_name.find_first_of(" <>/\"'=\t\n") != std::string::npos)) {
-    return script::idl::ThrowDomException(
-        cx, script::idl::DomExceptionName::kInvalidCharacterError,
-        "Failed to execute 'createDocument' on 'DOMImplementation': The qualified name provided "
-        "('" + qualified_name + "') contains the invalid name-start character.");
+  std::string local;
+  if (!qualified_name.empty()) {
+    base::expected<dom::QualifiedName, dom::NameError> valid =
+        dom::ValidateAndExtract(ns, qualified_name, dom::NameKind::kElement);
+    if (!valid.has_value()) {
+      return ThrowNameError(cx, valid.error(), "createDocument' on 'DOMImplementation",
+                            qualified_name);
+    }
+    local = valid.value().local_name;
   }
   // DocumentType? doctype = null.
   dom::Node* doctype = nullptr;
@@ -1861,32 +1895,13 @@ dom::Node* NoNestedDocument(dom::Element*) {
 
 // --- Attributes by namespace -----------------------------------------------------
 
-constexpr char kXlinkNamespace[] = "http://www.w3.org/1999/xlink";
-
 // Elements keep no prefix: createElementNS drops it and the parser makes
 // none.
 std::optional<std::string> ElementPrefix(dom::Element*) {
   return std::nullopt;
 }
 
-// The name the tree keeps the attribute (namespace, localName) under, or
-// none for a namespace it keeps none in.
-std::optional<std::string> StoredAttributeName(const std::optional<std::string>& ns,
-                                               const std::string& local) {
-  if (!ns || ns->empty()) {
-    return local;
-  }
-  if (*ns == kXlinkNamespace) {
-    return "xlink:" + local;
-  }
-  if (*ns == kXmlNamespace) {
-    return "xml:" + local;
-  }
-  if (*ns == kXmlnsNamespace) {
-    return local == "xmlns" ? local : "xmlns:" + local;
-  }
-  return std::nullopt;
-}
+using dom::StoredAttributeName;
 
 bool GetAttributeNs(JSContext* cx, JS::CallArgs& args, dom::Element* element,
                     const std::optional<std::string>& ns, const std::string& local) {
@@ -1921,27 +1936,12 @@ bool SetAttributeNs(JSContext* cx, JS::CallArgs&, dom::Element* element,
                     const std::string& value) {
   const std::optional<std::string> ns =
       given_ns && !given_ns->empty() ? given_ns : std::optional<std::string>();
-  const char* prefix_text = "Failed to execute 'setAttributeNS' on 'Element': ";
-  if (qualified.empty() || qualified.find_first_of(" \t\n\f\r<>/\"'=") != std::string::npos ||
-      qualified.front() == ':' || qualified.back() == ':' ||
-      std::count(qualified.begin(), qualified.end(), ':') > 1) {
-    return script::idl::ThrowDomException(
-        cx, script::idl::DomExceptionName::kInvalidCharacterError,
-        std::string(prefix_text) + "'" + qualified + "' is not a valid qualified name.");
+  base::expected<dom::QualifiedName, dom::NameError> valid =
+      dom::ValidateAndExtract(ns, qualified, dom::NameKind::kAttribute);
+  if (!valid.has_value()) {
+    return ThrowNameError(cx, valid.error(), "setAttributeNS' on 'Element", qualified);
   }
-  const size_t colon = qualified.find(':');
-  const std::optional<std::string> prefix =
-      colon == std::string::npos ? std::nullopt : std::optional<std::string>(qualified.substr(0, colon));
-  const std::string local = colon == std::string::npos ? qualified : qualified.substr(colon + 1);
-  const bool xmlns_name = qualified == "xmlns" || prefix == "xmlns";
-  if ((prefix && !ns) || (prefix == "xml" && ns != kXmlNamespace) ||
-      (xmlns_name && ns != kXmlnsNamespace) || (ns == kXmlnsNamespace && !xmlns_name)) {
-    return script::idl::ThrowDomException(
-        cx, script::idl::DomExceptionName::kNamespaceError,
-        std::string(prefix_text) + "The namespace and the qualified name '" + qualified +
-            "' do not agree.");
-  }
-  const std::optional<std::string> stored = StoredAttributeName(ns, local);
+  const std::optional<std::string> stored = StoredAttributeName(ns, valid.value().local_name);
   element->SetAttribute(stored ? *stored : qualified, value);
   return true;
 }
@@ -2026,11 +2026,12 @@ std::vector<dom::Element*> DocumentLinks(dom::Document* document) {
   });
 }
 
-// getElementsByName(): the HTML elements of that name, live.
+// getElementsByName(): the HTML elements of that name, live; the same
+// list again for the same name while a script holds it.
 bool GetElementsByName(JSContext* cx, JS::CallArgs& args, dom::Document* document,
                        const std::string& name) {
-  JSObject* list = NewLiveNodeList(
-      cx, World(cx), document, NodeListInterface::kNodeList,
+  return ReturnCachedLiveNodeList(
+      cx, args, World(cx), document, "name " + name, NodeListInterface::kNodeList,
       [name](dom::Node& root, std::vector<dom::Node*>& out) {
         for (dom::Node* node = root.FirstChild(); node; node = node->NextInTree(&root)) {
           dom::Element* element = node->AsElement();
@@ -2041,11 +2042,6 @@ bool GetElementsByName(JSContext* cx, JS::CallArgs& args, dom::Document* documen
           }
         }
       });
-  if (!list) {
-    return false;
-  }
-  args.rval().setObject(*list);
-  return true;
 }
 
 bool DocumentNoOp(JSContext*, JS::CallArgs&, dom::Document*) {
@@ -3646,7 +3642,9 @@ bool IsSvgTag(std::string_view tag) {
 int InterfaceOf(const dom::Node& node) {
   switch (node.type()) {
     case dom::Node::Type::kDocument:
-      return kDocumentInterface;
+      // Only createDocument's documents are XML ones here.
+      return static_cast<const dom::Document&>(node).is_xml() ? kXMLDocumentInterface
+                                                              : kDocumentInterface;
     case dom::Node::Type::kDocumentFragment:
       return kDocumentFragmentInterface;
     case dom::Node::Type::kText:
@@ -3659,6 +3657,8 @@ int InterfaceOf(const dom::Node& node) {
       return kCommentInterface;
     case dom::Node::Type::kDocumentType:
       return kDocumentTypeInterface;
+    case dom::Node::Type::kAttribute:
+      return kAttrInterface;
     case dom::Node::Type::kElement:
       break;
   }
@@ -4382,6 +4382,20 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
   return true;
 }
 
+bool ReturnNodeOrNull(JSContext* cx, JS::CallArgs& args, dom::Node* node) {
+  if (!node) {
+    args.rval().setNull();
+    return true;
+  }
+  DomWorld* world = DomWorld::FromCurrentRealm(cx);
+  JSObject* wrapper = world ? world->Wrap(node) : nullptr;
+  if (!wrapper) {
+    return world ? false : ThrowError(cx, JSEXN_TYPEERR, "The document is gone");
+  }
+  args.rval().setObject(*wrapper);
+  return true;
+}
+
 JSObject* DomWorld::Wrap(dom::Node* node) {
   if (!node) {
     return nullptr;
@@ -4481,7 +4495,10 @@ void DomWorld::Trace(JSTracer* tracer) {
   // them, their listeners among it); the others live only while script
   // holds them (SweepWrappers drops them after).
   for (auto& [node, wrapper] : node_wrappers_) {
-    if (node->IsConnected()) {
+    // An attribute's goes with its element's tree.
+    const dom::Attr* attr = AsAttr(node);
+    const dom::Node* in_tree = attr ? attr->owner_element() : node;
+    if (in_tree && in_tree->IsConnected()) {
       JS::TraceEdge(tracer, &wrapper, "DomWorld node wrapper");
     }
   }

@@ -126,6 +126,17 @@ TEST_F(EngineDisciplineTest, ACollectionInsideArgumentConversionsLosesNothing) {
       {"const sheet = new CSSStyleSheet(); sheet.insertRule({toString() { gc(); return 'p { color: red }'; }});"
        "gc(); sheet.cssRules.length + '|' + sheet.cssRules[0].selectorText",
        "1|p"},
+      // A dictionary's node, which only the conversion holds, outlives the
+      // getters of the members read after it.
+      {"const range = new StaticRange({get endContainer() { return document.createElement('em'); },"
+       "  endOffset: {valueOf() { gc(); return 1; }}, get startContainer() { gc(); return document.body; },"
+       "  startOffset: 0});"
+       "gc(); range.endContainer.nodeName + '|' + range.endOffset + '|' + range.startContainer.nodeName",
+       "EM|1|BODY"},
+      {"const e = document.createElement('i'); e.setAttribute('a', '1');"
+       "e.attributes.getNamedItem({toString() { gc(); return 'a'; }}).value + '|' +"
+       "e.getAttributeNode({toString() { gc(); return 'a'; }}).name",
+       "1|a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -153,6 +164,39 @@ TEST_F(EngineDisciplineTest, ACollectionWhileMutationRecordsAreBuiltLosesNothing
   EXPECT_EQ(Run("seen.join(' ')"),
             "childList:BODY:B:undefined: attributes:B:undefined:undefined:title "
             "childList:BODY:undefined:B:");
+}
+
+// An Attr a script holds goes on with its last value when its attribute,
+// its element and then its element's document go; its element's map
+// finds the attributes anew after a change in a tree no document counts.
+TEST_F(EngineDisciplineTest, AnAttributeOutlivesItsElementAndItsDocument) {
+  scoped_refptr<dom::Document> other =
+      dom::ParseHtmlDocument("<p id=q title=t lang=en></p>", "https://site.test/other");
+  scoped_refptr<dom::Node> q = other->GetElementById("q");
+  {
+    ContextScope scope(main_.get());
+    JSContext* cx = main_->cx();
+    JS::RootedObject global(cx, main_->global());
+    JS::RootedValue wrapper(cx, JS::ObjectValue(*DomWorld::FromContext(main_.get())->Wrap(q.get())));
+    ASSERT_TRUE(JS_SetProperty(cx, global, "q", wrapper));
+  }
+  ASSERT_EQ(Run(R"(
+      var map = q.attributes, title = q.getAttributeNode('title'), lang = map.lang;
+      [map.length, map[1] === title, title.ownerElement === q].join())"),
+            "3,true,true");
+  // The document goes; its element lives on in the script's hands.
+  other = nullptr;
+  EXPECT_EQ(Run(R"(
+      gc();
+      q.removeAttribute('lang');
+      [map.length, lang.ownerElement, lang.value, title.ownerElement === q, title.value,
+       title.ownerDocument].join())"),
+            "2,,en,true,t,");
+  // Then the element goes too.
+  q = nullptr;
+  EXPECT_EQ(Run("q = null; map = null; gc(); gc(); [title.value, title.ownerElement, title.name].join()"),
+            "t,,title");
+  EXPECT_EQ(Run("title.value = 'kept'; title.value + '|' + lang.value"), "kept|en");
 }
 
 // A live list holds its root, not the nodes it found: after a change it

@@ -376,6 +376,10 @@ const char* DomExceptionNameText(DomExceptionName name) {
       return "TypeMismatchError";
     case DomExceptionName::kNotAllowedError:
       return "NotAllowedError";
+    case DomExceptionName::kInUseAttributeError:
+      return "InUseAttributeError";
+    case DomExceptionName::kInvalidNodeTypeError:
+      return "InvalidNodeTypeError";
   }
   return "Error";
 }
@@ -416,6 +420,10 @@ int DomExceptionLegacyCode(DomExceptionName name) {
       return 25;
     case DomExceptionName::kNotAllowedError:
       return 0;
+    case DomExceptionName::kInUseAttributeError:
+      return 10;
+    case DomExceptionName::kInvalidNodeTypeError:
+      return 24;
   }
   return 0;
 }

@@ -240,6 +240,8 @@ enum class DomExceptionName {
   kNamespaceError,              // 14
   kTypeMismatchError,           // 17
   kNotAllowedError,             // no legacy code
+  kInUseAttributeError,         // 10
+  kInvalidNodeTypeError,        // 24
 };
 const char* DomExceptionNameText(DomExceptionName name);
 int DomExceptionLegacyCode(DomExceptionName name);

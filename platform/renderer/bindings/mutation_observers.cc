@@ -18,6 +18,7 @@
 #include "renderer/bindings/event_bindings.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/node_lists.h"
+#include "renderer/bindings/node_wrapper_result.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/node.h"
 
@@ -158,96 +159,81 @@ const char* RecordType(dom::MutationRecord::Type type) {
   return "childList";
 }
 
-// The records as MutationRecord-like objects of `world`; null when the
-// engine failed (exception pending).
+// A MutationRecord: slot 0 its Record (owned), slots 1 and 2 its added
+// and removed nodes' lists (made with it, the same objects each read).
+enum RecordSlot : uint32_t { kRecordSlot = 0, kAddedSlot, kRemovedSlot, kRecordSlotCount };
+
+void FinalizeRecord(JS::GCContext*, JSObject* object) {
+  delete JS::GetMaybePtrFromReservedSlot<Record>(object, kRecordSlot);
+}
+
+constexpr JSClassOps kRecordOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, FinalizeRecord};
+// Finalized on the main thread: its record releases nodes.
+constexpr JSClass kMutationRecordClass = {
+    "MutationRecord",
+    JSCLASS_HAS_RESERVED_SLOTS(kRecordSlotCount) | JSCLASS_FOREGROUND_FINALIZE, &kRecordOps};
+
+// A node list of `nodes`, null when the engine failed.
+JSObject* RecordNodeList(JSContext* cx, DomWorld* world,
+                         const std::vector<scoped_refptr<dom::Node>>& nodes) {
+  std::vector<dom::Node*> list;
+  for (const scoped_refptr<dom::Node>& node : nodes) {
+    list.push_back(node.get());
+  }
+  return NewStaticNodeList(cx, world, list, NodeListInterface::kNodeList);
+}
+
+// The records as MutationRecords of `world`; null when the engine failed
+// (exception pending).
 JSObject* RecordsArray(JSContext* cx, DomWorld* world, const std::vector<Record>& records) {
   JS::RootedObject array(cx, JS::NewArrayObject(cx, records.size()));
+  JS::RootedObject record_proto(cx, world->InterfacePrototype("MutationRecord"));
   if (!array) {
     return nullptr;
   }
-  JS::RootedValue value(cx);
-  // Records are MutationRecords, their node lists NodeLists.
-  JS::RootedObject record_proto(cx);
-  if (!idl::GlobalInterfacePrototype(cx, "MutationRecord", &record_proto)) {
+  if (!record_proto) {
+    ThrowError(cx, JSEXN_TYPEERR, "The world has no MutationRecord");
     return nullptr;
   }
+  JS::RootedValue value(cx);
   for (size_t r = 0; r < records.size(); ++r) {
-    const Record& record = records[r];
     // Each made thing is rooted before the next allocation.
-    JS::RootedObject item(cx, record_proto ? JS_NewObjectWithGivenProto(cx, nullptr, record_proto)
-                                           : JS_NewPlainObject(cx));
-    JS::RootedString type(cx, item ? NewString(cx, RecordType(record.type)) : nullptr);
-    JS::RootedObject target(cx, type ? world->Wrap(record.target.get()) : nullptr);
-    std::vector<dom::Node*> added_nodes, removed_nodes;
-    for (const scoped_refptr<dom::Node>& node : record.added) {
-      added_nodes.push_back(node.get());
+    JS::RootedObject item(cx, JS_NewObjectWithGivenProto(cx, &kMutationRecordClass, record_proto));
+    if (!item) {
+      return nullptr;
     }
-    for (const scoped_refptr<dom::Node>& node : record.removed) {
-      removed_nodes.push_back(node.get());
+    JS::SetReservedSlot(item, kRecordSlot, JS::PrivateValue(new Record(records[r])));
+    JS::RootedObject added(cx, RecordNodeList(cx, world, records[r].added));
+    if (!added) {
+      return nullptr;
     }
-    JS::RootedObject added(
-        cx, target ? NewStaticNodeList(cx, world, added_nodes, NodeListInterface::kNodeList)
-                   : nullptr);
-    JS::RootedObject removed(
-        cx, added ? NewStaticNodeList(cx, world, removed_nodes, NodeListInterface::kNodeList)
-                  : nullptr);
+    JS::SetReservedSlot(item, kAddedSlot, JS::ObjectValue(*added));
+    JS::RootedObject removed(cx, RecordNodeList(cx, world, records[r].removed));
     if (!removed) {
       return nullptr;
     }
-    JS::RootedValue type_value(cx, JS::StringValue(type));
-    JS::RootedValue target_value(cx, JS::ObjectValue(*target));
-    JS::RootedValue added_value(cx, JS::ObjectValue(*added));
-    JS::RootedValue removed_value(cx, JS::ObjectValue(*removed));
-    if (!JS_DefineProperty(cx, item, "type", type_value, JSPROP_ENUMERATE) ||
-        !JS_DefineProperty(cx, item, "target", target_value, JSPROP_ENUMERATE) ||
-        !JS_DefineProperty(cx, item, "addedNodes", added_value, JSPROP_ENUMERATE) ||
-        !JS_DefineProperty(cx, item, "removedNodes", removed_value, JSPROP_ENUMERATE)) {
-      return nullptr;
-    }
-    JS::RootedValue name_value(cx, JS::NullValue());
-    if (!record.attribute_name.empty()) {
-      JSString* name = NewString(cx, record.attribute_name);
-      if (!name) {
-        return nullptr;
-      }
-      name_value.setString(name);
-    }
-    // The queued record keeps an old value only where an observer asked.
-    JS::RootedValue old_value(cx, JS::NullValue());
-    if (record.old_value) {
-      JSString* old_text = NewString(cx, *record.old_value);
-      if (!old_text) {
-        return nullptr;
-      }
-      old_value.setString(old_text);
-    }
-    JS::RootedValue previous_value(cx, JS::NullValue());
-    JS::RootedValue next_value(cx, JS::NullValue());
-    for (auto [node, sibling] : {std::pair{record.previous_sibling.get(), &previous_value},
-                                 {record.next_sibling.get(), &next_value}}) {
-      if (!node) {
-        continue;
-      }
-      JSObject* wrapper = world->Wrap(node);
-      if (!wrapper) {
-        return nullptr;
-      }
-      sibling->setObject(*wrapper);
-    }
-    JS::RootedValue none(cx, JS::NullValue());
-    if (!JS_DefineProperty(cx, item, "previousSibling", previous_value, JSPROP_ENUMERATE) ||
-        !JS_DefineProperty(cx, item, "nextSibling", next_value, JSPROP_ENUMERATE) ||
-        !JS_DefineProperty(cx, item, "attributeName", name_value, JSPROP_ENUMERATE) ||
-        !JS_DefineProperty(cx, item, "attributeNamespace", none, JSPROP_ENUMERATE) ||
-        !JS_DefineProperty(cx, item, "oldValue", old_value, JSPROP_ENUMERATE)) {
-      return nullptr;
-    }
+    JS::SetReservedSlot(item, kRemovedSlot, JS::ObjectValue(*removed));
     value.setObject(*item);
     if (!JS_DefineElement(cx, array, static_cast<uint32_t>(r), value, JSPROP_ENUMERATE)) {
       return nullptr;
     }
   }
   return array;
+}
+
+bool ReturnOptionalString(JSContext* cx, JS::CallArgs& args,
+                          const std::optional<std::string>& text) {
+  if (!text) {
+    args.rval().setNull();
+    return true;
+  }
+  JSString* string = NewString(cx, *text);
+  if (!string) {
+    return false;
+  }
+  args.rval().setString(string);
+  return true;
 }
 
 // Takes the observer's records (and the nodes they keep).
@@ -633,6 +619,59 @@ void MutationObservers::SweepWeakReferences(JSTracer* tracer) {
     observer->registry = base::WeakPtr<MutationObservers>();
     return true;
   });
+}
+
+const MutationObservers::Record* ThisMutationRecord(JSContext* cx, const JS::CallArgs& args) {
+  JSObject* object = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
+  if (!object || JS::GetClass(object) != &kMutationRecordClass) {
+    ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+    return nullptr;
+  }
+  return JS::GetMaybePtrFromReservedSlot<Record>(object, kRecordSlot);
+}
+
+bool MutationRecordType(JSContext* cx, JS::CallArgs& args, const Record* self) {
+  return ReturnOptionalString(cx, args, std::string(RecordType(self->type)));
+}
+
+bool MutationRecordTarget(JSContext* cx, JS::CallArgs& args, const Record* self) {
+  return ReturnNodeOrNull(cx, args, self->target.get());
+}
+
+bool MutationRecordAddedNodes(JSContext*, JS::CallArgs& args, const Record*) {
+  args.rval().set(JS::GetReservedSlot(&args.thisv().toObject(), kAddedSlot));
+  return true;
+}
+
+bool MutationRecordRemovedNodes(JSContext*, JS::CallArgs& args, const Record*) {
+  args.rval().set(JS::GetReservedSlot(&args.thisv().toObject(), kRemovedSlot));
+  return true;
+}
+
+bool MutationRecordPreviousSibling(JSContext* cx, JS::CallArgs& args, const Record* self) {
+  return ReturnNodeOrNull(cx, args, self->previous_sibling.get());
+}
+
+bool MutationRecordNextSibling(JSContext* cx, JS::CallArgs& args, const Record* self) {
+  return ReturnNodeOrNull(cx, args, self->next_sibling.get());
+}
+
+bool MutationRecordAttributeName(JSContext* cx, JS::CallArgs& args, const Record* self) {
+  return ReturnOptionalString(cx, args,
+                              self->attribute_name.empty()
+                                  ? std::nullopt
+                                  : std::optional<std::string>(self->attribute_name));
+}
+
+// The tree keeps no attribute namespace a record could name.
+bool MutationRecordAttributeNamespace(JSContext*, JS::CallArgs& args, const Record*) {
+  args.rval().setNull();
+  return true;
+}
+
+// The queued record keeps an old value only where an observer asked.
+bool MutationRecordOldValue(JSContext* cx, JS::CallArgs& args, const Record* self) {
+  return ReturnOptionalString(cx, args, self->old_value);
 }
 
 }  // namespace script

@@ -83,6 +83,27 @@ class MutationObservers {
   base::WeakPtrFactory<MutationObservers> weak_factory_{this};
 };
 
+// MutationRecord's members (dom.idl): the records an observer hands out
+// are objects of their own, their fields read from the record.
+const MutationObservers::Record* ThisMutationRecord(JSContext* cx, const JS::CallArgs& args);
+bool MutationRecordType(JSContext* cx, JS::CallArgs& args, const MutationObservers::Record* self);
+bool MutationRecordTarget(JSContext* cx, JS::CallArgs& args,
+                          const MutationObservers::Record* self);
+bool MutationRecordAddedNodes(JSContext* cx, JS::CallArgs& args,
+                              const MutationObservers::Record* self);
+bool MutationRecordRemovedNodes(JSContext* cx, JS::CallArgs& args,
+                                const MutationObservers::Record* self);
+bool MutationRecordPreviousSibling(JSContext* cx, JS::CallArgs& args,
+                                   const MutationObservers::Record* self);
+bool MutationRecordNextSibling(JSContext* cx, JS::CallArgs& args,
+                               const MutationObservers::Record* self);
+bool MutationRecordAttributeName(JSContext* cx, JS::CallArgs& args,
+                                 const MutationObservers::Record* self);
+bool MutationRecordAttributeNamespace(JSContext* cx, JS::CallArgs& args,
+                                      const MutationObservers::Record* self);
+bool MutationRecordOldValue(JSContext* cx, JS::CallArgs& args,
+                            const MutationObservers::Record* self);
+
 }  // namespace script
 
 #endif  // RENDERER_BINDINGS_MUTATION_OBSERVERS_H_

@@ -15,6 +15,7 @@
 #include "renderer/bindings/platform_object_proxy.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/dom/attr.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/form_controls.h"
@@ -95,6 +96,8 @@ const char* InterfaceName(NodeListInterface interface) {
       return "HTMLOptionsCollection";
     case NodeListInterface::kHTMLFormControlsCollection:
       return "HTMLFormControlsCollection";
+    case NodeListInterface::kNamedNodeMap:
+      return "NamedNodeMap";
   }
   return "NodeList";
 }
@@ -139,9 +142,26 @@ bool IsNamed(const dom::Element& element, const std::string& name) {
   return !name.empty() && (IdOf(element) == name || NameOf(element) == name);
 }
 
-// The collection's first element of id or name `name`, or null.
-dom::Element* FirstNamed(NodeListState& state, const std::string& name) {
+// An attributes map's names are its Attr nodes' qualified names (an HTML
+// element's are kept in lower case, so none has an upper-case letter).
+const std::string* AttrNameOf(const dom::Node& node) {
+  return node.type() == dom::Node::Type::kAttribute ? &static_cast<const dom::Attr&>(node).name()
+                                                     : nullptr;
+}
+
+// The collection's first element of id or name `name` (an attributes map's
+// Attr of that name), or null.
+dom::Node* FirstNamed(NodeListState& state, const std::string& name) {
   const size_t size = state.size();
+  if (state.interface == NodeListInterface::kNamedNodeMap) {
+    for (size_t i = 0; i < size; ++i) {
+      const std::string* attr_name = AttrNameOf(*state.NodeAt(i));
+      if (attr_name && *attr_name == name) {
+        return state.NodeAt(i);
+      }
+    }
+    return nullptr;
+  }
   for (size_t i = 0; i < size; ++i) {
     dom::Element* element = state.NodeAt(i)->AsElement();
     if (element && IsNamed(*element, name)) {
@@ -155,7 +175,12 @@ dom::Element* FirstNamed(NodeListState& state, const std::string& name) {
 std::vector<std::string> SupportedNames(NodeListState& state) {
   std::vector<std::string> names;
   const size_t size = state.size();
-  for (size_t i = 0; i < size; ++i) {
+  for (size_t i = 0; i < size && state.interface == NodeListInterface::kNamedNodeMap; ++i) {
+    if (const std::string* name = AttrNameOf(*state.NodeAt(i))) {
+      names.push_back(*name);
+    }
+  }
+  for (size_t i = 0; i < size && state.interface != NodeListInterface::kNamedNodeMap; ++i) {
     const dom::Element* element = state.NodeAt(i)->AsElement();
     if (!element) {
       continue;
@@ -532,6 +557,16 @@ JSObject* NewList(JSContext* cx, DomWorld* world, std::unique_ptr<NodeListState>
 
 bool NamedValue(JSContext* cx, NodeListState& state, const std::string& name,
                 JS::MutableHandleValue value) {
+  if (state.interface == NodeListInterface::kNamedNodeMap) {
+    dom::Node* attr = FirstNamed(state, name);
+    DomWorld* world = state.world.get();
+    JSObject* wrapper = attr && world ? world->Wrap(attr) : nullptr;
+    if (attr && !wrapper) {
+      return world ? false : ThrowError(cx, JSEXN_TYPEERR, "The list's document is gone");
+    }
+    value.setObjectOrNull(wrapper);
+    return true;
+  }
   dom::Element* first = nullptr;
   size_t count = 0;
   const size_t size = state.size();
@@ -685,6 +720,14 @@ NodeListState* ThisNodeList(JSContext* cx, const JS::CallArgs& args) {
                     "NodeList");
 }
 
+NodeListState* ThisNamedNodeMap(JSContext* cx, const JS::CallArgs& args) {
+  return ThisListOf(cx, args, {NodeListInterface::kNamedNodeMap}, "NamedNodeMap");
+}
+
+dom::Node* NodeListRoot(NodeListState* list) {
+  return list->root.get();
+}
+
 NodeListState* ThisHTMLCollection(JSContext* cx, const JS::CallArgs& args) {
   return ThisListOf(cx, args,
                     {NodeListInterface::kHTMLCollection, NodeListInterface::kHTMLOptionsCollection,
@@ -736,7 +779,8 @@ bool NodeListItem(JSContext*, JS::CallArgs& args, NodeListState* self, uint32_t 
 
 bool CollectionNamedItem(JSContext* cx, JS::CallArgs& args, NodeListState* self,
                          const std::string& name) {
-  dom::Element* element = FirstNamed(*self, name);
+  dom::Node* found = FirstNamed(*self, name);
+  dom::Element* element = found ? found->AsElement() : nullptr;
   JSObject* wrapper = element ? WrapElement(cx, *self, element) : nullptr;
   if (element && !wrapper) {
     return false;

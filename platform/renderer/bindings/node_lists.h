@@ -39,6 +39,8 @@ enum class NodeListInterface {
   kHTMLCollection,
   kHTMLOptionsCollection,
   kHTMLFormControlsCollection,
+  // An element's attributes (its Attr nodes), by index and by name.
+  kNamedNodeMap,
 };
 
 // Adds the nodes a live list holds now, in order, below (or about) `root`.
@@ -133,6 +135,9 @@ NodeListState* ThisRadioNodeList(JSContext* cx, const JS::CallArgs& args);
 // select it is over.
 NodeListState* ThisOptionsCollection(JSContext* cx, const JS::CallArgs& args);
 dom::Element* OptionsSelect(NodeListState* options);
+NodeListState* ThisNamedNodeMap(JSContext* cx, const JS::CallArgs& args);
+// A live list's root (an attributes map's element); null for a static one.
+dom::Node* NodeListRoot(NodeListState* list);
 
 // The members.
 bool NodeListLength(JSContext* cx, JS::CallArgs& args, NodeListState* self);

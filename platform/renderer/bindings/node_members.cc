@@ -15,6 +15,7 @@
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/location_bindings.h"
+#include "renderer/dom/attr.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/node.h"
@@ -103,6 +104,12 @@ bool ShallowEqual(const Node& a, const Node& b) {
     case Node::Type::kDocument:
     case Node::Type::kDocumentFragment:
       return true;
+    case Node::Type::kAttribute: {
+      // The name the tree keeps is the namespace and local name.
+      const dom::Attr& x = static_cast<const dom::Attr&>(a);
+      const dom::Attr& y = static_cast<const dom::Attr&>(b);
+      return x.name() == y.name() && x.value() == y.value();
+    }
   }
   return false;
 }
@@ -125,6 +132,8 @@ const dom::Element* LookupStart(const Node* node) {
     case Node::Type::kDocumentType:
     case Node::Type::kDocumentFragment:
       return nullptr;
+    case Node::Type::kAttribute:
+      return static_cast<const dom::Attr*>(node)->owner_element();
     default:
       return node->ParentElement();
   }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/strings/string_util.h"
+#include "renderer/dom/attr.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/style_sheet.h"
 
@@ -19,6 +20,17 @@ bool Element::HasTagNamed(std::string_view name) const {
 }
 
 Element::~Element() {
+  // An Attr a script still holds goes on with the value it had, of no
+  // element.
+  for (scoped_refptr<Attr>& attr : attr_nodes_) {
+    if (!attr->HasOneRef()) {
+      const std::string* value = GetAttribute(attr->name());
+      attr->owner_ = nullptr;
+      attr->value_ = value ? *value : std::string();
+      attr->OutliveOwner();
+    }
+  }
+  attr_nodes_.clear();
   // A template's content or a shadow root a script still holds becomes a
   // tree of its own.
   for (Node* owned : {template_content_.get(), shadow_root_.get()}) {
@@ -119,10 +131,66 @@ bool Element::RemoveAttribute(std::string_view name) {
   if (it == attributes_.end()) {
     return false;
   }
-  std::optional<std::string> old_value = std::move(it->second);
+  std::optional<std::string> old_value = it->second;
+  DetachAttrNode(it->first, std::move(it->second));
   attributes_.erase(it);
   OnAttributeChanged(lower, old_value);
   return true;
+}
+
+Attr* Element::AttrNode(std::string_view name) {
+  auto it = std::find_if(attributes_.begin(), attributes_.end(), [&](const Attribute& attribute) {
+    return attribute.first.size() == name.size() &&
+           base::EqualsCaseInsensitiveASCII(attribute.first, name);
+  });
+  if (it == attributes_.end()) {
+    return nullptr;
+  }
+  for (const scoped_refptr<Attr>& attr : attr_nodes_) {
+    if (base::EqualsCaseInsensitiveASCII(attr->name(), it->first)) {
+      return attr.get();
+    }
+  }
+  auto attr = base::MakeRefCounted<Attr>(document(), it->first, std::string());
+  attr->Attach(this);
+  attr_nodes_.push_back(attr);
+  return attr.get();
+}
+
+scoped_refptr<Attr> Element::SetAttrNode(scoped_refptr<Attr> attr) {
+  const std::string value = attr->value();
+  scoped_refptr<Attr> replaced;
+  if (const std::string* old_value = GetAttribute(attr->name())) {
+    replaced = AttrNode(attr->name());
+    DetachAttrNode(replaced->name(), *old_value);
+  }
+  attr->Attach(this);
+  attr_nodes_.push_back(attr);
+  SetAttribute(attr->name(), value);
+  return replaced;
+}
+
+std::vector<Node*> Element::AttrNodes() const {
+  std::vector<Node*> nodes;
+  for (const scoped_refptr<Attr>& attr : attr_nodes_) {
+    nodes.push_back(attr.get());
+  }
+  return nodes;
+}
+
+void Element::DetachAttrNode(std::string_view name, std::string last_value) {
+  auto it = std::find_if(attr_nodes_.begin(), attr_nodes_.end(),
+                         [&](const scoped_refptr<Attr>& attr) {
+                           return base::EqualsCaseInsensitiveASCII(attr->name(), name);
+                         });
+  if (it == attr_nodes_.end()) {
+    return;
+  }
+  scoped_refptr<Attr> attr = std::move(*it);
+  attr_nodes_.erase(it);
+  attr->Detach(std::move(last_value));
+  // Lists of the element's Attr nodes (its attributes map) find them again.
+  Document::DidChangeUnownedTree();
 }
 
 const std::string& Element::id() const {

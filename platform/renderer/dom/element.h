@@ -18,6 +18,7 @@
 
 namespace dom {
 
+class Attr;
 class StyleSheet;
 
 class Element : public Node {
@@ -44,6 +45,17 @@ class Element : public Node {
   bool HasAttribute(std::string_view name) const { return GetAttribute(name) != nullptr; }
   void SetAttribute(std::string_view name, std::string_view value);
   bool RemoveAttribute(std::string_view name);
+
+  // The Attr node of an attribute (named as GetAttribute matches names):
+  // made on first ask, the same node while the attribute stays, which the
+  // element holds; null when there is no such attribute.
+  Attr* AttrNode(std::string_view name);
+  // setAttributeNode: `attr`, of no element, becomes the attribute of its
+  // name (its value the attribute's, a change as SetAttribute's). Returns
+  // the Attr it takes the place of (now of no element), or null.
+  scoped_refptr<Attr> SetAttrNode(scoped_refptr<Attr> attr);
+  // The Attr nodes made so far (they go on with the element's tree).
+  std::vector<Node*> AttrNodes() const;
 
   const std::string& id() const;
   const std::vector<std::string>& classes() const { return classes_; }
@@ -140,10 +152,15 @@ class Element : public Node {
   // `old_value`: the attribute's value before, none when it was absent.
   void OnAttributeChanged(std::string_view name, const std::optional<std::string>& old_value);
   void WriteStyleAttribute();
+  // The Attr of the attribute kept under `name` lets go of this element,
+  // keeping `last_value`.
+  void DetachAttrNode(std::string_view name, std::string last_value);
 
   const std::string tag_name_;
   const Namespace namespace_;
   std::vector<Attribute> attributes_;
+  // At most one per attribute: each goes when its attribute does.
+  std::vector<scoped_refptr<Attr>> attr_nodes_;
   std::vector<std::string> classes_;
   StyleDeclarations inline_style_;
   std::optional<std::string> dirty_value_;

@@ -121,6 +121,9 @@ bool AppendOpening(const Node& node, std::string& out) {
     case Node::Type::kDocumentFragment:
       // No markup of their own: their children stand for them.
       return node.FirstChild();
+    case Node::Type::kAttribute:
+      // An attribute is written inside its element's start tag only.
+      return false;
   }
   return false;
 }

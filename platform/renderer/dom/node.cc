@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "renderer/core/probe/page_graph_probe.h"
+#include "renderer/dom/attr.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 
@@ -70,11 +71,17 @@ void Node::OutliveOwner() {
         if (node->document_ == owner) {
           node->document_ = nullptr;
         }
+        // No document, no tree to be connected to (a wrapper kept for a
+        // connected node would be kept for ever).
+        node->connected_ = false;
         if (const Element* element = node->AsElement()) {
           for (Node* owned : {element->template_content(), element->shadow_root()}) {
             if (owned) {
               roots.push_back(owned);
             }
+          }
+          for (Node* attr : element->AttrNodes()) {
+            roots.push_back(attr);
           }
         }
       }
@@ -129,6 +136,55 @@ uint16_t Node::CompareDocumentPosition(const Node& other) const {
   if (&other == this) {
     return 0;
   }
+  // 2-4. An attribute stands where its element does, after it and before
+  // its children; two attributes of one element in the element's order.
+  const Node* node1 = &other;
+  const Node* node2 = this;
+  const Attr* attr1 = nullptr;
+  const Attr* attr2 = nullptr;
+  if (other.type_ == Type::kAttribute) {
+    attr1 = static_cast<const Attr*>(&other);
+    node1 = attr1->owner_element();
+  }
+  if (type_ == Type::kAttribute) {
+    attr2 = static_cast<const Attr*>(this);
+    node2 = attr2->owner_element();
+    if (attr1 && node1 && node1 == node2) {
+      for (const auto& [name, value] : node2->AsElement()->attributes()) {
+        if (name == attr1->name()) {
+          return kImplementationSpecific | kPreceding;
+        }
+        if (name == attr2->name()) {
+          return kImplementationSpecific | kFollowing;
+        }
+      }
+    }
+  }
+  if (!attr1 && !attr2) {
+    return PositionInTrees(other);
+  }
+  // 5. An attribute of no element is in no tree.
+  if (!node1 || !node2) {
+    return kDisconnected | kImplementationSpecific |
+           (std::less<const Node*>()(&other, this) ? kPreceding : kFollowing);
+  }
+  // 6-7. An element and its own attribute.
+  if (node1 == node2) {
+    return attr2 ? kContains | kPreceding : kContainedBy | kFollowing;
+  }
+  // 6-9. The elements' places, where an attribute of an ancestor precedes
+  // and one of a descendant follows (no attribute contains a node).
+  const uint16_t position = node2->PositionInTrees(*node1);
+  if ((position & kContains) && attr1) {
+    return kPreceding;
+  }
+  if ((position & kContainedBy) && attr2) {
+    return kFollowing;
+  }
+  return position;
+}
+
+uint16_t Node::PositionInTrees(const Node& other) const {
   // Each node's ancestors, itself last, from its root down.
   auto chain = [](const Node* node) {
     std::vector<const Node*> ancestors;
@@ -199,9 +255,9 @@ Node::TreeEditError Node::EditError(const Node* node, const Node* child,
   if (child && child->parent_ != this) {
     return TreeEditError::kNotFound;
   }
-  // 4-5. A document is nobody's child; text is no document's; a doctype
-  // only a document's.
-  if (node->IsDocument() || (node->IsText() && IsDocument()) ||
+  // 4-5. A document or an attribute is nobody's child; text is no
+  // document's; a doctype only a document's.
+  if (node->IsDocument() || node->type_ == Type::kAttribute || (node->IsText() && IsDocument()) ||
       (node->type_ == Type::kDocumentType && !IsDocument())) {
     return TreeEditError::kHierarchyRequest;
   }
@@ -556,6 +612,10 @@ scoped_refptr<Node> CloneOne(const Node& node) {
   }
   if (node.type() == Node::Type::kDocumentFragment) {
     return CreateDocumentFragment(document);
+  }
+  if (node.type() == Node::Type::kAttribute) {
+    const Attr& attr = static_cast<const Attr&>(node);
+    return base::MakeRefCounted<Attr>(document, attr.name(), attr.value());
   }
   if (const DocumentType* doctype = node.AsDocumentType()) {
     return CreateDocumentType(document, doctype->name(), doctype->public_id(),

@@ -29,6 +29,7 @@ class Node : public base::RefCounted<Node> {
  public:
   enum class Type {
     kElement = 1,
+    kAttribute = 2,
     kText = 3,
     kCDataSection = 4,
     kProcessingInstruction = 7,
@@ -78,7 +79,10 @@ class Node : public base::RefCounted<Node> {
   // kContainedBy|kFollowing for a descendant, else kPreceding or
   // kFollowing by tree order; nodes of different trees are
   // kDisconnected|kImplementationSpecific and one of the two, the same
-  // one each time for the same pair. Walks each node's ancestors once.
+  // one each time for the same pair. An attribute is placed at its element
+  // (its element contains it; attributes of one element are in the
+  // element's order); one of no element is disconnected from all. Walks
+  // each node's ancestors once.
   enum DocumentPosition : uint16_t {
     kDisconnected = 1,
     kPreceding = 2,
@@ -159,6 +163,8 @@ class Node : public base::RefCounted<Node> {
   void InitData(std::string data) { data_ = std::move(data); }
 
  private:
+  // CompareDocumentPosition of two nodes that are no attributes.
+  uint16_t PositionInTrees(const Node& other) const;
   // What PreInsertionError and ReplacementError share: `replaced` is the
   // child leaving as `node` comes (null for an insertion before `child`).
   TreeEditError EditError(const Node* node, const Node* child, const Node* replaced) const;

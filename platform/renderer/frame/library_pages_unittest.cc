@@ -749,8 +749,11 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
         {{"after inserted null", "after inserted first-script"}}}},
       {"99-node-lists-are-not-arrays.html",
        {"jsdom enumerates the names of a form's controls collection; the collections' named "
-        "properties are unenumerable, and so are those of the interfaces derived from them",
-        {{R"(formElements | [object HTMLFormControlsCollection] | false | false | true | undefined | undefined | undefined | 3 | true | true | {"value":"[object HTMLInputElement]","writable":false,"enumerable":true,"configurable":true} | 0,1,2,color,mail,email | true | false | false | TypeError | TypeError | TypeError | TypeError | 5 | TypeError | INPUT,INPUT,INPUT | 3 | true)",
+        "properties are unenumerable, and so are those of the interfaces derived from them; "
+        "and its getElementsByName makes a new list at each call",
+        {{R"(byName | [object NodeList] | false | true | false | undefined | undefined | function | 2 | true | true | {"value":"[object HTMLInputElement]","writable":false,"enumerable":true,"configurable":true} | 0,1 | true | false | false | TypeError | TypeError | TypeError | TypeError | 5 | TypeError | INPUT,INPUT | 2 | false)",
+          R"(byName | [object NodeList] | false | true | false | undefined | undefined | function | 2 | true | true | {"value":"[object HTMLInputElement]","writable":false,"enumerable":true,"configurable":true} | 0,1 | true | false | false | TypeError | TypeError | TypeError | TypeError | 5 | TypeError | INPUT,INPUT | 2 | true)"},
+         {R"(formElements | [object HTMLFormControlsCollection] | false | false | true | undefined | undefined | undefined | 3 | true | true | {"value":"[object HTMLInputElement]","writable":false,"enumerable":true,"configurable":true} | 0,1,2,color,mail,email | true | false | false | TypeError | TypeError | TypeError | TypeError | 5 | TypeError | INPUT,INPUT,INPUT | 3 | true)",
           R"(formElements | [object HTMLFormControlsCollection] | false | false | true | undefined | undefined | undefined | 3 | true | true | {"value":"[object HTMLInputElement]","writable":false,"enumerable":true,"configurable":true} | 0,1,2 | true | false | false | TypeError | TypeError | TypeError | TypeError | 5 | TypeError | INPUT,INPUT,INPUT | 3 | true)"}}}},
       {"99-window-named-properties.html",
        {"jsdom makes an element's name an own property of the window; HTML keeps the names on "
@@ -1008,6 +1011,37 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
          {"prop rgb(1, 2, 3) rgb(7, 7, 7)", "prop rgb(7, 7, 7) rgb(7, 7, 7)"},
          {"deleted 0.5", "deleted 1"},
          {"detached buttontext 0", "detached rgb(0, 0, 0) 0"}}}},
+      {"100-names-pages-give-and-lists-by-name.html",
+       {"jsdom checks the names pages give against XML's Name production, where the DOM now "
+        "takes any attribute name without white space, NUL, '/', '=' or '>' (a framework's "
+        "\"@click\"); and it makes a new list at each getElementsByName, where HTML lets the "
+        "same name answer with the same live list, as getElementsByTagName does",
+        {{"framework names throw:InvalidCharacterError throw:InvalidCharacterError",
+          "framework names go true"},
+         {"same list false", "same list true"}}}},
+      {"101-attributes-as-nodes.html",
+       {"jsdom's compareDocumentPosition answers 0 between an element and its own attribute "
+        "and lets an element contain the attributes of its descendants; the DOM places an "
+        "attribute at its element, which contains it, and an attribute contains nothing; and "
+        "an Attr another document made keeps that document once set on an element",
+        {{"position 0,0,36,34,20,10,10,1,1", "position 10,20,36,34,4,2,2,1,1"},
+         // "Append an attribute" sets the attribute's node document to its
+         // element's.
+         {"adopted false,,false,", "adopted false,,true,"}}}},
+      {"103-element-internals.html",
+       {"jsdom throws on setting an ElementInternals' ARIA attribute (reading 'set' of "
+        "undefined), so the page stops there; by hand: ARIA's values are the internals' own, "
+        "converted as DOMString? and never the element's attributes, a closed shadow root "
+        "is the internals' alone, a second attachInternals() or one on a plain element is a "
+        "NotSupportedError, and the members check `this`",
+        {},
+        {"internals true,[object ElementInternals],true,", "aria button,Go,5,string,,,false",
+         "cleared null", "again throw:NotSupportedError", "plain throw:NotSupportedError",
+         "brand throw:TypeError,throw:TypeError,throw:TypeError,button"}}},
+      {"81-document-and-namespaces.html",
+       {"jsdom checks an attribute's name against XML's Name production; the DOM now takes "
+        "any name without white space, NUL, '/', '=' or '>', a leading digit among them",
+        {{"createAttribute 1bad throw:InvalidCharacterError", "createAttribute 1bad [object Attr]"}}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},

@@ -1005,6 +1005,7 @@ bool InstallCustomElements(script::ScriptContext* context) {
                                  base::BindRepeating(&AttachShadowRootNative)) &&
          context->DefineFunction(natives, "reparentGlobalFunctions", 2,
                                  base::BindRepeating(&ReparentGlobalFunctionsNative)) &&
+         script::DefineScriptImplementationNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kCustomElementsScript, "custom_elements",
                            natives);
 }

@@ -21,6 +21,7 @@
 #include "renderer/frame/dialog_binding.h"
 #include "renderer/frame/document_scroll.h"
 #include "renderer/frame/element_geometry.h"
+#include "renderer/frame/external_binding.h"
 #include "renderer/frame/frame_window.h"
 #include "renderer/frame/fullscreen_binding.h"
 #include "renderer/frame/history_binding.h"

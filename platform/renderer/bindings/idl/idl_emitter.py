@@ -1754,6 +1754,11 @@ def emit_dictionaries(types, dictionaries):
     out.append('#include <vector>')
     out.append('')
     out.append('#include "renderer/bindings/idl_conversions.h"')
+    definitions = dictionary_definitions(types, dictionaries, types.unions)
+    if any('scoped_refptr<dom::' in line for line in definitions):
+        # Dictionaries that hold nodes, unwrapped from their wrappers.
+        out.append('#include "renderer/bindings/dom_world.h"')
+        out.append('#include "renderer/dom/element.h"')
     out.append('')
     out.append('namespace dom {')
     out.append('class Element;')
@@ -1762,7 +1767,7 @@ def emit_dictionaries(types, dictionaries):
     out.append('')
     out.append('namespace script {')
     out.append('')
-    out.extend(dictionary_definitions(types, dictionaries, types.unions))
+    out.extend(definitions)
     out.append('}  // namespace script')
     out.append('')
     out.append('#endif  // RENDERER_BINDINGS_DOM_DICTIONARIES_H_')
@@ -1793,6 +1798,10 @@ def dictionary_definitions(types, dictionaries, unions):
                 raise ParseError('%s.%s: a member of type %s' % (name, member['name'], type_name))
             else:
                 cpp = types.plain_type(type_name, nullable)
+                if kind in ('node', 'interface') and cpp in ('dom::Node*', 'dom::Element*'):
+                    # The node is held: a later member's getter may drop
+                    # the page's last hold on it.
+                    cpp = 'scoped_refptr<%s>' % cpp[:-1]
                 if member['default'] is None:
                     fields.append('  std::optional<%s> %s;' % (cpp, cpp_field(member['name'])))
                 else:

@@ -206,9 +206,10 @@ class Model:
         self.callbacks = set()
         self.callback_interfaces = set()
         self.enums = {}
+        mixins = {}
         for path in paths:
             with open(path, encoding='utf-8') as source:
-                parser = Parser(tokenize(source.read()), path)
+                parser = Parser(tokenize(source.read()), path, mixins)
                 interfaces = parser.interfaces()
                 # Which file declared what (a module's glue is generated
                 # apart from the DOM's).

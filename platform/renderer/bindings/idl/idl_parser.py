@@ -30,11 +30,20 @@ def tokenize(text):
     return tokens
 
 
+# The extended attributes that say how a member is implemented natively.
+IMPLEMENTATION_ATTRIBUTES = ('Reflect', 'ReflectURL', 'ReflectDefault', 'ReflectPositive',
+                             'ReflectNonNegative', 'ReflectEnum', 'ReflectInvalid',
+                             'ReflectMissing', 'Get', 'Impl', 'SetImpl', 'Call')
+
+
 class Parser:
-    def __init__(self, tokens, source):
+    def __init__(self, tokens, source, mixins=None):
         self.tokens = tokens
         self.index = 0
         self.source = source
+        # The mixins declared so far, earlier files' among them (a module's
+        # interface may include the DOM's); this file's join them.
+        self.mixins = mixins if mixins is not None else {}
         # "typedef T Name;": Name stands for T in what follows.
         self.typedefs = {}
 
@@ -130,7 +139,7 @@ class Parser:
 
     def interfaces(self):
         result = []
-        mixins = {}
+        mixins = self.mixins
         self.dictionaries = []
         self.callbacks = set()
         self.callback_interfaces = set()
@@ -197,7 +206,17 @@ class Parser:
                 if not found or mixin not in mixins:
                     raise ParseError('%s: %s includes %s: both must be declared before' %
                                      (self.source, target, mixin))
-                found[0]['members'].extend(dict(m) for m in mixins[mixin])
+                if 'ScriptImpl' in found[0]['attributes']:
+                    # Members a script implements: how another includer
+                    # implements them (reflecting its element's
+                    # attributes) is not theirs.
+                    found[0]['members'].extend(
+                        dict(m, attributes={key: value for key, value in
+                                            m.get('attributes', {}).items()
+                                            if key not in IMPLEMENTATION_ATTRIBUTES})
+                        for m in mixins[mixin])
+                else:
+                    found[0]['members'].extend(dict(m) for m in mixins[mixin])
                 continue
             self.take('interface')
             is_mixin = not partial and self.peek() == 'mixin'

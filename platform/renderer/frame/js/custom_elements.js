@@ -512,23 +512,19 @@ defineProperty(nodeProto, 'isConnected', {__proto__: null,
   enumerable: nativeIsConnected.enumerable, configurable: true});
 
 // --- element internals ----------------------------------------------------------
-// attachInternals(): a custom element's one ElementInternals, with ARIA's
-// attributes kept on the internals (not on the element's attributes) and
-// its open or closed shadow root. No class here is form-associated, so the
-// form members refuse as they do for such an element.
+// attachInternals(): a custom element's one ElementInternals
+// (element_internals.idl), with ARIA's attributes kept on the internals
+// (not on the element's attributes) and its open or closed shadow root. No
+// class here is form-associated, so the form members refuse as they do for
+// such an element. The glue has checked `this` and converted the values.
 const internalsState = new WeakMapOf();
 const attachedInternals = new WeakMapOf();
-// The interface is made on first use (interfaces.js); its members, then:
-// ARIA's names are Element's own as the glue made them.
+const ElementInternalsOf = global.ElementInternals;
+// The ARIA names are Element's own as the glue made them.
 const elementOwnNames = Object.getOwnPropertyNames(elementProtoOf);
-platformShared.internalsMembers = internalsPrototype => {
-  const internalsOf = self => {
-    const state = self !== null && typeof self === 'object' ? weakMapGet(internalsState, self) : undefined;
-    if (state === undefined) { throw new TypeErrorOf('Illegal invocation'); }
-    return state;
-  };
+function buildElementInternals() {
+  const internalsOf = self => weakMapGet(internalsState, self);
   const notFormAssociated = member => function () {
-    internalsOf(this);
     throw domError('NotSupportedError', "Failed to execute '" + member + "' on 'ElementInternals': The target element is not a form-associated custom element.");
   };
   const table = objectCreate(null);
@@ -542,7 +538,7 @@ platformShared.internalsMembers = internalsPrototype => {
     defineProperty(table, name, {
       __proto__: null,
       get() { const value = internalsOf(this).aria[name]; return value === undefined ? null : value; },
-      set(value) { internalsOf(this).aria[name] = value === null || value === undefined ? null : StringOf(value); },
+      set(value) { internalsOf(this).aria[name] = value; },
       configurable: true});
   }
   defineProperty(table, 'shadowRoot', {
@@ -562,15 +558,11 @@ platformShared.internalsMembers = internalsPrototype => {
     defineProperty(table, formOperations[i], {__proto__: null, value: notFormAssociated(formOperations[i]),
                                               writable: true, configurable: true});
   }
-  const names = getOwnPropertyNamesOf(table);
-  for (let i = 0; i < names.length; ++i) {
-    const descriptor = setPrototypeOf(getOwnPropertyDescriptor(table, names[i]), null);
-    descriptor.enumerable = true;
-    defineProperty(internalsPrototype, names[i], descriptor);
-  }
-};
-const elementInternals = platformShared.elementInternals;
-if (elementInternals !== undefined) {
+  natives.implement('ElementInternals', table);
+}
+if (ElementInternalsOf !== undefined) {
+  const internalsPrototype = ElementInternalsOf.prototype;
+  natives.implementOnUse(['ElementInternals'], buildElementInternals);
   defineProperty(NativeHTMLElement.prototype, 'attachInternals', {__proto__: null,
     value: function attachInternals() {
       if (!isElementNode(this)) { throw new TypeErrorOf('Illegal invocation'); }
@@ -581,7 +573,8 @@ if (elementInternals !== undefined) {
       }
       if (definition.disableInternals) { throw refuse('ElementInternals is disabled by disabledFeature static field.'); }
       if (weakMapHas(attachedInternals, this)) { throw refuse('ElementInternals for the specified element was already attached.'); }
-      const internals = objectCreate(elementInternals().prototype);
+      const internals = objectCreate(internalsPrototype);
+      natives.brand('ElementInternals', internals);
       weakMapSet(internalsState, internals, {__proto__: null, element: this, aria: objectCreate(null)});
       weakMapSet(attachedInternals, this, internals);
       return internals;

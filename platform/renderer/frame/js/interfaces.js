@@ -1,20 +1,11 @@
-// The interfaces written in script over the generated ones: attributes as
-// nodes (NamedNodeMap and Attr, live over the element's attributes), the
-// node lists' iteration, the platform's scripts' door to trusted events,
-// static ranges, mutation records, the style sheets' rule classes, and the
-// interface objects of objects the window already had.
-const NodeOf = global.Node, ElementOf = global.Element;
+// The interfaces written in script over the generated ones: the node
+// lists' iteration, the platform's scripts' door to trusted events, the
+// style sheets' rule classes, and the interface objects of objects the
+// window already had.
 const MouseEventOf = global.MouseEvent;
 const setPrototypeOf = Object.setPrototypeOf, ObjectPrototype = Object.prototype;
-const getOwnPropertyNames = Object.getOwnPropertyNames, isExtensible = Object.isExtensible;
+const getOwnPropertyNames = Object.getOwnPropertyNames;
 const toStringTag = Symbol.toStringTag;
-const protoGetter = (proto, name) => uncurry(getOwnPropertyDescriptor(proto, name).get);
-const attrElementGetAttribute = uncurry(ElementOf.prototype.getAttribute);
-const attrElementSetAttribute = uncurry(ElementOf.prototype.setAttribute);
-const attrElementRemoveAttribute = uncurry(ElementOf.prototype.removeAttribute);
-const attrElementHasAttribute = uncurry(ElementOf.prototype.hasAttribute);
-const attrElementNames = uncurry(ElementOf.prototype.getAttributeNames);
-const nodeOwnerDocument = protoGetter(NodeOf.prototype, 'ownerDocument');
 // Members for a prototype few pages use: added when it makes its own
 // (dom.js), run while a page runs.
 const afterMembers = platformShared.afterMembers, generated = platformShared.generated;
@@ -67,25 +58,6 @@ function classInterface(I, name) {
   define(global, name, I);
   return I;
 }
-function constants(I, table) {
-  const names = objectKeys(table);
-  for (let i = 0; i < names.length; ++i) {
-    const descriptor =
-        {__proto__: null, value: table[names[i]], writable: false, enumerable: true, configurable: false};
-    defineProperty(I, names[i], descriptor);
-    defineProperty(I.prototype, names[i], descriptor);
-  }
-}
-// The state of objects made here, by object: a brand check and the
-// object's slots in one lookup.
-function stateOf(map, self, interfaceName) {
-  const state = (self !== null && (typeof self === 'object' || typeof self === 'function'))
-      ? weakMapGet(map, self) : undefined;
-  if (state === undefined) {
-    throw new TypeErrorOf("Illegal invocation: not a " + interfaceName);
-  }
-  return state;
-}
 
 // --- DOMException ---------------------------------------------------------
 // The class is the prelude's (every platform script throws it); here it
@@ -103,325 +75,18 @@ for (const name of ['forEach', 'entries', 'keys', 'values']) {
 }
 defineProperty(NodeListOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
 defineProperty(HTMLCollectionOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
-const nodeChildNodes = protoGetter(NodeOf.prototype, 'childNodes');
-const attrCreateTextNode = uncurry(global.Document.prototype.createTextNode);
 
-// --- Attributes: NamedNodeMap and Attr ------------------------------------
-// An element's attributes map is live: each read asks the element. An
-// Attr is one per element and name while the attribute stays, so a
-// library that compares attribute nodes sees the same one twice.
-const attrState = new WeakMapOf();
-const namedNodeMapState = new WeakMapOf();
-// The interfaces are made with their names (attrInterfaces, below).
-let Attr = null, NamedNodeMap = null;
-const attrsByElement = new WeakMapOf();
-function attrFor(element, name) {
-  let byName = weakMapGet(attrsByElement, element);
-  if (!byName) { byName = new MapOf(); weakMapSet(attrsByElement, element, byName); }
-  let attr = mapGet(byName, name);
-  if (!attr) {
-    attr = objectCreate(attrInterfaces().Attr);
-    weakMapSet(attrState, attr, {__proto__: null, element, name, detachedValue: ''});
-    mapSet(byName, name, attr);
-  }
-  weakMapGet(attrState, attr).detachedValue = attrElementGetAttribute(element, name) || '';
-  return attr;
-}
-// An Attr's state. One whose attribute its element no longer has (removed
-// by removeAttribute, say) is detached here, keeping the last value seen.
-function liveAttr(self) {
-  const state = stateOf(attrState, self, 'Attr');
-  if (state.element !== null) {
-    const value = attrElementGetAttribute(state.element, state.name);
-    if (value === null) {
-      const byName = weakMapGet(attrsByElement, state.element);
-      if (byName && mapGet(byName, state.name) === self) { mapDelete(byName, state.name); }
-      state.element = null;
-    } else {
-      state.detachedValue = value;
-    }
-  }
-  return state;
-}
-// An attribute removed from its element keeps its last value and no
-// owner; the next attribute of that name is a new Attr.
-function detachAttr(element, name) {
-  const byName = weakMapGet(attrsByElement, element);
-  const attr = byName && mapGet(byName, name);
-  if (!attr) { return null; }
-  const state = weakMapGet(attrState, attr);
-  state.detachedValue = attrElementGetAttribute(element, name) || '';
-  state.element = null;
-  mapDelete(byName, name);
-  return attr;
-}
-const attrValue = state => state.element === null ? state.detachedValue
-                                                    : (attrElementGetAttribute(state.element, state.name) || '');
-const prefixOf = name => { const at = stringIndexOf(name, ':'); return at < 0 ? null : stringSlice(name, 0, at); };
-const localOf = name => { const at = stringIndexOf(name, ':'); return at < 0 ? name : stringSlice(name, at + 1); };
-// The namespace of an attribute the tree keeps under `name`: the xlink,
-// xml and xmlns ones by their prefixes, none for others.
-const attrNamespaceOf = name => {
-  const prefix = prefixOf(name);
-  return prefix === 'xlink' ? 'http://www.w3.org/1999/xlink' :
-         prefix === 'xml' ? 'http://www.w3.org/XML/1998/namespace' :
-         name === 'xmlns' || prefix === 'xmlns' ? 'http://www.w3.org/2000/xmlns/' : null;
-};
-const attrMembers = () => members(Attr.prototype, {
-  get name() { return liveAttr(this).name; },
-  get localName() { return localOf(liveAttr(this).name); },
-  get prefix() { return prefixOf(liveAttr(this).name); },
-  get namespaceURI() { return attrNamespaceOf(liveAttr(this).name); },
-  get ownerElement() { return liveAttr(this).element; },
-  get specified() { liveAttr(this); return true; },
-  get value() { return attrValue(liveAttr(this)); },
-  set value(value) {
-    const state = liveAttr(this);
-    value = StringOf(value);
-    if (state.element === null) { state.detachedValue = value; } else { attrElementSetAttribute(state.element, state.name, value); }
-  },
-  // An Attr is a node of its own kind: these are Node's members as an
-  // attribute answers them.
-  get nodeType() { liveAttr(this); return 2; },
-  get nodeName() { return liveAttr(this).name; },
-  get nodeValue() { return attrValue(liveAttr(this)); },
-  set nodeValue(value) { this.value = value; },
-  get textContent() { return attrValue(liveAttr(this)); },
-  set textContent(value) { this.value = value; },
-  get ownerDocument() {
-    const state = liveAttr(this);
-    return state.element === null ? global.document : nodeOwnerDocument(state.element);
-  },
-  get parentNode() { liveAttr(this); return null; },
-  get parentElement() { liveAttr(this); return null; },
-  get firstChild() { liveAttr(this); return null; },
-  get lastChild() { liveAttr(this); return null; },
-  get previousSibling() { liveAttr(this); return null; },
-  get nextSibling() { liveAttr(this); return null; },
-  get isConnected() { const state = liveAttr(this); return state.element !== null && state.element.isConnected; },
-  // An attribute has no children: an empty list of its own, as a text
-  // node's is.
-  get childNodes() {
-    const state = liveAttr(this);
-    if (state.childNodes === undefined) {
-      state.childNodes = nodeChildNodes(attrCreateTextNode(global.document, ''));
-    }
-    return state.childNodes;
-  },
-  hasChildNodes() { liveAttr(this); return false; },
-});
-const mapElement = self => stateOf(namedNodeMapState, self, 'NamedNodeMap');
-const mapNames = element => attrElementNames(element);
-function attrArgument(attr, method) {
-  const state = attr !== null && typeof attr === 'object' ? weakMapGet(attrState, attr) : undefined;
-  if (state === undefined) {
-    throw new TypeErrorOf("Failed to execute '" + method + "' on 'NamedNodeMap': parameter 1 is not of type 'Attr'.");
-  }
-  return state;
-}
-function setNamedItem(attr) {
-  const element = mapElement(this);
-  attrArgument(attr, 'setNamedItem');
-  const state = liveAttr(attr);
-  if (state.element !== null && state.element !== element) {
-    throw domError('InUseAttributeError', "Failed to execute 'setNamedItem' on 'NamedNodeMap': The node provided is an attribute node that is already an attribute of another Element; attribute nodes must be explicitly cloned.");
-  }
-  if (state.element === element) { return attr; }
-  const old = attrElementHasAttribute(element, state.name) ? detachAttr(element, state.name) : null;
-  attrElementSetAttribute(element, state.name, state.detachedValue);
-  let byName = weakMapGet(attrsByElement, element);
-  if (!byName) { byName = new MapOf(); weakMapSet(attrsByElement, element, byName); }
-  mapSet(byName, state.name, attr);
-  state.element = element;
-  return old;
-}
-function removeNamedItem(name) {
-  const element = mapElement(this);
-  name = stringToLowerCase(StringOf(name));
-  if (!attrElementHasAttribute(element, name)) {
-    throw domError('NotFoundError', "Failed to execute 'removeNamedItem' on 'NamedNodeMap': No item with name '" + name + "' was found.");
-  }
-  const attr = attrFor(element, name);
-  detachAttr(element, name);
-  attrElementRemoveAttribute(element, name);
-  return attr;
-}
-function getNamedItem(name) {
-  const element = mapElement(this);
-  name = stringToLowerCase(StringOf(name));
-  return attrElementHasAttribute(element, name) ? attrFor(element, name) : null;
-}
-const namedNodeMapMembers = () => members(NamedNodeMap.prototype, {
-  get length() { return mapNames(mapElement(this)).length; },
-  item(index) {
-    const element = mapElement(this);
-    const names = mapNames(element);
-    index = index >>> 0;
-    return index < names.length ? attrFor(element, names[index]) : null;
-  },
-  getNamedItem,
-  getNamedItemNS(namespace, localName) {
-    mapElement(this);
-    return namespace === null || namespace === undefined || namespace === '' ? callFunction(getNamedItem, this, localName) : null;
-  },
-  setNamedItem,
-  setNamedItemNS(attr) { return callFunction(setNamedItem, this, attr); },
-  removeNamedItem,
-  removeNamedItemNS(namespace, localName) { return callFunction(removeNamedItem, this, localName); },
-});
-const namedNodeMapIterator = () => defineProperty(NamedNodeMap.prototype, iteratorSymbol, {
-  __proto__: null,
-  value: function* values() {
-    const element = mapElement(this);
-    const names = mapNames(element);
-    for (let i = 0; i < names.length; ++i) { yield attrFor(element, names[i]); }
-  }, writable: true, configurable: true});
-// Made when a page first names them or an element's attributes are read:
-// the prototypes, as {Attr, NamedNodeMap}.
-const attrInterfaces = lazyGlobal(['Attr', 'NamedNodeMap'], () => {
-  Attr = plainInterface('Attr', NodeOf);
-  NamedNodeMap = plainInterface('NamedNodeMap', null);
-  attrMembers();
-  namedNodeMapMembers();
-  namedNodeMapIterator();
-  return {__proto__: null, Attr: Attr.prototype, NamedNodeMap: NamedNodeMap.prototype};
-});
-// The map itself: indices and attribute names read through to the
-// element, as a live map's supported properties are.
-function attributesOf(element) {
-  const mapPrototype = attrInterfaces().NamedNodeMap;
-  const map = objectCreate(mapPrototype);
-  weakMapSet(namedNodeMapState, map, element);
-  const index = key => typeof key === 'string' && regExpTest(/^(0|[1-9][0-9]*)$/, key) ? NumberOf(key) : -1;
-  const lookup = key => {
-    if (typeof key !== 'string') { return undefined; }
-    const names = mapNames(element);
-    const at = index(key);
-    if (at >= 0) { return at < names.length ? attrFor(element, names[at]) : undefined; }
-    return arrayIncludes(names, key) && !(key in mapPrototype) ? attrFor(element, key) : undefined;
-  };
-  const proxy = new ProxyOf(map, {
-    get(target, key, receiver) { const found = lookup(key); return found !== undefined ? found : ReflectGet(target, key, receiver); },
-    has(target, key) { return lookup(key) !== undefined || key in target; },
-    getOwnPropertyDescriptor(target, key) {
-      const found = lookup(key);
-      if (found !== undefined) { return {value: found, writable: false, enumerable: index(key) >= 0, configurable: true}; }
-      return getOwnPropertyDescriptor(target, key);
-    },
-    ownKeys(target) {
-      const names = mapNames(element);
-      const keys = [];
-      for (let i = 0; i < names.length; ++i) { append(keys, StringOf(i)); }
-      for (let i = 0; i < names.length; ++i) { append(keys, names[i]); }
-      return keys;
-    },
-    set() { return false; },
-    defineProperty() { return false; },
-    deleteProperty(target, key) { return lookup(key) === undefined; },
-  });
-  weakMapSet(namedNodeMapState, proxy, element);
-  return proxy;
-}
-const attributeMaps = new WeakMapOf();
-function attributeMapOf(element) {
-  attrElementNames(element);  // a non-element throws here
-  let map = weakMapGet(attributeMaps, element);
-  if (!map) { map = attributesOf(element); weakMapSet(attributeMaps, element, map); }
-  return map;
-}
-defineProperty(ElementOf.prototype, 'attributes', {__proto__: null,
-  get() { return attributeMapOf(this); },
-  enumerable: true, configurable: true});
-members(ElementOf.prototype, {
-  getAttributeNode(name) {
-    name = stringToLowerCase(StringOf(name));
-    return attrElementHasAttribute(this, name) ? attrFor(this, name) : null;
-  },
-  hasAttributes() { return attrElementNames(this).length > 0; },
-  getAttributeNodeNS(namespace, localName) {
-    requireArguments(arguments, 2, 'getAttributeNodeNS', 'Element');
-    const names = attrElementNames(this);
-    const ns = namespace === undefined || namespace === null || namespace === '' ? null : StringOf(namespace);
-    const local = StringOf(localName);
-    for (let i = 0; i < names.length; ++i) {
-      const namespaceOfName = attrNamespaceOf(names[i]);
-      if (namespaceOfName === ns && (ns === null ? names[i] === local : localOf(names[i]) === local)) {
-        return attrFor(this, names[i]);
-      }
-    }
-    return null;
-  },
-  setAttributeNode(attr) { return callFunction(setNamedItem, attributeMapOf(this), attr); },
-  setAttributeNodeNS(attr) { return callFunction(setNamedItem, attributeMapOf(this), attr); },
-  // The attribute `attr` is, removed from the element (a sanitiser removes
-  // attributes so; an Attr of another element, or a detached one, is a
-  // NotFoundError and removes nothing).
-  removeAttributeNode(attr) {
-    attrElementNames(this);
-    const state = attr !== null && typeof attr === 'object' ? weakMapGet(attrState, attr) : undefined;
-    if (state === undefined) {
-      throw new TypeErrorOf("Failed to execute 'removeAttributeNode' on 'Element': parameter 1 is not of type 'Attr'.");
-    }
-    if (liveAttr(attr).element !== this) {
-      throw domError('NotFoundError', "Failed to execute 'removeAttributeNode' on 'Element': The node provided is owned by another element.");
-    }
-    detachAttr(this, state.name);
-    attrElementRemoveAttribute(this, state.name);
-    return attr;
-  },
-});
-
-// document.createAttribute(NS): an Attr of no element yet, its value "".
-function detachedAttr(name) {
-  const attr = objectCreate(attrInterfaces().Attr);
-  weakMapSet(attrState, attr, {__proto__: null, element: null, name, detachedValue: ''});
-  return attr;
-}
-const attrNameSplit = uncurry(String.prototype.split);
-const isXmlName = name => regExpTest(/^[A-Za-z_:\u00C0-\uFFFF][A-Za-z0-9_:.\-\u00B7\u00C0-\uFFFF]*$/, name);
-members(global.Document.prototype, {
-  createAttribute(localName) {
-    requireArguments(arguments, 1, 'createAttribute', 'Document');
-    nodeOwnerDocument(this);
-    const name = StringOf(localName);
-    if (!isXmlName(name)) {
-      throw domError('InvalidCharacterError', "Failed to execute 'createAttribute' on 'Document': The localName provided ('" + name + "') contains an invalid character.");
-    }
-    return detachedAttr(stringToLowerCase(name));
-  },
-  createAttributeNS(namespace, qualifiedName) {
-    requireArguments(arguments, 2, 'createAttributeNS', 'Document');
-    nodeOwnerDocument(this);
-    const ns = namespace === null || namespace === undefined || namespace === '' ? null : StringOf(namespace);
-    const name = StringOf(qualifiedName);
-    const parts = attrNameSplit(name, ':');
-    if (!isXmlName(name) || parts.length > 2 || parts[0] === '' || parts[parts.length - 1] === '') {
-      throw domError('InvalidCharacterError', "Failed to execute 'createAttributeNS' on 'Document': The qualified name provided ('" + name + "') contains an invalid character.");
-    }
-    const prefix = parts.length === 2 ? parts[0] : null;
-    const xmlnsName = name === 'xmlns' || prefix === 'xmlns';
-    // The tree keeps the xlink, xml and xmlns namespaces by their prefixes
-    // alone: an attribute of another namespace keeps its qualified name.
-    if ((prefix !== null && ns === null) || (prefix === 'xml' && ns !== 'http://www.w3.org/XML/1998/namespace') ||
-        (xmlnsName !== (ns === 'http://www.w3.org/2000/xmlns/'))) {
-      throw domError('NamespaceError', "Failed to execute 'createAttributeNS' on 'Document': The namespace and the qualified name provided ('" + name + "') do not agree.");
-    }
-    return detachedAttr(name);
-  },
-});
-
-function requireArguments(args, count, method, interfaceName) {
-  if (args.length < count) {
-    throw new TypeErrorOf("Failed to execute '" + method + "' on '" + interfaceName + "': " + count +
-                          ' argument' + (count === 1 ? '' : 's') + ' required, but only ' + args.length + ' present.');
-  }
+// --- Attributes ---------------------------------------------------------------
+// The map and its Attr nodes are the bindings' (attr_bindings.h); the map
+// iterates as Web IDL gives an indexed list (Array.prototype's values).
+{
+  const namedNodeMapPrototype = global.NamedNodeMap.prototype;
+  afterMembers(namedNodeMapPrototype, () => defineListIterator(namedNodeMapPrototype));
 }
 
 // --- Documents --------------------------------------------------------------
-// Every document is one of Document's: XMLDocument exists for the
-// instanceof tests libraries make.
+// HTMLDocument is Document itself (createDocument's are XMLDocuments).
 const DocumentOf = global.Document;
-lazyGlobal(['XMLDocument'], () => plainInterface('XMLDocument', DocumentOf));
 define(global, 'HTMLDocument', DocumentOf);
 
 // --- Events -----------------------------------------------------------------
@@ -454,71 +119,10 @@ function checkInit(init, interfaceName) {
 }
 
 // --- Ranges ---------------------------------------------------------------
-// Range (range.js, made on first use) derives from AbstractRange, whose
-// getters read a Range through the ones it lends.
-const staticRangeState = new WeakMapOf();
-const AbstractRange = plainInterface('AbstractRange', null);
-platformShared.AbstractRange = AbstractRange;
-const isRangeObject = self => weakMapHas(staticRangeState, self);
-for (const name of ['startContainer', 'startOffset', 'endContainer', 'endOffset', 'collapsed']) {
-  defineProperty(AbstractRange.prototype, name, {__proto__: null,
-    get() {
-      if (isRangeObject(this)) {
-        const state = weakMapGet(staticRangeState, this);
-        return name === 'collapsed' ? state.startContainer === state.endContainer && state.startOffset === state.endOffset
-                                    : state[name];
-      }
-      const ofRange = platformShared.rangeGetter;
-      if (ofRange === undefined) { throw new TypeErrorOf('Illegal invocation'); }
-      return ofRange(this, name);
-    },
-    enumerable: true, configurable: true});
-}
-const isNodeValue = value => value !== null && typeof value === 'object' && value instanceof NodeOf;
-class StaticRange extends AbstractRange {
-  constructor(init) {
-    if (arguments.length < 1) {
-      throw new TypeErrorOf("Failed to construct 'StaticRange': 1 argument required, but only 0 present.");
-    }
-    init = checkInit(init, 'StaticRange');
-    for (const name of ['endContainer', 'endOffset', 'startContainer', 'startOffset']) {
-      if (init[name] === undefined) {
-        throw new TypeErrorOf("Failed to construct 'StaticRange': required member " + name + " is undefined.");
-      }
-    }
-    const state = {__proto__: null, endContainer: init.endContainer, endOffset: NumberOf(init.endOffset) >>> 0,
-                   startContainer: init.startContainer, startOffset: NumberOf(init.startOffset) >>> 0};
-    if (!isNodeValue(state.startContainer) || !isNodeValue(state.endContainer)) {
-      throw new TypeErrorOf("Failed to construct 'StaticRange': a container is not of type 'Node'.");
-    }
-    if (state.startContainer.nodeType === 10 || state.endContainer.nodeType === 10 ||
-        state.startContainer.nodeType === 2 || state.endContainer.nodeType === 2) {
-      throw domError('InvalidNodeTypeError', "Failed to construct 'StaticRange': a container is a doctype or an attribute.");
-    }
-    // AbstractRange cannot be constructed: the object is made here.
-    const self = objectCreate(new.target.prototype);
-    weakMapSet(staticRangeState, self, state);
-    return self;
-  }
-}
-defineProperty(StaticRange, 'name', {__proto__: null, value: 'StaticRange', configurable: true});
-tag(StaticRange, 'StaticRange');
-define(global, 'StaticRange', StaticRange);
-
-// --- Mutation records -----------------------------------------------------
-// The records the observers hand out take this prototype; their fields
-// are their own (these accessors answer for an object that is no record).
-lazyGlobal(['MutationRecord'], () => {
-  const MutationRecord = plainInterface('MutationRecord', null);
-  const notARecord = () => { throw new TypeErrorOf('Illegal invocation: not a MutationRecord'); };
-  const recordMembers = objectCreate(null);
-  const names = ['type', 'target', 'addedNodes', 'removedNodes', 'previousSibling', 'nextSibling',
-                 'attributeName', 'attributeNamespace', 'oldValue'];
-  for (let i = 0; i < names.length; ++i) {
-    defineProperty(recordMembers, names[i], {__proto__: null, get: notARecord, configurable: true});
-  }
-  members(MutationRecord.prototype, recordMembers);
-});
+// Range (range.js, made on first use) derives from the generated
+// AbstractRange, as it was before any page script; a Range has getters
+// of its own, AbstractRange's answer for a StaticRange.
+platformShared.AbstractRange = global.AbstractRange;
 
 // --- Style sheets ---------------------------------------------------------
 // The CSSOM's rule objects (cssom_rules.idl) over a sheet's tree of rules
@@ -962,58 +566,6 @@ function buildCssom() {
 natives.implementOnUse(['CSSStyleSheet', 'StyleSheet'], buildCssom);
 
 // --- The window's objects of interfaces written here -----------------------
-// The object takes the interface's prototype; its members move to the
-// prototype, where Web IDL puts them.
-function adopt(object, name, parent) {
-  if (object === null || typeof object !== 'object') { return null; }
-  const I = global[name] || plainInterface(name, parent);
-  // A frozen object (the plugin lists) keeps what it is.
-  if (!isExtensible(object)) { return I; }
-  const proto = I.prototype;
-  const keys = getOwnPropertyNames(object);
-  for (let i = 0; i < keys.length; ++i) {
-    const descriptor = getOwnPropertyDescriptor(object, keys[i]);
-    if (!descriptor.configurable) { continue; }
-    const current = getOwnPropertyDescriptor(proto, keys[i]);
-    // A member moves to the prototype only when it is the same for every
-    // object of the interface: the first one's, or one equal to what the
-    // prototype has. Another object's own value of it (the second plugin's
-    // name) stays its own, or every object would answer with the first's.
-    if (!current) {
-      defineProperty(proto, keys[i], descriptor);
-      delete object[keys[i]];
-    } else if (current.value === descriptor.value && current.get === descriptor.get &&
-               current.set === descriptor.set) {
-      delete object[keys[i]];
-    }
-  }
-  if (getPrototypeOf(object) !== proto) {
-    const old = getPrototypeOf(object);
-    if (old !== ObjectOf.prototype && old !== null && old !== proto) {
-      // A class the platform wrote: its members join the interface's.
-      const inherited = getOwnPropertyNames(old);
-      for (let i = 0; i < inherited.length; ++i) {
-        if (inherited[i] === 'constructor' || getOwnPropertyDescriptor(proto, inherited[i])) { continue; }
-        defineProperty(proto, inherited[i], getOwnPropertyDescriptor(old, inherited[i]));
-      }
-    }
-    setPrototypeOf(object, proto);
-  }
-  return I;
-}
-adopt(global.external, 'External', null);
-// window.external: its two methods do nothing, as HTML has them.
-if (!global.external) {
-  const External = global.External || plainInterface('External', null);
-  const externalState = new WeakMapOf();
-  members(External.prototype, {
-    AddSearchProvider() { stateOf(externalState, this, 'External'); },
-    IsSearchProviderInstalled() { stateOf(externalState, this, 'External'); },
-  });
-  const external = objectCreate(External.prototype);
-  weakMapSet(externalState, external, true);
-  defineProperty(global, 'external', {__proto__: null, value: external, writable: true, enumerable: true, configurable: true});
-}
 // The window's bars (bar_prop.idl): a tab shows all of them.
 if (global.BarProp) {
   natives.implement('BarProp', {get visible() { return true; }});
@@ -1023,7 +575,6 @@ if (global.BarProp) {
     defineProperty(global, name, {__proto__: null, value: bar, writable: true, enumerable: true, configurable: true});
   }
 }
-if (!global.External) { plainInterface('External', null); }
 // The plugin lists are plugins.idl's: their items are made when a page
 // first asks for them. They are iterated as arrays are.
 for (const name of ['PluginArray', 'MimeTypeArray', 'Plugin']) {
@@ -1032,34 +583,6 @@ for (const name of ['PluginArray', 'MimeTypeArray', 'Plugin']) {
     afterMembers(proto, () => defineListIterator(proto));
   }
 }
-
-// --- Interfaces of objects nothing here makes yet ---------------------------
-// Element internals: their
-// interface objects exist for the tests libraries make; no object of them
-// is ever handed out, so each member refuses any `this`.
-const kept = new WeakMapOf();
-// `attributes` as getters and `operations` as functions, each refusing.
-function refusingMembers(I, attributes, interfaceName, operations = []) {
-  const table = objectCreate(null);
-  const refuse = function () { return stateOf(kept, this, interfaceName); };
-  for (let i = 0; i < attributes.length; ++i) {
-    defineProperty(table, attributes[i], {__proto__: null, get: refuse, configurable: true});
-  }
-  for (let i = 0; i < operations.length; ++i) {
-    defineProperty(table, operations[i], {__proto__: null, value: refuse, writable: true, configurable: true});
-  }
-  members(I.prototype, table);
-}
-// Made on first use: custom_elements.js gives the main world's its members
-// (platformShared.internalsMembers) and makes its objects.
-platformShared.elementInternals = lazyGlobal(['ElementInternals'], () => {
-  const I = plainInterface('ElementInternals', null);
-  refusingMembers(I,
-                  ['shadowRoot', 'form', 'willValidate', 'validity', 'validationMessage', 'labels', 'states', 'role'],
-                  'ElementInternals', ['setFormValue', 'setValidity', 'checkValidity', 'reportValidity']);
-  if (platformShared.internalsMembers !== undefined) { platformShared.internalsMembers(I.prototype); }
-  return I;
-});
 
 // --- Event targets of the platform's scripts --------------------------------
 // Their listener lists are their own, but they are EventTargets to a page.
