@@ -3877,29 +3877,31 @@ bool DomWorld::InstallGlobals() {
 
 namespace {
 
-// The DOM's interfaces by name, and their legacy factories (Image) by
-// name: process-wide constants, built once.
-const std::unordered_map<std::string_view, int>& DomInterfacesByName() {
-  static const auto* const by_name = [] {
-    auto* names = new std::unordered_map<std::string_view, int>();
-    for (size_t i = 0; i < std::size(kInterfaces); ++i) {
-      names->emplace(kInterfaces[i].name, static_cast<int>(i));
+// The DOM's interfaces by one of their names (their own, their legacy
+// factory's: Image), where they have it.
+std::unordered_map<std::string_view, int>* InterfacesByName(const char* InterfaceSpec::*name) {
+  auto* names = new std::unordered_map<std::string_view, int>();
+  for (size_t i = 0; i < std::size(kInterfaces); ++i) {
+    if (kInterfaces[i].*name) {
+      names->emplace(kInterfaces[i].*name, static_cast<int>(i));
     }
-    return names;
-  }();
+  }
+  return names;
+}
+// Process-wide constants, built once.
+const std::unordered_map<std::string_view, int>& DomInterfacesByName() {
+  static const auto* const by_name = InterfacesByName(&InterfaceSpec::name);
   return *by_name;
 }
 const std::unordered_map<std::string_view, int>& DomFactoriesByName() {
-  static const auto* const by_name = [] {
-    auto* names = new std::unordered_map<std::string_view, int>();
-    for (size_t i = 0; i < std::size(kInterfaces); ++i) {
-      if (kInterfaces[i].factory) {
-        names->emplace(kInterfaces[i].factory_name, static_cast<int>(i));
-      }
-    }
-    return names;
-  }();
+  static const auto* const by_name = InterfacesByName(&InterfaceSpec::factory_name);
   return *by_name;
+}
+// The DOM's interface `name`, or -1.
+int InterfaceNamed(std::string_view name) {
+  const auto& by_name = DomInterfacesByName();
+  auto it = by_name.find(name);
+  return it == by_name.end() ? -1 : it->second;
 }
 
 // A property key's name in `buffer` when it is a short ASCII one (every
@@ -3950,9 +3952,8 @@ bool DomWorld::InstallInterfaces() {
 }
 
 int DomWorld::RecordNamed(std::string_view name) const {
-  const auto& dom = DomInterfacesByName();
-  if (auto it = dom.find(name); it != dom.end()) {
-    return it->second;
+  if (const int dom = InterfaceNamed(name); dom >= 0) {
+    return dom;
   }
   auto it = module_records_.find(name);
   return it == module_records_.end() ? -1 : it->second;
@@ -4249,15 +4250,6 @@ bool DomWorld::ModuleInterfaceDerivesFrom(std::string_view name,
 }
 
 namespace {
-
-int InterfaceNamed(std::string_view name) {
-  for (size_t i = 0; i < std::size(kInterfaces); ++i) {
-    if (name == kInterfaces[i].name) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
 
 bool DefineRuntimeMethods(JSContext* cx, JS::HandleObject proto,
                           const ModuleRuntimeMethod* methods,

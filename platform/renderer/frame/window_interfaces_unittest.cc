@@ -1324,6 +1324,11 @@ TEST_F(WindowInterfacesTest, AGeneratedInterfaceEndsTheSameWhateverReachesItFirs
                 " Object.getPrototypeOf(SVGRectElement) === SVGGeometryElement,"
                 " Object.getPrototypeOf(Text) === CharacterData].join()"),
             "1,1,true,true,true,true,true,true,true,true,true,true,true");
+  // Names no interface has, long or not ASCII, are looked up as any other.
+  EXPECT_EQ(site.EvaluateString("[typeof window['HTMLQuoteElement' + 'x'.repeat(4000)],"
+                                " 'H\u00e9TMLElement' in window, delete window['x'.repeat(70)],"
+                                " Object.getOwnPropertyNames(window).some(n => n.length > 64)].join()"),
+            "undefined,false,true,false");
 }
 
 // The names of the platform's scripts that wait for their first use in the
