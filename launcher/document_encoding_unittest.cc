@@ -100,8 +100,31 @@ std::u16string Reporter(size_t index) {
   return std::u16string(script.begin(), script.end());
 }
 
-// Where the srcdoc frame's report is kept.
+// Where the srcdoc frame's report is kept, and the report of the KOI8-R
+// document whose scripts and style sheets say nothing, or say otherwise.
 constexpr size_t kSrcdocCase = 1000;
+constexpr size_t kSubresourcesCase = 1001;
+
+// /sub/<file>: the subresources of that document, with their Content-Types.
+const std::map<std::string, std::pair<std::string, std::string>>& Subresources() {
+  static const auto* const files = new std::map<std::string, std::pair<std::string, std::string>>{
+      {"/sub/page", {"<meta charset=koi8-r><link rel=stylesheet href=plain.css>"
+                     "<link rel=stylesheet href=declared.css><script src=plain.js></script>"
+                     "<script src=served.js></script><script>addEventListener('load', () => {"
+                     "  const xhr = new XMLHttpRequest();"
+                     "  xhr.open('POST', '/report?case=1001');"
+                     "  xhr.send(JSON.stringify([window.plain, window.served,"
+                     "    document.styleSheets[0].cssRules[0].style.content,"
+                     "    document.styleSheets[1].cssRules[0].style.content]));"
+                     "});</script>",
+                     "text/html"}},
+      {"/sub/plain.js", {"window.plain = '\xc1\xc2';", "text/javascript"}},
+      {"/sub/served.js", {"window.served = '\xc3\xa9';", "text/javascript; charset=utf-8"}},
+      {"/sub/plain.css", {"p { content: \"\xc1\"; }", "text/css"}},
+      {"/sub/declared.css", {"@charset \"windows-1251\"; p { content: \"\xc0\"; }", "text/css"}},
+  };
+  return *files;
+}
 
 // The loopback sites: /top frames every case from case.test; /case/<n> is
 // a case's bytes and reporter with its Content-Type; POST /report keeps
@@ -149,9 +172,15 @@ class EncodingSite {
           "  const xhr = new XMLHttpRequest();"
           "  xhr.open('POST', '/report?case=" + std::to_string(kSrcdocCase) + "');"
           "  xhr.send(JSON.stringify({characterSet: d.characterSet, text: d.body.textContent}));"
-          "});</script>";
+          "});</script><iframe src=\"http://case.test:" + std::to_string(server_.port()) +
+          "/sub/page\"></iframe>";
       response->set_content_type("text/html; charset=utf-8");
       response->set_content("<!doctype html><body>" + frames);
+      return response;
+    }
+    if (auto file = Subresources().find(url); file != Subresources().end()) {
+      response->set_content(file->second.first);
+      response->set_content_type(file->second.second);
       return response;
     }
     if (url.starts_with("/case/")) {
@@ -229,6 +258,18 @@ TEST(DocumentEncodingMainJobTest, EachDocumentIsDecodedAsInJsdom) {
   ASSERT_TRUE(ours) << *srcdoc;
   EXPECT_EQ(*ours->FindString("characterSet"), "UTF-8");
   EXPECT_EQ(*ours->FindString("text"), "caf\u00e9 \u20ac");
+  // A KOI8-R document's scripts and style sheets: in its encoding where
+  // they say nothing, in the served charset or the @charset rule's where
+  // they say one.
+  const std::optional<std::string> subresources = site.Report(kSubresourcesCase);
+  ASSERT_TRUE(subresources) << "the subresources' document sent no report\n" << output->output;
+  std::optional<base::Value> read = base::JSONReader::Read(*subresources);
+  ASSERT_TRUE(read && read->is_list()) << *subresources;
+  base::Value::List expected;
+  for (const char* value : {"\u0430\u0431", "\u00e9", "\"\u0430\"", "\"\u0410\""}) {
+    expected.Append(value);
+  }
+  EXPECT_EQ(read->GetList(), expected);
 }
 
 }  // namespace

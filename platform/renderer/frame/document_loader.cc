@@ -435,7 +435,9 @@ void DocumentLoader::OnStyleSheetLoaded(scoped_refptr<dom::Element> link, GURL u
   }
   const bool applies = StyleSheetApplies(url, response);
   scoped_refptr<dom::StyleSheet> sheet =
-      applies ? dom::StyleSheet::Parse(response.body, dom::StyleSheet::Origin::kAuthor) : nullptr;
+      applies ? dom::StyleSheet::Parse(StyleSheetText(std::move(response)),
+                                       dom::StyleSheet::Origin::kAuthor)
+              : nullptr;
   if (sheet) {
     sheet->set_location(url.spec(), 0);
     LoadImports(sheet, url, 0, link->dom_node_id());
@@ -533,7 +535,7 @@ void DocumentLoader::OnImportLoaded(scoped_refptr<dom::StyleSheet> parent,
     return;
   }
   scoped_refptr<dom::StyleSheet> sheet =
-      dom::StyleSheet::Parse(response.body, dom::StyleSheet::Origin::kAuthor);
+      dom::StyleSheet::Parse(StyleSheetText(std::move(response)), dom::StyleSheet::Origin::kAuthor);
   sheet->set_location(url.spec(), depth + 1);
   LoadImports(sheet, url, depth + 1, initiator_node_id);
   parent->SetImportedSheet(import_rule_id, std::move(sheet));
@@ -888,7 +890,10 @@ void DocumentLoader::QueueParserScript(dom::Element* script) {
                                 weak_factory_.GetWeakPtr(), queue, index));
 }
 
-std::string DocumentLoader::ScriptText(ResourceFetcher::Response response) const {
+namespace {
+
+// The charset of a response's Content-Type; empty: none.
+std::string ResponseCharset(const ResourceFetcher::Response& response) {
   std::string charset;
   for (const auto& [name, value] : response.headers) {
     if (base::EqualsCaseInsensitiveASCII(name, "content-type")) {
@@ -896,9 +901,23 @@ std::string DocumentLoader::ScriptText(ResourceFetcher::Response response) const
       net::HttpUtil::ParseContentType(value, &mime_type, &charset);
     }
   }
-  return DecodeClassicScript(std::move(response.body), charset,
-                             TextEncodingForLabel(document_->character_set())
-                                 .value_or(TextEncoding::kUtf8));
+  return charset;
+}
+
+}  // namespace
+
+TextEncoding DocumentLoader::DocumentEncoding() const {
+  return TextEncodingForLabel(document_->character_set()).value_or(TextEncoding::kUtf8);
+}
+
+std::string DocumentLoader::ScriptText(ResourceFetcher::Response response) const {
+  const std::string charset = ResponseCharset(response);
+  return DecodeClassicScript(std::move(response.body), charset, DocumentEncoding());
+}
+
+std::string DocumentLoader::StyleSheetText(ResourceFetcher::Response response) const {
+  const std::string charset = ResponseCharset(response);
+  return DecodeStyleSheet(std::move(response.body), charset, DocumentEncoding());
 }
 
 void DocumentLoader::OnParserScriptLoaded(Queue queue, size_t index,

@@ -47,6 +47,7 @@
 #include "renderer/canvas/image_decoder.h"
 #include "renderer/frame/image_size.h"
 #include "renderer/frame/resource_fetcher.h"
+#include "renderer/frame/text_decoding.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -257,9 +258,12 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   void OnInsertedScriptLoaded(scoped_refptr<dom::Element> script, GURL url,
                               std::unique_ptr<base::ScopedClosureRunner> delay,
                               ResourceFetcher::Response response);
-  // A classic script's response body as text, in the encoding its bytes
-  // or Content-Type say, else the document's.
+  // A classic script's or a style sheet's response body as text, in the
+  // encoding its bytes, its Content-Type (or a sheet's @charset) say, else
+  // the document's.
   std::string ScriptText(ResourceFetcher::Response response) const;
+  std::string StyleSheetText(ResourceFetcher::Response response) const;
+  TextEncoding DocumentEncoding() const;
 
   const scoped_refptr<dom::Document> document_;
   const GURL document_url_;

@@ -810,13 +810,22 @@ std::optional<TextEncoding> PrescanForEncoding(std::string_view bytes) {
   return std::nullopt;
 }
 
-std::string DecodeClassicScript(std::string bytes, std::string_view transport_charset,
-                                TextEncoding document_encoding) {
+namespace {
+
+// UTF-16 (and the replacement encoding) are no subresource's fallback: a
+// subresource in them says so with a byte order mark.
+TextEncoding AsFallback(TextEncoding encoding) {
+  return encoding == E::kUtf16Be || encoding == E::kUtf16Le || encoding == E::kReplacement
+             ? E::kUtf8
+             : encoding;
+}
+
+// A subresource's text: a byte order mark's encoding, else the served
+// charset's, else `fallback`.
+std::string DecodeSubresource(std::string bytes, std::string_view transport_charset,
+                              TextEncoding fallback) {
   std::string_view text = bytes;
-  TextEncoding encoding = document_encoding;
-  if (encoding == E::kUtf16Be || encoding == E::kUtf16Le || encoding == E::kReplacement) {
-    encoding = E::kUtf8;
-  }
+  TextEncoding encoding = fallback;
   if (text.starts_with("\xef\xbb\xbf")) {
     encoding = E::kUtf8;
     text.remove_prefix(3);
@@ -833,6 +842,29 @@ std::string DecodeClassicScript(std::string bytes, std::string_view transport_ch
     return bytes;
   }
   return DecodeText(text, encoding).text;
+}
+
+}  // namespace
+
+std::string DecodeClassicScript(std::string bytes, std::string_view transport_charset,
+                                TextEncoding document_encoding) {
+  return DecodeSubresource(std::move(bytes), transport_charset, AsFallback(document_encoding));
+}
+
+std::string DecodeStyleSheet(std::string bytes, std::string_view transport_charset,
+                             TextEncoding document_encoding) {
+  TextEncoding fallback = AsFallback(document_encoding);
+  constexpr std::string_view kRule = "@charset \"";
+  if (std::string_view(bytes).starts_with(kRule)) {
+    const std::string_view head = std::string_view(bytes).substr(0, kPrescanBytes);
+    if (const size_t end = head.find("\";", kRule.size()); end != std::string_view::npos) {
+      if (std::optional<TextEncoding> declared =
+              TextEncodingForLabel(head.substr(kRule.size(), end - kRule.size()))) {
+        fallback = AsFallback(*declared);
+      }
+    }
+  }
+  return DecodeSubresource(std::move(bytes), transport_charset, fallback);
 }
 
 DecodedDocument DecodeHtmlDocument(std::string_view bytes, std::string_view transport_charset) {

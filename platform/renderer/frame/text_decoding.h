@@ -114,6 +114,12 @@ struct DecodedDocument {
 [[nodiscard]] std::string DecodeClassicScript(std::string bytes, std::string_view transport_charset,
                                               TextEncoding document_encoding);
 
+// A style sheet's bytes as served, alike, but for an @charset rule at its
+// very start (`@charset "koi8-r";`, within its first kPrescanBytes), which
+// comes after the charset and before the document's encoding.
+[[nodiscard]] std::string DecodeStyleSheet(std::string bytes, std::string_view transport_charset,
+                                           TextEncoding document_encoding);
+
 }  // namespace content
 
 #endif  // RENDERER_FRAME_TEXT_DECODING_H_

@@ -322,5 +322,39 @@ TEST(DocumentDecodingTest, AClassicScriptIsReadInItsOwnEncodingOrItsDocuments) {
   }
 }
 
+// A style sheet's bytes, alike, but that an @charset rule at its very
+// start comes after its Content-Type's charset and before its document's
+// encoding; a rule elsewhere, unquoted or naming nothing is no rule.
+TEST(DocumentDecodingTest, AStyleSheetIsReadInItsOwnEncodingOrItsDocuments) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* charset;
+    TextEncoding document;
+    std::string text;
+  } kCases[] = {
+      {"the document's encoding", "p{content:'\xc1'}", "", TextEncoding::kKoi8R,
+       "p{content:'\u0430'}"},
+      {"@charset over the document's", "@charset \"windows-1251\";p{content:'\xc0'}", "",
+       TextEncoding::kKoi8R, "@charset \"windows-1251\";p{content:'\u0410'}"},
+      {"the Content-Type's charset over @charset", "@charset \"windows-1251\";p{content:'\xc1'}",
+       "koi8-r", TextEncoding::kUtf8, "@charset \"windows-1251\";p{content:'\u0430'}"},
+      {"a BOM over everything", "\xef\xbb\xbf@charset \"koi8-r\";p{content:'\xc3\xa9'}", "koi8-r",
+       TextEncoding::kKoi8R, "@charset \"koi8-r\";p{content:'\u00e9'}"},
+      {"@charset utf-16 reads as UTF-8", "@charset \"utf-16\";p{content:'\xc3\xa9'}", "",
+       TextEncoding::kWindows1252, "@charset \"utf-16\";p{content:'\u00e9'}"},
+      {"@charset not at the start", " @charset \"koi8-r\";p{content:'\xc1'}", "",
+       TextEncoding::kWindows1252, " @charset \"koi8-r\";p{content:'\u00c1'}"},
+      {"@charset unquoted", "@charset koi8-r;p{content:'\xc1'}", "", TextEncoding::kWindows1252,
+       "@charset koi8-r;p{content:'\u00c1'}"},
+      {"@charset naming nothing", "@charset \"bogus\";p{content:'\xc1'}", "",
+       TextEncoding::kWindows1252, "@charset \"bogus\";p{content:'\u00c1'}"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DecodeStyleSheet(c.bytes, c.charset, c.document), c.text);
+  }
+}
+
 }  // namespace
 }  // namespace content
