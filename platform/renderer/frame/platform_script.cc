@@ -958,6 +958,7 @@ bool AddRanges(script::ScriptContext* context) {
               .originals = {"get Node.prototype.nodeType", "get Node.prototype.parentNode",
                             "get Node.prototype.firstChild", "get Node.prototype.nextSibling",
                             "get Node.prototype.childNodes", "get Node.prototype.ownerDocument",
+                            "get Node.prototype.nodeName",
                             "Node.prototype.cloneNode", "Node.prototype.insertBefore",
                             "Node.prototype.removeChild", "Node.prototype.appendChild",
                             "Node.prototype.contains", "get CharacterData.prototype.data",

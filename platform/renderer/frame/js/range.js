@@ -13,6 +13,7 @@ const rangeFirstChild = rangeNodeGetter('firstChild');
 const rangeNextSibling = rangeNodeGetter('nextSibling');
 const rangeChildNodes = rangeNodeGetter('childNodes');
 const rangeOwnerDocument = rangeNodeGetter('ownerDocument');
+const rangeNodeName = rangeNodeGetter('nodeName');
 const rangeCloneNode = uncurry(originals['Node.prototype.cloneNode']);
 const rangeInsertBefore = uncurry(originals['Node.prototype.insertBefore']);
 const rangeRemoveChild = uncurry(originals['Node.prototype.removeChild']);
@@ -77,6 +78,76 @@ function comparePoints(a, offsetA, b, offsetB) {
   let i = pathA.length - 1, j = pathB.length - 1;
   while (i > 0 && j > 0 && pathA[i - 1] === pathB[j - 1]) { --i; --j; }
   return indexOfChild(pathA[i - 1]) < indexOfChild(pathB[j - 1]) ? -1 : 1;
+}
+// What lies between two boundary points, as a fragment: character data cut
+// at the boundaries, the children of their common ancestor wholly inside
+// cloned (or moved, with `take`), and each child only partly inside cloned
+// shallow around its own part, taken the same way. With `take`, `node` and
+// `offset` say where the contents were.
+function rangeContents(startNode, startOffset, endNode, endOffset, take) {
+  const document = rangeNodeType(startNode) === 9 ? startNode : rangeOwnerDocument(startNode);
+  const fragment = rangeCreateFragment(document);
+  if (startNode === endNode && startOffset === endOffset) {
+    return {fragment, node: startNode, offset: startOffset};
+  }
+  // A piece of `node`'s data in the fragment; taken, it leaves the rest.
+  const cutData = (node, from, to) => {
+    const data = rangeDataOf(node);
+    const piece = rangeCloneNode(node, false);
+    rangeSetData(piece, stringSlice(data, from, to));
+    rangeAppendChild(fragment, piece);
+    if (take) { rangeSetData(node, stringSlice(data, 0, from) + stringSlice(data, to)); }
+  };
+  if (startNode === endNode && isCharacterData(startNode)) {
+    cutData(startNode, startOffset, endOffset);
+    return {fragment, node: startNode, offset: startOffset};
+  }
+  let common = startNode;
+  while (!rangeContains(common, endNode)) { common = rangeParent(common); }
+  const childHolding = node => {
+    let child = node;
+    while (rangeParent(child) !== common) { child = rangeParent(child); }
+    return child;
+  };
+  const firstPartial = rangeContains(startNode, endNode) ? null : childHolding(startNode);
+  const lastPartial = rangeContains(endNode, startNode) ? null : childHolding(endNode);
+  const contained = [];
+  for (let child = rangeFirstChild(common); child !== null; child = rangeNextSibling(child)) {
+    if (comparePoints(child, 0, startNode, startOffset) > 0 &&
+        comparePoints(child, nodeLength(child), endNode, endOffset) < 0) {
+      if (rangeNodeType(child) === 10) {
+        throw domError('HierarchyRequestError', 'A document type cannot be taken into a fragment.');
+      }
+      append(contained, child);
+    }
+  }
+  // Taken, the range ends up after the part of the start's side that stays.
+  let node = startNode, offset = startOffset;
+  if (take && firstPartial !== null) {
+    let reference = startNode;
+    while (rangeParent(reference) !== null && !rangeContains(rangeParent(reference), endNode)) {
+      reference = rangeParent(reference);
+    }
+    node = rangeParent(reference);
+    offset = indexOfChild(reference) + 1;
+  }
+  if (firstPartial !== null && isCharacterData(firstPartial)) {
+    cutData(startNode, startOffset, rangeDataOf(startNode).length);
+  } else if (firstPartial !== null) {
+    const shell = rangeAppendChild(fragment, rangeCloneNode(firstPartial, false));
+    rangeAppendChild(shell, rangeContents(startNode, startOffset, firstPartial,
+                                          nodeLength(firstPartial), take).fragment);
+  }
+  for (let i = 0; i < contained.length; ++i) {
+    rangeAppendChild(fragment, take ? contained[i] : rangeCloneNode(contained[i], true));
+  }
+  if (lastPartial !== null && isCharacterData(lastPartial)) {
+    cutData(endNode, 0, endOffset);
+  } else if (lastPartial !== null) {
+    const shell = rangeAppendChild(fragment, rangeCloneNode(lastPartial, false));
+    rangeAppendChild(shell, rangeContents(lastPartial, 0, endNode, endOffset, take).fragment);
+  }
+  return {fragment, node, offset};
 }
 const kEmptyRect = () => ({x: 0, y: 0, width: 0, height: 0, top: 0, right: 0, bottom: 0, left: 0});
 
@@ -219,32 +290,15 @@ class Range {
     if (rangeNodeType(endNode) === 3) { out += stringSlice(rangeDataOf(endNode), 0, this.#endOffset); }
     return out;
   }
-  // The children between the boundaries of a range within one container
-  // (cloned or taken out); a text container gives its slice.
+  // Cloned into a fragment, or taken out of the tree into one (`take`);
+  // taking collapses the range where the contents were.
   #contents(take) {
-    const document = rangeOwnerDocument(this.#startNode) || this.#startNode;
-    const fragment = rangeCreateFragment(document);
-    if (this.collapsed) { return fragment; }
-    const node = this.#startNode;
-    if (node !== this.#endNode) {
-      throw domError('NotSupportedError', 'Only a range within one node can be cloned or deleted here.');
+    const taken = rangeContents(this.#startNode, this.#startOffset, this.#endNode, this.#endOffset, take);
+    if (take) {
+      this.#startNode = this.#endNode = taken.node;
+      this.#startOffset = this.#endOffset = taken.offset;
     }
-    if (isCharacterData(node)) {
-      const data = rangeDataOf(node);
-      const piece = rangeCloneNode(node, false);
-      rangeSetData(piece, stringSlice(data, this.#startOffset, this.#endOffset));
-      if (take) { rangeSetData(node, stringSlice(data, 0, this.#startOffset) + stringSlice(data, this.#endOffset)); }
-      rangeAppendChild(fragment, piece);
-    } else {
-      let child = childAt(node, this.#startOffset);
-      for (let i = this.#startOffset; i < this.#endOffset && child !== null; ++i) {
-        const next = rangeNextSibling(child);
-        rangeAppendChild(fragment, take ? child : rangeCloneNode(child, true));
-        child = next;
-      }
-    }
-    if (take) { this.#endNode = this.#startNode; this.#endOffset = this.#startOffset; }
-    return fragment;
+    return taken.fragment;
   }
   cloneContents() { return this.#contents(false); }
   extractContents() { return this.#contents(true); }
@@ -271,6 +325,23 @@ class Range {
     if (wasCollapsed) { this.#endNode = parent; this.#endOffset = indexOfChild(node) + 1; }
   }
   surroundContents(parent) {
+    checkedRangeNode(parent, 'surroundContents', 'Range');
+    // Only text may be cut: an element the range holds part of cannot be.
+    let common = this.#startNode;
+    while (!rangeContains(common, this.#endNode)) { common = rangeParent(common); }
+    const checkCut = boundary => {
+      for (let node = boundary; node !== common; node = rangeParent(node)) {
+        if (rangeNodeType(node) !== 3) {
+          throw domError('InvalidStateError', "Failed to execute 'surroundContents' on 'Range': The Range has partially selected a non-Text node.");
+        }
+      }
+    };
+    checkCut(this.#startNode);
+    checkCut(this.#endNode);
+    const type = rangeNodeType(parent);
+    if (type === 9 || type === 10 || type === 11) {
+      throw domError('InvalidNodeTypeError', "Failed to execute 'surroundContents' on 'Range': The node provided is of type '" + rangeNodeName(parent) + "'.");
+    }
     const contents = this.extractContents();
     // The new parent holds only what the range held.
     if (rangeFirstChild(parent) !== null) { rangeReplaceAll(parent, null); }
