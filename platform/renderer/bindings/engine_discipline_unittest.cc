@@ -128,8 +128,14 @@ TEST_F(EngineDisciplineTest, ACollectionInsideArgumentConversionsLosesNothing) {
        "1|p"},
       // A dictionary's node, which only the conversion holds, outlives the
       // getters of the members read after it.
-      {"const range = new StaticRange({get endContainer() { return document.createElement('em'); },"
-       "  endOffset: {valueOf() { gc(); return 1; }}, get startContainer() { gc(); return document.body; },"
+      {"const made = [];"
+       "const range = new StaticRange({get endContainer() { return document.createElement('em'); },"
+       "  endOffset: {valueOf() { gc(); return 1; }},"
+       "  get startContainer() {"
+       "    gc();"
+       "    for (let i = 0; i < 64; ++i) { made.push(document.createElement('q')); }"
+       "    return document.body;"
+       "  },"
        "  startOffset: 0});"
        "gc(); range.endContainer.nodeName + '|' + range.endOffset + '|' + range.startContainer.nodeName",
        "EM|1|BODY"},
