@@ -32,10 +32,16 @@ function load(html) {
                                  resources: new LibraryLoader(), pretendToBeVisual: true,
                                  // What a page's timers do after the window closed is not timed.
                                  virtualConsole: new VirtualConsole()});
+    // The load, and the tasks queued by then (jsdom fires load before the
+    // zero-delay timers a page set while it loaded, where a library such
+    // as Chartist draws; the renderer may run them first): one zero-delay
+    // timer of its own runs after them, as page_load_bench waits for them.
     dom.window.addEventListener('load', () => {
-      const done = dom.window.document.body.getAttribute('data-done');
-      dom.window.close();
-      resolve(done);
+      dom.window.setTimeout(() => {
+        const done = dom.window.document.body.getAttribute('data-done');
+        dom.window.close();
+        resolve(done);
+      }, 0);
     });
   });
 }

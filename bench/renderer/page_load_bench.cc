@@ -99,6 +99,11 @@ void LoadHtml(benchmark::State& state, const std::string& html) {
   for (auto _ : state) {
     const double start = renderer_clock.Milliseconds();
     mojom::FrameLoadReportPtr report = site.Commit(html);
+    // And the tasks queued by then (the zero-delay timers a page set while
+    // it loaded, where a library such as Chartist draws): the renderer may
+    // run them before the load event, jsdom runs them after it, and
+    // jsdom_page_load.mjs waits for them too.
+    site.EvaluateString("''");
     renderer_ms += renderer_clock.Milliseconds() - start;
     if (!report || report->scripts_failed != 0) {
       state.SkipWithError("the page failed");

@@ -409,9 +409,7 @@ bool Node::ReplaceAll(scoped_refptr<Node> node) {
     added = node->type_ == Type::kDocumentFragment ? node->children_
                                                    : std::vector<scoped_refptr<Node>>{node};
   }
-  while (!children_.empty()) {
-    RemoveChildNode(children_.front().get(), Observers::kSuppress);
-  }
+  RemoveAllChildNodes();
   if (node) {
     Insert(node, nullptr, Observers::kSuppress);
   }
@@ -442,9 +440,7 @@ void Node::Insert(const scoped_refptr<Node>& node, Node* reference, Observers ob
     }
     // 2. The fragment gives up its children, telling of it in one record
     // (whoever asked to stay untold).
-    while (!node->children_.empty()) {
-      node->RemoveChildNode(node->children_.front().get(), Observers::kSuppress);
-    }
+    node->RemoveAllChildNodes();
     if (Document* owner = node->document_) {
       owner->QueueTreeMutationRecord({node.get(), {}, fragment_children, nullptr, nullptr});
     }
@@ -510,17 +506,47 @@ bool Node::RemoveChild(Node* child) {
 void Node::RemoveChildNode(Node* child, Observers observers) {
   // Keeps the child alive through the notification.
   scoped_refptr<Node> removed(child);
-  Document* doc = OwnerOrSelf();
-  if (doc) {
+  if (Document* doc = OwnerOrSelf()) {
     probe::Dispatch(doc->probe_sink(),
                     [&](probe::PageGraphAgent* agent) { agent->NodeWillBeRemoved(child); });
   }
-  auto it = std::find_if(children_.begin(), children_.end(),
-                         [child](const scoped_refptr<Node>& node) { return node.get() == child; });
+  // The last child is looked for from the end (a script emptying a node
+  // from its end would otherwise walk all of them for each).
+  auto it = child->next_sibling_ == nullptr && !children_.empty() && children_.back().get() == child
+                ? children_.end() - 1
+                : std::find_if(children_.begin(), children_.end(),
+                               [child](const scoped_refptr<Node>& node) { return node.get() == child; });
   if (it == children_.end()) {
     return;  // a probe took it out already
   }
   children_.erase(it);
+  DetachRemovedChild(std::move(removed), observers);
+}
+
+void Node::RemoveAllChildNodes() {
+  // They leave in tree order, each as RemoveChildNode tells of it, but the
+  // list drops them all at once at the end: erasing the first child each
+  // time would move all the others each time (a node of 10,000 children
+  // made 50 million moves). Until the end the list may still hold
+  // children that have left (whose parent is no longer this node).
+  const std::vector<scoped_refptr<Node>> leaving = children_;
+  for (const scoped_refptr<Node>& child : leaving) {
+    if (child->parent_ != this) {
+      continue;  // a probe took it out already
+    }
+    if (Document* doc = OwnerOrSelf()) {
+      probe::Dispatch(doc->probe_sink(),
+                      [&](probe::PageGraphAgent* agent) { agent->NodeWillBeRemoved(child.get()); });
+    }
+    if (child->parent_ == this) {
+      DetachRemovedChild(child, Observers::kSuppress);
+    }
+  }
+  std::erase_if(children_, [this](const scoped_refptr<Node>& child) { return child->parent_ != this; });
+}
+
+void Node::DetachRemovedChild(scoped_refptr<Node> removed, Observers observers) {
+  Document* doc = OwnerOrSelf();
   // Kept for the mutation record: the siblings the child leaves between.
   scoped_refptr<Node> previous = removed->previous_sibling_;
   scoped_refptr<Node> next = removed->next_sibling_;

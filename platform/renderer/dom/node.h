@@ -182,6 +182,11 @@ class Node : public base::RefCounted<Node> {
   // `reference` (a child, or null for the end).
   void Insert(const scoped_refptr<Node>& node, Node* reference, Observers observers);
   void RemoveChildNode(Node* child, Observers observers);
+  // Removes every child, in tree order, untold (the caller's record tells).
+  void RemoveAllChildNodes();
+  // What a child's removal does once it is out of the list of children:
+  // its links go and the document hears of it.
+  void DetachRemovedChild(scoped_refptr<Node> removed, Observers observers);
   Document* OwnerOrSelf() const;
   void SetSubtreeConnected(bool connected);
   void AppendTextTo(std::string& out) const;
