@@ -753,6 +753,18 @@ use('svg-types', () => {
          m.f + ' ' + svg.getAttribute('viewBox') + ' ' + list.numberOfItems;
 });
 
+// cssom_rules.js: a sheet's rules as objects, edited through the sheet and
+// through a rule.
+use('cssom-rules', () => {
+  const sheet = new CSSStyleSheet();
+  sheet.replaceSync('@media screen { a { color: red } } b { margin: 1px }');
+  const media = sheet.cssRules[0];
+  media.insertRule('i { top: 0 }', 1);
+  sheet.deleteRule(1);
+  return sheet.cssRules.length + ' ' + media.cssRules.length + ' ' + media.media.mediaText + ' ' +
+         media.cssRules[1].selectorText + ' ' + (media.cssRules[0].parentRule === media);
+});
+
 // createImageBitmap of a Blob of SVG (read through blob.js's reader).
 later('image-bitmap', () => createImageBitmap(new Blob(partsOf("<svg xmlns='http://www.w3.org/2000/svg' width='2' height='1'/>"))));
 
@@ -914,6 +926,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"search-params", "a=1&a=%C3%A9+x&c=3+4 2 3 4 false"},
       {"url", "https://hostile.test/path?q=x+y#k https://hostile.test false"},
       {"svg-types", "20mm 0,1,-1,0,1,2 0 0 5 20 1"},
+      {"cssom-rules", "1 2 screen i true"},
       {"usb", "function true true"},
       {"usb-request", "rejected NotFoundError"},
       {"bluetooth", "false"},
@@ -952,7 +965,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       "<script>Object.getOwnPropertyDescriptors(window); document.fonts;"
       " navigator.usb; document.createExpression('1'); document.createElement('video').paused;"
       " document.createRange(); document.createEvent('Event'); XMLSerializer; performance;"
-      " history;</script>",
+      " history; new CSSStyleSheet().replaceSync('a {}');</script>",
       "<script>for (const name of Object.getOwnPropertyNames(window)) {"
       "  const I = Object.getOwnPropertyDescriptor(window, name).value;"
       "  if (typeof I === 'function' && I.prototype) { Object.getOwnPropertyNames(I.prototype); }"

@@ -765,6 +765,26 @@ bool ViewBoxRectNative(script::ScriptArguments& args) {
   return true;
 }
 
+// The style sheets' rule objects (js/cssom_rules.js), made when a page
+// first calls a sheet's member that the script implements.
+bool AddCssomRules(script::ScriptContext* context) {
+  JSContext* cx = context->cx();
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  return natives && script::DefineScriptImplementationNatives(context, natives) &&
+         script::DefineStyleSheetNatives(context, natives) &&
+         AddLazyPlatformScript(
+             context,
+             {.body = platform_scripts::kCssomRulesScript,
+              .name = "cssom_rules",
+              .implements = {"CSSStyleSheet", "StyleSheet"},
+              .originals = {"CSSStyleRule", "CSSImportRule", "CSSMediaRule", "CSSSupportsRule",
+                            "CSSContainerRule", "CSSFontFaceRule", "CSSPageRule",
+                            "CSSKeyframesRule", "CSSKeyframeRule", "CSSNamespaceRule",
+                            "CSSLayerBlockRule", "CSSLayerStatementRule", "CSSRuleList",
+                            "MediaList"}},
+             natives);
+}
+
 // SVG's value types (js/svg_types.js), made when a page first uses one.
 bool AddSvgTypes(script::ScriptContext* context) {
   JSContext* cx = context->cx();
@@ -994,7 +1014,7 @@ bool InstallWebApis(script::ScriptContext* context) {
          script::DefineStyleSheetNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kWebApisScript, "web_apis", natives) &&
          RunPlatformScript(context, platform_scripts::kInterfacesScript, "interfaces", natives) &&
-         AddSvgTypes(context) && AddXPath(context);
+         AddCssomRules(context) && AddSvgTypes(context) && AddXPath(context);
 }
 
 bool InstallCustomElements(script::ScriptContext* context) {

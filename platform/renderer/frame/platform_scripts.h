@@ -34,6 +34,7 @@ extern const std::string_view kXmlSerializerScript;   // js/xml_serializer.js
 extern const std::string_view kRangeScript;           // js/range.js
 extern const std::string_view kInterfacesScript;      // js/interfaces.js
 extern const std::string_view kSvgTypesScript;        // js/svg_types.js
+extern const std::string_view kCssomRulesScript;      // js/cssom_rules.js
 extern const std::string_view kXPathScript;           // js/xpath.js
 extern const std::string_view kBase64Script;       // js/base64.js
 extern const std::string_view kWebUIScript;        // js/web_ui.js

@@ -1361,7 +1361,8 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
   ASSERT_TRUE(site.started());
   const std::vector<std::string> kLazy = {"fonts",   "media",     "device",         "svg_types",
                                           "xpath",   "network",   "traversal",      "range",
-                                          "xml_serializer", "performance", "history", "storage"};
+                                          "xml_serializer", "performance", "history", "storage",
+                                          "cssom_rules"};
   const struct {
     const char* use;
     const char* runs;  // the script it runs, or ""
@@ -1407,13 +1408,17 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
       {"typeof localStorage.getItem('x')", "storage"},
       {"typeof sessionStorage", "storage"},
       {"Object.keys(window).includes('performance') && Object.keys(window).includes('history')", ""},
+      {"typeof document.styleSheets.length + typeof CSSStyleRule + typeof new CSSStyleSheet()", ""},
+      {"(() => { const s = new CSSStyleSheet(); s.replaceSync('a { color: red }');"
+       " return s.cssRules[0].selectorText; })()",
+       "cssom_rules"},
   };
   for (const auto& row : kCases) {
     SCOPED_TRACE(row.use);
     ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
     EXPECT_EQ(WaitingScripts(site, kLazy),
               "fonts,media,device,svg_types,xpath,network,traversal,range,xml_serializer,"
-              "performance,history,storage");
+              "performance,history,storage,cssom_rules");
     EXPECT_EQ(site.EvaluateString(std::string("String(") + row.use + ")").rfind("error", 0),
               std::string::npos);
     std::string expected;
