@@ -45,6 +45,7 @@ std::vector<base::test::SuiteSize> ListSuites() {
   return suites;
 }
 
+#if !TALVEX_SANITIZED
 // The test that was running when a fatal signal came, and the stack, on
 // stderr: a crash on a loaded CI machine then says where it was. Only
 // async-signal-safe calls once the signal has come (the names are copied
@@ -95,6 +96,8 @@ void InstallFatalSignalReport() {
   }
   testing::UnitTest::GetInstance()->listeners().Append(new RunningTestRecorder);
 }
+
+#endif  // !TALVEX_SANITIZED
 
 }  // namespace
 
