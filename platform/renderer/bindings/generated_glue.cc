@@ -247,6 +247,22 @@ bool AdoptNewTargetPrototype(JSContext* cx, const JS::CallArgs& args, JS::Handle
   return JS_SetPrototype(cx, object, proto_object);
 }
 
+bool InstallNamespaces(JSContext* cx, JS::HandleObject global, const NamespaceSpec* specs) {
+  for (const NamespaceSpec* spec = specs; spec->name; ++spec) {
+    JS::RootedObject object(cx, JS_NewPlainObject(cx));
+    JS::RootedString tag(cx, JS_NewStringCopyZ(cx, spec->name));
+    JS::RootedId tag_id(
+        cx, JS::PropertyKey::Symbol(JS::GetWellKnownSymbol(cx, JS::SymbolCode::toStringTag)));
+    if (!object || !tag || !JS_DefineFunctions(cx, object, spec->methods) ||
+        !JS_DefineProperties(cx, object, spec->properties) ||
+        !JS_DefinePropertyById(cx, object, tag_id, tag, JSPROP_READONLY) ||
+        !JS_DefineProperty(cx, global, spec->name, object, 0)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool ReturnString(JSContext* cx, JS::CallArgs& args, std::string_view text) {
   JSString* string = NewString(cx, text);
   if (!string) {

@@ -76,6 +76,20 @@ struct ModuleInterfaceSpec {
   bool global_scope = false;
 };
 
+// A namespace of a Web API module (CSS): an object on the window whose
+// members are its functions and attributes.
+struct NamespaceSpec {
+  const char* name;  // null: the table's end
+  const JSFunctionSpec* methods;
+  const JSPropertySpec* properties;
+};
+// Defines each namespace of `specs` (up to its null entry) on `global`, as
+// Web IDL has it: an ordinary object (its prototype Object.prototype)
+// tagged with its name, a writable, configurable, non-enumerable property
+// of the global. False when the engine ran out of memory.
+[[nodiscard]] bool InstallNamespaces(JSContext* cx, JS::HandleObject global,
+                                     const NamespaceSpec* specs);
+
 // args.rval() set to `text` (a string) or `texts` (a new array of
 // strings); false when the engine ran out of memory.
 bool ReturnString(JSContext* cx, JS::CallArgs& args, std::string_view text);

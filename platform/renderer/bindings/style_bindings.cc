@@ -966,27 +966,6 @@ bool DetachRuleStyleNative(ScriptArguments& args) {
   return true;
 }
 
-// cssSupports(conditionText) and cssSupports(property, value): CSS.supports,
-// the strings already converted.
-bool CssSupportsNative(ScriptArguments& args) {
-  std::optional<std::string> first = args.DomStringAt(0);
-  if (!first) {
-    return false;
-  }
-  if (args.size() < 2) {
-    args.Return(dom::SupportsConditionText(*first));
-    return true;
-  }
-  std::optional<std::string> value = args.DomStringAt(1);
-  if (!value) {
-    return false;
-  }
-  // The property as written: CSS.supports does not trim it, and a
-  // non-custom one is ASCII case-insensitive.
-  args.Return(dom::SupportsDeclaration(*first, *value));
-  return true;
-}
-
 // ruleTree(sheet): the sheet's rules as a tree of plain objects,
 // {version, rules: [{id, kind, prelude, extra, rules}]}.
 bool RuleTreeNative(ScriptArguments& args) {
@@ -1108,8 +1087,6 @@ bool DefineStyleSheetNatives(ScriptContext* context, JS::HandleObject natives) {
          context->DefineFunction(natives, "ruleStyle", 2, base::BindRepeating(&RuleStyleNative)) &&
          context->DefineFunction(natives, "detachRuleStyle", 1,
                                  base::BindRepeating(&DetachRuleStyleNative)) &&
-         context->DefineFunction(natives, "cssSupports", 2,
-                                 base::BindRepeating(&CssSupportsNative)) &&
          context->DefineFunction(natives, "replaceRules", 3,
                                  base::BindRepeating(&ReplaceRulesNative)) &&
          context->DefineFunction(natives, "sheetMedia", 1,

@@ -16,8 +16,10 @@
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/dom/document.h"
 #include "renderer/frame/cookie_binding.h"
 #include "renderer/frame/crypto_binding.h"
+#include "renderer/frame/css_namespace.h"
 #include "renderer/frame/dialog_binding.h"
 #include "renderer/frame/document_scroll.h"
 #include "renderer/frame/element_geometry.h"
@@ -25,6 +27,7 @@
 #include "renderer/frame/frame_window.h"
 #include "renderer/frame/fullscreen_binding.h"
 #include "renderer/frame/history_binding.h"
+#include "renderer/frame/hyperlink_element_utils.h"
 #include "renderer/frame/message_binding.h"
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/permissions_binding.h"
@@ -32,6 +35,7 @@
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/screen_binding.h"
 #include "renderer/frame/structured_clone_binding.h"
+#include "renderer/frame/url_binding.h"
 #include "renderer/frame/web_api_dictionaries.h"
 
 namespace content {
@@ -44,6 +48,7 @@ using script::DomWorld;
 using script::ToScriptValueSequence;
 using script::InterfaceConstant;
 using script::IsScriptImplementedAs;
+using script::NodeIsOfInterface;
 using script::ModuleInterfaceSpec;
 using script::NewString;
 using script::ReportGeneratedWebApiUse;
@@ -54,6 +59,18 @@ using script::ThisElementOfInterface;
 using script::ThisNodeOfInterface;
 using script::ThisScriptImplemented;
 using script::WebApiUse;
+
+// document.currentScript: the document's classic script element running
+// now.
+bool DocumentCurrentScript(JSContext* cx, JS::CallArgs& args, dom::Node* self) {
+  dom::Element* script = static_cast<dom::Document*>(self)->current_script();
+  JSObject* wrapper = script ? DomWorld::FromCurrentRealm(cx)->Wrap(script) : nullptr;
+  if (script && !wrapper) {
+    return false;
+  }
+  args.rval().setObjectOrNull(wrapper);
+  return true;
+}
 
 #include "renderer/frame/web_api_interfaces.inc"
 
@@ -69,6 +86,12 @@ bool InstallWebApiInterfaces(RenderFrame* frame, script::ScriptContext* context)
       frame);
   if (!world || !world->InstallModuleInterfaces(kModuleInterfaces, std::size(kModuleInterfaces),
                                                 enabled)) {
+    JS_ClearPendingException(context->cx());
+    return false;
+  }
+  script::ContextScope scope(context);
+  JS::RootedObject global(context->cx(), context->global());
+  if (!script::InstallNamespaces(context->cx(), global, kModuleNamespaces)) {
     JS_ClearPendingException(context->cx());
     return false;
   }

@@ -74,6 +74,11 @@ Members:
                               each under its CSS name and its camelCase
                               name, through CssPropertyGetter<name> and a
                               [LegacyNullToEmptyString] setter
+Namespaces ("namespace N { ... };", in a module): an object N on the
+window (writable, configurable, not enumerable; tagged N) whose members
+are static ones': an operation's [Impl=fn] is fn(cx, args, converted...),
+an attribute's [Impl=fn] fn(cx, args) or [Get=fn] `T fn(cx)`; the module's
+kModuleNamespaces, which script::InstallNamespaces makes them from.
 Interfaces (and "interface mixin M {...};" with "I includes M;"):
   [Tags=(a, b)]               the HTML elements whose wrappers take the
                               interface's prototype
@@ -230,7 +235,8 @@ def main_module(argv):
         text, header = idl_emitter.emit_module([i for i in model.interfaces if ours(i)],
                                                [d for d in model.dictionaries if ours(d)], types,
                                                os.path.basename(argv[3]),
-                                               'script' if base else 'script::global_scope')
+                                               'script' if base else 'script::global_scope',
+                                               [n for n in model.namespaces if ours(n)])
     except ParseError as error:
         sys.stderr.write('generate_dom_bindings: %s\n' % error)
         return 1
@@ -247,6 +253,9 @@ def main(argv):
         return 2
     try:
         model = idl_model.Model(argv[3:])
+        if model.namespaces:
+            raise ParseError('namespace %s: a namespace is a module\'s' %
+                             model.namespaces[0]['name'])
         types = idl_emitter.Types(model.dictionaries, model.callbacks, model.callback_interfaces,
                                   model.node_interfaces, model.element_interfaces,
                                   model.unwrappers, model.enums)

@@ -1866,7 +1866,33 @@ def dictionary_definitions(types, dictionaries, unions):
     return out
 
 
-def emit_module(interfaces, dictionaries, types, header_name, namespace='script'):
+def emit_namespaces(types, namespaces, out):
+    """The glue of each namespace's members (as static members are: no
+    `this`, fn(cx, args, converted...)), their tables, and
+    kModuleNamespaces, the table script::InstallNamespaces makes the
+    global's namespace objects from."""
+    for namespace in namespaces:
+        if namespace['attributes'].get('Exposed', 'Window') != 'Window':
+            raise ParseError('namespace %s: on the window only' % namespace['name'])
+        for member in namespace['members']:
+            emit_static_member(types, namespace, member, namespace['name'], out)
+        out.append('const JSFunctionSpec k%sNamespaceMethods[] = {' % namespace['name'])
+        out.extend(static_entries(namespace))
+        out.append('    JS_FS_END};')
+        out.append('const JSPropertySpec k%sNamespaceProperties[] = {' % namespace['name'])
+        out.extend(static_property_entries(namespace))
+        out.append('    JS_PS_END};')
+        out.append('')
+    out.append('const script::NamespaceSpec kModuleNamespaces[] = {')
+    for namespace in namespaces:
+        out.append('    {"%s", k%sNamespaceMethods, k%sNamespaceProperties},' %
+                   ((namespace['name'],) * 3))
+    out.append('    {nullptr, nullptr, nullptr}};')
+    out.append('')
+
+
+def emit_module(interfaces, dictionaries, types, header_name, namespace='script',
+                namespaces=()):
     """A module's include (the glue and tables of its interfaces, and
     kModuleInterfaces, whose parents are named: an interface of the DOM's
     or of the module, declared before) and its header (its dictionaries
@@ -1949,6 +1975,8 @@ def emit_module(interfaces, dictionaries, types, header_name, namespace='script'
         out.append('using %s::%s;' % (namespace, union_struct(union)))
     out.append('')
     out.extend(glue)
+    if namespaces:
+        emit_namespaces(types, namespaces, out)
     out.append('const ModuleInterfaceSpec kModuleInterfaces[] = {')
     for interface in interfaces:
         name = interface['name']

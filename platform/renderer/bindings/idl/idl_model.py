@@ -156,6 +156,29 @@ def check(interfaces, source):
                              (source, interface['name']))
 
 
+def check_namespaces(namespaces, interfaces, source):
+    """A namespace's name is no interface's and its members are plain: each
+    named once, an operation with its [Impl], an attribute with [Impl] or
+    [Get]."""
+    names = set(interface['name'] for interface in interfaces)
+    for namespace in namespaces:
+        name = namespace['name']
+        if name in names:
+            raise ParseError('%s: %s declared twice' % (source, name))
+        names.add(name)
+        members = set()
+        for member in namespace['members']:
+            where = '%s: %s.%s' % (source, name, member['name'])
+            if member['name'] in members:
+                raise ParseError('%s declared twice (a namespace has no overloads)' % where)
+            members.add(member['name'])
+            attributes = member.get('attributes', {})
+            if member['kind'] == 'operation' and 'Impl' not in attributes:
+                raise ParseError('%s() has no [Impl]' % where)
+            if member['kind'] == 'attribute' and not ('Impl' in attributes or 'Get' in attributes):
+                raise ParseError('%s has neither [Impl] nor [Get]' % where)
+
+
 def overloaded_operations(interface, source):
     """The names of the interface's overloaded operations (declared more
     than once, operations each time), each overload marked with its place
@@ -207,15 +230,17 @@ class Model:
         self.callback_interfaces = set()
         self.enums = {}
         mixins = {}
+        self.namespaces = []
         for path in paths:
             with open(path, encoding='utf-8') as source:
                 parser = Parser(tokenize(source.read()), path, mixins)
                 interfaces = parser.interfaces()
                 # Which file declared what (a module's glue is generated
                 # apart from the DOM's).
-                for declaration in interfaces + parser.dictionaries:
+                for declaration in interfaces + parser.dictionaries + parser.namespaces:
                     declaration['source'] = path
                 self.interfaces.extend(interfaces)
+                self.namespaces.extend(parser.namespaces)
                 self.dictionaries.extend(parser.dictionaries)
                 self.callbacks |= parser.callbacks
                 self.callback_interfaces |= parser.callback_interfaces
@@ -224,6 +249,7 @@ class Model:
                         raise ParseError('%s: enum %s declared twice' % (path, name))
                     self.enums[name] = values
         check(self.interfaces, ' '.join(paths))
+        check_namespaces(self.namespaces, self.interfaces, ' '.join(paths))
         by_name = {interface['name']: interface for interface in self.interfaces
                    if not interface.get('partial')}
         # The interfaces whose objects are node wrappers.

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The Web IDL dialect's parser: text to interfaces, mixins, dictionaries
-and callbacks, as plain dictionaries (see generate_dom_bindings.py for the
+"""The Web IDL dialect's parser: text to interfaces, mixins, namespaces,
+dictionaries and callbacks, as plain dictionaries (see generate_dom_bindings.py for the
 dialect). A ParseError names the file and what it expected.
 """
 
@@ -144,8 +144,12 @@ class Parser:
         self.callbacks = set()
         self.callback_interfaces = set()
         self.enums = {}
+        self.namespaces = []
         while self.peek() is not None:
             attributes = self.extended_attributes()
+            if self.peek() == 'namespace':
+                self.namespaces.append(self.namespace(attributes))
+                continue
             if self.peek() == 'enum':
                 # "enum Name { "a", "b" };": the strings a value may be.
                 self.take('enum')
@@ -202,11 +206,11 @@ class Parser:
                 self.take('includes')
                 mixin = self.take()
                 self.take(';')
-                found = [i for i in result if i['name'] == target]
-                if not found or mixin not in mixins:
-                    raise ParseError('%s: %s includes %s: both must be declared before' %
+                found = [i for i in result if i['name'] == target and not i['partial']]
+                if mixin not in mixins:
+                    raise ParseError('%s: %s includes %s: the mixin must be declared before' %
                                      (self.source, target, mixin))
-                if 'ScriptImpl' in found[0]['attributes']:
+                if found and 'ScriptImpl' in found[0]['attributes']:
                     # Members a script implements: how another includer
                     # implements them (reflecting its element's
                     # attributes) is not theirs.
@@ -215,8 +219,14 @@ class Parser:
                                             m.get('attributes', {}).items()
                                             if key not in IMPLEMENTATION_ATTRIBUTES})
                         for m in mixins[mixin])
-                else:
+                elif found:
                     found[0]['members'].extend(dict(m) for m in mixins[mixin])
+                else:
+                    # An interface of another file (a module's mixin of the
+                    # DOM's elements): a partial interface of the members.
+                    result.append({'name': target, 'parent': None, 'attributes': {},
+                                   'members': [dict(m) for m in mixins[mixin]],
+                                   'partial': True})
                 continue
             self.take('interface')
             is_mixin = not partial and self.peek() == 'mixin'
@@ -236,6 +246,27 @@ class Parser:
             result.append({'name': name, 'parent': parent, 'attributes': attributes,
                            'members': members, 'partial': partial})
         return result
+
+    def namespace(self, attributes):
+        """"namespace N { ... };": operations and readonly attributes of an
+        object on the global (CSS), each a static member's."""
+        self.take('namespace')
+        name = self.take()
+        self.take('{')
+        members = []
+        while self.peek() != '}':
+            member = self.member()
+            if member['kind'] not in ('operation', 'attribute') or member.get('static'):
+                raise ParseError('%s: namespace %s holds operations and attributes only' %
+                                 (self.source, name))
+            if member['kind'] == 'attribute' and not member['readonly']:
+                raise ParseError('%s: %s.%s: a namespace\'s attribute is readonly' %
+                                 (self.source, name, member['name']))
+            member['static'] = True
+            members.append(member)
+        self.take('}')
+        self.take(';')
+        return {'name': name, 'attributes': attributes, 'members': members, 'namespace': True}
 
     def name_and_parent(self):
         # "Name : Parent {" (the parent optional), up to the opening brace.

@@ -1,8 +1,7 @@
 // DOM members written in script over the generated interfaces: an
 // element's dataset (its data-* attributes by camel-cased name), the
 // TextEncoder and TextDecoder's implementations (UTF-8 here, the other
-// encodings through natives.decodeBytes), URLSearchParams and URL (parsed
-// by the platform's URL parser, natives.parseUrl).
+// encodings through natives.decodeBytes), FormData and form submission.
 const elementPrototype = global.Element.prototype;
 // The members added to a prototype few pages use are added when it makes
 // its own (natives.afterMembers), and what is taken from one is read from
@@ -133,10 +132,6 @@ const datasetImplementation = {
 natives.implement('HTMLElement', datasetImplementation);
 natives.implement('SVGElement', datasetImplementation);
 
-function brandedElement(self) {
-  getAttributeNames(self);  // a non-element `this` throws here
-  return self;
-}
 
 // --- Encodings: TextEncoder's UTF-8, and the decoders. ---
 const charCodeAt = stringCharCodeAt;
@@ -356,24 +351,7 @@ natives.implementOnUse(['TextEncoder', 'TextDecoder'], () => {
   }
 });
 
-// --- URLSearchParams: application/x-www-form-urlencoded lists. ---
-const hexDigit = c => (c >= 48 && c <= 57) || (c >= 65 && c <= 70) || (c >= 97 && c <= 102);
-const hexValue = c => c <= 57 ? c - 48 : (c | 0x20) - 87;
-function formDecode(text) {
-  const bytes = utf8Bytes(text);
-  const length = typedArrayLength(bytes);
-  const out = new Uint8ArrayOf(length);
-  let n = 0;
-  for (let i = 0; i < length; ++i) {
-    const b = bytes[i];
-    if (b === 0x2b) { out[n++] = 0x20; }
-    else if (b === 0x25 && i + 2 < length && hexDigit(bytes[i + 1]) && hexDigit(bytes[i + 2])) {
-      out[n++] = hexValue(bytes[i + 1]) * 16 + hexValue(bytes[i + 2]);
-      i += 2;
-    } else { out[n++] = b; }
-  }
-  return decodeUtf8(new Uint8ArrayOf(typedArrayBuffer(out), 0, n), false);
-}
+// --- application/x-www-form-urlencoded text (a form's query or body). ---
 const hex = '0123456789ABCDEF';
 function formEncode(text) {
   const bytes = utf8Bytes(text);
@@ -396,185 +374,7 @@ function serializeList(list) {
   }
   return out;
 }
-let searchParamsTextOf;
-// A URL's searchParams: each change writes the URL's query.
-const searchOwners = new WeakMapOf();
-class URLSearchParams {
-  #list = [];
-  #changed() {
-    const owner = weakMapGet(searchOwners, this);
-    if (owner) { owner(serializeList(this.#list)); }
-  }
-  static {
-    searchParamsTextOf = value => #list in value ? serializeList(value.#list) : null;
-  }
-  static _replace(params, text) {
-    params.#list = new URLSearchParams(text).#list;
-  }
-  constructor(init = '') {
-    if (init !== null && typeof init === 'object') {
-      if (typeof init[iteratorSymbol] === 'function') {
-        for (const pair of init) {
-          const items = arrayFrom(pair);
-          if (items.length !== 2) {
-            throw new TypeErrorOf("Failed to construct 'URLSearchParams': a pair does not have two items.");
-          }
-          append(this.#list, [StringOf(items[0]), StringOf(items[1])]);
-        }
-      } else {
-        const keys = objectKeys(init);
-        for (let i = 0; i < keys.length; ++i) { append(this.#list, [keys[i], StringOf(init[keys[i]])]); }
-      }
-      return;
-    }
-    let text = StringOf(init);
-    if (text[0] === '?') { text = stringSlice(text, 1); }
-    const parts = splitOn(text, '&');
-    for (let i = 0; i < parts.length; ++i) {
-      const part = parts[i];
-      if (!part.length) { continue; }
-      const at = stringIndexOf(part, '=');
-      const name = at < 0 ? part : stringSlice(part, 0, at);
-      const value = at < 0 ? '' : stringSlice(part, at + 1);
-      append(this.#list, [formDecode(name), formDecode(value)]);
-    }
-  }
-  get size() { return this.#list.length; }
-  append(name, value) { append(this.#list, [StringOf(name), StringOf(value)]); this.#changed(); }
-  delete(name, value = undefined) {
-    name = StringOf(name);
-    const keep = [];
-    for (let i = 0; i < this.#list.length; ++i) {
-      const n = this.#list[i][0], v = this.#list[i][1];
-      if (n !== name || (value !== undefined && v !== StringOf(value))) { append(keep, this.#list[i]); }
-    }
-    this.#list = keep;
-    this.#changed();
-  }
-  get(name) {
-    name = StringOf(name);
-    for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { return this.#list[i][1]; } }
-    return null;
-  }
-  getAll(name) {
-    name = StringOf(name);
-    const out = [];
-    for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { append(out, this.#list[i][1]); } }
-    return out;
-  }
-  has(name, value = undefined) {
-    name = StringOf(name);
-    for (let i = 0; i < this.#list.length; ++i) {
-      if (this.#list[i][0] === name && (value === undefined || this.#list[i][1] === StringOf(value))) { return true; }
-    }
-    return false;
-  }
-  set(name, value) {
-    name = StringOf(name); value = StringOf(value);
-    const out = [];
-    let found = false;
-    for (let i = 0; i < this.#list.length; ++i) {
-      if (this.#list[i][0] !== name) { append(out, this.#list[i]); }
-      else if (!found) { found = true; append(out, [name, value]); }
-    }
-    if (!found) { append(out, [name, value]); }
-    this.#list = out;
-    this.#changed();
-  }
-  // A stable sort by name, in code units.
-  sort() {
-    const list = this.#list;
-    for (let i = 1; i < list.length; ++i) {
-      const item = list[i];
-      let j = i - 1;
-      while (j >= 0 && list[j][0] > item[0]) { list[j + 1] = list[j]; --j; }
-      list[j + 1] = item;
-    }
-    this.#changed();
-  }
-  forEach(callback, self = undefined) {
-    for (let i = 0; i < this.#list.length; ++i) {
-      callFunction(callback, self, this.#list[i][1], this.#list[i][0], this);
-    }
-  }
-  toString() { return serializeList(this.#list); }
-  *entries() { for (let i = 0; i < this.#list.length; ++i) { yield [this.#list[i][0], this.#list[i][1]]; } }
-  *keys() { for (let i = 0; i < this.#list.length; ++i) { yield this.#list[i][0]; } }
-  *values() { for (let i = 0; i < this.#list.length; ++i) { yield this.#list[i][1]; } }
-  [iteratorSymbol]() { return this.entries(); }
-}
-const replaceSearch = URLSearchParams._replace;
-delete URLSearchParams._replace;
-
-// --- URL: parsed by the platform's URL parser. ---
 const parseUrl = natives.parseUrl;
-class URL {
-  #parts; #params = null;
-  constructor(url, base = undefined) {
-    const parts = base === undefined ? parseUrl(StringOf(url)) : parseUrl(StringOf(url), StringOf(base));
-    if (parts === null) {
-      throw new TypeErrorOf("Failed to construct 'URL': Invalid URL");
-    }
-    this.#parts = parts;
-  }
-  static canParse(url, base = undefined) {
-    return (base === undefined ? parseUrl(StringOf(url)) : parseUrl(StringOf(url), StringOf(base))) !== null;
-  }
-  #reparse(href) {
-    const parts = parseUrl(href);
-    if (parts === null) { throw new TypeErrorOf("Failed to set the 'href' property on 'URL': Invalid URL"); }
-    this.#parts = parts;
-    if (this.#params) { replaceSearch(this.#params, parts.search); }
-  }
-  #without(from) {
-    const parts = this.#parts;
-    const rest = {search: parts.search + parts.hash, hash: parts.hash}[from];
-    return stringSlice(parts.href, 0, parts.href.length - rest.length);
-  }
-  get href() { return this.#parts.href; }
-  set href(value) { this.#reparse(StringOf(value)); }
-  get origin() { return this.#parts.origin; }
-  get protocol() { return this.#parts.protocol; }
-  get username() { return this.#parts.username; }
-  get password() { return this.#parts.password; }
-  get host() { return this.#parts.hostname + (this.#parts.port ? ':' + this.#parts.port : ''); }
-  get hostname() { return this.#parts.hostname; }
-  get port() { return this.#parts.port; }
-  get pathname() { return this.#parts.pathname; }
-  get search() { return this.#parts.search; }
-  set search(value) {
-    let text = StringOf(value);
-    if (text[0] === '?') { text = stringSlice(text, 1); }
-    this.#reparse(this.#without('search') + (text ? '?' + text : '') + this.#parts.hash);
-  }
-  get hash() { return this.#parts.hash; }
-  set hash(value) {
-    let text = StringOf(value);
-    if (text[0] === '#') { text = stringSlice(text, 1); }
-    this.#reparse(this.#without('hash') + (text ? '#' + text : ''));
-  }
-  get searchParams() {
-    if (!this.#params) {
-      this.#params = new URLSearchParams(this.#parts.search);
-      weakMapSet(searchOwners, this.#params, query => {
-        const parts = parseUrl(this.#without('search') + (query ? '?' + query : '') + this.#parts.hash);
-        if (parts !== null) { this.#parts = parts; }
-      });
-    }
-    return this.#params;
-  }
-  toString() { return this.#parts.href; }
-  toJSON() { return this.#parts.href; }
-}
-
-// --- A link's URL parts (hash, pathname, host...), from its href resolved
-// against the document's URL; empty when it has none or it does not parse.
-function linkUrl(element) {
-  const href = getAttribute(element, 'href');
-  if (href === null) { return null; }
-  const parts = parseUrl(href, global.document.URL);
-  return parts === null ? null : new URL(parts.href);
-}
 // --- Form submission: the cancelable `submit` (not for form.submit()),
 // then the navigation of the form's target to its action: a GET with the
 // controls' values as the query, a POST with them as the body in the
@@ -611,10 +411,6 @@ function isSubmitButton(element) {
   return (name === 'button' && type === 'submit') ||
          (name === 'input' && (type === 'submit' || type === 'image'));
 }
-const isElement = value => {
-  if (value === null || typeof value !== 'object') { return false; }
-  try { getAttributeNames(value); return true; } catch (e) { return false; }
-};
 const isFormElement = value => {
   if (!formElementsOf || value === null || typeof value !== 'object') { return false; }
   try { formElementsOf(value); return true; } catch (e) { return false; }
@@ -784,129 +580,129 @@ function entryValue(value, filename, method) {
   return platformShared.makeFile(platformShared.blobBytes(value), filename !== undefined ? StringOf(filename) : name !== null ? name : 'blob',
                                  options);
 }
-function checkArguments(count, needed, method) {
-  if (count < needed) {
-    throw new TypeErrorOf("Failed to execute '" + method + "' on 'FormData': " + needed + ' argument' +
-                          (needed > 1 ? 's' : '') + ' required, but only ' + count + ' present.');
-  }
-}
 function emptyFile() {
   const options = objectCreate(null);
   defineData(options, 'type', kFileTypeNone);
   return platformShared.makeFile('', '', options);
 }
-class FormData {
-  #list = [];
-  constructor(form = undefined, submitter = null) {
-    if (form === undefined) { return; }
-    if (!isFormElement(form)) {
-      throw new TypeErrorOf("Failed to construct 'FormData': parameter 1 is not of type 'HTMLFormElement'.");
-    }
-    if (submitter !== null) {
-      if (!isElement(submitter) || !isSubmitButton(submitter)) {
-        throw new TypeErrorOf("Failed to construct 'FormData': The specified element is not a submit button.");
+// FormData (idl/form_data.idl): the glue has checked `this` and converted
+// the names; built when a page first uses it.
+let formDataEntriesOf = null;
+natives.implementOnUse(['FormData'], () => {
+  const formDataPrototype = global.FormData.prototype;
+  class FormDataImpl {
+    #list = [];
+    constructor(form, submitter) {
+      if (form === undefined) { return; }
+      if (!isFormElement(form)) {
+        throw new TypeErrorOf("Failed to construct 'FormData': parameter 1 is not of type 'HTMLFormElement'.");
       }
-      if (formOwnerOf(submitter) !== form) {
-        throw domError('NotFoundError', "Failed to construct 'FormData': The specified element is not owned by this form element.");
-      }
-    }
-    const list = formDataSet(form, submitter);
-    for (let i = 0; i < list.length; ++i) {
-      const entry = list[i];
-      if (entryFile(entry) !== true) { append(this.#list, [entry[0], entry[1]]); continue; }
-      // A file field: each chosen file, else an empty one.
-      const files = platformShared.inputFiles ? platformShared.inputFiles(entry[3]) : null;
-      const count = files ? ReflectGet(files, 'length') : 0;
-      if (!count && platformShared.makeFile) { append(this.#list, [entry[0], emptyFile()]); }
-      for (let j = 0; j < count; ++j) { append(this.#list, [entry[0], files[j]]); }
-    }
-  }
-  static {
-    // [name, value, file] entries for the encoder, `file` {name, type,
-    // bytes} without the bytes of a picked file (`picked` gets it);
-    // null for anything but a FormData.
-    platformShared.formDataEntries = (value, picked) => {
-      if (value === null || typeof value !== 'object' || !(#list in value)) { return null; }
-      const entries = [];
-      for (let i = 0; i < value.#list.length; ++i) {
-        const name = value.#list[i][0], item = value.#list[i][1];
-        if (typeof item === 'string') { append(entries, [name, item]); continue; }
-        const file = {__proto__: null, name: fileNameOf(item) === null ? 'blob' : fileNameOf(item), type: platformShared.blobType(item),
-                      bytes: platformShared.blobBytes(item)};
-        if (platformShared.readPicked) {
-          const reading = platformShared.readPicked(item);
-          if (reading !== null) { append(picked, [file, reading]); }
+      if (submitter !== null) {
+        if (!isSubmitButton(submitter)) {
+          throw new TypeErrorOf("Failed to construct 'FormData': The specified element is not a submit button.");
         }
-        append(entries, [name, '', file]);
+        if (formOwnerOf(submitter) !== form) {
+          throw domError('NotFoundError', "Failed to construct 'FormData': The specified element is not owned by this form element.");
+        }
       }
-      return entries;
-    };
-  }
-  append(name, value, filename = undefined) {
-    checkArguments(arguments.length, 2, 'append');
-    append(this.#list, [StringOf(name), entryValue(value, filename, 'append')]);
-  }
-  set(name, value, filename = undefined) {
-    checkArguments(arguments.length, 2, 'set');
-    name = StringOf(name);
-    const item = entryValue(value, filename, 'set');
-    const out = [];
-    let found = false;
-    for (let i = 0; i < this.#list.length; ++i) {
-      if (this.#list[i][0] !== name) { append(out, this.#list[i]); }
-      else if (!found) { found = true; append(out, [name, item]); }
+      const list = formDataSet(form, submitter);
+      for (let i = 0; i < list.length; ++i) {
+        const entry = list[i];
+        if (entryFile(entry) !== true) { append(this.#list, [entry[0], entry[1]]); continue; }
+        // A file field: each chosen file, else an empty one.
+        const files = platformShared.inputFiles ? platformShared.inputFiles(entry[3]) : null;
+        const count = files ? ReflectGet(files, 'length') : 0;
+        if (!count && platformShared.makeFile) { append(this.#list, [entry[0], emptyFile()]); }
+        for (let j = 0; j < count; ++j) { append(this.#list, [entry[0], files[j]]); }
+      }
     }
-    if (!found) { append(out, [name, item]); }
-    this.#list = out;
-  }
-  delete(name) {
-    checkArguments(arguments.length, 1, 'delete');
-    name = StringOf(name);
-    const keep = [];
-    for (let i = 0; i < this.#list.length; ++i) {
-      if (this.#list[i][0] !== name) { append(keep, this.#list[i]); }
+    static {
+      // [name, value, file] entries for the encoder, `file` {name, type,
+      // bytes} without the bytes of a picked file (`picked` gets it);
+      // null for anything but a FormData.
+      formDataEntriesOf = (value, picked) => {
+        if (value === null || typeof value !== 'object' || !(#list in value)) { return null; }
+        const entries = [];
+        for (let i = 0; i < value.#list.length; ++i) {
+          const name = value.#list[i][0], item = value.#list[i][1];
+          if (typeof item === 'string') { append(entries, [name, item]); continue; }
+          const file = {__proto__: null, name: fileNameOf(item) === null ? 'blob' : fileNameOf(item),
+                        type: platformShared.blobType(item), bytes: platformShared.blobBytes(item)};
+          if (platformShared.readPicked) {
+            const reading = platformShared.readPicked(item);
+            if (reading !== null) { append(picked, [file, reading]); }
+          }
+          append(entries, [name, '', file]);
+        }
+        return entries;
+      };
+      // (Live, as Web IDL's iterators are: an entry added while iterating
+      // is seen.)
+      natives.implement('FormData', {
+        __proto__: null,
+        constructor(newTarget, form, submitter) {
+          const data = new FormDataImpl(form, submitter);
+          const prototype = newTarget.prototype;
+          setPrototypeOf(data, prototype !== null && typeof prototype === 'object' ? prototype : formDataPrototype);
+          natives.brand('FormData', data);
+          return data;
+        },
+        append(name, value, filename) { append(this.#list, [name, entryValue(value, filename, 'append')]); },
+        set(name, value, filename) {
+          const item = entryValue(value, filename, 'set');
+          const out = [];
+          let found = false;
+          for (let i = 0; i < this.#list.length; ++i) {
+            if (this.#list[i][0] !== name) { append(out, this.#list[i]); }
+            else if (!found) { found = true; append(out, [name, item]); }
+          }
+          if (!found) { append(out, [name, item]); }
+          this.#list = out;
+        },
+        delete(name) {
+          const keep = [];
+          for (let i = 0; i < this.#list.length; ++i) {
+            if (this.#list[i][0] !== name) { append(keep, this.#list[i]); }
+          }
+          this.#list = keep;
+        },
+        get(name) {
+          for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { return this.#list[i][1]; } }
+          return null;
+        },
+        getAll(name) {
+          const out = [];
+          for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { append(out, this.#list[i][1]); } }
+          return out;
+        },
+        has(name) {
+          for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { return true; } }
+          return false;
+        },
+        forEach(callback, self) {
+          for (let i = 0; i < this.#list.length; ++i) {
+            callFunction(callback, self, this.#list[i][1], this.#list[i][0], this);
+          }
+        },
+        *entries() { for (let i = 0; i < this.#list.length; ++i) { yield [this.#list[i][0], this.#list[i][1]]; } },
+        *keys() { for (let i = 0; i < this.#list.length; ++i) { yield this.#list[i][0]; } },
+        *values() { for (let i = 0; i < this.#list.length; ++i) { yield this.#list[i][1]; } },
+      });
     }
-    this.#list = keep;
   }
-  get(name) {
-    checkArguments(arguments.length, 1, 'get');
-    name = StringOf(name);
-    for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { return this.#list[i][1]; } }
-    return null;
-  }
-  getAll(name) {
-    checkArguments(arguments.length, 1, 'getAll');
-    name = StringOf(name);
-    const out = [];
-    for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { append(out, this.#list[i][1]); } }
-    return out;
-  }
-  has(name) {
-    checkArguments(arguments.length, 1, 'has');
-    name = StringOf(name);
-    for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { return true; } }
-    return false;
-  }
-  forEach(callback, self = undefined) {
-    if (typeof callback !== 'function') {
-      throw new TypeErrorOf("Failed to execute 'forEach' on 'FormData': The callback provided as parameter 1 is not a function.");
-    }
-    for (let i = 0; i < this.#list.length; ++i) {
-      callFunction(callback, self, this.#list[i][1], this.#list[i][0], this);
-    }
-  }
-  // Live, as Web IDL's iterators are: an entry added while iterating is seen.
-  *entries() { for (let i = 0; i < this.#list.length; ++i) { yield [this.#list[i][0], this.#list[i][1]]; } }
-  *keys() { for (let i = 0; i < this.#list.length; ++i) { yield this.#list[i][0]; } }
-  *values() { for (let i = 0; i < this.#list.length; ++i) { yield this.#list[i][1]; } }
-  [iteratorSymbol]() { return this.entries(); }
-}
-defineProperty(FormData.prototype, Symbol.toStringTag, {__proto__: null, value: 'FormData', configurable: true});
+});
+platformShared.formDataEntries = (value, picked) => formDataEntriesOf ? formDataEntriesOf(value, picked) : null;
 platformShared.encodeFormBody = encodeFormBody;
 platformShared.multipart = kMultipart;
-// A URLSearchParams body's text; null for anything else.
-platformShared.searchParamsText = value => value !== null && typeof value === 'object'
-    ? searchParamsTextOf(value) : null;
+// A URLSearchParams body's text; null for anything else (the glue's
+// brand check refuses it).
+{
+  const searchParamsText = generated(global.URLSearchParams.prototype, 'toString', 'value');
+  platformShared.searchParamsText = value => {
+    if (value === null || typeof value !== 'object') { return null; }
+    try { return searchParamsText(value); } catch (e) { return null; }
+  };
+}
 
 const querySelectorOf = uncurry(global.Document.prototype.querySelector);
 const isConnectedOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'isConnected').get);
@@ -955,72 +751,24 @@ function submitForm(form, submitter, events = true) {
     global.location.assign(url);
   }
 }
-// (Builders: the descriptors have no prototype, their loops count.)
-if (formPrototype) {
-  afterMembers(formPrototype, () => {
-    if (!getOwnPropertyDescriptor(formPrototype, 'requestSubmit')) {
-      defineProperty(formPrototype, 'requestSubmit', {
-        __proto__: null,
-        value: function requestSubmit(submitter = null) {
-          if (!(this instanceof global.HTMLFormElement)) {
-            throw new TypeErrorOf("Failed to execute 'requestSubmit' on 'HTMLFormElement': Illegal invocation");
-          }
-          brandedElement(this);
-          if (submitter !== null) {
-            brandedElement(submitter);
-            if (!isSubmitButton(submitter)) {
-              throw new TypeErrorOf("Failed to execute 'requestSubmit' on 'HTMLFormElement': The specified element is not a submit button.");
-            }
-            if (formOwnerOf(submitter) !== this) {
-              throw domError('NotFoundError', "Failed to execute 'requestSubmit' on 'HTMLFormElement': The specified element is not owned by this form element.");
-            }
-          }
-          submitForm(this, submitter);
-        },
-        writable: true, enumerable: true, configurable: true});
+platformShared.submitForm = submitForm;
+// form.submit() and requestSubmit() (idl/form_submission.idl): the glue
+// has checked `this` and that a submitter is an HTML element or null.
+natives.implement('HTMLFormElement', {
+  __proto__: null,
+  submit() { submitForm(this, null, false); },
+  requestSubmit(submitter) {
+    if (submitter !== null) {
+      if (!isSubmitButton(submitter)) {
+        throw new TypeErrorOf("Failed to execute 'requestSubmit' on 'HTMLFormElement': The specified element is not a submit button.");
+      }
+      if (formOwnerOf(submitter) !== this) {
+        throw domError('NotFoundError', "Failed to execute 'requestSubmit' on 'HTMLFormElement': The specified element is not owned by this form element.");
+      }
     }
-    // form.submit(): no submit event, no submitter.
-    if (!getOwnPropertyDescriptor(formPrototype, 'submit')) {
-      defineProperty(formPrototype, 'submit', {
-        __proto__: null,
-        value: function submit() {
-          if (!(this instanceof global.HTMLFormElement)) {
-            throw new TypeErrorOf("Failed to execute 'submit' on 'HTMLFormElement': Illegal invocation");
-          }
-          submitForm(brandedElement(this), null, false);
-        },
-        writable: true, enumerable: true, configurable: true});
-    }
-  });
-}
-
-{
-  const kLinkParts = ['origin', 'protocol', 'username', 'password', 'host', 'hostname', 'port',
-                      'pathname', 'search', 'hash'];
-  const linkMembers = prototype => {
-    for (let i = 0; i < kLinkParts.length; ++i) {
-      const name = kLinkParts[i];
-      const settable = name === 'search' || name === 'hash';
-      defineProperty(prototype, name, {
-        __proto__: null,
-        get() {
-          const url = linkUrl(brandedElement(this));
-          return url === null ? (name === 'protocol' ? ':' : '') : url[name];
-        },
-        set: settable ? function(value) {
-          const url = linkUrl(brandedElement(this));
-          if (url === null) { return; }
-          url[name] = value;
-          setAttribute(this, 'href', url.href);
-        } : undefined,
-        enumerable: true, configurable: true});
-    }
-  };
-  for (const interfaceName of ['HTMLAnchorElement', 'HTMLAreaElement']) {
-    const prototype = global[interfaceName] && global[interfaceName].prototype;
-    if (prototype) { afterMembers(prototype, () => linkMembers(prototype)); }
-  }
-}
+    submitForm(this, submitter);
+  },
+});
 
 // --- append, prepend, replaceChildren, before, after, replaceWith: the
 // tree edits that take nodes and strings (a string as a Text node). ---
@@ -1114,25 +862,3 @@ defineTreeMethods('DocumentType', childNodeMethods);
   natives.implement('HTMLFrameElement', noFrame);
 }
 
-for (const [name, value] of [['FormData', FormData],
-                             ['URLSearchParams', URLSearchParams], ['URL', URL]]) {
-  if (typeof global[name] !== 'function') {
-    defineProperty(global, name, {__proto__: null, value, writable: true, configurable: true});
-  }
-}
-
-// document.currentScript: the classic script element running now in this
-// document (null between scripts, in a module, and in other documents).
-{
-  const currentScriptOf = natives.currentScript;
-  const documentProto = global.Document.prototype;
-  const documentElementOf = uncurry(getOwnPropertyDescriptor(documentProto, 'documentElement').get);
-  if (!('currentScript' in documentProto)) {
-    defineProperty(documentProto, 'currentScript', {__proto__: null,
-      get() {
-        documentElementOf(this);  // a non-document `this` throws here
-        return this === global.document ? currentScriptOf() : null;
-      },
-      enumerable: true, configurable: true});
-  }
-}

@@ -139,9 +139,8 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
   const disableable = ['button', 'input', 'select', 'textarea', 'optgroup', 'option', 'fieldset'];
   const clicking = new WeakMapOf();
   const clickedInputs = ['submit', 'image', 'reset', 'button', 'checkbox', 'radio', 'file', 'color'];
-  // A submit button's click, unless cancelled, submits its form owner.
-  const formPrototype = global.HTMLFormElement && global.HTMLFormElement.prototype;
-  const requestSubmit = formPrototype && formPrototype.requestSubmit;
+  // A submit button's click, unless cancelled, submits its form owner
+  // (dom.js's submission, with the submit event: platformShared.submitForm).
   const defaultPreventedOf = uncurry(getOwnPropertyDescriptor(global.Event.prototype, 'defaultPrevented').get);
   const getAttribute = uncurry(elementPrototype.getAttribute);
   const parentOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'parentElement').get);
@@ -153,7 +152,7 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
   }
   function submittedForm(element) {
     const tag = localNameOf(element);
-    if (!formOwnerGetters[tag] || !requestSubmit) { return null; }
+    if (!formOwnerGetters[tag] || !platformShared.submitForm) { return null; }
     const type = stringToLowerCase(getAttribute(element, 'type') || '');
     const submits = tag === 'button' ? type !== 'reset' && type !== 'button'
                                      : type === 'submit' || type === 'image';
@@ -268,7 +267,7 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
       if (tag === 'input' && natives.activateFileInput && natives.activateFileInput(node)) { return; }
       const form = submittedForm(node);
       if (form) {
-        callFunction(requestSubmit, form, node);
+        platformShared.submitForm(form, node);
         return;
       }
       if (tag === 'button' || (tag === 'input' && arrayIncludes(clickedInputs,

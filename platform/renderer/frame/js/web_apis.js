@@ -1,6 +1,5 @@
 // Smaller window APIs that sites call on every page and break without:
-// AbortController, requestIdleCallback,
-// CSS.escape/supports, element focus, insertAdjacent*, hit tests, the
+// AbortController, requestIdleCallback, element focus, insertAdjacent*, hit tests, the
 // intersection and resize observers. Nothing is laid out, so what depends
 // on geometry answers as for an undisplayed page: hit tests find nothing,
 // observers report empty rectangles.
@@ -227,45 +226,6 @@ natives.implementOnUse(['IdleDeadline', 'Window.requestIdleCallback', 'Window.ca
     cancelIdleCallback(handle) { callFunction(clearTimeoutOf, global, handle); },
   }));
 }));
-
-// --- CSS ------------------------------------------------------------------------
-
-// CSS.escape as CSSOM says: an identifier's characters made safe to write
-// in a selector.
-function cssEscape(value) {
-  requireArguments(arguments, 1, "'escape' on 'CSS'");
-  const text = StringOf(value);
-  let out = '';
-  for (let i = 0; i < text.length; ++i) {
-    const code = stringCharCodeAt(text, i);
-    const c = text[i];
-    if (code === 0) { out += '\uFFFD'; }
-    else if ((code >= 1 && code <= 0x1f) || code === 0x7f ||
-             (i === 0 && code >= 0x30 && code <= 0x39) ||
-             (i === 1 && code >= 0x30 && code <= 0x39 && stringCharCodeAt(text, 0) === 0x2d)) {
-      out += '\\' + NumberOf(code).toString(16) + ' ';
-    } else if (i === 0 && code === 0x2d && text.length === 1) { out += '\\' + c; }
-    else if (code >= 0x80 || code === 0x2d || code === 0x5f || (code >= 0x30 && code <= 0x39) ||
-             (code >= 0x41 && code <= 0x5a) || (code >= 0x61 && code <= 0x7a)) { out += c; }
-    else { out += '\\' + c; }
-  }
-  return out;
-}
-// CSS.supports: a declaration or a condition, tested as @supports tests
-// it (the native's).
-const supportsNative = natives.cssSupports;
-function cssSupports(first, second) {
-  requireArguments(arguments, 1, "'supports' on 'CSS'");
-  return arguments.length > 1 ? supportsNative(StringOf(first), StringOf(second))
-                              : supportsNative(StringOf(first));
-}
-if (global.CSS === undefined) {
-  const css = objectCreate(null);
-  defineProperty(css, 'escape', {value: cssEscape, writable: true, enumerable: true, configurable: true});
-  defineProperty(css, 'supports', {value: cssSupports, writable: true, enumerable: true, configurable: true});
-  defineProperty(css, Symbol.toStringTag, {value: 'CSS', configurable: true});
-  defineProperty(global, 'CSS', {value: css, writable: true, configurable: true});
-}
 
 // --- focus ----------------------------------------------------------------------
 

@@ -1,0 +1,788 @@
+#include "renderer/frame/url_binding.h"
+
+#include <js/Array.h>
+#include <js/ForOfIterator.h>
+#include <js/MemoryFunctions.h>
+#include <js/Object.h>
+#include <js/Realm.h>
+#include <js/Symbol.h>
+#include <jsfriendapi.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "base/strings/utf_string_conversions.h"
+#include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
+#include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/frame/url_parts.h"
+#include "url/gurl.h"
+
+namespace content {
+
+struct UrlState {
+  GURL url;
+};
+
+struct SearchParamsState {
+  FormPairs list;
+};
+
+namespace {
+
+namespace idl = script::idl;
+
+// A URL: slot 0 its state (owned, freed with the object), slot 1 its
+// searchParams object once made. A URLSearchParams: slot 0 its state,
+// slot 1 the URL whose query it is (undefined for none).
+constexpr int kStateSlot = 0;
+constexpr int kPeerSlot = 1;
+
+void FinalizeUrl(JS::GCContext* gcx, JSObject* object);
+void FinalizeSearchParams(JS::GCContext* gcx, JSObject* object);
+constexpr JSClassOps kUrlOps = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, FinalizeUrl, nullptr, nullptr, nullptr};
+constexpr JSClass kUrlClass = {"URL", JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE,
+                               &kUrlOps};
+constexpr JSClassOps kSearchParamsOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, FinalizeSearchParams, nullptr, nullptr, nullptr};
+constexpr JSClass kSearchParamsClass = {
+    "URLSearchParams", JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE,
+    &kSearchParamsOps};
+
+size_t BytesOf(const UrlState& state) {
+  return sizeof(UrlState) + state.url.possibly_invalid_spec().capacity();
+}
+size_t BytesOf(const SearchParamsState& state) {
+  size_t bytes = sizeof(SearchParamsState) + state.list.capacity() * sizeof(FormPairs::value_type);
+  for (const auto& [name, value] : state.list) {
+    bytes += name.capacity() + value.capacity();
+  }
+  return bytes;
+}
+
+// The collector learns of an object's memory as it changes.
+template <typename State>
+class MemoryCount {
+ public:
+  MemoryCount(JSObject* object, State* state)
+      : object_(object), state_(state), before_(BytesOf(*state)) {}
+  ~MemoryCount() {
+    const size_t after = BytesOf(*state_);
+    if (after > before_) {
+      JS::AddAssociatedMemory(object_, after - before_, JS::MemoryUse::Embedding1);
+    } else if (after < before_) {
+      JS::RemoveAssociatedMemory(object_, before_ - after, JS::MemoryUse::Embedding1);
+    }
+  }
+
+ private:
+  JSObject* object_;
+  State* state_;
+  size_t before_;
+};
+
+template <typename State>
+void Finalize(JSObject* object) {
+  auto* state = JS::GetMaybePtrFromReservedSlot<State>(object, kStateSlot);
+  if (!state) {
+    return;
+  }
+  JS::RemoveAssociatedMemory(object, BytesOf(*state), JS::MemoryUse::Embedding1);
+  delete state;
+}
+void FinalizeUrl(JS::GCContext*, JSObject* object) {
+  Finalize<UrlState>(object);
+}
+void FinalizeSearchParams(JS::GCContext*, JSObject* object) {
+  Finalize<SearchParamsState>(object);
+}
+
+JSObject* ThisObject(const JS::CallArgs& args) {
+  return &args.thisv().toObject();
+}
+
+// --- The objects ---------------------------------------------------------------
+
+script::DomWorld* WorldOf(JSContext* cx, std::string_view what) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  if (!world) {
+    idl::ThrowTypeError(cx, std::string(what) + ": no window here.");
+  }
+  return world;
+}
+
+JSObject* NewUrlObject(JSContext* cx, GURL url, std::string_view what) {
+  script::DomWorld* world = WorldOf(cx, what);
+  if (!world) {
+    return nullptr;
+  }
+  JS::RootedObject object(cx, world->NewPlatformObject("URL", &kUrlClass));
+  if (!object) {
+    return nullptr;
+  }
+  auto state = std::make_unique<UrlState>(UrlState{std::move(url)});
+  const size_t bytes = BytesOf(*state);
+  JS::SetReservedSlot(object, kStateSlot, JS::PrivateValue(state.release()));
+  JS::AddAssociatedMemory(object, bytes, JS::MemoryUse::Embedding1);
+  return object;
+}
+
+JSObject* NewSearchParamsObject(JSContext* cx, FormPairs list, std::string_view what) {
+  script::DomWorld* world = WorldOf(cx, what);
+  if (!world) {
+    return nullptr;
+  }
+  JS::RootedObject object(cx, world->NewPlatformObject("URLSearchParams", &kSearchParamsClass));
+  if (!object) {
+    return nullptr;
+  }
+  auto state = std::make_unique<SearchParamsState>(SearchParamsState{std::move(list)});
+  const size_t bytes = BytesOf(*state);
+  JS::SetReservedSlot(object, kStateSlot, JS::PrivateValue(state.release()));
+  JS::AddAssociatedMemory(object, bytes, JS::MemoryUse::Embedding1);
+  return object;
+}
+
+// The URL's query as a list: none for a URL without one.
+FormPairs QueryPairs(const GURL& url) {
+  return url.has_query() ? ParseFormUrlencoded(url.query_piece()) : FormPairs();
+}
+
+// A URL object's new spec: its searchParams' list follows the query.
+void AdoptUrl(JSObject* url_object, UrlState* self, GURL url) {
+  {
+    MemoryCount<UrlState> count(url_object, self);
+    self->url = std::move(url);
+  }
+  const JS::Value params = JS::GetReservedSlot(url_object, kPeerSlot);
+  if (!params.isObject()) {
+    return;
+  }
+  SearchParamsState* list = UnwrapSearchParams(&params.toObject());
+  if (list) {
+    MemoryCount<SearchParamsState> count(&params.toObject(), list);
+    list->list = QueryPairs(self->url);
+  }
+}
+
+// A URLSearchParams' change: the URL it belongs to takes the list as its
+// query (none for an empty list).
+void UpdateUrlOf(JSObject* params_object, SearchParamsState* self) {
+  const JS::Value peer = JS::GetReservedSlot(params_object, kPeerSlot);
+  if (!peer.isObject()) {
+    return;
+  }
+  JSObject* url_object = &peer.toObject();
+  UrlState* url = UnwrapUrl(url_object);
+  if (!url) {
+    return;
+  }
+  if (std::optional<GURL> updated =
+          UrlWithPart(url->url, UrlPart::kSearch, SerializeFormUrlencoded(self->list))) {
+    MemoryCount<UrlState> count(url_object, url);
+    url->url = std::move(*updated);
+  }
+}
+
+// --- The iterator --------------------------------------------------------------
+
+// Slot 0: the URLSearchParams; 1: the kind; 2: the next index.
+enum class IterationKind { kEntries, kKeys, kValues };
+constexpr JSClass kIteratorClass = {"URLSearchParams Iterator", JSCLASS_HAS_RESERVED_SLOTS(3)};
+constexpr char kIteratorPrototypeKey[] = "URLSearchParams Iterator";
+
+bool NewIteratorResult(JSContext* cx, JS::HandleValue value, bool done,
+                       JS::MutableHandleValue out) {
+  JS::RootedObject result(cx, JS_NewPlainObject(cx));
+  if (!result || !JS_DefineProperty(cx, result, "value", value, JSPROP_ENUMERATE) ||
+      !JS_DefineProperty(cx, result, "done", done ? JS::TrueHandleValue : JS::FalseHandleValue,
+                         JSPROP_ENUMERATE)) {
+    return false;
+  }
+  out.setObject(*result);
+  return true;
+}
+
+bool IteratorNext(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  if (!args.thisv().isObject() || JS::GetClass(&args.thisv().toObject()) != &kIteratorClass) {
+    return idl::ThrowTypeError(cx, "Illegal invocation");
+  }
+  JS::RootedObject iterator(cx, &args.thisv().toObject());
+  JS::RootedObject target(cx, &JS::GetReservedSlot(iterator, 0).toObject());
+  SearchParamsState* state = UnwrapSearchParams(target);
+  const auto kind = static_cast<IterationKind>(JS::GetReservedSlot(iterator, 1).toInt32());
+  const auto index = static_cast<size_t>(JS::GetReservedSlot(iterator, 2).toInt32());
+  if (!state || index >= state->list.size()) {
+    return NewIteratorResult(cx, JS::UndefinedHandleValue, true, args.rval());
+  }
+  JS::SetReservedSlot(iterator, 2, JS::Int32Value(static_cast<int32_t>(index + 1)));
+  const auto [name, value] = state->list[index];
+  JS::RootedValue item(cx);
+  JS::RootedString name_string(cx, script::NewString(cx, name));
+  JS::RootedString value_string(cx, script::NewString(cx, value));
+  if (!name_string || !value_string) {
+    return false;
+  }
+  if (kind == IterationKind::kKeys) {
+    item.setString(name_string);
+  } else if (kind == IterationKind::kValues) {
+    item.setString(value_string);
+  } else {
+    JS::RootedValueArray<2> pair(cx);
+    pair[0].setString(name_string);
+    pair[1].setString(value_string);
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, pair));
+    if (!array) {
+      return false;
+    }
+    item.setObject(*array);
+  }
+  return NewIteratorResult(cx, item, false, args.rval());
+}
+
+// The world's %URLSearchParamsIteratorPrototype%, made on first use.
+JSObject* IteratorPrototype(JSContext* cx) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  if (!context) {
+    return nullptr;
+  }
+  JS::RootedValue kept(cx);
+  if (context->GetPrivate(kIteratorPrototypeKey, &kept) && kept.isObject()) {
+    return &kept.toObject();
+  }
+  JS::RootedObject base(cx, JS::GetRealmIteratorPrototype(cx));
+  JS::RootedObject proto(cx, base ? JS_NewObjectWithGivenProto(cx, nullptr, base) : nullptr);
+  if (!proto || !JS_DefineFunction(cx, proto, "next", IteratorNext, 0, JSPROP_ENUMERATE)) {
+    return nullptr;
+  }
+  JS::RootedString tag(cx, JS_NewStringCopyZ(cx, kIteratorPrototypeKey));
+  JS::RootedId tag_id(cx, JS::PropertyKey::Symbol(
+                              JS::GetWellKnownSymbol(cx, JS::SymbolCode::toStringTag)));
+  if (!tag || !JS_DefinePropertyById(cx, proto, tag_id, tag, JSPROP_READONLY)) {
+    return nullptr;
+  }
+  kept.setObject(*proto);
+  if (!context->SetPrivate(kIteratorPrototypeKey, kept)) {
+    return nullptr;
+  }
+  return proto;
+}
+
+bool ReturnIterator(JSContext* cx, JS::CallArgs& args, IterationKind kind) {
+  JS::RootedObject proto(cx, IteratorPrototype(cx));
+  JS::RootedObject iterator(cx,
+                            proto ? JS_NewObjectWithGivenProto(cx, &kIteratorClass, proto) : nullptr);
+  if (!iterator) {
+    return false;
+  }
+  JS::SetReservedSlot(iterator, 0, JS::ObjectValue(*ThisObject(args)));
+  JS::SetReservedSlot(iterator, 1, JS::Int32Value(static_cast<int32_t>(kind)));
+  JS::SetReservedSlot(iterator, 2, JS::Int32Value(0));
+  args.rval().setObject(*iterator);
+  return true;
+}
+
+// --- The constructor's init ------------------------------------------------------
+
+constexpr char kConstruct[] = "Failed to construct 'URLSearchParams'";
+
+std::optional<std::string> UsvString(JSContext* cx, JS::HandleValue value) {
+  return idl::ToUsvString(cx, value);
+}
+
+// sequence<sequence<USVString>>: each item a pair.
+bool PairsOfSequence(JSContext* cx, JS::HandleValue init, FormPairs* out) {
+  JS::ForOfIterator pairs(cx);
+  if (!pairs.init(init, JS::ForOfIterator::ThrowOnNonIterable)) {
+    return false;
+  }
+  JS::RootedValue pair(cx);
+  JS::RootedValue item(cx);
+  while (true) {
+    bool done = false;
+    if (!pairs.next(&pair, &done)) {
+      return false;
+    }
+    if (done) {
+      return true;
+    }
+    if (out->size() >= idl::kMaxSequenceLength) {
+      idl::ThrowRangeError(cx, std::string(kConstruct) + ": the sequence has too many items.");
+      pairs.closeThrow();
+      return false;
+    }
+    if (!pair.isObject()) {
+      idl::ThrowTypeError(cx, std::string(kConstruct) +
+                                  ": The provided value cannot be converted to a sequence.");
+      pairs.closeThrow();
+      return false;
+    }
+    JS::ForOfIterator items(cx);
+    if (!items.init(pair, JS::ForOfIterator::ThrowOnNonIterable)) {
+      pairs.closeThrow();
+      return false;
+    }
+    std::vector<std::string> strings;
+    while (true) {
+      bool items_done = false;
+      if (!items.next(&item, &items_done)) {
+        pairs.closeThrow();
+        return false;
+      }
+      if (items_done) {
+        break;
+      }
+      std::optional<std::string> text = UsvString(cx, item);
+      if (!text) {
+        items.closeThrow();
+        pairs.closeThrow();
+        return false;
+      }
+      strings.push_back(std::move(*text));
+      if (strings.size() > 2) {
+        // No pair: the rest of the items (without end, for all we know)
+        // are not read.
+        idl::ThrowTypeError(cx, std::string(kConstruct) +
+                                    ": Each query pair must be an iterable [name, value] tuple.");
+        items.closeThrow();
+        pairs.closeThrow();
+        return false;
+      }
+    }
+    if (strings.size() != 2) {
+      idl::ThrowTypeError(cx, std::string(kConstruct) +
+                                  ": Each query pair must be an iterable [name, value] tuple.");
+      pairs.closeThrow();
+      return false;
+    }
+    out->emplace_back(std::move(strings[0]), std::move(strings[1]));
+  }
+}
+
+// record<USVString, USVString>: the object's own enumerable keys in order.
+bool PairsOfRecord(JSContext* cx, JS::HandleObject record, FormPairs* out) {
+  JS::RootedIdVector keys(cx);
+  if (!js::GetPropertyKeys(cx, record, JSITER_OWNONLY | JSITER_HIDDEN | JSITER_SYMBOLS, &keys)) {
+    return false;
+  }
+  JS::RootedValue key(cx);
+  JS::RootedValue value(cx);
+  JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
+  for (size_t i = 0; i < keys.length(); ++i) {
+    if (!JS_GetOwnPropertyDescriptorById(cx, record, keys[i], &descriptor)) {
+      return false;
+    }
+    if (descriptor.isNothing() || !descriptor->enumerable()) {
+      continue;
+    }
+    if (out->size() >= idl::kMaxSequenceLength) {
+      return idl::ThrowRangeError(cx, std::string(kConstruct) + ": the record has too many keys.");
+    }
+    key = js::IdToValue(keys[i]);
+    std::optional<std::string> name = UsvString(cx, key);
+    if (!name || !JS_GetPropertyById(cx, record, keys[i], &value)) {
+      return false;
+    }
+    std::optional<std::string> text = UsvString(cx, value);
+    if (!text) {
+      return false;
+    }
+    out->emplace_back(std::move(*name), std::move(*text));
+  }
+  return true;
+}
+
+// The union's conversion: an object with an iterator is a sequence of
+// pairs, another object a record, anything else a string (a leading '?'
+// dropped).
+bool PairsOfInit(JSContext* cx, JS::HandleValue init, FormPairs* out) {
+  if (init.isUndefined()) {
+    return true;
+  }
+  if (init.isObject()) {
+    JS::RootedObject object(cx, &init.toObject());
+    JS::RootedId iterator_id(
+        cx, JS::PropertyKey::Symbol(JS::GetWellKnownSymbol(cx, JS::SymbolCode::iterator)));
+    JS::RootedValue method(cx);
+    if (!JS_GetPropertyById(cx, object, iterator_id, &method)) {
+      return false;
+    }
+    if (!method.isNullOrUndefined()) {
+      return PairsOfSequence(cx, init, out);
+    }
+    return PairsOfRecord(cx, object, out);
+  }
+  std::optional<std::string> text = UsvString(cx, init);
+  if (!text) {
+    return false;
+  }
+  std::string_view query = *text;
+  if (query.starts_with('?')) {
+    query.remove_prefix(1);
+  }
+  *out = ParseFormUrlencoded(query);
+  return true;
+}
+
+}  // namespace
+
+// --- URL ------------------------------------------------------------------------------
+
+UrlState* UnwrapUrl(JSObject* object) {
+  if (!object || JS::GetClass(object) != &kUrlClass) {
+    return nullptr;
+  }
+  return JS::GetMaybePtrFromReservedSlot<UrlState>(object, kStateSlot);
+}
+
+UrlState* ThisUrl(JSContext* cx, const JS::CallArgs& args) {
+  UrlState* state = args.thisv().isObject() ? UnwrapUrl(&args.thisv().toObject()) : nullptr;
+  if (!state) {
+    idl::ThrowTypeError(cx, "Illegal invocation");
+  }
+  return state;
+}
+
+bool ConstructUrl(JSContext* cx, JS::CallArgs& args, const std::string& url,
+                  const std::optional<std::string>& base) {
+  std::optional<GURL> parsed = ParseUrlAgainst(url, base);
+  if (!parsed) {
+    return idl::ThrowTypeError(cx, "Failed to construct 'URL': Invalid URL");
+  }
+  JS::RootedObject object(cx, NewUrlObject(cx, std::move(*parsed), "Failed to construct 'URL'"));
+  if (!object || !script::AdoptNewTargetPrototype(cx, args, object)) {
+    return false;
+  }
+  args.rval().setObject(*object);
+  return true;
+}
+
+bool UrlParse(JSContext* cx, JS::CallArgs& args, const std::string& url,
+              const std::optional<std::string>& base) {
+  std::optional<GURL> parsed = ParseUrlAgainst(url, base);
+  if (!parsed) {
+    args.rval().setNull();
+    return true;
+  }
+  JSObject* object = NewUrlObject(cx, std::move(*parsed), "Failed to execute 'parse' on 'URL'");
+  if (!object) {
+    return false;
+  }
+  args.rval().setObject(*object);
+  return true;
+}
+
+bool UrlCanParse(JSContext*, JS::CallArgs& args, const std::string& url,
+                 const std::optional<std::string>& base) {
+  args.rval().setBoolean(ParseUrlAgainst(url, base).has_value());
+  return true;
+}
+
+std::string UrlHref(UrlState* self) {
+  return self->url.spec();
+}
+
+std::string UrlOrigin(UrlState* self) {
+  return UrlOriginOf(self->url);
+}
+
+std::string UrlProtocol(UrlState* self) {
+  return UrlPartOf(self->url, UrlPart::kProtocol);
+}
+
+std::string UrlUsername(UrlState* self) {
+  return UrlPartOf(self->url, UrlPart::kUsername);
+}
+
+std::string UrlPassword(UrlState* self) {
+  return UrlPartOf(self->url, UrlPart::kPassword);
+}
+
+std::string UrlHost(UrlState* self) {
+  return UrlPartOf(self->url, UrlPart::kHost);
+}
+
+std::string UrlHostname(UrlState* self) {
+  return UrlPartOf(self->url, UrlPart::kHostname);
+}
+
+std::string UrlPort(UrlState* self) {
+  return UrlPartOf(self->url, UrlPart::kPort);
+}
+
+std::string UrlPathname(UrlState* self) {
+  return UrlPartOf(self->url, UrlPart::kPathname);
+}
+
+std::string UrlSearch(UrlState* self) {
+  return UrlPartOf(self->url, UrlPart::kSearch);
+}
+
+std::string UrlHash(UrlState* self) {
+  return UrlPartOf(self->url, UrlPart::kHash);
+}
+
+bool SetUrlHref(JSContext* cx, JS::CallArgs& args, UrlState* self, const std::string& value) {
+  std::optional<GURL> url = ParseUrlAgainst(value, std::nullopt);
+  if (!url) {
+    return idl::ThrowTypeError(cx, "Failed to set the 'href' property on 'URL': Invalid URL");
+  }
+  AdoptUrl(ThisObject(args), self, std::move(*url));
+  args.rval().setUndefined();
+  return true;
+}
+
+namespace {
+
+// The other setters leave the URL as it was where the value does not fit.
+bool SetPart(const JS::CallArgs& args, UrlState* self, UrlPart part, const std::string& value) {
+  if (std::optional<GURL> url = UrlWithPart(self->url, part, value)) {
+    AdoptUrl(ThisObject(args), self, std::move(*url));
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
+}  // namespace
+
+bool SetUrlProtocol(JSContext*, JS::CallArgs& args, UrlState* self, const std::string& value) {
+  return SetPart(args, self, UrlPart::kProtocol, value);
+}
+
+bool SetUrlUsername(JSContext*, JS::CallArgs& args, UrlState* self, const std::string& value) {
+  return SetPart(args, self, UrlPart::kUsername, value);
+}
+
+bool SetUrlPassword(JSContext*, JS::CallArgs& args, UrlState* self, const std::string& value) {
+  return SetPart(args, self, UrlPart::kPassword, value);
+}
+
+bool SetUrlHost(JSContext*, JS::CallArgs& args, UrlState* self, const std::string& value) {
+  return SetPart(args, self, UrlPart::kHost, value);
+}
+
+bool SetUrlHostname(JSContext*, JS::CallArgs& args, UrlState* self, const std::string& value) {
+  return SetPart(args, self, UrlPart::kHostname, value);
+}
+
+bool SetUrlPort(JSContext*, JS::CallArgs& args, UrlState* self, const std::string& value) {
+  return SetPart(args, self, UrlPart::kPort, value);
+}
+
+bool SetUrlPathname(JSContext*, JS::CallArgs& args, UrlState* self, const std::string& value) {
+  return SetPart(args, self, UrlPart::kPathname, value);
+}
+
+bool SetUrlSearch(JSContext*, JS::CallArgs& args, UrlState* self, const std::string& value) {
+  return SetPart(args, self, UrlPart::kSearch, value);
+}
+
+bool SetUrlHash(JSContext*, JS::CallArgs& args, UrlState* self, const std::string& value) {
+  return SetPart(args, self, UrlPart::kHash, value);
+}
+
+bool UrlSearchParamsOf(JSContext* cx, JS::CallArgs& args, UrlState* self) {
+  JS::RootedObject url_object(cx, ThisObject(args));
+  JS::RootedValue kept(cx, JS::GetReservedSlot(url_object, kPeerSlot));
+  if (!kept.isObject()) {
+    JSObject* params =
+        NewSearchParamsObject(cx, QueryPairs(self->url), "Failed to read 'searchParams' on 'URL'");
+    if (!params) {
+      return false;
+    }
+    kept.setObject(*params);
+    JS::SetReservedSlot(params, kPeerSlot, JS::ObjectValue(*url_object));
+    JS::SetReservedSlot(url_object, kPeerSlot, kept);
+  }
+  args.rval().set(kept);
+  return true;
+}
+
+bool UrlToJSON(JSContext* cx, JS::CallArgs& args, UrlState* self) {
+  return script::ReturnString(cx, args, self->url.spec());
+}
+
+// --- URLSearchParams ------------------------------------------------------------
+
+SearchParamsState* UnwrapSearchParams(JSObject* object) {
+  if (!object || JS::GetClass(object) != &kSearchParamsClass) {
+    return nullptr;
+  }
+  return JS::GetMaybePtrFromReservedSlot<SearchParamsState>(object, kStateSlot);
+}
+
+SearchParamsState* ThisSearchParams(JSContext* cx, const JS::CallArgs& args) {
+  SearchParamsState* state =
+      args.thisv().isObject() ? UnwrapSearchParams(&args.thisv().toObject()) : nullptr;
+  if (!state) {
+    idl::ThrowTypeError(cx, "Illegal invocation");
+  }
+  return state;
+}
+
+bool ConstructSearchParams(JSContext* cx, JS::CallArgs& args, JS::HandleValue init) {
+  FormPairs list;
+  if (!PairsOfInit(cx, init, &list)) {
+    return false;
+  }
+  JS::RootedObject object(cx, NewSearchParamsObject(cx, std::move(list), kConstruct));
+  if (!object || !script::AdoptNewTargetPrototype(cx, args, object)) {
+    return false;
+  }
+  args.rval().setObject(*object);
+  return true;
+}
+
+uint32_t SearchParamsSize(SearchParamsState* self) {
+  return static_cast<uint32_t>(self->list.size());
+}
+
+namespace {
+
+// A change of the list: counted, then the URL's query rewritten.
+template <typename Change>
+bool ChangeList(JS::CallArgs& args, SearchParamsState* self, Change&& change) {
+  {
+    MemoryCount<SearchParamsState> count(ThisObject(args), self);
+    change(self->list);
+  }
+  UpdateUrlOf(ThisObject(args), self);
+  args.rval().setUndefined();
+  return true;
+}
+
+}  // namespace
+
+bool SearchParamsAppend(JSContext*, JS::CallArgs& args, SearchParamsState* self,
+                        const std::string& name, const std::string& value) {
+  return ChangeList(args, self, [&](FormPairs& list) { list.emplace_back(name, value); });
+}
+
+bool SearchParamsDelete(JSContext*, JS::CallArgs& args, SearchParamsState* self,
+                        const std::string& name, const std::optional<std::string>& value) {
+  return ChangeList(args, self, [&](FormPairs& list) {
+    std::erase_if(list, [&](const FormPairs::value_type& pair) {
+      return pair.first == name && (!value || pair.second == *value);
+    });
+  });
+}
+
+bool SearchParamsGet(JSContext* cx, JS::CallArgs& args, SearchParamsState* self,
+                     const std::string& name) {
+  for (const auto& [key, value] : self->list) {
+    if (key == name) {
+      return script::ReturnString(cx, args, value);
+    }
+  }
+  args.rval().setNull();
+  return true;
+}
+
+bool SearchParamsGetAll(JSContext* cx, JS::CallArgs& args, SearchParamsState* self,
+                        const std::string& name) {
+  std::vector<std::string> values;
+  for (const auto& [key, value] : self->list) {
+    if (key == name) {
+      values.push_back(value);
+    }
+  }
+  return script::ReturnStringArray(cx, args, values);
+}
+
+bool SearchParamsHas(JSContext*, JS::CallArgs& args, SearchParamsState* self,
+                     const std::string& name, const std::optional<std::string>& value) {
+  args.rval().setBoolean(std::any_of(self->list.begin(), self->list.end(), [&](const auto& pair) {
+    return pair.first == name && (!value || pair.second == *value);
+  }));
+  return true;
+}
+
+bool SearchParamsSet(JSContext*, JS::CallArgs& args, SearchParamsState* self,
+                     const std::string& name, const std::string& value) {
+  return ChangeList(args, self, [&](FormPairs& list) {
+    // The first pair of the name takes the value, the others go.
+    auto first = std::find_if(list.begin(), list.end(),
+                              [&](const auto& pair) { return pair.first == name; });
+    if (first == list.end()) {
+      list.emplace_back(name, value);
+      return;
+    }
+    first->second = value;
+    list.erase(std::remove_if(first + 1, list.end(),
+                              [&](const auto& pair) { return pair.first == name; }),
+               list.end());
+  });
+}
+
+bool SearchParamsSort(JSContext*, JS::CallArgs& args, SearchParamsState* self) {
+  // A stable sort by name in UTF-16 code units, as script compares them.
+  return ChangeList(args, self, [](FormPairs& list) {
+    std::vector<std::pair<std::u16string, size_t>> keys;
+    keys.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+      keys.emplace_back(base::UTF8ToUTF16(list[i].first), i);
+    }
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    FormPairs sorted;
+    sorted.reserve(list.size());
+    for (const auto& key : keys) {
+      sorted.push_back(std::move(list[key.second]));
+    }
+    list = std::move(sorted);
+  });
+}
+
+bool SearchParamsEntries(JSContext* cx, JS::CallArgs& args, SearchParamsState*) {
+  return ReturnIterator(cx, args, IterationKind::kEntries);
+}
+
+bool SearchParamsKeys(JSContext* cx, JS::CallArgs& args, SearchParamsState*) {
+  return ReturnIterator(cx, args, IterationKind::kKeys);
+}
+
+bool SearchParamsValues(JSContext* cx, JS::CallArgs& args, SearchParamsState*) {
+  return ReturnIterator(cx, args, IterationKind::kValues);
+}
+
+bool SearchParamsForEach(JSContext* cx, JS::CallArgs& args, SearchParamsState*,
+                         JS::HandleObject callback, JS::HandleValue this_arg) {
+  JS::RootedObject params(cx, ThisObject(args));
+  JS::RootedValue function(cx, JS::ObjectValue(*callback));
+  JS::RootedValue ignored(cx);
+  JS::RootedValueArray<3> argv(cx);
+  // Live: the callback may change the list; each turn reads it anew.
+  for (size_t i = 0;; ++i) {
+    SearchParamsState* state = UnwrapSearchParams(params);
+    if (!state || i >= state->list.size()) {
+      break;
+    }
+    JSString* value = script::NewString(cx, state->list[i].second);
+    if (!value) {
+      return false;
+    }
+    argv[0].setString(value);
+    JSString* name = script::NewString(cx, state->list[i].first);
+    if (!name) {
+      return false;
+    }
+    argv[1].setString(name);
+    argv[2].setObject(*params);
+    if (!JS::Call(cx, this_arg, function, argv, &ignored)) {
+      return false;
+    }
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
+bool SearchParamsToString(JSContext* cx, JS::CallArgs& args, SearchParamsState* self) {
+  return script::ReturnString(cx, args, SerializeFormUrlencoded(self->list));
+}
+
+}  // namespace content

@@ -1,0 +1,59 @@
+// The URL standard's API over the platform's URL parser: what a URL object
+// and a link (<a>, <area>) read and set of their URL, and the
+// application/x-www-form-urlencoded lists of a query or a form's body.
+//
+// A setter is given as the standard's state-override parse of its part:
+// the value is fitted into the URL's spec, which is parsed again; where
+// the value does not fit its part the URL stays as it was (none).
+//
+// Plain functions of values; any thread.
+#ifndef RENDERER_FRAME_URL_PARTS_H_
+#define RENDERER_FRAME_URL_PARTS_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "url/gurl.h"
+
+namespace content {
+
+enum class UrlPart {
+  kProtocol,
+  kUsername,
+  kPassword,
+  kHost,
+  kHostname,
+  kPort,
+  kPathname,
+  kSearch,
+  kHash,
+};
+
+// `input` against `base` (which must parse itself); none when either
+// does not parse.
+[[nodiscard]] std::optional<GURL> ParseUrlAgainst(const std::string& input,
+                                                  const std::optional<std::string>& base);
+// The origin's serialization, "null" for an opaque one (a file URL's
+// among them).
+std::string UrlOriginOf(const GURL& url);
+// The part as the API reads it ("https:", "host:8080", "?q", "#h"; "" for
+// an empty query or fragment).
+std::string UrlPartOf(const GURL& url, UrlPart part);
+// The URL with its part set to `value`; none where it does not fit (the
+// URL then stays as it was).
+[[nodiscard]] std::optional<GURL> UrlWithPart(const GURL& url, UrlPart part,
+                                              std::string_view value);
+
+using FormPairs = std::vector<std::pair<std::string, std::string>>;
+// The pairs of `text` ('&'-separated, '+' a space, "%XY" a byte, the bytes
+// read as UTF-8 with U+FFFD for what is ill-formed), and the text of
+// `pairs`.
+FormPairs ParseFormUrlencoded(std::string_view text);
+std::string SerializeFormUrlencoded(const FormPairs& pairs);
+
+}  // namespace content
+
+#endif  // RENDERER_FRAME_URL_PARTS_H_
