@@ -253,7 +253,7 @@ dom::Node* PreviousElementSibling(dom::Node* node) {
 }
 
 bool IsConnected(dom::Node* node) {
-  return node->IsConnected();
+  return node->IsShadowIncludingConnected();
 }
 
 dom::Node* OwnerDocument(dom::Node* node) {

@@ -117,6 +117,28 @@ bool Node::IsConnected() const {
   return connected_ || IsDocument();
 }
 
+bool Node::IsShadowIncludingConnected() const {
+  // Each step leaves a shadow tree for its host's; insertion refuses a host
+  // inside its own tree, so the walk ends (the bound is for certainty).
+  constexpr int kMaxShadowDepth = 10000;
+  const Node* node = this;
+  for (int depth = 0; node && depth < kMaxShadowDepth; ++depth) {
+    if (node->IsConnected()) {
+      return true;
+    }
+    const Node* root = node;
+    while (root->parent_) {
+      root = root->parent_;
+    }
+    const Node* host = root->host_;
+    if (!host || !host->IsElement() || host->AsElement()->shadow_root() != root) {
+      return false;  // a tree of its own, or a template's contents
+    }
+    node = host;
+  }
+  return false;
+}
+
 void Node::SetSubtreeConnected(bool connected) {
   for (Node* node = this; node; node = node->NextInTree(this)) {
     node->connected_ = connected;

@@ -72,6 +72,9 @@ class Node : public base::RefCounted<Node> {
   // that insertion and removal set on the moved subtree, so asking costs
   // nothing however deep the node is.
   bool IsConnected() const;
+  // Connected, or in a shadow tree whose host is (its shadow-including
+  // root is a document): what a page's isConnected answers.
+  bool IsShadowIncludingConnected() const;
   bool Contains(const Node* other) const;
 
   // How `other` stands to this node, as the DOM's compareDocumentPosition

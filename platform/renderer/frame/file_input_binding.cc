@@ -29,6 +29,21 @@ namespace content {
 namespace {
 
 constexpr char kChooserKey[] = "content::DocumentFileChooser";
+// Array.prototype.values as it was before any page script: FileList's
+// iterator.
+constexpr char kArrayValuesKey[] = "fileInput.arrayValues";
+
+// The script behind an input's files and FileList (js/file_input.js): run
+// when a page first uses them, or when the user picks files (so that a
+// form's entries find them).
+const LazyPlatformScript& FileInputScript() {
+  static const LazyPlatformScript* const script = new LazyPlatformScript{
+      .body = platform_scripts::kFileInputScript,
+      .name = "file_input",
+      .implements = {"FileList", "HTMLInputElement.files", "HTMLInputElement.showPicker"},
+      .originals = {"FileList"}};
+  return *script;
+}
 constexpr char kPendingReadsKey[] = "fileInput.pendingReads";
 
 // The names of the page's errors (file_input.js throws them).
@@ -201,6 +216,12 @@ class DocumentFileChooser : public base::SupportsUserData::Data {
     InputFiles& state = FilesOf(input.get());
     state.files = std::move(files);
     ++state.generation;
+    if (script::ScriptContext* context = frame_->MainWorldContext()) {
+      if (!RunLazyPlatformScript(context, FileInputScript())) {
+        script::ContextScope scope(context);
+        JS_ClearPendingException(context->cx());
+      }
+    }
     Fire(input.get(), "input");
     Fire(input.get(), "change");
   }
@@ -306,27 +327,27 @@ bool ReturnFiles(script::ScriptArguments& args) {
       return false;
     }
     JS::RootedValue value(cx, JS::StringValue(id));
-    bool ok = JS_SetElement(cx, entry, 0, value);
+    bool ok = JS_DefineElement(cx, entry, 0, value, JSPROP_ENUMERATE);
     value.setString(name);
-    ok = ok && JS_SetElement(cx, entry, 1, value);
+    ok = ok && JS_DefineElement(cx, entry, 1, value, JSPROP_ENUMERATE);
     value.setNumber(static_cast<double>(file.size));
-    ok = ok && JS_SetElement(cx, entry, 2, value);
+    ok = ok && JS_DefineElement(cx, entry, 2, value, JSPROP_ENUMERATE);
     value.setString(type);
-    ok = ok && JS_SetElement(cx, entry, 3, value);
+    ok = ok && JS_DefineElement(cx, entry, 3, value, JSPROP_ENUMERATE);
     value.setNumber(file.last_modified);
-    ok = ok && JS_SetElement(cx, entry, 4, value);
+    ok = ok && JS_DefineElement(cx, entry, 4, value, JSPROP_ENUMERATE);
     JS::RootedValue entry_value(cx, JS::ObjectValue(*entry));
-    if (!ok || !JS_SetElement(cx, list, static_cast<uint32_t>(i), entry_value)) {
+    if (!ok || !JS_DefineElement(cx, list, static_cast<uint32_t>(i), entry_value, JSPROP_ENUMERATE)) {
       return false;
     }
   }
   JS::RootedObject result(cx, JS::NewArrayObject(cx, 2));
   JS::RootedValue value(cx, JS::Int32Value(state.generation));
-  if (!result || !JS_SetElement(cx, result, 0, value)) {
+  if (!result || !JS_DefineElement(cx, result, 0, value, JSPROP_ENUMERATE)) {
     return false;
   }
   value.setObject(*list);
-  if (!JS_SetElement(cx, result, 1, value)) {
+  if (!JS_DefineElement(cx, result, 1, value, JSPROP_ENUMERATE)) {
     return false;
   }
   args.ReturnObject(result);
@@ -384,6 +405,48 @@ bool InstallFileInputNatives(RenderFrame* frame, script::ScriptContext* context,
                  frame));
 }
 
+// FileList's @@iterator, defined when its prototype makes its members:
+// the arrays' values(), as an interface with an indexed getter has.
+bool DefineFileListIterator(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+  JS::RootedObject prototype(cx, world ? world->InterfacePrototype("FileList") : nullptr);
+  JS::RootedValue values(cx);
+  if (!prototype || !args.context()->GetPrivate(kArrayValuesKey, &values)) {
+    return !JS_IsExceptionPending(cx);
+  }
+  JS::RootedId iterator(cx, JS::GetWellKnownSymbolKey(cx, JS::SymbolCode::iterator));
+  args.args().rval().setUndefined();
+  return JS_DefinePropertyById(cx, prototype, iterator, values, 0);
+}
+
+bool AddFileListIterator(script::ScriptContext* context) {
+  JSContext* cx = context->cx();
+  script::DomWorld* world = script::DomWorld::FromContext(context);
+  JS::RootedObject prototype(cx, world ? world->InterfacePrototype("FileList") : nullptr);
+  if (!prototype) {
+    return true;  // no FileList here
+  }
+  // Before any page script: the global's Array is the realm's own.
+  JS::RootedObject global(cx, context->global());
+  JS::RootedValue values(cx);
+  if (!JS_GetProperty(cx, global, "Array", &values) || !values.isObject()) {
+    return false;
+  }
+  JS::RootedObject array(cx, &values.toObject());
+  if (!JS_GetProperty(cx, array, "prototype", &values) || !values.isObject()) {
+    return false;
+  }
+  JS::RootedObject array_prototype(cx, &values.toObject());
+  if (!JS_GetProperty(cx, array_prototype, "values", &values) ||
+      !context->SetPrivate(kArrayValuesKey, values)) {
+    return false;
+  }
+  JSFunction* build = context->NewFunction("", 0, base::BindRepeating(&DefineFileListIterator));
+  JS::RootedObject build_object(cx, build ? JS_GetFunctionObject(build) : nullptr);
+  return build_object && script::DomWorld::AfterPrototypeMembers(cx, prototype, build_object);
+}
+
 }  // namespace
 
 bool DefineFileInputActivation(RenderFrame* frame, script::ScriptContext* context,
@@ -416,7 +479,8 @@ bool InstallFileInput(RenderFrame* frame, script::ScriptContext* context) {
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives && InstallFileInputNatives(frame, context, natives) &&
-         RunPlatformScript(context, platform_scripts::kFileInputScript, "file_input", natives);
+         AddFileListIterator(context) &&
+         AddLazyPlatformScript(context, FileInputScript(), natives);
 }
 
 }  // namespace content

@@ -651,6 +651,39 @@ use('internals', () => {
   return (internals instanceof ElementInternals) + ' ' + internals.ariaLabel + ' ' + internals.role + ' ' +
          internals + ' ' + slot.assignedNodes().length + ' ' + slot.assignedElements().length;
 });
+// custom_elements.js: an element the parser made before the definition is
+// upgraded at define(); a shadow tree's node is connected with its host.
+use('custom-elements', () => {
+  const holder = document.createElement('div');
+  document.body.appendChild(holder);
+  holder.innerHTML = '<x-early a="1"></x-early>';
+  let log = '';
+  class Early extends HTMLElement {
+    static get observedAttributes() { return partsOf('a'); }
+    connectedCallback() { log += 'c'; }
+    attributeChangedCallback(name, old, value) { log += name + value; }
+  }
+  customElements.define('x-early', Early);
+  const early = holder.firstChild;
+  const root = early.attachShadow({mode: 'closed'});
+  const inner = document.createElement('span');
+  root.appendChild(inner);
+  const out = log + ' ' + (early instanceof Early) + ' ' + (early.constructor === Early) + ' ' +
+              inner.isConnected + ' ' + (inner.getRootNode() === root) + ' ' +
+              (inner.getRootNode({composed: true}) === document) + ' ' + early.shadowRoot + ' ' +
+              customElements.get('x-early').name;
+  document.body.removeChild(holder);
+  return out + ' ' + inner.isConnected;
+});
+use('html-element-bare', () => new HTMLElement());
+// file_input.js: a file input's (empty) FileList.
+use('file-input', () => {
+  const input = document.createElement('input');
+  input.type = 'file';
+  const files = input.files;
+  return files.length + ' ' + (files instanceof FileList) + ' ' + (files === input.files) + ' ' +
+         typeof files[iteratorSymbol] + ' ' + files.item(0) + ' ' + document.createElement('input').files;
+});
 use('tags', () => '' + new XMLHttpRequest());
 use('traversal', () => {
   const div = document.createElement('div');
@@ -948,6 +981,9 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"token-list", "a0b1 a function"},
       {"svg-dataset", "v"},
       {"internals", "true L null [object ElementInternals] 2 1"},
+      {"custom-elements", "a1c true true true true true null Early false"},
+      {"html-element-bare", "threw TypeError"},
+      {"file-input", "0 true true function null null"},
       {"tags", "[object XMLHttpRequest]"},
       {"traversal", "p b a true div true"},
       {"base64", "abcYWJj"},
@@ -965,7 +1001,8 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       "<script>Object.getOwnPropertyDescriptors(window); document.fonts;"
       " navigator.usb; document.createExpression('1'); document.createElement('video').paused;"
       " document.createRange(); document.createEvent('Event'); XMLSerializer; performance;"
-      " history; new CSSStyleSheet().replaceSync('a {}');</script>",
+      " history; new CSSStyleSheet().replaceSync('a {}'); customElements; document.body.getRootNode();"
+      " document.createElement('input').files;</script>",
       "<script>for (const name of Object.getOwnPropertyNames(window)) {"
       "  const I = Object.getOwnPropertyDescriptor(window, name).value;"
       "  if (typeof I === 'function' && I.prototype) { Object.getOwnPropertyNames(I.prototype); }"

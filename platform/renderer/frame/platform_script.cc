@@ -614,33 +614,6 @@ bool ForEachGlobalFunction(script::ScriptContext* context, Visit visit) {
   return true;
 }
 
-// reparentGlobalFunctions(from, to): each of the global's functions whose
-// prototype is `from` takes `to` instead (the element interfaces, when
-// HTMLElement is replaced), without making the names still to be made.
-bool ReparentGlobalFunctionsNative(script::ScriptArguments& args) {
-  JSContext* cx = args.cx();
-  JS::HandleValue from = args.args().get(0);
-  JS::HandleValue to = args.args().get(1);
-  if (!from.isObject() || !to.isObject()) {
-    return args.ThrowTypeError("reparentGlobalFunctions: two objects");
-  }
-  JS::RootedObject from_object(cx, &from.toObject());
-  JS::RootedObject to_object(cx, &to.toObject());
-  JS::RootedObject parent(cx);
-  if (!ForEachGlobalFunction(args.context(), [&](JS::HandleId, JS::HandleObject function) {
-        return JS_GetPrototype(cx, function, &parent) &&
-               (parent != from_object || JS_SetPrototype(cx, function, to_object));
-      })) {
-    return false;
-  }
-  // And those the world makes later.
-  if (script::DomWorld* world = script::DomWorld::FromContext(args.context())) {
-    world->ReplaceInterfaceObject(from_object, to_object);
-  }
-  args.args().rval().setUndefined();
-  return true;
-}
-
 // untaggedInterfaces(): the names of the global's functions (a capital
 // first) whose prototype (an object of their own) has made its members
 // and has no tag, as a list.
@@ -1017,18 +990,103 @@ bool InstallWebApis(script::ScriptContext* context) {
          AddCssomRules(context) && AddSvgTypes(context) && AddXPath(context);
 }
 
+namespace {
+
+// A slot's assignedNodes() and assignedElements(), added when
+// HTMLSlotElement's prototype makes its members (few pages use a slot).
+bool DefineSlotMembers(script::ScriptArguments& args) {
+  script::ScriptContext* context = args.context();
+  script::DomWorld* world = script::DomWorld::FromContext(context);
+  JS::RootedObject slot(args.cx(), world ? world->InterfacePrototype("HTMLSlotElement") : nullptr);
+  args.args().rval().setUndefined();
+  return !slot || (DefineImplementedOperation(context, slot, "assignedNodes", 0,
+                                              "HTMLSlotElement.assignedNodes") &&
+                   DefineImplementedOperation(context, slot, "assignedElements", 0,
+                                              "HTMLSlotElement.assignedElements"));
+}
+
+// internalsPrototype(): ElementInternals' prototype as the world made it
+// (made now if it was not), or null where the world has none.
+bool InternalsPrototypeNative(script::ScriptArguments& args) {
+  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+  JSObject* prototype = world ? world->InterfacePrototype("ElementInternals") : nullptr;
+  if (!prototype && JS_IsExceptionPending(args.cx())) {
+    return false;
+  }
+  args.args().rval().setObjectOrNull(prototype);
+  return true;
+}
+
+}  // namespace
+
 bool InstallCustomElements(script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
+  script::DomWorld* world = script::DomWorld::FromContext(context);
+  if (!world) {
+    return true;  // a world without a DOM
+  }
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  return natives &&
-         context->DefineFunction(natives, "attachShadowRoot", 2,
+  JS::RootedObject global(cx, context->global());
+  JS::RootedObject node(cx, world->InterfacePrototype("Node"));
+  JS::RootedObject element(cx, world->InterfacePrototype("Element"));
+  JS::RootedObject text(cx, world->InterfacePrototype("Text"));
+  JS::RootedObject html_element(cx, world->InterfacePrototype("HTMLElement"));
+  JS::RootedObject slot(cx, world->InterfacePrototype("HTMLSlotElement"));
+  JSFunction* slot_members =
+      context->NewFunction("", 0, base::BindRepeating(&DefineSlotMembers));
+  JS::RootedObject slot_members_object(cx,
+                                       slot_members ? JS_GetFunctionObject(slot_members) : nullptr);
+  if (!natives || !node || !element || !text || !html_element || !slot_members_object) {
+    return false;
+  }
+  // What a page reaches first is there from the start; the registry and
+  // shadow roots (js/custom_elements.js) are made when a page first uses
+  // one of them, or constructs an HTMLElement (a defined class's super()).
+  return context->DefineFunction(natives, "attachShadowRoot", 2,
                                  base::BindRepeating(&AttachShadowRootNative)) &&
-         context->DefineFunction(natives, "reparentGlobalFunctions", 2,
-                                 base::BindRepeating(&ReparentGlobalFunctionsNative)) &&
+         context->DefineFunction(natives, "internalsPrototype", 0,
+                                 base::BindRepeating(&InternalsPrototypeNative)) &&
          script::DefineScriptImplementationNatives(context, natives) &&
-         RunPlatformScript(context, platform_scripts::kCustomElementsScript, "custom_elements",
-                           natives);
+         DefineImplementedGetter(context, global, "customElements", "Window.customElements") &&
+         DefineImplementedOperation(context, element, "attachShadow", 1, "Element.attachShadow") &&
+         DefineImplementedGetter(context, element, "shadowRoot", "Element.shadowRoot") &&
+         DefineImplementedOperation(context, node, "getRootNode", 0, "Node.getRootNode") &&
+         DefineImplementedOperation(context, html_element, "attachInternals", 0,
+                                    "HTMLElement.attachInternals") &&
+         DefineImplementedGetter(context, element, "assignedSlot", "Element.assignedSlot") &&
+         DefineImplementedGetter(context, text, "assignedSlot", "Text.assignedSlot") &&
+         (!slot || script::DomWorld::AfterPrototypeMembers(cx, slot, slot_members_object)) &&
+         AddLazyPlatformScript(
+             context,
+             {.body = platform_scripts::kCustomElementsScript,
+              .name = "custom_elements",
+              .globals = {"CustomElementRegistry", "ShadowRoot"},
+              .implements = {"Window.customElements", "HTMLElement.constructor",
+                             "HTMLElement.attachInternals", "Element.attachShadow",
+                             "Element.shadowRoot", "Element.assignedSlot", "Text.assignedSlot",
+                             "Node.getRootNode", "HTMLSlotElement.assignedNodes",
+                             "HTMLSlotElement.assignedElements"},
+              .originals = {"Node", "Element", "Document", "DocumentFragment", "CharacterData",
+                            "HTMLElement", "MutationObserver", "WeakSet",
+                            "Document.prototype.createDocumentFragment",
+                            "Document.prototype.createElement",
+                            "Document.prototype.querySelectorAll",
+                            "DocumentFragment.prototype.querySelectorAll",
+                            "Element.prototype.getAttribute", "Element.prototype.getAttributeNames",
+                            "Element.prototype.querySelectorAll",
+                            "MutationObserver.prototype.observe",
+                            "MutationObserver.prototype.takeRecords", "Node.prototype.appendChild",
+                            "Node.prototype.cloneNode", "Node.prototype.removeChild",
+                            "WeakSet.prototype.add", "WeakSet.prototype.has",
+                            "get Element.prototype.innerHTML", "set Element.prototype.innerHTML",
+                            "get Element.prototype.localName",
+                            "get HTMLSlotElement.prototype.name",
+                            "get HTMLTemplateElement.prototype.content",
+                            "get Node.prototype.firstChild", "get Node.prototype.isConnected",
+                            "get Node.prototype.nextSibling", "get Node.prototype.nodeType",
+                            "get Node.prototype.ownerDocument", "get Node.prototype.parentNode"}},
+             natives);
 }
 
 bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {

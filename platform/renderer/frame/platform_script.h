@@ -99,7 +99,9 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame = null
 // channels. After the DOM scripts and messaging.
 bool InstallWebApis(script::ScriptContext* context);
 // Custom elements and shadow roots (js/custom_elements.js): the main world's
-// only, as isolated worlds get no registry.
+// only, as isolated worlds get no registry. The window's, elements' and
+// nodes' members are there at once; the script runs at the first use of
+// one (or of HTMLElement's constructor, a defined class's super()).
 bool InstallCustomElements(script::ScriptContext* context);
 
 }  // namespace content

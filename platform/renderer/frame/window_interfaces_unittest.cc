@@ -1362,7 +1362,7 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
   const std::vector<std::string> kLazy = {"fonts",   "media",     "device",         "svg_types",
                                           "xpath",   "network",   "traversal",      "range",
                                           "xml_serializer", "performance", "history", "storage",
-                                          "cssom_rules"};
+                                          "cssom_rules", "file_input", "custom_elements"};
   const struct {
     const char* use;
     const char* runs;  // the script it runs, or ""
@@ -1412,13 +1412,22 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
       {"(() => { const s = new CSSStyleSheet(); s.replaceSync('a { color: red }');"
        " return s.cssRules[0].selectorText; })()",
        "cssom_rules"},
+      {"typeof document.createElement('input').showPicker", ""},
+      {"document.createElement('input').files", "file_input"},
+      {"'customElements' in window && typeof document.body.attachShadow", ""},
+      {"document.body.isConnected && document.createElement('p').isConnected", ""},
+      {"typeof customElements.define", "custom_elements"},
+      {"typeof ShadowRoot", "custom_elements"},
+      {"document.body.attachShadow({mode: 'open'}).host === document.body", "custom_elements"},
+      {"document.body.getRootNode() === document", "custom_elements"},
+      {"(() => { try { new HTMLElement(); } catch (e) { return e.name; } })()", "custom_elements"},
   };
   for (const auto& row : kCases) {
     SCOPED_TRACE(row.use);
     ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
     EXPECT_EQ(WaitingScripts(site, kLazy),
               "fonts,media,device,svg_types,xpath,network,traversal,range,xml_serializer,"
-              "performance,history,storage,cssom_rules");
+              "performance,history,storage,cssom_rules,file_input,custom_elements");
     EXPECT_EQ(site.EvaluateString(std::string("String(") + row.use + ")").rfind("error", 0),
               std::string::npos);
     std::string expected;
@@ -1442,7 +1451,9 @@ TEST_F(WindowInterfacesTest, AnInterfaceReadsTheSameBeforeAndAfterItsScriptRuns)
                                      "Document", "TextTrackList", "PictureInPictureWindow",
                                      "HTMLVideoElement", "MediaSession", "XMLHttpRequest",
                                      "XMLHttpRequestUpload", "Navigator", "Performance",
-                                     "Storage", "History", "AbstractRange"};
+                                     "Storage", "History", "AbstractRange", "HTMLElement",
+                                     "Element", "Node", "Text", "HTMLSlotElement", "FileList",
+                                     "HTMLInputElement"};
   const std::string state =
       "(() => { const chain = o => { const names = []; for (let p = o; p; p = Object.getPrototypeOf(p)) {"
       " names.push(Object.getOwnPropertyNames(p).sort().join(' ')); } return names.join(' | '); };"
@@ -1462,7 +1473,9 @@ TEST_F(WindowInterfacesTest, AnInterfaceReadsTheSameBeforeAndAfterItsScriptRuns)
         "document.fonts; navigator.usb; speechSynthesis; document.evaluate('1', document);"
         "document.createElementNS('http://www.w3.org/2000/svg', 'svg').x;"
         "document.createElement('video').textTracks; new XMLHttpRequest();"
-        "performance.now(); localStorage.length; history.length; document.createRange();" +
+        "performance.now(); localStorage.length; history.length; document.createRange();"
+        "customElements.define('x-same', class extends HTMLElement {});"
+        "document.createElement('input').files;" +
         setup + state);
     EXPECT_EQ(before.rfind("error", 0), std::string::npos) << before;
     EXPECT_EQ(before, after);

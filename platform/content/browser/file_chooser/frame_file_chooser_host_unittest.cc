@@ -275,6 +275,26 @@ class FileInputPageTest : public testing::Test {
       return response;
     }
     response->set_content_type("text/html");
+    if (request.relative_url == "/form") {
+      // A form whose page never reads the input's files: its entries still
+      // hold what the user picked.
+      response->set_content(R"(<!doctype html>
+<form id=form><input type=file name=upload id=file multiple></form>
+<script>
+const input = document.getElementById('file');
+input.addEventListener('change', async () => {
+  const entries = [];
+  for (const [name, value] of new FormData(document.getElementById('form'))) {
+    entries.push(name + ' ' + value.name + ' ' + value.size + ' ' + (await value.text()));
+  }
+  fetch('/report?' + encodeURIComponent(entries.join(';')));
+});
+fetch('/report?ready');
+const clickAgain = () => { input.click(); setTimeout(clickAgain, 20); };
+clickAgain();
+</script>)");
+      return response;
+    }
     response->set_content(R"(<!doctype html>
 <input type=file id=file multiple accept=".json, text/plain">
 <script>
@@ -365,6 +385,24 @@ TEST_F(FileInputPageTest, AClickAfterTheUsersActGivesThePageThePickedFiles) {
             "\"data.bin 3  true true\"],\"same\":true,\"text\":\"{\\\"v\\\":\\\"\xc3\xa9\\\"}\","
             "\"second\":\"0,1,255\",\"value\":\"C:\\\\fakepath\\\\keys.json\",\"isList\":true,"
             "\"length\":2,\"setValue\":\"InvalidStateError\"}");
+  tab.reset();
+}
+
+TEST_F(FileInputPageTest, AFormsEntriesHoldThePickedFilesThePageNeverRead) {
+  PickingDelegate delegate;
+  const base::FilePath notes = dir_.GetPath().Append("notes.txt");
+  const base::FilePath more = dir_.GetPath().Append("more.txt");
+  ASSERT_TRUE(base::WriteFile(notes, "abc"));
+  ASSERT_TRUE(base::WriteFile(more, "de"));
+  delegate.answer = {notes, more};
+  std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
+  tab->SetDelegate(&delegate);
+  tab->GetController().LoadURL(server_.GetURL("/form"));
+  ASSERT_TRUE(base::test::RunUntil([&] { return !Reports().empty(); }, base::Seconds(30)));
+  Click(tab->GetPrimaryMainFrame());
+  ASSERT_TRUE(base::test::RunUntil([&] { return Reports().size() > 1; }, base::Seconds(30)))
+      << "chooser runs: " << delegate.runs;
+  EXPECT_EQ(Reports()[1], "upload%20notes.txt%203%20abc%3Bupload%20more.txt%202%20de");
   tab.reset();
 }
 

@@ -17,37 +17,42 @@
 // A shadow root is a document fragment of its own kept with its host: what
 // it holds is out of the document (the document's queries never see it,
 // and it is not drawn); events inside it do not reach its host.
-const NativeHTMLElement = global.HTMLElement;
-const nodeProto = global.Node.prototype;
-const elementProtoOf = global.Element.prototype;
-const documentProtoOf = global.Document.prototype;
-const setPrototypeOf = Object.setPrototypeOf, getOwnPropertyNamesOf = Object.getOwnPropertyNames;
-const nativeCreateElement = uncurry(documentProtoOf.createElement);
-const createFragmentOf = uncurry(documentProtoOf.createDocumentFragment);
-const querySelectorAllOf = uncurry(documentProtoOf.querySelectorAll);
-const elementQuerySelectorAllOf = uncurry(elementProtoOf.querySelectorAll);
-const localNameOf = uncurry(getOwnPropertyDescriptor(elementProtoOf, 'localName').get);
-const getAttributeNow = uncurry(elementProtoOf.getAttribute);
-const getAttributeNamesOf = uncurry(elementProtoOf.getAttributeNames);
-const isConnectedNow = uncurry(getOwnPropertyDescriptor(nodeProto, 'isConnected').get);
-const parentOfNode = uncurry(getOwnPropertyDescriptor(nodeProto, 'parentNode').get);
-const nodeTypeNow = uncurry(getOwnPropertyDescriptor(nodeProto, 'nodeType').get);
-const firstChildNow = uncurry(getOwnPropertyDescriptor(nodeProto, 'firstChild').get);
-const nextSiblingNow = uncurry(getOwnPropertyDescriptor(nodeProto, 'nextSibling').get);
-const appendChildNow = uncurry(nodeProto.appendChild);
-const removeChildNow = uncurry(nodeProto.removeChild);
-const cloneNodeNow = uncurry(nodeProto.cloneNode);
-const ownerDocumentNow = uncurry(getOwnPropertyDescriptor(nodeProto, 'ownerDocument').get);
-const innerHTMLOf = getOwnPropertyDescriptor(elementProtoOf, 'innerHTML');
-const innerHTMLGet = uncurry(innerHTMLOf.get), innerHTMLSet = uncurry(innerHTMLOf.set);
-const MutationObserverOf = global.MutationObserver;
-const observeOf = uncurry(MutationObserverOf.prototype.observe);
-const takeRecordsOf = uncurry(MutationObserverOf.prototype.takeRecords);
-const queueMicrotaskOf = global.queueMicrotask;
-const weakSetOf = WeakSet, weakSetAdd = uncurry(WeakSet.prototype.add);
-const weakSetHas = uncurry(WeakSet.prototype.has);
-const consoleErrorOf = global.console.error;
-const report = e => { callFunction(consoleErrorOf, null, 'Uncaught ' + StringOf(e)); };
+//
+// Run on first use (LazyPlatformScript): when a page first reads
+// customElements, constructs an HTMLElement (a defined class's super()),
+// attaches a shadow root or asks for a root node or a slot; what it takes
+// of the global comes from natives.originals, as it was before any page
+// script.
+const originals = natives.originals;
+// The window's document (an unforgeable property of its own).
+const theDocument = () => global.document;
+const nativeCreateElement = uncurry(originals['Document.prototype.createElement']);
+const createFragmentOf = uncurry(originals['Document.prototype.createDocumentFragment']);
+const querySelectorAllOf = uncurry(originals['Document.prototype.querySelectorAll']);
+const elementQuerySelectorAllOf = uncurry(originals['Element.prototype.querySelectorAll']);
+const fragmentQuerySelectorAllOf = uncurry(originals['DocumentFragment.prototype.querySelectorAll']);
+const localNameOf = uncurry(originals['get Element.prototype.localName']);
+const getAttributeNow = uncurry(originals['Element.prototype.getAttribute']);
+const getAttributeNamesOf = uncurry(originals['Element.prototype.getAttributeNames']);
+// Shadow-including: a node of a shadow tree is connected while its host is.
+const isConnectedNow = uncurry(originals['get Node.prototype.isConnected']);
+const parentOfNode = uncurry(originals['get Node.prototype.parentNode']);
+const nodeTypeNow = uncurry(originals['get Node.prototype.nodeType']);
+const firstChildNow = uncurry(originals['get Node.prototype.firstChild']);
+const nextSiblingNow = uncurry(originals['get Node.prototype.nextSibling']);
+const appendChildNow = uncurry(originals['Node.prototype.appendChild']);
+const removeChildNow = uncurry(originals['Node.prototype.removeChild']);
+const cloneNodeNow = uncurry(originals['Node.prototype.cloneNode']);
+const ownerDocumentNow = uncurry(originals['get Node.prototype.ownerDocument']);
+const innerHTMLGet = uncurry(originals['get Element.prototype.innerHTML']);
+const innerHTMLSet = uncurry(originals['set Element.prototype.innerHTML']);
+const templateContentOf = uncurry(originals['get HTMLTemplateElement.prototype.content']);
+const MutationObserverOf = originals.MutationObserver;
+const observeOf = uncurry(originals['MutationObserver.prototype.observe']);
+const takeRecordsOf = uncurry(originals['MutationObserver.prototype.takeRecords']);
+const weakSetOf = originals.WeakSet, weakSetAdd = uncurry(originals['WeakSet.prototype.add']);
+const weakSetHas = uncurry(originals['WeakSet.prototype.has']);
+const report = e => { callFunction(consoleError, null, 'Uncaught ' + StringOf(e)); };
 const isElementNode = node => {
   try { return nodeTypeNow(node) === 1; } catch (e) { return false; }
 };
@@ -56,17 +61,7 @@ const shadowState = new WeakMapOf();
 const shadowRoots = new WeakMapOf();
 // Whether `node` is in the document, counting a shadow tree as in its
 // host's tree.
-function isComposedConnected(node) {
-  for (let guard = 0; guard < 10000; ++guard) {
-    if (isConnectedNow(node)) { return true; }
-    let top = node;
-    for (let parent = parentOfNode(top); parent; parent = parentOfNode(top)) { top = parent; }
-    const state = weakMapGet(shadowState, top);
-    if (!state) { return false; }
-    node = state.host;
-  }
-  return false;
-}
+const isComposedConnected = node => isConnectedNow(node);
 
 // --- the registry ---------------------------------------------------------------
 
@@ -91,30 +86,26 @@ let observer = null;
 const kObserved = {__proto__: null, childList: true, subtree: true, attributes: true,
                    attributeOldValue: true};
 
-function HTMLElement() {
-  const definition = new.target === undefined ? undefined : mapGet(definitionsByConstructor, new.target);
-  if (definition === undefined) {
-    throw new TypeErrorOf("Failed to construct 'HTMLElement': Illegal constructor");
-  }
-  if (upgrading.length) {
-    const element = upgrading[upgrading.length - 1];
-    setPrototypeOf(element, new.target.prototype);
+// HTMLElement's constructor (dom.idl): what a defined class's super()
+// reaches, with the class `new` was called on.
+natives.implement('HTMLElement', {
+  constructor(newTarget) {
+    const definition = mapGet(definitionsByConstructor, newTarget);
+    if (definition === undefined) {
+      throw new TypeErrorOf("Failed to construct 'HTMLElement': Illegal constructor");
+    }
+    if (upgrading.length) {
+      const element = upgrading[upgrading.length - 1];
+      setPrototypeOf(element, newTarget.prototype);
+      weakSetAdd(constructed, element);
+      return element;
+    }
+    const element = nativeCreateElement(theDocument(), definition.name);
+    setPrototypeOf(element, newTarget.prototype);
     weakSetAdd(constructed, element);
     return element;
-  }
-  const element = nativeCreateElement(global.document, definition.name);
-  setPrototypeOf(element, new.target.prototype);
-  weakSetAdd(constructed, element);
-  return element;
-}
-HTMLElement.prototype = NativeHTMLElement.prototype;
-setPrototypeOf(HTMLElement, getPrototypeOf(NativeHTMLElement));
-defineProperty(NativeHTMLElement.prototype, 'constructor',
-               {__proto__: null, value: HTMLElement, writable: true, enumerable: false, configurable: true});
-defineProperty(global, 'HTMLElement', {__proto__: null, value: HTMLElement, writable: true, enumerable: false, configurable: true});
-// The element interfaces derive from the new constructor, as they did from
-// the one it replaces.
-natives.reparentGlobalFunctions(NativeHTMLElement, HTMLElement);
+  },
+});
 
 function callbackOf(definition, element, name) {
   const callback = definition.callbacks[name];
@@ -164,7 +155,6 @@ function upgrade(element) {
 }
 // `root` and the elements under it, in tree order, with those of the shadow
 // trees they host.
-const fragmentQuerySelectorAllOf = uncurry(global.DocumentFragment.prototype.querySelectorAll);
 function elementsUnder(root, list = [], depth = 0) {
   if (depth > 64) { return list; }
   const type = nodeTypeNow(root);
@@ -214,7 +204,7 @@ function onMutations(records) {
 function startObserving() {
   if (observer) { return; }
   observer = new MutationObserverOf(onMutations);
-  observeOf(observer, global.document, kObserved);
+  observeOf(observer, theDocument(), kObserved);
 }
 
 // Custom element reactions: what a DOM call changed is answered as it
@@ -256,8 +246,9 @@ function reactingSetter(proto, name) {
                                configurable: true});
 }
 function wrapMutatingMembers() {
-  const protos = [nodeProto, elementProtoOf, documentProtoOf, global.DocumentFragment.prototype,
-                  global.CharacterData.prototype, NativeHTMLElement.prototype];
+  const protos = [originals.Node.prototype, originals.Element.prototype, originals.Document.prototype,
+                  originals.DocumentFragment.prototype, originals.CharacterData.prototype,
+                  originals.HTMLElement.prototype];
   const methods = ['appendChild', 'insertBefore', 'removeChild', 'replaceChild', 'setAttribute',
                    'setAttributeNS', 'removeAttribute', 'removeAttributeNS', 'toggleAttribute',
                    'setAttributeNode', 'setAttributeNodeNS', 'removeAttributeNode',
@@ -330,14 +321,14 @@ class CustomElementRegistry {
       wrapCreateElement();
       wrapMutatingMembers();
       // Shadow trees attached before the first definition.
-      const hosts = elementsUnder(global.document);
+      const hosts = elementsUnder(theDocument());
       for (let i = 0; i < hosts.length; ++i) {
         const root = weakMapGet(shadowRoots, hosts[i]);
         if (root) { observeOf(observer, root, kObserved); }
       }
     }
     // What the parser made before the definition is upgraded now.
-    const list = elementsUnder(global.document);
+    const list = elementsUnder(theDocument());
     for (let i = 0; i < list.length; ++i) {
       if (localNameOf(list[i]) === name) { upgrade(list[i]); }
     }
@@ -379,26 +370,24 @@ class CustomElementRegistry {
   }
 }
 const kRegistryKey = freeze({__proto__: null});
-defineProperty(CustomElementRegistry.prototype, Symbol.toStringTag,
+defineProperty(CustomElementRegistry.prototype, toStringTagSymbol,
                {__proto__: null, value: 'CustomElementRegistry', configurable: true});
 const registry = new CustomElementRegistry(kRegistryKey);
-defineProperty(global, 'customElements', {__proto__: null, get() { return registry; }, enumerable: true, configurable: true});
-defineProperty(global, 'CustomElementRegistry',
-               {__proto__: null, value: CustomElementRegistry, writable: true, configurable: true});
+define(global, 'CustomElementRegistry', CustomElementRegistry);
 
 // A page's createElement of a defined name runs its constructor at once.
 const createElementWrapped = function createElement(name, options = undefined) {
   const element = arguments.length > 1 ? nativeCreateElement(this, name, options)
                                        : nativeCreateElement(this, name);
   const definition = mapGet(definitionsByName, localNameOf(element));
-  if (!definition || ownerDocumentNow(element) !== global.document) { return element; }
+  if (!definition || ownerDocumentNow(element) !== theDocument()) { return element; }
   const made = new definition.constructor();
   return made;
 };
 // Put in place with the first definition: until then createElement stays the
 // native one (what a page graph sees calling it is the page's own script).
 function wrapCreateElement() {
-  defineProperty(documentProtoOf, 'createElement',
+  defineProperty(originals.Document.prototype, 'createElement',
                  {__proto__: null, value: createElementWrapped, writable: true, enumerable: true, configurable: true});
 }
 
@@ -407,17 +396,19 @@ function wrapCreateElement() {
 const kShadowHostNames = ['article', 'aside', 'blockquote', 'body', 'div', 'footer', 'h1', 'h2', 'h3',
                       'h4', 'h5', 'h6', 'header', 'main', 'nav', 'p', 'section', 'span'];
 function ShadowRoot() { throw new TypeErrorOf('Illegal constructor'); }
-ShadowRoot.prototype = objectCreate(global.DocumentFragment.prototype);
-setPrototypeOf(ShadowRoot, global.DocumentFragment);
+ShadowRoot.prototype = objectCreate(originals.DocumentFragment.prototype);
+setPrototypeOf(ShadowRoot, originals.DocumentFragment);
 const stateOfRoot = root => {
   const state = weakMapGet(shadowState, root);
   if (!state) { throw new TypeErrorOf('Illegal invocation'); }
   return state;
 };
-for (const [name, read] of [['host', state => state.host], ['mode', state => state.mode],
-                            ['delegatesFocus', state => state.delegatesFocus],
-                            ['slotAssignment', () => 'named'], ['activeElement', () => null]]) {
-  defineProperty(ShadowRoot.prototype, name,
+const kRootFields = [['host', state => state.host], ['mode', state => state.mode],
+                     ['delegatesFocus', state => state.delegatesFocus],
+                     ['slotAssignment', () => 'named'], ['activeElement', () => null]];
+for (let i = 0; i < kRootFields.length; ++i) {
+  const read = kRootFields[i][1];
+  defineProperty(ShadowRoot.prototype, kRootFields[i][0],
                  {__proto__: null, get() { return read(stateOfRoot(this)); }, enumerable: true, configurable: true});
 }
 defineProperty(ShadowRoot.prototype, 'adoptedStyleSheets', {__proto__: null,
@@ -445,15 +436,17 @@ defineProperty(ShadowRoot.prototype, 'innerHTML', {__proto__: null,
     while (firstChildNow(this)) { removeChildNow(this, firstChildNow(this)); }
     const holder = nativeCreateElement(ownerDocumentNow(this), 'template');
     innerHTMLSet(holder, StringOf(value));
-    const content = holder.content;
+    const content = templateContentOf(holder);
     while (firstChildNow(content)) { appendChildNow(this, firstChildNow(content)); }
   },
   enumerable: true, configurable: true});
-defineProperty(ShadowRoot.prototype, Symbol.toStringTag, {__proto__: null, value: 'ShadowRoot', configurable: true});
-defineProperty(global, 'ShadowRoot', {__proto__: null, value: ShadowRoot, writable: true, configurable: true});
+defineProperty(ShadowRoot.prototype, toStringTagSymbol, {__proto__: null, value: 'ShadowRoot', configurable: true});
+define(global, 'ShadowRoot', ShadowRoot);
 
-defineProperty(elementProtoOf, 'attachShadow', {__proto__: null,
-  value: function attachShadow(init) {
+// The members the elements and nodes have from the start
+// (InstallCustomElements) call these.
+natives.implement('Element', {
+  attachShadow(init) {
     if (!isElementNode(this)) { throw new TypeErrorOf('Illegal invocation'); }
     if (init === null || typeof init !== 'object') {
       throw new TypeErrorOf("Failed to execute 'attachShadow' on 'Element': 1 argument required, but only 0 present.");
@@ -479,37 +472,28 @@ defineProperty(elementProtoOf, 'attachShadow', {__proto__: null,
     if (observer) { observeOf(observer, root, kObserved); }
     return root;
   },
-  writable: true, enumerable: true, configurable: true});
-defineProperty(elementProtoOf, 'shadowRoot', {__proto__: null,
-  get() {
+  get shadowRoot() {
     const root = weakMapGet(shadowRoots, this);
     return root && weakMapGet(shadowState, root).mode === 'open' ? root : null;
   },
-  enumerable: true, configurable: true});
+});
 
 // getRootNode: the top of the node's tree (a shadow root's host's tree with
 // {composed: true}).
-if (nodeProto.getRootNode === undefined) {
-  defineProperty(nodeProto, 'getRootNode', {__proto__: null,
-    value: function getRootNode(options = undefined) {
-      const composed = !!(options && options.composed);
-      let node = this;
-      for (;;) {
-        const parent = parentOfNode(node);
-        if (parent) { node = parent; continue; }
-        const state = composed && weakMapGet(shadowState, node);
-        if (state) { node = state.host; continue; }
-        return node;
-      }
-    },
-    writable: true, enumerable: true, configurable: true});
-}
-
-// A node of a shadow tree is connected while its host is.
-const nativeIsConnected = getOwnPropertyDescriptor(nodeProto, 'isConnected');
-defineProperty(nodeProto, 'isConnected', {__proto__: null,
-  get() { return isConnectedNow(this) || isComposedConnected(this); },
-  enumerable: nativeIsConnected.enumerable, configurable: true});
+natives.implement('Node', {
+  getRootNode(options = undefined) {
+    nodeTypeNow(this);
+    const composed = !!(options && options.composed);
+    let node = this;
+    for (;;) {
+      const parent = parentOfNode(node);
+      if (parent) { node = parent; continue; }
+      const state = composed && weakMapGet(shadowState, node);
+      if (state) { node = state.host; continue; }
+      return node;
+    }
+  },
+});
 
 // --- element internals ----------------------------------------------------------
 // attachInternals(): a custom element's one ElementInternals
@@ -519,9 +503,8 @@ defineProperty(nodeProto, 'isConnected', {__proto__: null,
 // such an element. The glue has checked `this` and converted the values.
 const internalsState = new WeakMapOf();
 const attachedInternals = new WeakMapOf();
-const ElementInternalsOf = global.ElementInternals;
 // The ARIA names are Element's own as the glue made them.
-const elementOwnNames = Object.getOwnPropertyNames(elementProtoOf);
+const elementOwnNames = getOwnPropertyNames(originals.Element.prototype);
 function buildElementInternals() {
   const internalsOf = self => weakMapGet(internalsState, self);
   const notFormAssociated = member => function () {
@@ -560,11 +543,13 @@ function buildElementInternals() {
   }
   natives.implement('ElementInternals', table);
 }
-if (ElementInternalsOf !== undefined) {
-  const internalsPrototype = ElementInternalsOf.prototype;
+// The interface's prototype, as the world made it (natives.internalsPrototype
+// is null where the world has none).
+const internalsPrototype = natives.internalsPrototype();
+if (internalsPrototype !== null) {
   natives.implementOnUse(['ElementInternals'], buildElementInternals);
-  defineProperty(NativeHTMLElement.prototype, 'attachInternals', {__proto__: null,
-    value: function attachInternals() {
+  natives.implement('HTMLElement', {
+    attachInternals() {
       if (!isElementNode(this)) { throw new TypeErrorOf('Illegal invocation'); }
       const definition = mapGet(definitionsByName, localNameOf(this));
       const refuse = why => domError('NotSupportedError', "Failed to execute 'attachInternals' on 'HTMLElement': " + why);
@@ -579,7 +564,7 @@ if (ElementInternalsOf !== undefined) {
       weakMapSet(attachedInternals, this, internals);
       return internals;
     },
-    writable: true, enumerable: true, configurable: true});
+  });
 }
 
 // --- slots ------------------------------------------------------------------------
@@ -596,8 +581,7 @@ function slotFor(root, name) {
   }
   return null;
 }
-const fragmentQuerySelectorAll = uncurry(global.DocumentFragment.prototype.querySelectorAll);
-const elementQuerySelectorAllOfFragment = root => fragmentQuerySelectorAll(root, 'slot');
+const elementQuerySelectorAllOfFragment = root => fragmentQuerySelectorAllOf(root, 'slot');
 function assignedSlotOf(node, openOnly) {
   const parent = parentOfNode(node);
   const root = parent && weakMapGet(shadowRoots, parent);
@@ -636,34 +620,28 @@ function flattened(slot, depth) {
   }
   return out;
 }
-const HTMLSlotElementOf = global.HTMLSlotElement;
-if (HTMLSlotElementOf) {
-  // Added when the prototype makes its own (dom.js), which few pages do.
-  const slotPrototype = HTMLSlotElementOf.prototype;
-  const slotTag = platformShared.generated(slotPrototype, 'name', 'get');
-  const nodesFor = (slot, options) => {
-    slotTag(slot);
-    return options !== undefined && options !== null && options.flatten ? flattened(slot, 0) : assignedNodesOf(slot);
-  };
-  const kSlotOperations = [['assignedNodes', false], ['assignedElements', true]];
-  platformShared.afterMembers(slotPrototype, () => {
-    for (let k = 0; k < kSlotOperations.length; ++k) {
-      const name = kSlotOperations[k][0], elementsOnly = kSlotOperations[k][1];
-      defineProperty(slotPrototype, name, {__proto__: null,
-        value: {[name](options = undefined) {
-          const nodes = nodesFor(this, options);
-          const out = [];
-          for (let i = 0; i < nodes.length; ++i) {
-            if (!elementsOnly || nodeTypeNow(nodes[i]) === 1) { append(out, nodes[i]); }
-          }
-          return out;
-        }}[name],
-        writable: true, enumerable: true, configurable: true});
-    }
-  });
-}
-for (const I of [global.Element, global.Text]) {
-  defineProperty(I.prototype, 'assignedSlot', {__proto__: null,
-    get() { nodeTypeNow(this); return assignedSlotOf(this, true); },
-    enumerable: true, configurable: true});
-}
+// A slot's members and a slottable's assignedSlot are there from the start
+// (InstallCustomElements), and call these; the glue's getter of the slot's
+// name checks that `this` is a slot.
+const slotTag = uncurry(originals['get HTMLSlotElement.prototype.name']);
+const nodesFor = (slot, options) => {
+  slotTag(slot);
+  return options !== undefined && options !== null && options.flatten ? flattened(slot, 0) : assignedNodesOf(slot);
+};
+const assignedOf = (slot, options, elementsOnly) => {
+  const nodes = nodesFor(slot, options);
+  const out = [];
+  for (let i = 0; i < nodes.length; ++i) {
+    if (!elementsOnly || nodeTypeNow(nodes[i]) === 1) { append(out, nodes[i]); }
+  }
+  return out;
+};
+natives.implement('HTMLSlotElement', {
+  assignedNodes(options = undefined) { return assignedOf(this, options, false); },
+  assignedElements(options = undefined) { return assignedOf(this, options, true); },
+});
+const slottable = {get assignedSlot() { nodeTypeNow(this); return assignedSlotOf(this, true); }};
+natives.implement('Element', slottable);
+natives.implement('Text', slottable);
+// The registry, for the window's member.
+natives.implement('Window', {get customElements() { return registry; }});

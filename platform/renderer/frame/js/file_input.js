@@ -6,7 +6,11 @@
 // value follows a FileList a script set), showPicker(input) ('' or the
 // error's name) and read(id) (a promise of an ArrayBuffer or the error's
 // name).
-const arrayValues = Array.prototype.values;
+// Run on first use (LazyPlatformScript): when a page first reads an
+// input's files or a FileList, or when the user picks files; what it takes
+// of the global comes from natives.originals, as it was before any page
+// script.
+const originals = natives.originals;
 
 // Picked files: their id with the browser and their size.
 const pickedIds = new WeakMapOf();
@@ -34,11 +38,10 @@ function pickedFile(entry) {
 }
 
 // FileList (file_input.idl): made only here, its files as read-only
-// indexed properties, branded for the glue.
+// indexed properties, branded for the glue (its iterator is the arrays'
+// values(), given by InstallFileInput).
 const fileLists = new WeakMapOf();
-const FileListOf = global.FileList;
-defineProperty(FileListOf.prototype, iteratorSymbol,
-               {value: arrayValues, writable: true, configurable: true});
+const FileListOf = originals.FileList;
 function newFileList(files) {
   const list = objectCreate(FileListOf.prototype);
   weakMapSet(fileLists, list, files);

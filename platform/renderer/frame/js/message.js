@@ -133,114 +133,118 @@ natives.keep((data, origin, sourceId) => {
 // the renderer hold its messages without end): past it, postMessage throws.
 const kMaxQueuedMessages = 1024;
 const setTimeoutOf = global.setTimeout;
-const setPrototypeOfPort = Object.setPrototypeOf;
 const MessagePortPrototype = global.MessagePort.prototype;
-const portState = new WeakMapOf();
-class PortObject extends global.EventTarget {}
-function newPort(state) {
-  const port = new PortObject();
-  setPrototypeOfPort(port, MessagePortPrototype);
-  natives.brand('MessagePort', port);
-  weakMapSet(portState, port, state);
-  return port;
-}
-const freshState = () => ({__proto__: null, other: null, started: false, closed: false,
-                           detached: false, queue: [], flushing: false, onmessage: null,
-                           onmessageerror: null});
-const stateOf = port => weakMapGet(portState, port);
+const MessageChannelPrototype = global.MessageChannel.prototype;
+const EventTargetOfPorts = global.EventTarget;
+// Made when a page first makes a channel (ports come only from one).
+natives.implementOnUse(['MessageChannel', 'MessagePort'], () => {
+  const portState = new WeakMapOf();
+  class PortObject extends EventTargetOfPorts {}
+  function newPort(state) {
+    const port = new PortObject();
+    setPrototypeOf(port, MessagePortPrototype);
+    natives.brand('MessagePort', port);
+    weakMapSet(portState, port, state);
+    return port;
+  }
+  const freshState = () => ({__proto__: null, other: null, started: false, closed: false,
+                             detached: false, queue: [], flushing: false, onmessage: null,
+                             onmessageerror: null});
+  const stateOf = port => weakMapGet(portState, port);
 
-function flushPort(port) {
-  const state = stateOf(port);
-  if (state.flushing || !state.started || state.queue.length === 0) { return; }
-  state.flushing = true;
-  callFunction(setTimeoutOf, global, () => {
-    state.flushing = false;
-    if (state.closed || state.detached || !state.started) { return; }
-    const queue = state.queue;
-    state.queue = [];
-    for (let i = 0; i < queue.length; ++i) {
-      callFunction(dispatchEventOf, port,
-                   new MessageEvent('message', {data: queue[i].data, ports: queue[i].ports}));
-    }
-  }, 0);
-}
+  function flushPort(port) {
+    const state = stateOf(port);
+    if (state.flushing || !state.started || state.queue.length === 0) { return; }
+    state.flushing = true;
+    callFunction(setTimeoutOf, global, () => {
+      state.flushing = false;
+      if (state.closed || state.detached || !state.started) { return; }
+      const queue = state.queue;
+      state.queue = [];
+      for (let i = 0; i < queue.length; ++i) {
+        callFunction(dispatchEventOf, port,
+                     new MessageEvent('message', {data: queue[i].data, ports: queue[i].ports}));
+      }
+    }, 0);
+  }
 
-const handlerOf = value => (value !== null && typeof value === 'object') || typeof value === 'function'
-    ? value : null;
-natives.implement('MessagePort', {
-  start() {
-    const state = stateOf(this);
-    if (state.detached || state.started) { return; }
-    state.started = true;
-    flushPort(this);
-  },
-  close() {
-    const state = stateOf(this);
-    state.closed = true;
-    state.queue = [];
-    const other = state.other;
-    state.other = null;
-    if (other) { stateOf(other).other = null; }
-  },
-  get onmessage() { return stateOf(this).onmessage; },
-  set onmessage(value) {
-    stateOf(this).onmessage = handlerOf(value);
-    callFunction(MessagePortPrototype.start, this);
-  },
-  get onmessageerror() { return stateOf(this).onmessageerror; },
-  set onmessageerror(value) { stateOf(this).onmessageerror = handlerOf(value); },
+  const handlerOf = value => (value !== null && typeof value === 'object') || typeof value === 'function'
+      ? value : null;
+  natives.implement('MessagePort', {
+    start() {
+      const state = stateOf(this);
+      if (state.detached || state.started) { return; }
+      state.started = true;
+      flushPort(this);
+    },
+    close() {
+      const state = stateOf(this);
+      state.closed = true;
+      state.queue = [];
+      const other = state.other;
+      state.other = null;
+      if (other) { stateOf(other).other = null; }
+    },
+    get onmessage() { return stateOf(this).onmessage; },
+    set onmessage(value) {
+      stateOf(this).onmessage = handlerOf(value);
+      callFunction(MessagePortPrototype.start, this);
+    },
+    get onmessageerror() { return stateOf(this).onmessageerror; },
+    set onmessageerror(value) { stateOf(this).onmessageerror = handlerOf(value); },
+  });
+
+  natives.implement('MessageChannel', {
+    constructor(newTarget) {
+      const prototype = newTarget.prototype;
+      const channel = objectCreate(prototype !== null && typeof prototype === 'object'
+                                       ? prototype : MessageChannelPrototype);
+      const first = freshState(), second = freshState();
+      const port1 = newPort(first), port2 = newPort(second);
+      first.other = port2;
+      second.other = port1;
+      natives.brand('MessageChannel', channel);
+      weakMapSet(portState, channel, freeze({__proto__: null, port1, port2}));
+      return channel;
+    },
+    get port1() { return stateOf(this).port1; },
+    get port2() { return stateOf(this).port2; },
+  });
+
+  // For the natives: whether a port may be transferred, the port that takes
+  // its place once it is, and a copied message's delivery to a port's other
+  // end.
+  natives.keepPorts(freeze({
+    __proto__: null,
+    canTransfer(port) {
+      const state = stateOf(port);
+      return state !== undefined && !state.detached && 'queue' in state;
+    },
+    succeed(port) {
+      const state = stateOf(port);
+      const moved = freshState();
+      moved.other = state.other;
+      moved.queue = state.queue;
+      moved.closed = state.closed;
+      state.detached = true;
+      state.other = null;
+      state.queue = [];
+      const successor = newPort(moved);
+      if (moved.other) { stateOf(moved.other).other = successor; }
+      return successor;
+    },
+    deliver(port, data, ports) {
+      const state = stateOf(port);
+      const other = state.other;
+      if (state.closed || state.detached || !other) { return; }
+      const target = stateOf(other);
+      if (target.closed) { return; }
+      if (target.queue.length >= kMaxQueuedMessages) {
+        throw domError('QuotaExceededError', "Failed to execute 'postMessage' on 'MessagePort': " +
+                       'the other port holds ' + kMaxQueuedMessages + ' messages it has not read.');
+      }
+      append(target.queue, {__proto__: null, data, ports});
+      flushPort(other);
+    },
+  }));
 });
-
-natives.implement('MessageChannel', {
-  constructor(newTarget) {
-    const prototype = newTarget.prototype;
-    const channel = objectCreate(prototype !== null && typeof prototype === 'object'
-                                     ? prototype : global.MessageChannel.prototype);
-    const first = freshState(), second = freshState();
-    const port1 = newPort(first), port2 = newPort(second);
-    first.other = port2;
-    second.other = port1;
-    natives.brand('MessageChannel', channel);
-    weakMapSet(portState, channel, freeze({__proto__: null, port1, port2}));
-    return channel;
-  },
-  get port1() { return stateOf(this).port1; },
-  get port2() { return stateOf(this).port2; },
-});
-
-// For the natives: whether a port may be transferred, the port that takes
-// its place once it is, and a copied message's delivery to a port's other
-// end.
-natives.keepPorts(freeze({
-  __proto__: null,
-  canTransfer(port) {
-    const state = stateOf(port);
-    return state !== undefined && !state.detached && 'queue' in state;
-  },
-  succeed(port) {
-    const state = stateOf(port);
-    const moved = freshState();
-    moved.other = state.other;
-    moved.queue = state.queue;
-    moved.closed = state.closed;
-    state.detached = true;
-    state.other = null;
-    state.queue = [];
-    const successor = newPort(moved);
-    if (moved.other) { stateOf(moved.other).other = successor; }
-    return successor;
-  },
-  deliver(port, data, ports) {
-    const state = stateOf(port);
-    const other = state.other;
-    if (state.closed || state.detached || !other) { return; }
-    const target = stateOf(other);
-    if (target.closed) { return; }
-    if (target.queue.length >= kMaxQueuedMessages) {
-      throw domError('QuotaExceededError', "Failed to execute 'postMessage' on 'MessagePort': " +
-                     'the other port holds ' + kMaxQueuedMessages + ' messages it has not read.');
-    }
-    append(target.queue, {__proto__: null, data, ports});
-    flushPort(other);
-  },
-}));
