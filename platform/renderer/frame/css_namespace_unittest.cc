@@ -16,17 +16,7 @@ const std::string kCssPrelude =
     std::string(kSurfacePrelude) +
     "const kind = f => { try { f(); return 'none'; } catch (e) { return e.name; } };";
 
-class CssNamespaceTest : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(site_.started());
-    ASSERT_TRUE(site_.Commit("<!DOCTYPE html><body></body>"));
-  }
-
-  base::test::TaskEnvironment env_;
-  script::ScriptBudget budget_;
-  SiteRenderer site_{budget_};
-};
+class CssNamespaceTest : public SitePageTest {};
 
 // A namespace is an ordinary object tagged with its name, a writable,
 // configurable, non-enumerable property of the window; its operations are

@@ -23,16 +23,9 @@ const std::string kDatasetPrelude =
     "const getter = (o, name) => Object.getOwnPropertyDescriptor(o, name).get;"
     "const kind = f => { try { f(); return 'none'; } catch (e) { return e.name; } };";
 
-class DatasetTest : public testing::Test {
+class DatasetTest : public SitePageTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(site_.started());
-    ASSERT_TRUE(site_.Commit(kPage));
-  }
-
-  base::test::TaskEnvironment env_;
-  script::ScriptBudget budget_;
-  SiteRenderer site_{budget_};
+  std::string PageMarkup() const override { return kPage; }
 };
 
 // The attribute is HTMLElement's and SVGElement's, each checking `this`

@@ -6,15 +6,12 @@
 // the same expressions over the same markup.
 #include <string>
 
-#include "base/test/task_environment.h"
 #include "gtest/gtest.h"
-#include "renderer/bindings/script_isolate.h"
 #include "renderer/test/library_site.h"
 
 namespace content {
 namespace {
 
-constexpr char kRangePage[] = "<!DOCTYPE html><body></body>";
 // Each case starts from the same tree.
 const std::string kRangePrelude =
     "document.body.innerHTML = '<div id=a>one <b id=b>two <i>deep</i> tail</b> three<!--c-->"
@@ -27,17 +24,7 @@ const std::string kRangePrelude =
     "const r = document.createRange();"
     "const kind = f => { try { f(); return 'ok'; } catch (e) { return e.name; } };";
 
-class RangeContentsTest : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(site_.started());
-    ASSERT_TRUE(site_.Commit(kRangePage));
-  }
-
-  base::test::TaskEnvironment env_;
-  script::ScriptBudget budget_;
-  SiteRenderer site_{budget_};
-};
+class RangeContentsTest : public SitePageTest {};
 
 TEST_F(RangeContentsTest, ContentsAcrossNodesAreCutAtTheBoundaries) {
   const ExpressionCase kCases[] = {

@@ -292,18 +292,22 @@ TEST(DocumentDecodingTest, EverySingleByteTableReadsAsInJsdom) {
   }
 }
 
+// A subresource's bytes, the charset its Content-Type names, its
+// document's encoding, and the text it is read as.
+struct SubresourceCase {
+  const char* what;
+  std::string bytes;
+  const char* charset;
+  TextEncoding document;
+  std::string text;
+};
+
 // A classic script's bytes: a byte order mark decides, else its
 // Content-Type's charset, else its document's encoding (UTF-8 for a UTF-16
 // document, whose scripts are not UTF-16 without saying so); UTF-8 without
 // a mark reaches the engine as it came.
 TEST(DocumentDecodingTest, AClassicScriptIsReadInItsOwnEncodingOrItsDocuments) {
-  const struct {
-    const char* what;
-    std::string bytes;
-    const char* charset;
-    TextEncoding document;
-    std::string text;
-  } kCases[] = {
+  const SubresourceCase kCases[] = {
       {"the document's windows-1252", "s='caf\xe9'", "", TextEncoding::kWindows1252, "s='caf\u00e9'"},
       {"its own charset over the document's", "s='caf\xc3\xa9'", "utf-8", TextEncoding::kWindows1252,
        "s='caf\u00e9'"},
@@ -326,13 +330,7 @@ TEST(DocumentDecodingTest, AClassicScriptIsReadInItsOwnEncodingOrItsDocuments) {
 // start comes after its Content-Type's charset and before its document's
 // encoding; a rule elsewhere, unquoted or naming nothing is no rule.
 TEST(DocumentDecodingTest, AStyleSheetIsReadInItsOwnEncodingOrItsDocuments) {
-  const struct {
-    const char* what;
-    std::string bytes;
-    const char* charset;
-    TextEncoding document;
-    std::string text;
-  } kCases[] = {
+  const SubresourceCase kCases[] = {
       {"the document's encoding", "p{content:'\xc1'}", "", TextEncoding::kKoi8R,
        "p{content:'\u0430'}"},
       {"@charset over the document's", "@charset \"windows-1251\";p{content:'\xc0'}", "",

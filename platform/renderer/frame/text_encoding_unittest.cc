@@ -22,17 +22,7 @@ const std::string kEncodingPrelude =
     "const getter = (o, name) => Object.getOwnPropertyDescriptor(o, name).get;"
     "const kind = f => { try { f(); return 'none'; } catch (e) { return e.name; } };";
 
-class TextEncodingTest : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(site_.started());
-    ASSERT_TRUE(site_.Commit("<!DOCTYPE html><body></body>"));
-  }
-
-  base::test::TaskEnvironment env_;
-  script::ScriptBudget budget_;
-  SiteRenderer site_{budget_};
-};
+class TextEncodingTest : public SitePageTest {};
 
 // Each member refuses a `this` that is not an encoder or decoder (the
 // other one included), and the constructors refuse a call without new.

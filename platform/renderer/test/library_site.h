@@ -19,6 +19,7 @@
 #include "base/functional/callback_helpers.h"
 #include "base/command_line.h"
 #include "base/files/file_util.h"
+#include "base/test/task_environment.h"
 #include "base/test/test_data_util.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/test/test_future.h"
@@ -34,6 +35,7 @@
 #include "mojo/public/cpp/bindings/remote.h"
 #include "net/base/net_errors.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/bindings/script_isolate.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/test/jsdom_reference.h"
@@ -387,6 +389,22 @@ void ExpectEachExpression(SiteRenderer& site, const std::string& prelude,
         test.expected);
   }
 }
+
+// A test of one page in a renderer of its own, committed before each
+// test: `PageMarkup()`, an empty body unless the test gives other markup.
+class SitePageTest : public testing::Test {
+ protected:
+  virtual std::string PageMarkup() const { return "<!DOCTYPE html><body></body>"; }
+
+  void SetUp() override {
+    ASSERT_TRUE(site_.started());
+    ASSERT_TRUE(site_.Commit(PageMarkup()));
+  }
+
+  base::test::TaskEnvironment env_;
+  script::ScriptBudget budget_;
+  SiteRenderer site_{budget_};
+};
 
 // Helpers of expression tables about a Web API's surface:
 //   run(f)           String(f()), or "throw:" and the error's name, with
