@@ -953,7 +953,7 @@ bool AddRanges(script::ScriptContext* context) {
                             "get Node.prototype.childNodes", "get Node.prototype.ownerDocument",
                             "get Node.prototype.nodeName",
                             "Node.prototype.cloneNode", "Node.prototype.insertBefore",
-                            "Node.prototype.removeChild", "Node.prototype.appendChild",
+                            "Node.prototype.appendChild",
                             "Node.prototype.contains", "get CharacterData.prototype.data",
                             "set CharacterData.prototype.data",
                             "Document.prototype.createDocumentFragment",

@@ -145,7 +145,7 @@ class CurlWorker {
   void Deactivate(Transfer& transfer);
   // Fails transfers that got no byte for the stall timeout.
   void FailStalled();
-  // Whether a command waits or a transfer heard from its peer lately.
+  // Whether a transfer heard from its peer lately (or, active, began lately).
   bool HasLiveWork() const;
   // Holds the process busy for the task queues while `live`. Under lock_.
   void SetHoldingProcess(bool live);

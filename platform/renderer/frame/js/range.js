@@ -16,7 +16,6 @@ const rangeOwnerDocument = rangeNodeGetter('ownerDocument');
 const rangeNodeName = rangeNodeGetter('nodeName');
 const rangeCloneNode = uncurry(originals['Node.prototype.cloneNode']);
 const rangeInsertBefore = uncurry(originals['Node.prototype.insertBefore']);
-const rangeRemoveChild = uncurry(originals['Node.prototype.removeChild']);
 const rangeReplaceAll = natives.replaceAll;
 const rangeAppendChild = uncurry(originals['Node.prototype.appendChild']);
 const rangeContains = uncurry(originals['Node.prototype.contains']);
@@ -60,6 +59,8 @@ function checkedBoundary(node, offset, method) {
   }
   return at;
 }
+// The nearest node holding both (inclusive).
+const commonAncestorOf = (a, b) => { while (!rangeContains(a, b)) { a = rangeParent(a); } return a; };
 const rootOf = node => { while (rangeParent(node) !== null) { node = rangeParent(node); } return node; };
 // -1, 0 or 1: where (a, offsetA) stands against (b, offsetB) in tree order.
 function comparePoints(a, offsetA, b, offsetB) {
@@ -102,8 +103,7 @@ function rangeContents(startNode, startOffset, endNode, endOffset, take) {
     cutData(startNode, startOffset, endOffset);
     return {fragment, node: startNode, offset: startOffset};
   }
-  let common = startNode;
-  while (!rangeContains(common, endNode)) { common = rangeParent(common); }
+  const common = commonAncestorOf(startNode, endNode);
   const childHolding = node => {
     let child = node;
     while (rangeParent(child) !== common) { child = rangeParent(child); }
@@ -167,11 +167,7 @@ class Range {
   get endContainer() { return this.#endNode; }
   get endOffset() { return this.#endOffset; }
   get collapsed() { return this.#startNode === this.#endNode && this.#startOffset === this.#endOffset; }
-  get commonAncestorContainer() {
-    let node = this.#startNode;
-    while (!rangeContains(node, this.#endNode)) { node = rangeParent(node); }
-    return node;
-  }
+  get commonAncestorContainer() { return commonAncestorOf(this.#startNode, this.#endNode); }
   #set(start, node, offset, method) {
     const at = checkedBoundary(node, offset, method);
     if (start) {
@@ -327,8 +323,7 @@ class Range {
   surroundContents(parent) {
     checkedRangeNode(parent, 'surroundContents', 'Range');
     // Only text may be cut: an element the range holds part of cannot be.
-    let common = this.#startNode;
-    while (!rangeContains(common, this.#endNode)) { common = rangeParent(common); }
+    const common = commonAncestorOf(this.#startNode, this.#endNode);
     const checkCut = boundary => {
       for (let node = boundary; node !== common; node = rangeParent(node)) {
         if (rangeNodeType(node) !== 3) {
