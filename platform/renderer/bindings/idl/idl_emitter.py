@@ -855,9 +855,13 @@ def script_value_lines(types, argument, var, target):
     elif (kind == 'node' or (kind == 'interface' and type_name in types.node_interfaces)) and (
             not optional):
         # The node's wrapper (null for a nullable one's null).
+        # A realm whose document went has no world to wrap it in.
         lines = ['{',
-                 '  JSObject* wrapper = %s ? script::DomWorld::FromCurrentRealm(cx)->Wrap(%s) : '
-                 'nullptr;' % (var, var),
+                 '  script::DomWorld* world = %s ? script::DomWorld::FromCurrentRealm(cx) : nullptr;'
+                 % var,
+                 '  if (%s && !world) {' % var,
+                 '    return idl::ThrowTypeError(cx, "The document is gone");', '  }',
+                 '  JSObject* wrapper = world ? world->Wrap(%s) : nullptr;' % var,
                  '  if (%s && !wrapper) {' % var, '    return false;', '  }',
                  '  %s.setObjectOrNull(wrapper);' % target, '}']
     else:
