@@ -373,7 +373,10 @@ function buildCssom() {
       const state = keyframes(this);
       // A text that is not one keyframe is ignored.
       try { insertInto(this, state, text, listItems(state.list).length, "'appendRule' on 'CSSKeyframesRule'"); } catch (e) {
-        if (!(e instanceof DOMExceptionOf) || e.name !== 'SyntaxError') { throw e; }
+        // The platform's own record of the exception, not what a page may
+        // have put on DOMException.
+        const fields = e !== null && typeof e === 'object' ? weakMapGet(domExceptions, e) : undefined;
+        if (!fields || fields.name !== 'SyntaxError') { throw e; }
       }
     },
     deleteRule(key) {

@@ -228,7 +228,7 @@ function withReactions(native) {
 }
 // The wrapper keeps the native's name and length, and is no constructor.
 function reactingMethod(proto, name) {
-  const descriptor = getOwnPropertyDescriptor(proto, name);
+  const descriptor = ownDescriptor(proto, name);
   if (!descriptor || typeof descriptor.value !== 'function') { return; }
   const native = descriptor.value;
   const run = withReactions(native);
@@ -238,7 +238,7 @@ function reactingMethod(proto, name) {
                                enumerable: descriptor.enumerable, configurable: true});
 }
 function reactingSetter(proto, name) {
-  const descriptor = getOwnPropertyDescriptor(proto, name);
+  const descriptor = ownDescriptor(proto, name);
   if (!descriptor || typeof descriptor.set !== 'function') { return; }
   const set = withReactions(descriptor.set);
   const wrapped = getOwnPropertyDescriptor({set [name](value) { return ReflectApply(set, this, [value]); }}, name).set;

@@ -163,7 +163,7 @@ natives.implementOnUse(['MessageChannel', 'MessagePort'], () => {
       state.queue = [];
       for (let i = 0; i < queue.length; ++i) {
         callFunction(dispatchEventOf, port,
-                     new MessageEvent('message', {data: queue[i].data, ports: queue[i].ports}));
+                     new MessageEvent('message', {__proto__: null, data: queue[i].data, ports: queue[i].ports}));
       }
     }, 0);
   }
