@@ -4202,15 +4202,9 @@ JSObject* MemberOfTables(JSContext* cx, const JSPropertySpec* properties,
   return function ? JS_GetFunctionObject(function) : nullptr;
 }
 
-}  // namespace
-
-// static
-JSObject* DomWorld::GeneratedMember(JSContext* cx, JS::HandleObject proto, std::string_view name,
-                                    MemberPart part) {
-  if (!proto || JS::GetClass(proto) != &kLazyPrototypeClass) {
-    return nullptr;
-  }
-  const auto* members = JS::GetMaybePtrFromReservedSlot<LazyMembers>(proto, kLazyMembersSlot);
+// A member of the tables of `members` (an unmade prototype's).
+JSObject* MemberOfLazyMembers(JSContext* cx, const LazyMembers* members, std::string_view name,
+                              DomWorld::MemberPart part) {
   if (!members) {
     return nullptr;
   }
@@ -4234,8 +4228,39 @@ JSObject* DomWorld::GeneratedMember(JSContext* cx, JS::HandleObject proto, std::
   return nullptr;
 }
 
+}  // namespace
+
+// static
+JSObject* DomWorld::GeneratedMember(JSContext* cx, JS::HandleObject proto, std::string_view name,
+                                    MemberPart part) {
+  if (!proto || JS::GetClass(proto) != &kLazyPrototypeClass) {
+    return nullptr;
+  }
+  return MemberOfLazyMembers(
+      cx, JS::GetMaybePtrFromReservedSlot<LazyMembers>(proto, kLazyMembersSlot), name, part);
+}
+
 JSObject* DomWorld::InterfacePrototype(std::string_view name) {
   return MakeInterface(RecordNamed(name));
+}
+
+JSObject* DomWorld::InterfaceObject(std::string_view name) {
+  const int index = RecordNamed(name);
+  return MakeInterface(index) ? interfaces_[index].object.get() : nullptr;
+}
+
+bool DomWorld::IsUnmadeInterface(std::string_view name) const {
+  const int index = RecordNamed(name);
+  return index >= 0 && !interfaces_[index].prototype;
+}
+
+JSObject* DomWorld::UnmadeInterfaceMember(std::string_view name, std::string_view member,
+                                          MemberPart part) {
+  const int index = RecordNamed(name);
+  if (index < 0 || interfaces_[index].prototype) {
+    return nullptr;
+  }
+  return MemberOfLazyMembers(context_->cx(), interfaces_[index].members.get(), member, part);
 }
 
 bool DomWorld::ModuleInterfaceDerivesFrom(std::string_view name,

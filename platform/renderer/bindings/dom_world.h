@@ -117,6 +117,7 @@ class DomWorld : public ScriptContext::Data,
   [[nodiscard]] bool RunActivationBehavior(dom::Node* target, JS::HandleObject event,
                                            ActivationStep step);
 
+  enum class MemberPart { kGetter, kSetter, kOperation };
   // A new object of `cls` (whose slots the caller fills) with the
   // prototype of the interface `name` and the interface's
   // [LegacyUnforgeable] members as its own. Null when out of memory.
@@ -127,6 +128,16 @@ class DomWorld : public ScriptContext::Data,
   // Made (with its interface object, and its ancestors first) when it is
   // not yet; null when out of memory too.
   JSObject* InterfacePrototype(std::string_view name);
+  // The interface object of `name`, made as InterfacePrototype makes it;
+  // null as it is null.
+  JSObject* InterfaceObject(std::string_view name);
+  // Whether `name` is an interface of this world that nothing has made yet.
+  bool IsUnmadeInterface(std::string_view name) const;
+  // GeneratedMember's answer for the interface `name` while it is unmade,
+  // read from its record without making it: null, with nothing thrown, for
+  // a made interface or a member its tables lack.
+  JSObject* UnmadeInterfaceMember(std::string_view name, std::string_view member,
+                                  MemberPart part);
   // Whether `object` is the prototype of one of the DOM's generated
   // interfaces that nothing has looked at yet: it makes its members (its
   // Symbol.toStringTag and constructor among them) when something does.
@@ -152,7 +163,6 @@ class DomWorld : public ScriptContext::Data,
   // could replace it without making the prototype's members. Null, with
   // nothing thrown, when the tables give it none; null with an exception
   // when out of memory.
-  enum class MemberPart { kGetter, kSetter, kOperation };
   static JSObject* GeneratedMember(JSContext* cx, JS::HandleObject proto, std::string_view name,
                                    MemberPart part);
   // Installs the interfaces of a Web API module (its generated table, in

@@ -1211,6 +1211,36 @@ probe('xhr-get', () => { new XMLHttpRequest().open('get', '/none'); return 'open
                         {"xhr-get", "opened"}});
 }
 
+// The interfaces a platform script makes its objects of are the window's
+// own, made when the script first needs them, whatever the page put in
+// their names on the global before anything made them.
+TEST_F(HostilePageTest, PlatformObjectsKeepTheirInterfacesWhateverThePagePutInTheirNames) {
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+for (const name of ['CSSStyleRule', 'CSSMediaRule', 'FileList', 'Performance', 'History', 'TimeRanges',
+                    'MediaError', 'SpeechSynthesisVoice']) {
+  Object.defineProperty(window, name, {value: function Fake() {}, writable: true, configurable: true});
+}
+const tagOf = value => Object.prototype.toString.call(value);
+const interfaceOf = value => tagOf(value) + ':' + Object.getPrototypeOf(value).constructor.name;
+probe('rules', () => {
+  const sheet = new CSSStyleSheet();
+  sheet.replaceSync('a {} @media screen { b {} }');
+  return interfaceOf(sheet.cssRules[0]) + ' ' + interfaceOf(sheet.cssRules[1]);
+});
+probe('files', () => { const input = document.createElement('input'); input.type = 'file'; return interfaceOf(input.files); });
+probe('performance', () => interfaceOf(performance));
+probe('history', () => interfaceOf(history));
+probe('media', () => interfaceOf(document.createElement('video').buffered));
+probe('page-names', () => [CSSStyleRule, FileList, Performance].map(I => I.name).join());
+</script>)");
+  ExpectProbes(report, {{"rules", "[object CSSStyleRule]:CSSStyleRule [object CSSMediaRule]:CSSMediaRule"},
+                        {"files", "[object FileList]:FileList"},
+                        {"performance", "[object Performance]:Performance"},
+                        {"history", "[object History]:History"},
+                        {"media", "[object TimeRanges]:TimeRanges"},
+                        {"page-names", "Fake,Fake,Fake"}});
+}
+
 // Strings a page hands the platform's scripts convert as Web IDL's DOMString
 // does: a symbol is a TypeError (not the text "Symbol()"), and an object is
 // asked for its toString before its valueOf.

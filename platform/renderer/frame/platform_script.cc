@@ -230,6 +230,28 @@ bool ValueAtPath(script::ScriptContext* context, std::string_view path,
   if (accessor) {
     path.remove_prefix(kGetter.size());
   }
+  // "X.prototype.member" of an interface nothing has made yet: from its
+  // record's tables, leaving it unmade.
+  if (script::DomWorld* world = script::DomWorld::FromContext(context)) {
+    const size_t dot = path.find('.');
+    constexpr std::string_view kPrototype = ".prototype.";
+    if (dot != std::string_view::npos && path.substr(dot, kPrototype.size()) == kPrototype &&
+        path.find('.', dot + kPrototype.size()) == std::string_view::npos &&
+        world->IsUnmadeInterface(path.substr(0, dot))) {
+      JSObject* member = world->UnmadeInterfaceMember(
+          path.substr(0, dot), path.substr(dot + kPrototype.size()),
+          getter   ? script::DomWorld::MemberPart::kGetter
+          : setter ? script::DomWorld::MemberPart::kSetter
+                   : script::DomWorld::MemberPart::kOperation);
+      if (member) {
+        value.setObject(*member);
+        return true;
+      }
+      if (JS_IsExceptionPending(cx)) {
+        return false;
+      }
+    }
+  }
   JS::RootedObject holder(cx, context->global());
   for (;;) {
     const size_t dot = path.find('.');
@@ -279,13 +301,39 @@ bool ValueAtPath(script::ScriptContext* context, std::string_view path,
   }
 }
 
+// The getter of an interface the originals name before it is made: its
+// interface object as the world made it, whatever the page has put on the
+// global since.
+bool OriginalInterfaceObject(const char* name, script::ScriptArguments& args) {
+  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+  JSObject* object = world ? world->InterfaceObject(name) : nullptr;
+  if (!object) {
+    return false;
+  }
+  args.args().rval().setObject(*object);
+  return true;
+}
+
 // The values of `paths` (ValueAtPath), each under its path, in an object
-// without a prototype; null when a lookup failed.
+// without a prototype; null when a lookup failed. An interface nothing has
+// made yet is read through a getter: a lazy script's originals do not make
+// the interfaces it may never use.
 JSObject* GlobalValues(script::ScriptContext* context, const std::vector<const char*>& paths) {
   JSContext* cx = context->cx();
   JS::RootedObject values(cx, JS_NewObjectWithGivenProto(cx, nullptr, nullptr));
   JS::RootedValue value(cx);
+  script::DomWorld* world = script::DomWorld::FromContext(context);
   for (const char* path : paths) {
+    if (values && world && world->IsUnmadeInterface(path)) {
+      JSFunction* getter = context->NewFunction(
+          path, 0, base::BindRepeating(&OriginalInterfaceObject, path));
+      JS::RootedObject getter_object(cx, getter ? JS_GetFunctionObject(getter) : nullptr);
+      if (!getter_object ||
+          !JS_DefineProperty(cx, values, path, getter_object, nullptr, JSPROP_ENUMERATE)) {
+        return nullptr;
+      }
+      continue;
+    }
     if (!values || !ValueAtPath(context, path, &value) ||
         !JS_DefineProperty(cx, values, path, value, JSPROP_ENUMERATE)) {
       return nullptr;
