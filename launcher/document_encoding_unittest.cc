@@ -110,16 +110,20 @@ const std::map<std::string, std::pair<std::string, std::string>>& Subresources()
   static const auto* const files = new std::map<std::string, std::pair<std::string, std::string>>{
       {"/sub/page", {"<meta charset=koi8-r><link rel=stylesheet href=plain.css>"
                      "<link rel=stylesheet href=declared.css><script src=plain.js></script>"
-                     "<script src=served.js></script><script>addEventListener('load', () => {"
+                     "<script src=served.js></script><script src=illformed.js></script>"
+                     "<script>addEventListener('load', () => {"
                      "  const xhr = new XMLHttpRequest();"
                      "  xhr.open('POST', '/report?case=1001');"
                      "  xhr.send(JSON.stringify([window.plain, window.served,"
                      "    document.styleSheets[0].cssRules[0].style.content,"
-                     "    document.styleSheets[1].cssRules[0].style.content]));"
+                     "    document.styleSheets[1].cssRules[0].style.content, window.illformed]));"
                      "});</script>",
                      "text/html"}},
       {"/sub/plain.js", {"window.plain = '\xc1\xc2';", "text/javascript"}},
       {"/sub/served.js", {"window.served = '\xc3\xa9';", "text/javascript; charset=utf-8"}},
+      // (Its stray bytes are U+FFFD each; the script runs all the same.)
+      {"/sub/illformed.js",
+       {"window.illformed = 'a\xff" "b\xe2\x82';", "text/javascript; charset=utf-8"}},
       {"/sub/plain.css", {"p { content: \"\xc1\"; }", "text/css"}},
       {"/sub/declared.css", {"@charset \"windows-1251\"; p { content: \"\xc0\"; }", "text/css"}},
   };
@@ -260,13 +264,14 @@ TEST(DocumentEncodingMainJobTest, EachDocumentIsDecodedAsInJsdom) {
   EXPECT_EQ(*ours->FindString("text"), "caf\u00e9 \u20ac");
   // A KOI8-R document's scripts and style sheets: in its encoding where
   // they say nothing, in the served charset or the @charset rule's where
-  // they say one.
+  // they say one; a UTF-8 script's ill-formed bytes are U+FFFD.
   const std::optional<std::string> subresources = site.Report(kSubresourcesCase);
   ASSERT_TRUE(subresources) << "the subresources' document sent no report\n" << output->output;
   std::optional<base::Value> read = base::JSONReader::Read(*subresources);
   ASSERT_TRUE(read && read->is_list()) << *subresources;
   base::Value::List expected;
-  for (const char* value : {"\u0430\u0431", "\u00e9", "\"\u0430\"", "\"\u0410\""}) {
+  for (const char* value :
+       {"\u0430\u0431", "\u00e9", "\"\u0430\"", "\"\u0410\"", "a\ufffdb\ufffd"}) {
     expected.Append(value);
   }
   EXPECT_EQ(read->GetList(), expected);

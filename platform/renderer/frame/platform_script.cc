@@ -23,6 +23,7 @@
 #include "renderer/frame/form_submission.h"
 #include "renderer/frame/json_parse_binding.h"
 #include "renderer/frame/text_decoder_natives.h"
+#include "renderer/frame/url_binding.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -1148,7 +1149,7 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
          context->DefineFunction(natives, "replaceAll", 2,
                                  base::BindRepeating(&ReplaceAllNative)) &&
          (!frame || DefineFormSubmissionNatives(frame, context, natives)) &&
-         DefineTextDecoderNatives(context, natives) &&
+         DefineTextDecoderNatives(context, natives) && DefineFormUrlencodedNative(context, natives) &&
          script::DefineScriptImplementationNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives) &&
          AddTraversal(context) && AddXmlSerializer(context) && AddRanges(context) &&

@@ -814,11 +814,13 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
         document_request_id, params->url,
         IsMainFrame() ? probe::FrameKind::kMainFrame : probe::FrameKind::kSubFrame);
   });
-  // The bytes as served are text in the encoding they tell; the browser's
-  // own documents are UTF-8 already.
+  // The bytes as served are text in the encoding they tell (valid UTF-8
+  // is moved through, not copied); the browser's own documents are UTF-8
+  // already.
+  const size_t document_bytes = params->html.size();
   std::optional<DecodedDocument> decoded;
   if (params->decode_as_served) {
-    decoded = DecodeHtmlDocument(params->html, params->charset);
+    decoded = DecodeHtmlDocument(std::move(params->html), params->charset);
   }
   auto parser = std::make_unique<dom::HtmlDocumentParser>(
       decoded ? std::string_view(decoded->text) : std::string_view(params->html), params->url);
@@ -854,7 +856,7 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   probe::Dispatch(probe_sink(), [&](probe::PageGraphAgent* agent) {
     agent->DocumentParsed(document_.get());
     agent->DocumentRequestFinished(document_.get(), document_request_id,
-                                   static_cast<int64_t>(params->html.size()));
+                                   static_cast<int64_t>(document_bytes));
   });
   // What the document references loads from here on (also what the
   // document-start step inserts).

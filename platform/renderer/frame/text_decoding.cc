@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <mutex>
 #include <vector>
+
+#include "base/strings/string_util.h"
+#include "base/strings/utf_string_conversion_utils.h"
 
 namespace content {
 namespace {
@@ -168,24 +172,6 @@ bool IsSingleByte(TextEncoding encoding) {
 
 constexpr char32_t kReplacementCharacter = 0xfffd;
 
-void AppendUtf8(char32_t c, std::string* out) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xc0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3f)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xe0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3f)));
-  } else {
-    out->push_back(static_cast<char>(0xf0 | (c >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3f)));
-  }
-}
-
 // --- The single-byte encodings: bytes 0x80..0xFF through a table --------
 
 using HighHalf = std::array<char16_t, 128>;  // U+FFFD: no character
@@ -284,76 +270,60 @@ const HighHalf& HighHalfOf(TextEncoding encoding) {
   return tables[index];
 }
 
-void DecodeSingleByte(std::string_view bytes, TextEncoding encoding, DecodedText* out) {
+void DecodeSingleByte(std::string_view bytes, TextEncoding encoding, std::string* out,
+                      bool* errors) {
   const HighHalf& high = HighHalfOf(encoding);
   for (const char byte : bytes) {
     const uint8_t b = static_cast<uint8_t>(byte);
     if (b < 0x80) {
-      out->text.push_back(byte);
+      out->push_back(byte);
       continue;
     }
     const char16_t c = high[b - 0x80];
-    out->had_errors |= c == kReplacementCharacter;
-    AppendUtf8(c, &out->text);
+    *errors |= c == kReplacementCharacter;
+    base::WriteUnicodeCharacter(c, out);
   }
 }
 
 // --- UTF-8 and UTF-16 ------------------------------------------------------
+//
+// Each returns how many bytes at the end of `bytes` it left undecoded (a
+// character cut short, with kStream only).
 
-// Each maximal ill-formed subsequence is one U+FFFD.
-void DecodeUtf8(std::string_view bytes, DecodeEnd end, DecodedText* out) {
-  size_t i = 0;
+// Each maximal ill-formed subsequence is one U+FFFD (as base's reader has
+// it); well-formed runs are copied whole.
+size_t DecodeUtf8(std::string_view bytes, DecodeEnd end, std::string* out, bool* errors) {
   const size_t length = bytes.size();
+  size_t run = 0;  // where the well-formed bytes not yet copied start
+  size_t i = 0;
   while (i < length) {
-    const uint8_t b = static_cast<uint8_t>(bytes[i]);
-    if (b < 0x80) {
-      out->text.push_back(static_cast<char>(b));
+    if (static_cast<uint8_t>(bytes[i]) < 0x80) {
       ++i;
       continue;
     }
-    size_t needed = 0;
-    uint8_t lower = 0x80, upper = 0xbf;
-    if (b >= 0xc2 && b <= 0xdf) {
-      needed = 1;
-    } else if (b >= 0xe0 && b <= 0xef) {
-      needed = 2;
-      lower = b == 0xe0 ? 0xa0 : 0x80;
-      upper = b == 0xed ? 0x9f : 0xbf;
-    } else if (b >= 0xf0 && b <= 0xf4) {
-      needed = 3;
-      lower = b == 0xf0 ? 0x90 : 0x80;
-      upper = b == 0xf4 ? 0x8f : 0xbf;
-    } else {
-      AppendUtf8(kReplacementCharacter, &out->text);
-      out->had_errors = true;
-      ++i;
+    size_t last = i;
+    uint32_t code_point = 0;
+    if (base::ReadUnicodeCharacter(bytes.data(), length, &last, &code_point)) {
+      i = last + 1;
       continue;
     }
-    size_t j = i + 1, seen = 0;
-    for (; seen < needed && j < length; ++seen, ++j) {
-      const uint8_t next = static_cast<uint8_t>(bytes[j]);
-      if (next < lower || next > upper) {
-        break;
-      }
-      lower = 0x80;
-      upper = 0xbf;
+    out->append(bytes.substr(run, i - run));
+    const uint8_t lead = static_cast<uint8_t>(bytes[i]);
+    if (end == DecodeEnd::kStream && last + 1 == length && lead >= 0xc2 && lead <= 0xf4) {
+      // Cut short by the end of the input, not by a wrong byte.
+      return length - i;
     }
-    if (seen < needed) {
-      if (j >= length && end == DecodeEnd::kStream) {
-        out->pending = length - i;
-        return;
-      }
-      AppendUtf8(kReplacementCharacter, &out->text);
-      out->had_errors = true;
-      i = j;
-      continue;
-    }
-    out->text.append(bytes.substr(i, j - i));
-    i = j;
+    base::WriteUnicodeCharacter(kReplacementCharacter, out);
+    *errors = true;
+    i = last + 1;
+    run = i;
   }
+  out->append(bytes.substr(run));
+  return 0;
 }
 
-void DecodeUtf16(std::string_view bytes, bool big_endian, DecodeEnd end, DecodedText* out) {
+size_t DecodeUtf16(std::string_view bytes, bool big_endian, DecodeEnd end, std::string* out,
+                   bool* errors) {
   const auto unit_at = [&](size_t at) -> char16_t {
     const uint8_t first = static_cast<uint8_t>(bytes[at]);
     const uint8_t second = static_cast<uint8_t>(bytes[at + 1]);
@@ -362,13 +332,13 @@ void DecodeUtf16(std::string_view bytes, bool big_endian, DecodeEnd end, Decoded
   const size_t length = bytes.size();
   size_t i = 0;
   const auto fail = [&] {
-    AppendUtf8(kReplacementCharacter, &out->text);
-    out->had_errors = true;
+    base::WriteUnicodeCharacter(kReplacementCharacter, out);
+    *errors = true;
   };
   while (i + 1 < length) {
     const char16_t unit = unit_at(i);
     if (unit < 0xd800 || unit > 0xdfff) {
-      AppendUtf8(unit, &out->text);
+      base::WriteUnicodeCharacter(unit, out);
       i += 2;
       continue;
     }
@@ -381,11 +351,10 @@ void DecodeUtf16(std::string_view bytes, bool big_endian, DecodeEnd end, Decoded
       // A lead surrogate whose trail is cut off (with an odd byte after
       // it or not): one error at the end.
       if (end == DecodeEnd::kStream) {
-        out->pending = length - i;
-      } else {
-        fail();
+        return length - i;
       }
-      return;
+      fail();
+      return 0;
     }
     const char16_t trail = unit_at(i + 2);
     if (trail < 0xdc00 || trail > 0xdfff) {
@@ -394,82 +363,229 @@ void DecodeUtf16(std::string_view bytes, bool big_endian, DecodeEnd end, Decoded
       i += 2;
       continue;
     }
-    AppendUtf8(0x10000 + ((char32_t{unit} - 0xd800) << 10) + (trail - 0xdc00), &out->text);
+    base::WriteUnicodeCharacter(0x10000 + ((char32_t{unit} - 0xd800) << 10) + (trail - 0xdc00),
+                                out);
     i += 4;
   }
   if (i < length) {
     if (end == DecodeEnd::kStream) {
-      out->pending = length - i;
-    } else {
-      fail();
+      return length - i;
     }
+    fail();
   }
+  return 0;
 }
 
 // --- The CJK encodings, through ICU ------------------------------------------
 
-// Bytes with no character are U+FFFD each; `context` (a bool) records
-// that there were some.
-void WriteReplacement(const void* context, UConverterToUnicodeArgs* args, const char*, int32_t,
-                      UConverterCallbackReason reason, UErrorCode* status) {
+// What the converter's callback is told and tells.
+struct IcuCallbackState {
+  bool euro_at_0x80 = false;  // GBK and gb18030: a lone 0x80 is the euro
+  bool errors = false;        // per call: some bytes had no character
+};
+
+// Bytes with no character are U+FFFD each (but GB's 0x80, which ICU's
+// converter has none for).
+void WriteReplacement(const void* context, UConverterToUnicodeArgs* args, const char* bytes,
+                      int32_t length, UConverterCallbackReason reason, UErrorCode* status) {
   if (reason > UCNV_IRREGULAR) {
     return;
   }
   *status = U_ZERO_ERROR;
-  *static_cast<bool*>(const_cast<void*>(context)) = true;
+  auto* state = static_cast<IcuCallbackState*>(const_cast<void*>(context));
+  if (state->euro_at_0x80 && length == 1 && static_cast<uint8_t>(bytes[0]) == 0x80) {
+    static const UChar kEuro[] = {0x20ac};
+    ucnv_cbToUWriteUChars(args, kEuro, 1, 0, status);
+    return;
+  }
+  state->errors = true;
   static const UChar kReplacement[] = {0xfffd};
   ucnv_cbToUWriteUChars(args, kReplacement, 1, 0, status);
 }
 
-void DecodeWithIcu(std::string_view bytes, TextEncoding encoding, DecodeEnd end,
-                   DecodedText* out) {
-  UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = ucnv_open(kConverters[static_cast<size_t>(encoding)].source, &status);
-  if (U_FAILURE(status)) {
-    // No data for it: every byte that is not ASCII is an error.
-    for (const char byte : bytes) {
-      if (static_cast<uint8_t>(byte) < 0x80) {
-        out->text.push_back(byte);
-      } else {
-        AppendUtf8(kReplacementCharacter, &out->text);
-        out->had_errors = true;
-      }
+}  // namespace
+
+// One ICU converter, kept for a whole stream: its shift state (ISO-2022-JP)
+// and the bytes of a cut character live in it between calls.
+struct TextStreamDecoder::Icu {
+  ~Icu() {
+    if (converter) {
+      ucnv_close(converter);
     }
-    return;
   }
-  bool errors = false;
-  ucnv_setToUCallBack(converter, &WriteReplacement, &errors, nullptr, nullptr, &status);
-  const char* source = bytes.data();
-  const char* const source_end = bytes.data() + bytes.size();
-  std::vector<UChar> buffer(4096);
-  std::u16string units;
-  do {
-    status = U_ZERO_ERROR;
-    UChar* target = buffer.data();
-    ucnv_toUnicode(converter, &target, buffer.data() + buffer.size(), &source, source_end,
-                   nullptr, end == DecodeEnd::kFlush, &status);
-    units.append(reinterpret_cast<const char16_t*>(buffer.data()),
-                 static_cast<size_t>(target - buffer.data()));
-  } while (status == U_BUFFER_OVERFLOW_ERROR);
-  if (end == DecodeEnd::kStream) {
-    UErrorCode count_status = U_ZERO_ERROR;
-    const int32_t kept = ucnv_toUCountPending(converter, &count_status);
-    out->pending = U_SUCCESS(count_status) && kept > 0 ? static_cast<size_t>(kept) : 0;
+  UConverter* converter = nullptr;
+  IcuCallbackState callback;
+};
+
+TextStreamDecoder::TextStreamDecoder(TextEncoding encoding, BomHandling bom)
+    : encoding_(encoding),
+      // (Only the Unicode encodings have a byte order mark.)
+      drop_bom_(bom == BomHandling::kDropAtStart &&
+                (encoding == E::kUtf8 || encoding == E::kUtf16Be || encoding == E::kUtf16Le)) {}
+
+TextStreamDecoder::~TextStreamDecoder() = default;
+
+size_t TextStreamDecoder::pending() const {
+  if (icu_ && icu_->converter) {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t kept = ucnv_toUCountPending(icu_->converter, &status);
+    return U_SUCCESS(status) && kept > 0 ? static_cast<size_t>(kept) : 0;
   }
-  ucnv_close(converter);
-  out->had_errors |= errors;
-  for (size_t i = 0; i < units.size(); ++i) {
-    char32_t c = units[i];
-    if (c >= 0xd800 && c <= 0xdbff && i + 1 < units.size() && units[i + 1] >= 0xdc00 &&
-        units[i + 1] <= 0xdfff) {
-      c = 0x10000 + ((c - 0xd800) << 10) + (units[i + 1] - 0xdc00);
-      ++i;
-    } else if (c >= 0xd800 && c <= 0xdfff) {
-      c = kReplacementCharacter;
-    }
-    AppendUtf8(c, &out->text);
+  return held_.size();
+}
+
+void TextStreamDecoder::Reset() {
+  at_start_ = true;
+  replaced_ = false;
+  held_.clear();
+  lead_ = 0;
+  if (icu_ && icu_->converter) {
+    ucnv_resetToUnicode(icu_->converter);
   }
 }
+
+bool TextStreamDecoder::Decode(std::string_view bytes, DecodeEnd end, std::string* out) {
+  const size_t start = out->size();
+  bool errors = false;
+  if (IsSingleByte(encoding_)) {
+    DecodeSingleByte(bytes, encoding_, out, &errors);
+  } else {
+    switch (encoding_) {
+      case E::kUtf8:
+      case E::kUtf16Be:
+      case E::kUtf16Le:
+        errors = DecodeHeld(bytes, end, out);
+        break;
+      case E::kReplacement:
+        // A stream of anything at all is one error.
+        if (!bytes.empty() && !replaced_) {
+          base::WriteUnicodeCharacter(kReplacementCharacter, out);
+          errors = true;
+          replaced_ = true;
+        }
+        break;
+      case E::kXUserDefined:
+        for (const char byte : bytes) {
+          const uint8_t b = static_cast<uint8_t>(byte);
+          base::WriteUnicodeCharacter(b < 0x80 ? char32_t{b} : 0xf780 + b - 0x80, out);
+        }
+        break;
+      default:
+        errors = DecodeWithIcu(bytes, end, out);
+        break;
+    }
+  }
+  if (at_start_ && out->size() > start) {
+    // The stream's first character, when it is a byte order mark, is none
+    // of its text.
+    if (drop_bom_ && std::string_view(*out).substr(start).starts_with("\xef\xbb\xbf")) {
+      out->erase(start, 3);
+    }
+    at_start_ = false;
+  }
+  if (end == DecodeEnd::kFlush) {
+    at_start_ = true;
+    replaced_ = false;
+  }
+  return errors;
+}
+
+bool TextStreamDecoder::DecodeHeld(std::string_view bytes, DecodeEnd end, std::string* out) {
+  bool errors = false;
+  const auto decode = [&](std::string_view part, DecodeEnd part_end) {
+    return encoding_ == E::kUtf8
+               ? DecodeUtf8(part, part_end, out, &errors)
+               : DecodeUtf16(part, encoding_ == E::kUtf16Be, part_end, out, &errors);
+  };
+  // A character the last call cut short takes its bytes first, one at a
+  // time (it needs three at most).
+  while (!held_.empty() && !bytes.empty()) {
+    held_.push_back(bytes.front());
+    bytes.remove_prefix(1);
+    const size_t left = decode(held_, DecodeEnd::kStream);
+    held_.erase(0, held_.size() - left);
+  }
+  if (!held_.empty() && end == DecodeEnd::kFlush) {
+    decode(held_, DecodeEnd::kFlush);
+    held_.clear();
+  }
+  const size_t left = decode(bytes, end);
+  held_.append(bytes.substr(bytes.size() - left));
+  return errors;
+}
+
+bool TextStreamDecoder::DecodeWithIcu(std::string_view bytes, DecodeEnd end, std::string* out) {
+  if (!icu_) {
+    icu_ = std::make_unique<Icu>();
+    UErrorCode status = U_ZERO_ERROR;
+    icu_->converter = ucnv_open(kConverters[static_cast<size_t>(encoding_)].source, &status);
+    if (U_FAILURE(status)) {
+      icu_->converter = nullptr;
+    } else {
+      icu_->callback.euro_at_0x80 = encoding_ == E::kGbk || encoding_ == E::kGb18030;
+      ucnv_setToUCallBack(icu_->converter, &WriteReplacement, &icu_->callback, nullptr, nullptr,
+                          &status);
+    }
+  }
+  if (!icu_->converter) {
+    // No data for it: every byte that is not ASCII is an error.
+    bool errors = false;
+    for (const char byte : bytes) {
+      if (static_cast<uint8_t>(byte) < 0x80) {
+        out->push_back(byte);
+      } else {
+        base::WriteUnicodeCharacter(kReplacementCharacter, out);
+        errors = true;
+      }
+    }
+    return errors;
+  }
+  icu_->callback.errors = false;
+  const char* source = bytes.data();
+  const char* const source_end = bytes.data() + bytes.size();
+  // Converted a buffer at a time, so that no more than a buffer of UTF-16
+  // is held; a lead surrogate at a buffer's end waits for its trail.
+  constexpr size_t kBufferUnits = 2048;
+  UChar buffer[kBufferUnits + 1];
+  UErrorCode status = U_ZERO_ERROR;
+  do {
+    status = U_ZERO_ERROR;
+    UChar* const begin = buffer + (lead_ ? 1 : 0);
+    if (lead_) {
+      buffer[0] = lead_;
+      lead_ = 0;
+    }
+    UChar* target = begin;
+    ucnv_toUnicode(icu_->converter, &target, buffer + kBufferUnits + 1, &source, source_end,
+                   nullptr, end == DecodeEnd::kFlush, &status);
+    const size_t count = static_cast<size_t>(target - buffer);
+    size_t i = 0;
+    while (i < count) {
+      const char16_t unit = buffer[i];
+      if (unit >= 0xd800 && unit <= 0xdbff && i + 1 == count &&
+          (status == U_BUFFER_OVERFLOW_ERROR || end == DecodeEnd::kStream)) {
+        lead_ = unit;
+        break;
+      }
+      size_t last = i;
+      uint32_t code_point = 0;
+      base::ReadUnicodeCharacter(reinterpret_cast<const char16_t*>(buffer), count, &last,
+                                 &code_point);
+      base::WriteUnicodeCharacter(code_point, out);
+      i = last + 1;
+    }
+  } while (status == U_BUFFER_OVERFLOW_ERROR);
+  if (end == DecodeEnd::kFlush) {
+    if (lead_) {
+      base::WriteUnicodeCharacter(kReplacementCharacter, out);
+      lead_ = 0;
+    }
+    ucnv_resetToUnicode(icu_->converter);
+  }
+  return icu_->callback.errors;
+}
+
+namespace {
 
 // --- The prescan -------------------------------------------------------------
 
@@ -719,38 +835,11 @@ std::string_view TextEncodingName(TextEncoding encoding) {
   return kConverters[static_cast<size_t>(encoding)].name;
 }
 
-DecodedText DecodeText(std::string_view bytes, TextEncoding encoding, DecodeEnd end) {
+DecodedText DecodeText(std::string_view bytes, TextEncoding encoding) {
   DecodedText out;
   out.text.reserve(bytes.size());
-  if (IsSingleByte(encoding)) {
-    DecodeSingleByte(bytes, encoding, &out);
-    return out;
-  }
-  switch (encoding) {
-    case E::kUtf8:
-      DecodeUtf8(bytes, end, &out);
-      break;
-    case E::kUtf16Be:
-    case E::kUtf16Le:
-      DecodeUtf16(bytes, encoding == E::kUtf16Be, end, &out);
-      break;
-    case E::kReplacement:
-      // Anything at all is one error.
-      if (!bytes.empty()) {
-        AppendUtf8(kReplacementCharacter, &out.text);
-        out.had_errors = true;
-      }
-      break;
-    case E::kXUserDefined:
-      for (const char byte : bytes) {
-        const uint8_t b = static_cast<uint8_t>(byte);
-        AppendUtf8(b < 0x80 ? char32_t{b} : 0xf780 + b - 0x80, &out.text);
-      }
-      break;
-    default:
-      DecodeWithIcu(bytes, encoding, end, &out);
-      break;
-  }
+  TextStreamDecoder decoder(encoding, TextStreamDecoder::BomHandling::kKeep);
+  out.had_errors = decoder.Decode(bytes, DecodeEnd::kFlush, &out.text);
   return out;
 }
 
@@ -812,6 +901,17 @@ std::optional<TextEncoding> PrescanForEncoding(std::string_view bytes) {
 
 namespace {
 
+// The text of `bytes` after its first `skip` (a byte order mark): valid
+// UTF-8 is its own text, and is kept rather than copied.
+std::string TextOf(std::string bytes, size_t skip, TextEncoding encoding) {
+  const std::string_view rest = std::string_view(bytes).substr(skip);
+  if (encoding == E::kUtf8 && base::IsStringUTF8AllowingNoncharacters(rest)) {
+    bytes.erase(0, skip);
+    return bytes;
+  }
+  return DecodeText(rest, encoding).text;
+}
+
 // UTF-16 (and the replacement encoding) are no subresource's fallback: a
 // subresource in them says so with a byte order mark.
 TextEncoding AsFallback(TextEncoding encoding) {
@@ -838,10 +938,8 @@ std::string DecodeSubresource(std::string bytes, std::string_view transport_char
   } else if (std::optional<TextEncoding> served = TextEncodingForLabel(transport_charset)) {
     encoding = *served;
   }
-  if (encoding == E::kUtf8 && text.size() == bytes.size()) {
-    return bytes;
-  }
-  return DecodeText(text, encoding).text;
+  const size_t mark = bytes.size() - text.size();
+  return TextOf(std::move(bytes), mark, encoding);
 }
 
 }  // namespace
@@ -867,29 +965,31 @@ std::string DecodeStyleSheet(std::string bytes, std::string_view transport_chars
   return DecodeSubresource(std::move(bytes), transport_charset, fallback);
 }
 
-DecodedDocument DecodeHtmlDocument(std::string_view bytes, std::string_view transport_charset) {
+DecodedDocument DecodeHtmlDocument(std::string bytes, std::string_view transport_charset) {
   DecodedDocument document;
+  const std::string_view head = bytes;
+  size_t mark = 0;
   // 1. A byte order mark decides, and is no part of the text.
-  if (bytes.starts_with("\xef\xbb\xbf")) {
+  if (head.starts_with("\xef\xbb\xbf")) {
     document.encoding = E::kUtf8;
-    bytes.remove_prefix(3);
-  } else if (bytes.starts_with("\xfe\xff")) {
+    mark = 3;
+  } else if (head.starts_with("\xfe\xff")) {
     document.encoding = E::kUtf16Be;
-    bytes.remove_prefix(2);
-  } else if (bytes.starts_with("\xff\xfe")) {
+    mark = 2;
+  } else if (head.starts_with("\xff\xfe")) {
     document.encoding = E::kUtf16Le;
-    bytes.remove_prefix(2);
+    mark = 2;
   } else if (std::optional<TextEncoding> served = TextEncodingForLabel(transport_charset)) {
     // 2. The response's charset.
     document.encoding = *served;
-  } else if (std::optional<TextEncoding> declared = PrescanForEncoding(bytes)) {
+  } else if (std::optional<TextEncoding> declared = PrescanForEncoding(head)) {
     // 3. What the document declares near its start.
     document.encoding = *declared;
   } else {
     // 4. The web's default.
     document.encoding = E::kWindows1252;
   }
-  document.text = DecodeText(bytes, document.encoding).text;
+  document.text = TextOf(std::move(bytes), mark, document.encoding);
   return document;
 }
 

@@ -6,13 +6,14 @@
 // Decoders never fail: a byte sequence an encoding has no character for
 // is U+FFFD (and counted, for a fatal TextDecoder). Output is UTF-8 with
 // no lone surrogate, at most three bytes for each input byte. Everything
-// here is thread-safe (the single-byte tables are built once, on first
-// use, under a lock).
+// here but a TextStreamDecoder (one stream's) is thread-safe (the
+// single-byte tables are built once, on first use, under a lock).
 #ifndef RENDERER_FRAME_TEXT_DECODING_H_
 #define RENDERER_FRAME_TEXT_DECODING_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,11 +71,10 @@ enum class TextEncoding : uint8_t {
 // "windows-1252", "Shift_JIS"); TextDecoder's `encoding` is it in lower case.
 std::string_view TextEncodingName(TextEncoding encoding);
 
-// What one call decoded. `pending` input bytes at the end (a character cut
-// short, kept when the call is not the last of a stream) were not decoded.
+// A whole input's text (UTF-8), and whether any of its bytes had no
+// character.
 struct DecodedText {
-  std::string text;  // UTF-8
-  size_t pending = 0;
+  std::string text;
   bool had_errors = false;
 };
 
@@ -83,10 +83,46 @@ enum class DecodeEnd {
   kStream,  // more may follow: a cut character is left pending
 };
 
-// Decodes `bytes` (no byte order mark is looked for). ISO-2022-JP's shift
-// state does not carry across the calls of a stream.
-[[nodiscard]] DecodedText DecodeText(std::string_view bytes, TextEncoding encoding,
-                                     DecodeEnd end = DecodeEnd::kFlush);
+// Decodes a stream of bytes call by call, as one input: what a call leaves
+// unfinished (a character cut at its end, ISO-2022-JP's shift state, half
+// a UTF-16 unit) carries into the next. A call with kFlush ends the
+// stream; the next call starts a new one. One per stream; not thread-safe.
+class TextStreamDecoder {
+ public:
+  enum class BomHandling {
+    kKeep,         // a byte order mark is text (U+FEFF)
+    kDropAtStart,  // UTF-8, UTF-16: a stream's first character, when U+FEFF, is dropped
+  };
+  TextStreamDecoder(TextEncoding encoding, BomHandling bom);
+  ~TextStreamDecoder();
+  TextStreamDecoder(const TextStreamDecoder&) = delete;
+  TextStreamDecoder& operator=(const TextStreamDecoder&) = delete;
+
+  TextEncoding encoding() const { return encoding_; }
+  // Appends the text of `bytes` to `out`; true when some of them had no
+  // character (U+FFFD), a cut character at a flush among them.
+  bool Decode(std::string_view bytes, DecodeEnd end, std::string* out);
+  // The input bytes kept for the next call (a cut character's).
+  size_t pending() const;
+  // Drops what a stream left, as a flush would, without decoding it.
+  void Reset();
+
+ private:
+  struct Icu;
+  bool DecodeHeld(std::string_view bytes, DecodeEnd end, std::string* out);
+  bool DecodeWithIcu(std::string_view bytes, DecodeEnd end, std::string* out);
+
+  const TextEncoding encoding_;
+  const bool drop_bom_;
+  bool at_start_ = true;   // no text given yet in this stream
+  bool replaced_ = false;  // the replacement encoding's one error given
+  std::string held_;       // UTF-8, UTF-16: a cut character's bytes
+  char16_t lead_ = 0;      // ICU: a lead surrogate waiting for its trail
+  std::unique_ptr<Icu> icu_;
+};
+
+// Decodes the whole of `bytes` (no byte order mark is looked for).
+[[nodiscard]] DecodedText DecodeText(std::string_view bytes, TextEncoding encoding);
 
 // The encoding a <meta charset> or <meta http-equiv=content-type> in the
 // first bytes of a document declares, found as the HTML parser's prescan
@@ -103,14 +139,15 @@ struct DecodedDocument {
 // A document's bytes as served, with its response's Content-Type charset
 // (empty: none): its encoding is that of a byte order mark, else the
 // charset when it names one, else the prescan's, else windows-1252.
-[[nodiscard]] DecodedDocument DecodeHtmlDocument(std::string_view bytes,
+// Valid UTF-8 is passed through as it came.
+[[nodiscard]] DecodedDocument DecodeHtmlDocument(std::string bytes,
                                                  std::string_view transport_charset);
 
 // A classic script's bytes as served, with its response's Content-Type
 // charset (empty: none): in the encoding of a byte order mark, else of
 // the charset when it names one, else of the document that loads it
 // (`document_encoding`; a UTF-16 document's scripts fall back to UTF-8).
-// UTF-8 without a byte order mark is given back as it came.
+// Valid UTF-8 without a byte order mark is given back as it came.
 [[nodiscard]] std::string DecodeClassicScript(std::string bytes, std::string_view transport_charset,
                                               TextEncoding document_encoding);
 

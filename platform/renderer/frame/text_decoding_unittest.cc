@@ -77,6 +77,14 @@ std::string Utf16(std::u16string_view text, Order order) {
 std::string Utf16Le(std::u16string_view text) { return Utf16(text, Order::kLittleEndian); }
 std::string Utf16Be(std::u16string_view text) { return Utf16(text, Order::kBigEndian); }
 
+std::string Repeated(std::string_view text, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) {
+    out += text;
+  }
+  return out;
+}
+
 // Each way a document says (or does not say) what it is in.
 std::vector<DocumentCase> DeclarationCases() {
   const std::string latin = "<p>caf\xe9 \x80 \xe0\xe1</p>";
@@ -135,6 +143,10 @@ std::vector<DocumentCase> DeclarationCases() {
       {"EUC-KR", "<meta charset=euc-kr><p>\xb0\xa1\xc7\xd1", ""},
       {"GBK", "<meta charset=gb2312><p>\xc4\xe3\xba\xc3", ""},
       {"gb18030", "<p>\xc4\xe3\x90\x30\x81\x30", "gb18030"},
+      // (A pair of surrogates lands on every edge of the converter's
+      // buffers, the first at its last unit.)
+      {"gb18030 of 1500 characters past U+FFFF", "<p>" + Repeated("\x95\x32\x82\x36", 1500),
+       "gb18030"},
       {"Big5", "<meta charset=big5><p>\xa4\x40\xa4\x41", ""},
       {"ISO-2022-JP", "<p>\x1b$B$\"\x1b(BA", "iso-2022-jp"},
       {"a label of the replacement encoding", "<p>anything", "iso-2022-kr"},
@@ -304,8 +316,8 @@ struct SubresourceCase {
 
 // A classic script's bytes: a byte order mark decides, else its
 // Content-Type's charset, else its document's encoding (UTF-8 for a UTF-16
-// document, whose scripts are not UTF-16 without saying so); UTF-8 without
-// a mark reaches the engine as it came.
+// document, whose scripts are not UTF-16 without saying so); well-formed
+// UTF-8 without a mark reaches the engine as it came.
 TEST(DocumentDecodingTest, AClassicScriptIsReadInItsOwnEncodingOrItsDocuments) {
   const SubresourceCase kCases[] = {
       {"the document's windows-1252", "s='caf\xe9'", "", TextEncoding::kWindows1252, "s='caf\u00e9'"},
@@ -317,7 +329,10 @@ TEST(DocumentDecodingTest, AClassicScriptIsReadInItsOwnEncodingOrItsDocuments) {
       {"a charset no encoding has: the document's", "s='\xc1'", "bogus", TextEncoding::kKoi8R,
        "s='\u0430'"},
       {"KOI8-R in a UTF-8 document", "s='\xc1'", "koi8-r", TextEncoding::kUtf8, "s='\u0430'"},
-      {"UTF-8 as it came, ill-formed bytes too", "s='\xff'", "", TextEncoding::kUtf8, "s='\xff'"},
+      {"UTF-8 as it came", "s='\xc3\xa9'", "", TextEncoding::kUtf8, "s='\u00e9'"},
+      // (The engine refuses ill-formed UTF-8 as a syntax error.)
+      {"ill-formed UTF-8 bytes, U+FFFD each", "s='\xff\xe2\x82'", "", TextEncoding::kUtf8,
+       "s='\ufffd\ufffd'"},
       {"a UTF-16 document's script without a BOM", "x=1", "", TextEncoding::kUtf16Le, "x=1"},
   };
   for (const auto& c : kCases) {

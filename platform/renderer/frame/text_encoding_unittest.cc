@@ -2,12 +2,19 @@
 // a page, through the frame's real objects: the glue's checks of `this`
 // and of every argument, then what they encode and decode, streams
 // included. jsdom has neither, so the expected values are worked out by
-// hand from the encodings' tables.
+// hand from the encodings' tables, and streams are checked against Node's
+// own TextDecoder.
 #include <string>
+#include <vector>
+
+#include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
+#include "base/values.h"
 
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
 #include "renderer/bindings/script_isolate.h"
+#include "renderer/test/jsdom_reference.h"
 #include "renderer/test/library_site.h"
 
 namespace content {
@@ -235,6 +242,97 @@ TEST_F(TextEncodingTest, EveryEncodingKeepsACutCharacterForTheNextCall) {
        "e9,20ac"},
   };
   ExpectEachExpression(site_, kEncodingPrelude, kCases);
+}
+
+// Per case, what one decoder gives for the whole input, for the input cut
+// in two at every offset (the first part streamed), and for it a byte at
+// a time; the one decoder serves every run, so each flush must leave no
+// state behind. The same script runs in Node and in the page.
+constexpr char kSplitDecodings[] = R"(
+function splitDecodings(label, bytes, fatal) {
+  const points = s => Array.from(s, c => c.codePointAt(0).toString(16)).join(' ');
+  const attempt = f => { try { return points(f()); } catch (e) { return e.name; } };
+  const input = new Uint8Array(bytes);
+  const d = new TextDecoder(label, {fatal});
+  const out = [attempt(() => d.decode(input))];
+  for (let k = 1; k < input.length; ++k) {
+    out.push(attempt(() => d.decode(input.subarray(0, k), {stream: true}) + d.decode(input.subarray(k))));
+  }
+  out.push(attempt(() => {
+    let text = '';
+    for (let k = 0; k < input.length; ++k) { text += d.decode(input.subarray(k, k + 1), {stream: true}); }
+    return text + d.decode();
+  }));
+  return out.join('|');
+}
+)";
+
+struct StreamCase {
+  const char* label;
+  std::vector<int> bytes;
+  bool fatal = false;
+};
+
+// A character's bytes or an encoding's shift state split by a call's end
+// carry into the next call: ISO-2022-JP's escapes (JIS X 0208, then
+// Roman, then back), double-byte and four-byte characters, UTF-16's
+// units, BOMs and surrogate pairs, and errors within a character.
+TEST_F(TextEncodingTest, AStreamCutAnywhereDecodesAsNodeDecodesIt) {
+  const std::vector<StreamCase> kCases = {
+      {"iso-2022-jp", {0x1b, 0x24, 0x42, 0x24, 0x22, 0x24, 0x24, 0x1b, 0x28, 0x4a, 0x5c, 0x7e,
+                       0x1b, 0x28, 0x42, 0x41}},
+      {"iso-2022-jp", {0x41, 0x1b, 0x24, 0x42, 0x30, 0x21, 0x1b, 0x28, 0x42, 0x42}},
+      {"shift_jis", {0x82, 0xa0, 0x88, 0x9f, 0xb1, 0x41, 0x81, 0x40}},
+      {"euc-kr", {0xb0, 0xa1, 0x41, 0xc7, 0xd1, 0xb1, 0xdb}},
+      {"gb18030", {0x81, 0x30, 0x81, 0x30, 0xc4, 0xe3, 0x41, 0x95, 0x32, 0x82, 0x36}},
+      {"gbk", {0xc4, 0xe3, 0xba, 0xc3, 0x80, 0x81, 0x80, 0x41}},
+      {"big5", {0xa4, 0x40, 0xa4, 0x41, 0x41, 0xa5, 0x40}},
+      {"euc-jp", {0xa4, 0xa2, 0x8e, 0xb1, 0x41, 0xb0, 0xa1}},
+      {"utf-16le", {0xff, 0xfe, 0x41, 0x00, 0x3d, 0xd8, 0x00, 0xde, 0x42, 0x00}},
+      {"utf-16be", {0xfe, 0xff, 0xd8, 0x3d, 0xde, 0x00, 0x00, 0x41}},
+      {"utf-16le", {0x3d, 0xd8, 0x41, 0x00, 0x00, 0xdc}},
+      {"utf-8", {0xef, 0xbb, 0xbf, 0xf0, 0x9f, 0x98, 0x80, 0xe2, 0x82, 0xac, 0x41}},
+      {"utf-8", {0xe2, 0x82, 0x41, 0xf0, 0x9f, 0x98, 0xed, 0xa0, 0x80}},
+      {"shift_jis", {0x82, 0xa0, 0x82}, true},
+      {"iso-2022-jp", {0x1b, 0x24, 0x42, 0x24, 0x22}, true},
+  };
+  base::Value::List cases;
+  for (const StreamCase& test : kCases) {
+    base::Value::List bytes;
+    for (int b : test.bytes) {
+      bytes.Append(b);
+    }
+    base::Value::List entry;
+    entry.Append(test.label);
+    entry.Append(std::move(bytes));
+    entry.Append(test.fatal);
+    cases.Append(std::move(entry));
+  }
+  std::string json;
+  ASSERT_TRUE(base::JSONWriter::Write(cases, &json));
+  const std::string run = std::string(kSplitDecodings) +
+                          "JSON.stringify(" + json + ".map(c => splitDecodings(c[0], c[1], c[2])))";
+
+  const std::string node = NodeProgram();
+  ASSERT_FALSE(node.empty()) << "no Node to compare with";
+  std::optional<base::AppOutput> reference = base::GetAppOutputWithTimeout(
+      {node, "-e", "process.stdout.write(String(eval(process.argv[1])))", run},
+      base::LaunchOptions(), base::Seconds(60), 1u << 20);
+  ASSERT_TRUE(reference && reference->exit_code == 0);
+  std::optional<base::Value::List> expected = base::JSONReader::ReadList(reference->output);
+  std::optional<base::Value::List> ours =
+      base::JSONReader::ReadList(site_.EvaluateString("(0, eval)(" + [&] {
+        std::string quoted;
+        EXPECT_TRUE(base::JSONWriter::Write(base::Value(run), &quoted));
+        return quoted;
+      }() + ")"));
+  ASSERT_TRUE(expected && ours);
+  ASSERT_EQ(ours->size(), kCases.size());
+  ASSERT_EQ(expected->size(), kCases.size());
+  for (size_t i = 0; i < kCases.size(); ++i) {
+    SCOPED_TRACE(std::string(kCases[i].label) + " case " + std::to_string(i));
+    EXPECT_EQ((*ours)[i].GetString(), (*expected)[i].GetString());
+  }
 }
 
 }  // namespace

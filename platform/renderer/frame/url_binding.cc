@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "base/functional/bind.h"
 #include "base/strings/utf_string_conversions.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/generated_glue.h"
@@ -783,6 +784,64 @@ bool SearchParamsForEach(JSContext* cx, JS::CallArgs& args, SearchParamsState*,
 
 bool SearchParamsToString(JSContext* cx, JS::CallArgs& args, SearchParamsState* self) {
   return script::ReturnString(cx, args, SerializeFormUrlencoded(self->list));
+}
+
+namespace {
+
+// The strings of a platform script's [name, value] pair, or none (a
+// TypeError thrown) for anything else.
+bool PairAt(JSContext* cx, JS::HandleObject list, uint32_t index, FormPairs& pairs) {
+  JS::RootedValue item(cx);
+  bool is_array = false;
+  if (!JS_GetElement(cx, list, index, &item)) {
+    return false;
+  }
+  if (!JS::IsArrayObject(cx, item, &is_array) || !is_array) {
+    return idl::ThrowTypeError(cx, "formUrlencoded takes [name, value] pairs");
+  }
+  JS::RootedObject pair(cx, &item.toObject());
+  std::string parts[2];
+  for (uint32_t k = 0; k < 2; ++k) {
+    JS::RootedValue part(cx);
+    if (!JS_GetElement(cx, pair, k, &part)) {
+      return false;
+    }
+    std::optional<std::string> text;
+    if (!part.isString() || !(text = idl::ToUsvString(cx, part))) {
+      return part.isString() ? false : idl::ThrowTypeError(cx, "formUrlencoded takes strings");
+    }
+    parts[k] = std::move(*text);
+  }
+  pairs.emplace_back(std::move(parts[0]), std::move(parts[1]));
+  return true;
+}
+
+bool FormUrlencodedNative(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  bool is_array = false;
+  if (args.size() < 1 || !JS::IsArrayObject(cx, args.args()[0], &is_array) || !is_array) {
+    return args.ThrowTypeError("formUrlencoded takes an array of pairs");
+  }
+  JS::RootedObject list(cx, &args.args()[0].toObject());
+  uint32_t length = 0;
+  if (!JS::GetArrayLength(cx, list, &length)) {
+    return false;
+  }
+  FormPairs pairs;
+  for (uint32_t i = 0; i < length; ++i) {
+    if (!PairAt(cx, list, i, pairs)) {
+      return false;
+    }
+  }
+  args.Return(SerializeFormUrlencoded(pairs));
+  return true;
+}
+
+}  // namespace
+
+bool DefineFormUrlencodedNative(script::ScriptContext* context, JS::HandleObject natives) {
+  return context->DefineFunction(natives, "formUrlencoded", 1,
+                                 base::BindRepeating(&FormUrlencodedNative));
 }
 
 }  // namespace content

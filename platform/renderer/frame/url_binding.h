@@ -21,6 +21,10 @@
 #include <utility>
 #include <vector>
 
+namespace script {
+class ScriptContext;
+}
+
 namespace content {
 
 struct UrlState;
@@ -86,6 +90,12 @@ bool SearchParamsValues(JSContext* cx, JS::CallArgs& args, SearchParamsState* se
 bool SearchParamsForEach(JSContext* cx, JS::CallArgs& args, SearchParamsState* self,
                          JS::HandleObject callback, JS::HandleValue this_arg);
 bool SearchParamsToString(JSContext* cx, JS::CallArgs& args, SearchParamsState* self);
+
+// natives.formUrlencoded(pairs): the application/x-www-form-urlencoded
+// text of a platform script's array of [name, value] strings (a form's
+// query or body), the same text URLSearchParams gives.
+[[nodiscard]] bool DefineFormUrlencodedNative(script::ScriptContext* context,
+                                              JS::HandleObject natives);
 
 }  // namespace content
 

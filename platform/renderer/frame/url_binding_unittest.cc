@@ -26,6 +26,10 @@ function parts(u) {
           u.search, u.hash, u.origin].join('|');
 }
 function set(href, name, value) { const u = new URL(href); u[name] = value; return parts(u); }
+function linkSet(href, name, value) {
+  const a = document.createElement('a'); a.href = href; a[name] = value;
+  return [parts(a), a.getAttribute('href')].join(' ');
+}
 function list(params) { return JSON.stringify([...params]); }
 function getter(o, name) { return Object.getOwnPropertyDescriptor(o, name).get; }
 )";
@@ -176,6 +180,50 @@ TEST_F(UrlBindingTest, SettersChangeTheirPartAsTheReferenceDoes) {
       "set('https://a.test/p#h', 'hash', '')",
       "set('https://a.test/p', 'hash', '#')",
   });
+}
+
+// Every setter, each with the values that try its part's edges, on URLs
+// of each kind: special with credentials and a port, special plain,
+// non-special with a host, with a path alone and with an empty path, an
+// opaque path, file URLs with and without a host. Through URL objects and
+// through links, whose setters rewrite href.
+TEST_F(UrlBindingTest, EverySetterOnEveryKindOfUrlAsTheReferenceHasIt) {
+  const char* const kUrls[] = {
+      "https://u:p@a.test:8443/p/q?s#f", "http://a.test/",  "foo://u@h.test:9/p?s#f",
+      "foo:/path-only",                  "foo://host",      "mailto:me@x.test?subject=1",
+      "file:///C:/dir/f",                "file://server/share",
+  };
+  const struct {
+    const char* part;
+    std::vector<const char*> values;
+  } kSetters[] = {
+      {"href", {"http://x.test/y", "foo:bar", "nope"}},
+      {"protocol", {"http", "https:", "foo", "file", "wss:rest", " http", "ht\ttp", "1x", "",
+                    "FOO+1.-:"}},
+      {"username", {"me", "a b:@/", "", "\t%\u00e9"}},
+      {"password", {"pw", ":@#", ""}},
+      {"host", {"h.test", "h.test:8080", "h.test:", "h.test:0x", "h.test:99999", "", "x@y",
+                "[::1]:1", "a b", "H.TEST/p?q", "h\\x", "localhost", "0x7f.1", "\u00fc.test",
+                "h.test:443", ":1", "h:1:2", "h.test:4294967377"}},
+      {"hostname", {"h.test", "h.test:1", "", "[::1]", "x@y", "localhost", "h.test#x"}},
+      {"port", {"8080", "", "0443", "65536", "12ab", "x", " 1", "80", "\t9", "4294967377"}},
+      {"pathname", {"a/b", "", "/x/../y", "?#", " trailing ", "//double", "\\back",
+                    "%2e%2E/z", "C|/w"}},
+      {"search", {"q=1", "", "?", "??x", "#f", " sp ", "'", "\u0001"}},
+      {"hash", {"h", "", "#", "##x", " sp ", "\u00e9", "\u0000<>"}},
+  };
+  std::vector<std::string> rows;
+  for (const char* helper : {"set", "linkSet"}) {
+    for (const char* url : kUrls) {
+      for (const auto& setter : kSetters) {
+        for (const char* value : setter.values) {
+          rows.push_back(std::string(helper) + "('" + url + "', '" + setter.part + "', '" + value +
+                         "')");
+        }
+      }
+    }
+  }
+  ExpectRowsAsJsdomHasThem(rows);
 }
 
 // A link's URL parts (HTMLHyperlinkElementUtils of <a> and <area>): read

@@ -1,9 +1,12 @@
 #include "renderer/frame/url_parts.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "base/strings/utf_string_conversions.h"
 #include "url/origin.h"
+#include "url/url_util.h"
 
 namespace content {
 namespace {
@@ -20,9 +23,10 @@ std::string WithoutTabsAndNewlines(std::string_view text) {
   return out;
 }
 
+// The special schemes and those registered as standard, which the
+// parser gives an authority and a hierarchical path.
 bool IsSpecialScheme(std::string_view scheme) {
-  return scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss" ||
-         scheme == "ftp" || scheme == "file";
+  return url::IsStandardScheme(scheme);
 }
 
 bool IsAsciiAlpha(char c) {
@@ -55,50 +59,19 @@ std::string EncodeUserinfo(std::string_view text) {
   return out;
 }
 
-// `text` with each of `delimiters` escaped, so that it stays within its
-// component when the URL is parsed again.
-std::string EscapeDelimiters(std::string_view text, std::string_view delimiters) {
+// `text` with its C0 controls and spaces escaped, as the path, query and
+// fragment sets escape them (the parser would drop them at the spec's end).
+std::string EscapeControlsAndSpaces(std::string_view text) {
   std::string out;
+  out.reserve(text.size());
   for (char ch : text) {
-    if (delimiters.find(ch) != std::string_view::npos) {
+    if (static_cast<unsigned char>(ch) <= 0x20) {
       AppendEscaped(static_cast<unsigned char>(ch), out);
     } else {
       out += ch;
     }
   }
   return out;
-}
-
-// The parts of a URL's spec around its components.
-std::string_view SpecBeforeQuery(const GURL& url) {
-  const std::string& spec = url.spec();
-  const url::Parsed& parsed = url.parsed_for_possibly_invalid_spec();
-  if (parsed.query.is_valid()) {
-    return std::string_view(spec).substr(0, static_cast<size_t>(parsed.query.begin - 1));
-  }
-  if (parsed.ref.is_valid()) {
-    return std::string_view(spec).substr(0, static_cast<size_t>(parsed.ref.begin - 1));
-  }
-  return spec;
-}
-std::string_view SpecBeforeRef(const GURL& url) {
-  const url::Parsed& parsed = url.parsed_for_possibly_invalid_spec();
-  return parsed.ref.is_valid()
-             ? std::string_view(url.spec()).substr(0, static_cast<size_t>(parsed.ref.begin - 1))
-             : std::string_view(url.spec());
-}
-// "?query#fragment", what follows the path.
-std::string_view SpecAfterPath(const GURL& url) {
-  return std::string_view(url.spec()).substr(SpecBeforeQuery(url).size());
-}
-// "#fragment", or "".
-std::string_view SpecRef(const GURL& url) {
-  return std::string_view(url.spec()).substr(SpecBeforeRef(url).size());
-}
-// "scheme:" and the authority, what precedes the path.
-std::string_view SpecBeforePath(const GURL& url) {
-  std::string_view before = SpecBeforeQuery(url);
-  return before.substr(0, before.size() - url.path_piece().size());
 }
 
 // A non-special URL whose path does not follow "scheme:" with a '/'
@@ -113,36 +86,21 @@ bool CannotHaveCredentialsOrPort(const GURL& url) {
   return url.host_piece().empty() || url.SchemeIsFile();
 }
 
-// "scheme://userinfo@host:port" of `url` with the parts given replaced.
-struct AuthorityParts {
-  std::optional<std::string> username;  // encoded
-  std::optional<std::string> password;  // encoded
-  std::optional<std::string> host;
-  std::optional<std::string> port;  // "" for none
-};
-std::string AuthorityOf(const GURL& url, const AuthorityParts& parts) {
-  const std::string username = parts.username ? *parts.username : url.username();
-  const std::string password = parts.password ? *parts.password : url.password();
-  const std::string port = parts.port ? *parts.port : url.port();
-  std::string out = url.scheme() + "://";
-  if (!username.empty() || !password.empty()) {
-    out += username;
-    if (!password.empty()) {
-      out += ':' + password;
-    }
-    out += '@';
-  }
-  out += parts.host ? *parts.host : url.host();
-  if (!port.empty()) {
-    out += ':' + port;
-  }
-  return out;
+// The URL with `replacements` made; none where the result is no URL.
+std::optional<GURL> Replaced(const GURL& url, const GURL::Replacements& replacements) {
+  GURL replaced = url.ReplaceComponents(replacements);
+  return replaced.is_valid() ? std::optional<GURL>(std::move(replaced)) : std::nullopt;
 }
 
-// The URL `spec` parses to, when it does.
-std::optional<GURL> Reparsed(const std::string& spec) {
-  GURL url(spec);
-  return url.is_valid() ? std::optional<GURL>(std::move(url)) : std::nullopt;
+// A port's leading digits as a number: none when there are none, past
+// 65535 when they are (capped, so that no run of digits overflows).
+std::optional<uint32_t> LeadingPort(std::string_view input) {
+  uint32_t port = 0;
+  size_t digits = 0;
+  for (; digits < input.size() && IsAsciiDigit(input[digits]); ++digits) {
+    port = std::min<uint32_t>(port * 10 + static_cast<uint32_t>(input[digits] - '0'), 65536);
+  }
+  return digits ? std::optional<uint32_t>(port) : std::nullopt;
 }
 
 std::string UnicodeOf(const std::string& bytes) {
@@ -196,14 +154,15 @@ void FormEncode(std::string_view text, std::string& out) {
   }
 }
 
-// --- The setters: each the spec of the URL with its part changed, or
-// none where the value does not fit (the URL stays as it was). ---
+// --- The setters: each the URL with its part changed as the part's
+// state-override parse would change it, or none where the value does not
+// fit (the URL stays as it was). ---
 
 // The scheme: letters, digits, '+', '-' and '.' after a letter, up to a
 // ':' or the end. A special URL stays special and another stays not; a
 // file URL has no credentials or port, and one with an empty host keeps
 // its scheme. The rest of the URL stays (a default port goes).
-std::optional<std::string> WithProtocol(const GURL& url, const std::string& input) {
+std::optional<GURL> WithProtocol(const GURL& url, const std::string& input) {
   std::string scheme;
   for (char c : input) {
     if (c == ':') {
@@ -224,18 +183,16 @@ std::optional<std::string> WithProtocol(const GURL& url, const std::string& inpu
   if (url.SchemeIsFile() && url.host_piece().empty()) {
     return std::nullopt;
   }
-  return scheme + url.spec().substr(url.scheme_piece().size());
+  GURL::Replacements replacements;
+  replacements.SetSchemeStr(scheme);
+  return Replaced(url, replacements);
 }
 
-std::string WithAuthority(const GURL& url, const AuthorityParts& parts) {
-  return AuthorityOf(url, parts) + std::string(url.path_piece()) +
-         std::string(SpecAfterPath(url));
-}
-
-// The host up to the first delimiter; for host, a ':' and the digits
-// after it are the port (the host changes even when they do not fit), for
-// hostname a ':' changes nothing.
-std::optional<std::string> WithHost(const GURL& url, std::string input, UrlPart part) {
+// The host up to the first delimiter. A file URL's is all of that ("localhost"
+// is none); another's ends at a ':' outside brackets, and for host the
+// digits after it are the port (the host changes even when they do not
+// fit), where for hostname a ':' changes nothing.
+std::optional<GURL> WithHost(const GURL& url, std::string input, UrlPart part) {
   if (HasOpaquePath(url)) {
     return std::nullopt;
   }
@@ -243,6 +200,11 @@ std::optional<std::string> WithHost(const GURL& url, std::string input, UrlPart 
   const size_t end = input.find_first_of(special ? "/?#\\" : "/?#");
   if (end != std::string::npos) {
     input.resize(end);
+  }
+  GURL::Replacements replacements;
+  if (url.SchemeIsFile()) {
+    replacements.SetHostStr(input);
+    return Replaced(url, replacements);
   }
   size_t colon = std::string::npos;
   bool in_brackets = false;
@@ -259,93 +221,70 @@ std::optional<std::string> WithHost(const GURL& url, std::string input, UrlPart 
   if (colon != std::string::npos && part == UrlPart::kHostname) {
     return std::nullopt;
   }
-  AuthorityParts parts;
-  parts.host = input.substr(0, colon);
-  if (parts.host->empty() &&
-      (special || url.has_username() || url.has_password() || url.has_port())) {
+  const std::string host = input.substr(0, colon);
+  if (host.empty() && (colon != std::string::npos || special || url.has_username() ||
+                       url.has_password() || url.has_port())) {
     return std::nullopt;
   }
-  if (colon != std::string::npos && !url.SchemeIsFile()) {
-    std::string digits;
-    for (size_t i = colon + 1; i < input.size() && IsAsciiDigit(input[i]); ++i) {
-      digits += input[i];
-    }
-    const size_t first = digits.find_first_not_of('0');
-    const std::string significant = first == std::string::npos ? "0" : digits.substr(first);
-    if (!digits.empty() && significant.size() <= 5 && std::stoi(significant) <= 65535) {
-      parts.port = significant;
+  replacements.SetHostStr(host);
+  if (colon != std::string::npos) {
+    if (std::optional<uint32_t> port = LeadingPort(std::string_view(input).substr(colon + 1));
+        port && *port <= 65535) {
+      replacements.SetPortStr(std::to_string(*port));
     }
   }
-  return WithAuthority(url, parts);
+  return Replaced(url, replacements);
 }
 
 // The leading digits; none, or a number past 65535, changes nothing; ""
 // is no port.
-std::optional<std::string> WithPort(const GURL& url, const std::string& input) {
+std::optional<GURL> WithPort(const GURL& url, const std::string& input) {
   if (CannotHaveCredentialsOrPort(url)) {
     return std::nullopt;
   }
-  AuthorityParts parts;
+  GURL::Replacements replacements;
   if (input.empty()) {
-    parts.port = "";
-    return WithAuthority(url, parts);
+    replacements.ClearPort();
+    return Replaced(url, replacements);
   }
-  std::string digits;
-  for (char c : input) {
-    if (!IsAsciiDigit(c)) {
-      break;
-    }
-    digits += c;
-  }
-  const size_t first = digits.find_first_not_of('0');
-  const std::string significant = first == std::string::npos ? "0" : digits.substr(first);
-  if (digits.empty() || significant.size() > 5 || std::stoi(significant) > 65535) {
+  const std::optional<uint32_t> port = LeadingPort(input);
+  if (!port || *port > 65535) {
     return std::nullopt;
   }
-  parts.port = significant;
-  return WithAuthority(url, parts);
+  replacements.SetPortStr(std::to_string(*port));
+  return Replaced(url, replacements);
 }
 
-// A path of a URL with a host starts with '/' (a special one's may with
-// '\'); a non-special URL's empty path stays empty, and one without a
-// host whose path starts "//" keeps it a path.
-std::optional<std::string> WithPathname(const GURL& url, const std::string& input) {
+// A path starts with '/' (a special one's may with '\'), but a
+// non-special URL with a host keeps an empty path empty ('?' and '#' are
+// the path's own).
+std::optional<GURL> WithPathname(const GURL& url, const std::string& input) {
   if (HasOpaquePath(url)) {
     return std::nullopt;
   }
   const bool special = IsSpecialScheme(url.scheme_piece());
-  std::string path = EscapeDelimiters(input, "?#");
+  std::string path = EscapeControlsAndSpaces(input);
   if (!path.starts_with('/') && !(special && path.starts_with('\\')) &&
-      (special || !path.empty())) {
+      (special || !path.empty() || !url.has_host())) {
     path.insert(0, "/");
   }
-  if (!url.has_host() && !special && path.starts_with("//")) {
-    path.insert(0, "/.");
-  }
-  return std::string(SpecBeforePath(url)) + path + std::string(SpecAfterPath(url));
+  GURL::Replacements replacements;
+  replacements.SetPathStr(path);
+  return Replaced(url, replacements);
 }
 
-// "" is no query (or fragment); a leading '?' ('#') is dropped.
-std::optional<std::string> WithSearch(const GURL& url, std::string query) {
-  std::string spec(SpecBeforeQuery(url));
-  if (!query.empty()) {
-    if (query.starts_with('?')) {
-      query.erase(0, 1);
-    }
-    spec += '?' + EscapeDelimiters(query, "#");
+// "" is no query (or fragment); one leading '?' ('#') is dropped.
+std::optional<GURL> WithQueryOrRef(const GURL& url, std::string_view value, UrlPart part) {
+  const bool query = part == UrlPart::kSearch;
+  GURL::Replacements replacements;
+  if (value.empty()) {
+    query ? replacements.ClearQuery() : replacements.ClearRef();
+  } else {
+    const std::string text =
+        EscapeControlsAndSpaces(value.substr(value.starts_with(query ? '?' : '#')));
+    query ? replacements.SetQueryStr(text) : replacements.SetRefStr(text);
   }
-  return spec + std::string(SpecRef(url));
-}
-
-std::optional<std::string> WithHash(const GURL& url, std::string fragment) {
-  std::string spec(SpecBeforeRef(url));
-  if (!fragment.empty()) {
-    if (fragment.starts_with('#')) {
-      fragment.erase(0, 1);
-    }
-    spec += '#' + fragment;
-  }
-  return spec;
+  return Replaced(url, replacements);
 }
 
 }  // namespace
@@ -374,7 +313,13 @@ std::string UrlOriginOf(const GURL& url) {
     return "null";
   }
   const url::Origin origin = url::Origin::Create(url);
-  return origin.opaque() ? "null" : origin.Serialize();
+  if (origin.opaque()) {
+    return "null";
+  }
+  // The tuple keeps port 0 as no port at all, but a URL's own ":0" is its
+  // origin's (a blob URL's is its inner URL's).
+  const GURL inner = url.SchemeIsBlob() ? GURL(url.path_piece()) : url;
+  return origin.Serialize() + (origin.port() == 0 && inner.port_piece() == "0" ? ":0" : "");
 }
 
 std::string UrlPartOf(const GURL& url, UrlPart part) {
@@ -403,39 +348,35 @@ std::string UrlPartOf(const GURL& url, UrlPart part) {
 
 std::optional<GURL> UrlWithPart(const GURL& url, UrlPart part, std::string_view value) {
   const std::string input = WithoutTabsAndNewlines(value);
-  std::optional<std::string> spec;
   switch (part) {
     case UrlPart::kProtocol:
-      spec = WithProtocol(url, input);
-      break;
+      return WithProtocol(url, input);
     case UrlPart::kUsername:
     case UrlPart::kPassword: {
+      // (The value as given: what it holds is escaped, tabs too.)
       if (CannotHaveCredentialsOrPort(url)) {
         return std::nullopt;
       }
-      AuthorityParts parts;
-      (part == UrlPart::kUsername ? parts.username : parts.password) = EncodeUserinfo(value);
-      spec = WithAuthority(url, parts);
-      break;
+      GURL::Replacements replacements;
+      if (part == UrlPart::kUsername) {
+        replacements.SetUsernameStr(EncodeUserinfo(value));
+      } else {
+        replacements.SetPasswordStr(EncodeUserinfo(value));
+      }
+      return Replaced(url, replacements);
     }
     case UrlPart::kHost:
     case UrlPart::kHostname:
-      spec = WithHost(url, input, part);
-      break;
+      return WithHost(url, input, part);
     case UrlPart::kPort:
-      spec = WithPort(url, input);
-      break;
+      return WithPort(url, input);
     case UrlPart::kPathname:
-      spec = WithPathname(url, input);
-      break;
+      return WithPathname(url, input);
     case UrlPart::kSearch:
-      spec = WithSearch(url, input);
-      break;
     case UrlPart::kHash:
-      spec = WithHash(url, input);
-      break;
+      return WithQueryOrRef(url, input, part);
   }
-  return spec ? Reparsed(*spec) : std::nullopt;
+  return std::nullopt;
 }
 
 FormPairs ParseFormUrlencoded(std::string_view text) {

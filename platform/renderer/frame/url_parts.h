@@ -2,9 +2,11 @@
 // and a link (<a>, <area>) read and set of their URL, and the
 // application/x-www-form-urlencoded lists of a query or a form's body.
 //
-// A setter is given as the standard's state-override parse of its part:
-// the value is fitted into the URL's spec, which is parsed again; where
-// the value does not fit its part the URL stays as it was (none).
+// A setter does what the standard's state-override parse of its part
+// does: the value is read as that part alone (a host up to its port, a
+// port's leading digits, a path with '?' and '#' its own) and put in
+// with GURL::ReplaceComponents, whose parse canonicalises it; where the
+// value does not fit its part the URL stays as it was (none).
 //
 // Plain functions of values; any thread.
 #ifndef RENDERER_FRAME_URL_PARTS_H_

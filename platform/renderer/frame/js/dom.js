@@ -224,16 +224,17 @@ function decodeUtf8(view, fatal, rest = null) {
 // TextEncoder and TextDecoder (idl/encoding.idl): the glue has checked
 // `this` and converted the arguments (a USVString has no lone surrogates,
 // a buffer left out is null). Built when a page first uses them.
-// The encoding a label names ("UTF-8", "windows-1252"), or null; the
-// bytes of a Uint8Array in another encoding than UTF-8, as [text, the
-// bytes cut short at its end, whether any had no character].
+// The encoding a label names ("UTF-8", "windows-1252"), or null; a
+// native decoder of another encoding than UTF-8, which keeps a stream's
+// state between calls, and the bytes of a Uint8Array through it, as
+// [text, whether any had no character].
 const encodingForLabel = natives.encodingForLabel;
+const newDecoder = natives.newDecoder;
 const decodeBytes = natives.decodeBytes;
-// The byte order mark each decoder drops at a stream's start.
-const byteOrderMarks = {__proto__: null, 'utf-8': [0xef, 0xbb, 0xbf], 'utf-16le': [0xff, 0xfe],
-                        'utf-16be': [0xfe, 0xff]};
+// The byte order mark the UTF-8 decoder drops at a stream's start.
+const utf8Mark = [0xef, 0xbb, 0xbf];
 const startsWithMark = (view, length, mark) => {
-  if (!mark || length < mark.length) { return false; }
+  if (length < mark.length) { return false; }
   for (let i = 0; i < mark.length; ++i) {
     if (view[i] !== mark[i]) { return false; }
   }
@@ -278,8 +279,9 @@ natives.implementOnUse(['TextEncoder', 'TextDecoder'], () => {
   class Decoder {
     #encoding; #fatal; #ignoreBOM;
     // Between the calls of a stream: the bytes of a cut character, and
-    // whether the stream's start (where a BOM goes) is behind.
-    #streaming = false; #pending = null; #started = false;
+    // whether the stream's start (where a BOM goes) is behind (UTF-8); the
+    // native decoder, which keeps both itself (the other encodings).
+    #streaming = false; #pending = null; #started = false; #native = null;
     constructor(encoding, fatal, ignoreBOM) {
       this.#encoding = encoding; this.#fatal = fatal; this.#ignoreBOM = ignoreBOM;
     }
@@ -300,10 +302,21 @@ natives.implementOnUse(['TextEncoder', 'TextDecoder'], () => {
         get fatal() { return this.#fatal; },
         get ignoreBOM() { return this.#ignoreBOM; },
         decode(input, options) {
-          if (!this.#streaming) { this.#pending = null; this.#started = false; }
+          const fresh = !this.#streaming;
+          if (fresh) { this.#pending = null; this.#started = false; }
           const stream = options.stream;
           this.#streaming = stream;
           let view = input === null ? new Uint8ArrayOf(0) : byteView(input) || new Uint8ArrayOf(input);
+          if (this.#encoding !== 'utf-8') {
+            if (this.#native === null) { this.#native = newDecoder(this.#encoding, this.#ignoreBOM); }
+            const decoded = decodeBytes(this.#native, view, stream, fresh);
+            if (decoded[1] && this.#fatal) {
+              // The next call starts a new stream.
+              this.#streaming = false;
+              throw new TypeErrorOf("Failed to execute 'decode' on 'TextDecoder': The encoded data was not valid.");
+            }
+            return decoded[0];
+          }
           if (this.#pending !== null) {
             const length = typedArrayLength(view), kept = typedArrayLength(this.#pending);
             const joined = new Uint8ArrayOf(kept + length);
@@ -313,26 +326,16 @@ natives.implementOnUse(['TextEncoder', 'TextDecoder'], () => {
             this.#pending = null;
           }
           let length = typedArrayLength(view);
-          const mark = byteOrderMarks[this.#encoding];
-          if (!this.#started && !this.#ignoreBOM && startsWithMark(view, length, mark)) {
-            view = new Uint8ArrayOf(typedArrayBuffer(view), typedArrayByteOffset(view) + mark.length,
-                                    length - mark.length);
-            length -= mark.length;
+          if (!this.#started && !this.#ignoreBOM && startsWithMark(view, length, utf8Mark)) {
+            view = new Uint8ArrayOf(typedArrayBuffer(view), typedArrayByteOffset(view) + utf8Mark.length,
+                                    length - utf8Mark.length);
+            length -= utf8Mark.length;
             this.#started = true;
           }
           const rest = stream ? {__proto__: null, at: length} : null;
           let text;
           try {
-            if (this.#encoding === 'utf-8') {
-              text = decodeUtf8(view, this.#fatal, rest);
-            } else {
-              const decoded = decodeBytes(this.#encoding, view, stream);
-              if (decoded[2] && this.#fatal) {
-                throw new TypeErrorOf("Failed to execute 'decode' on 'TextDecoder': The encoded data was not valid.");
-              }
-              text = decoded[0];
-              if (rest !== null) { rest.at = length - decoded[1]; }
-            }
+            text = decodeUtf8(view, this.#fatal, rest);
           } catch (e) {
             // (The TypeError of `fatal`.) The next call starts a new stream.
             this.#streaming = false;
@@ -351,29 +354,9 @@ natives.implementOnUse(['TextEncoder', 'TextDecoder'], () => {
   }
 });
 
-// --- application/x-www-form-urlencoded text (a form's query or body). ---
-const hex = '0123456789ABCDEF';
-function formEncode(text) {
-  const bytes = utf8Bytes(text);
-  const length = typedArrayLength(bytes);
-  let out = '';
-  for (let i = 0; i < length; ++i) {
-    const b = bytes[i];
-    if (b === 0x20) { out += '+'; }
-    else if (b === 0x2a || b === 0x2d || b === 0x2e || b === 0x5f || (b >= 0x30 && b <= 0x39) ||
-             (b >= 0x41 && b <= 0x5a) || (b >= 0x61 && b <= 0x7a)) { out += fromCharCode(b); }
-    else { out += '%' + hex[b >> 4] + hex[b & 15]; }
-  }
-  return out;
-}
-// The list as application/x-www-form-urlencoded text.
-function serializeList(list) {
-  let out = '';
-  for (let i = 0; i < list.length; ++i) {
-    out += (i ? '&' : '') + formEncode(list[i][0]) + '=' + formEncode(list[i][1]);
-  }
-  return out;
-}
+// --- application/x-www-form-urlencoded text (a form's query or body), as
+// URLSearchParams makes it: natives.formUrlencoded([[name, value], ...]).
+const serializeList = natives.formUrlencoded;
 const parseUrl = natives.parseUrl;
 // --- Form submission: the cancelable `submit` (not for form.submit()),
 // then the navigation of the form's target to its action: a GET with the
