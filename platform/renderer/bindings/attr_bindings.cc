@@ -27,8 +27,8 @@ dom::Attr* AsAttr(dom::Node* node) {
 // one.
 dom::Attr* AttrNodeNs(dom::Element* element, const std::optional<std::string>& ns,
                       const std::string& local_name) {
-  const std::optional<std::string> stored = dom::StoredAttributeName(ns, local_name);
-  return stored ? element->AttrNode(*stored) : nullptr;
+  const std::optional<size_t> index = element->FindAttributeNs(ns, local_name);
+  return index ? element->AttrNodeAt(*index) : nullptr;
 }
 
 // An HTML element's attribute names are matched in lower case.
@@ -49,7 +49,7 @@ bool RemoveAttr(JSContext* cx, JS::CallArgs& args, dom::Element* element, dom::A
         std::string("Failed to execute '") + method + "': the element has no such attribute.");
   }
   scoped_refptr<dom::Attr> keep(attr);
-  element->RemoveAttribute(attr->name());
+  element->RemoveAttributeNs(attr->parts().ns, attr->parts().local_name);
   return ReturnNodeOrNull(cx, args, attr);
 }
 
@@ -67,15 +67,15 @@ dom::Attr* ThisAttr(JSContext* cx, const JS::CallArgs& args) {
 }
 
 std::optional<std::string> AttrNamespaceUri(dom::Attr* attr) {
-  return dom::AttributeNameParts(attr->name()).ns;
+  return attr->parts().ns;
 }
 
 std::optional<std::string> AttrPrefix(dom::Attr* attr) {
-  return dom::AttributeNameParts(attr->name()).prefix;
+  return attr->parts().prefix;
 }
 
 std::string AttrLocalName(dom::Attr* attr) {
-  return dom::AttributeNameParts(attr->name()).local_name;
+  return attr->parts().local_name;
 }
 
 std::string AttrName(dom::Attr* attr) {
@@ -108,16 +108,9 @@ bool GetAttributes(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
       cx, args, world, element, &kAttributesMapKey, NodeListInterface::kNamedNodeMap,
       [](dom::Node& root, std::vector<dom::Node*>& out) {
         dom::Element* owner = root.AsElement();
-        // The names first: making an Attr changes no attribute, but the
-        // loop should not lean on that.
-        std::vector<std::string> names;
-        for (const auto& [name, value] : owner->attributes()) {
-          names.push_back(name);
-        }
-        for (const std::string& name : names) {
-          if (dom::Attr* attr = owner->AttrNode(name)) {
-            out.push_back(attr);
-          }
+        // Making an Attr changes no attribute.
+        for (size_t i = 0; i < owner->attributes().size(); ++i) {
+          out.push_back(owner->AttrNodeAt(i));
         }
       });
 }
@@ -193,12 +186,7 @@ bool CreateAttributeNs(JSContext* cx, JS::CallArgs& args, dom::Document* documen
             (namespace_error ? "' does not agree with its namespace."
                              : "' is not a valid qualified name."));
   }
-  // The tree keeps the known namespaces by their prefixes, others' by the
-  // qualified name as given.
-  const std::optional<std::string> stored =
-      dom::StoredAttributeName(valid.value().ns, valid.value().local_name);
-  auto attr = base::MakeRefCounted<dom::Attr>(
-      document, stored && valid.value().ns ? *stored : qualified_name, std::string());
+  auto attr = base::MakeRefCounted<dom::Attr>(document, valid.value(), std::string());
   return ReturnNodeOrNull(cx, args, attr.get());
 }
 

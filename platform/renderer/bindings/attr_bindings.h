@@ -26,8 +26,8 @@ struct NodeListState;
 // `this` as an Attr, or null after a TypeError.
 dom::Attr* ThisAttr(JSContext* cx, const JS::CallArgs& args);
 
-// Attr's attributes: its name as the tree keeps it, split as
-// dom::AttributeNameParts splits it.
+// Attr's attributes: its name as the tree keeps it, and its namespace,
+// prefix and local name as its element or createAttributeNS gave them.
 std::optional<std::string> AttrNamespaceUri(dom::Attr* attr);
 std::optional<std::string> AttrPrefix(dom::Attr* attr);
 std::string AttrLocalName(dom::Attr* attr);

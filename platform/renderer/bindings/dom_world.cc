@@ -48,6 +48,8 @@
 #include "renderer/dom/form_controls.h"
 #include "renderer/dom/html_parser.h"
 #include "renderer/dom/html_serializer.h"
+#include "renderer/dom/xml_parser.h"
+#include "renderer/dom/xml_serializer.h"
 #include "renderer/dom/names.h"
 #include "renderer/dom/selector.h"
 #include "url/gurl.h"
@@ -163,10 +165,18 @@ uint16_t NodeType(dom::Node* node) {
   return static_cast<uint16_t>(node->type());
 }
 
+// The qualified name, in upper case for an HTML element of an HTML
+// document.
+std::string TagName(dom::Element* element) {
+  std::string name = element->qualified_name();
+  const bool html_document = element->document() && !element->document()->is_xml();
+  return element->IsHtml() && html_document ? base::ToUpperASCII(name) : name;
+}
+
 std::string NodeName(dom::Node* node) {
   switch (node->type()) {
     case dom::Node::Type::kElement:
-      return base::ToUpperASCII(node->AsElement()->tag_name());
+      return TagName(node->AsElement());
     case dom::Node::Type::kText:
       return "#text";
     case dom::Node::Type::kCDataSection:
@@ -285,16 +295,47 @@ bool SetTextContent(JSContext*, JS::CallArgs&, dom::Node* node,
   return true;
 }
 
+// innerHTML and outerHTML: an XML document's nodes are written as XML.
 template <dom::SerializationRoot kRoot>
 std::string SerializedHtml(dom::Element* element) {
+  if (element->document() && element->document()->is_xml()) {
+    return kRoot == dom::SerializationRoot::kIncludeNode ? dom::SerializeXml(*element)
+                                                         : dom::SerializeXmlChildren(*element);
+  }
   return dom::SerializeHtml(*element, kRoot);
+}
+
+// The markup as content of `context` (its parent, for outerHTML): HTML in
+// an HTML document, XML in an XML one (a SyntaxError where it is not
+// well-formed). Null after the exception.
+scoped_refptr<dom::Node> ParsedFragment(JSContext* cx, dom::Element* element,
+                                        const std::string& markup, const dom::Element* context,
+                                        const char* property) {
+  if (element->document() && element->document()->is_xml()) {
+    base::expected<scoped_refptr<dom::Node>, dom::XmlParseError> fragment =
+        dom::ParseXmlFragment(element->document(), markup, context);
+    if (!fragment.has_value()) {
+      script::idl::ThrowDomException(
+          cx, script::idl::DomExceptionName::kSyntaxError,
+          std::string("Failed to set the '") + property + "' property on 'Element': " +
+              std::to_string(fragment.error().line) + ":" +
+              std::to_string(fragment.error().column) + ": " + fragment.error().message);
+      return nullptr;
+    }
+    return std::move(fragment.value());
+  }
+  return dom::ParseHtmlFragment(element->document(), markup,
+                                context ? std::string_view(context->tag_name())
+                                        : std::string_view("body"));
 }
 
 // innerHTML's setter: the markup, parsed as the element's content, takes
 // the place of its children.
-bool SetInnerHtml(JSContext*, JS::CallArgs&, dom::Element* element, const std::string& markup) {
-  scoped_refptr<dom::Node> fragment =
-      dom::ParseHtmlFragment(element->document(), markup, element->tag_name());
+bool SetInnerHtml(JSContext* cx, JS::CallArgs&, dom::Element* element, const std::string& markup) {
+  scoped_refptr<dom::Node> fragment = ParsedFragment(cx, element, markup, element, "innerHTML");
+  if (!fragment) {
+    return false;
+  }
   // A template's markup becomes its contents.
   dom::Node* target = element->TemplateContent() ? element->TemplateContent() : element;
   target->ReplaceAll(std::move(fragment));
@@ -316,9 +357,11 @@ bool SetOuterHtml(JSContext* cx, JS::CallArgs&, dom::Element* element, const std
         "'#document', which is not an element node.");
   }
   // A fragment's child is parsed as a body's content would be.
-  const dom::Element* context = parent->AsElement();
-  scoped_refptr<dom::Node> fragment = dom::ParseHtmlFragment(
-      element->document(), markup, context ? std::string_view(context->tag_name()) : std::string_view("body"));
+  scoped_refptr<dom::Node> fragment =
+      ParsedFragment(cx, element, markup, parent->AsElement(), "outerHTML");
+  if (!fragment) {
+    return false;
+  }
   if (parent->ReplaceChild(std::move(fragment), element) != dom::Node::ReplaceResult::kReplaced) {
     return script::idl::ThrowDomException(
         cx, script::idl::DomExceptionName::kHierarchyRequestError,
@@ -365,10 +408,6 @@ bool CloneNode(JSContext* cx, JS::CallArgs& args, dom::Node* node, bool deep) {
   return ReturnNode(cx, args, copy.get());
 }
 
-// An HTML element's qualified name in upper case; others' as they are.
-std::string TagName(dom::Element* element) {
-  return element->IsHtml() ? base::ToUpperASCII(element->tag_name()) : element->tag_name();
-}
 
 std::optional<int32_t> ParseHtmlInteger(const std::string* text) {
   if (!text) {
@@ -650,9 +689,22 @@ bool ReturnDescendantCollection(JSContext* cx, JS::CallArgs& args, dom::Node* ro
 bool ElementsBy(JSContext* cx, JS::CallArgs& args, dom::Node* node, const std::string& text,
                 bool by_class) {
   if (!by_class) {
-    return ReturnDescendantCollection(cx, args, node, "tag " + text, [tag = text](dom::Element& element) {
-      return tag == "*" || element.HasTagNamed(tag);
-    });
+    // An HTML document's HTML elements match the name in lower case;
+    // other elements match it as it is.
+    const dom::Document* document = node->IsDocument() ? static_cast<dom::Document*>(node)
+                                                       : node->document();
+    const bool html_document = document && !document->is_xml();
+    return ReturnDescendantCollection(
+        cx, args, node, "tag " + text,
+        [tag = text, lower = base::ToLowerASCII(text), html_document](dom::Element& element) {
+          if (tag == "*") {
+            return true;
+          }
+          const std::string& wanted = html_document && element.IsHtml() ? lower : tag;
+          // Most elements have no prefix: their local name is all.
+          return element.prefix() ? element.qualified_name() == wanted
+                                  : element.tag_name() == wanted;
+        });
   }
   std::vector<std::string> names;
   size_t start = 0;
@@ -887,12 +939,23 @@ std::string DocumentReferrer(dom::Document* document) {
   return document->referrer();
 }
 
+// createElement(name): an HTML document's are HTML elements of the name
+// in lower case; an XML document's keep the name's case and are in no
+// namespace (HTML's for XHTML content).
 bool CreateElement(JSContext* cx, JS::CallArgs& args, dom::Document* document,
                    const std::string& tag, JS::HandleValue) {
   if (!dom::IsValidElementLocalName(tag)) {
     return ThrowInvalidName(cx, "createElement' on 'Document", "element", tag);
   }
-  return ReturnNode(cx, args, document->CreateElement(tag).get());
+  if (!document->is_xml()) {
+    return ReturnNode(cx, args, document->CreateElement(tag).get());
+  }
+  dom::QualifiedName name;
+  if (document->content_type() == "application/xhtml+xml") {
+    name.ns = kHtmlNamespace;
+  }
+  name.local_name = tag;
+  return ReturnNode(cx, args, document->CreateElementNs(name).get());
 }
 
 // `new Image(width, height)`: an img element of the world's document, not
@@ -1429,12 +1492,8 @@ bool DocumentWriteln(JSContext* cx, JS::CallArgs&, dom::Document* document,
   return WriteAfterLoad(cx, document, text, /*new_line=*/true);
 }
 
-// createElementNS(namespace, name): an SVG or MathML element by its local
-// name as given; any other namespace makes an HTML element (the document
-// keeps no others).
-// createElementNS(namespace, name): an SVG or MathML element by its local
-// name as given; any other namespace makes an HTML element (the document
-// keeps no others).
+// createElementNS(namespace, name): an element of that namespace (any, or
+// none), prefix and local name, as given.
 bool CreateElementNs(JSContext* cx, JS::CallArgs& args, dom::Document* document,
                      const std::optional<std::string>& ns, const std::string& name,
                      JS::HandleValue) {
@@ -1443,12 +1502,7 @@ bool CreateElementNs(JSContext* cx, JS::CallArgs& args, dom::Document* document,
   if (!valid.has_value()) {
     return ThrowNameError(cx, valid.error(), "createElementNS' on 'Document", name);
   }
-  const std::string& local = valid.value().local_name;
-  const dom::Element::Namespace element_namespace =
-      ns == kSvgNamespace      ? dom::Element::Namespace::kSvg
-      : ns == kMathMlNamespace ? dom::Element::Namespace::kMathMl
-                               : dom::Element::Namespace::kHtml;
-  return ReturnNode(cx, args, document->CreateElement(local, element_namespace).get());
+  return ReturnNode(cx, args, document->CreateElementNs(valid.value()).get());
 }
 
 // Whether `text` matches XML's Name production (`qualified`: its QName,
@@ -1606,7 +1660,7 @@ std::string ProcessingInstructionTarget(dom::Node* node) {
 bool CreateDocument(JSContext* cx, JS::CallArgs& args, dom::Document*,
                     const std::optional<std::string>& ns, const std::string& qualified_name,
                     JS::HandleValue doctype_value) {
-  std::string local;
+  std::optional<dom::QualifiedName> name;
   if (!qualified_name.empty()) {
     base::expected<dom::QualifiedName, dom::NameError> valid =
         dom::ValidateAndExtract(ns, qualified_name, dom::NameKind::kElement);
@@ -1614,7 +1668,7 @@ bool CreateDocument(JSContext* cx, JS::CallArgs& args, dom::Document*,
       return ThrowNameError(cx, valid.error(), "createDocument' on 'DOMImplementation",
                             qualified_name);
     }
-    local = valid.value().local_name;
+    name = std::move(valid.value());
   }
   // DocumentType? doctype = null.
   dom::Node* doctype = nullptr;
@@ -1637,12 +1691,8 @@ bool CreateDocument(JSContext* cx, JS::CallArgs& args, dom::Document*,
   if (doctype) {
     created->AppendChild(doctype);
   }
-  if (!qualified_name.empty()) {
-    const dom::Element::Namespace element_namespace =
-        ns == kSvgNamespace      ? dom::Element::Namespace::kSvg
-        : ns == kMathMlNamespace ? dom::Element::Namespace::kMathMl
-                                 : dom::Element::Namespace::kHtml;
-    created->AppendChild(created->CreateElement(local, element_namespace));
+  if (name) {
+    created->AppendChild(created->CreateElementNs(*name));
   }
   return ReturnNode(cx, args, created.get());
 }
@@ -1895,37 +1945,29 @@ dom::Node* NoNestedDocument(dom::Element*) {
 
 // --- Attributes by namespace -----------------------------------------------------
 
-// Elements keep no prefix: createElementNS drops it and the parser makes
-// none.
-std::optional<std::string> ElementPrefix(dom::Element*) {
-  return std::nullopt;
+std::optional<std::string> ElementPrefix(dom::Element* element) {
+  return element->prefix();
 }
-
-using dom::StoredAttributeName;
 
 bool GetAttributeNs(JSContext* cx, JS::CallArgs& args, dom::Element* element,
                     const std::optional<std::string>& ns, const std::string& local) {
-  const std::optional<std::string> name = StoredAttributeName(ns, local);
-  const std::string* value = name ? element->GetAttribute(*name) : nullptr;
-  if (!value) {
+  const std::optional<size_t> index = element->FindAttributeNs(ns, local);
+  if (!index) {
     args.rval().setNull();
     return true;
   }
-  return ReturnString(cx, args, *value);
+  return ReturnString(cx, args, element->attributes()[*index].second);
 }
 
 bool HasAttributeNs(JSContext*, JS::CallArgs& args, dom::Element* element,
                     const std::optional<std::string>& ns, const std::string& local) {
-  const std::optional<std::string> name = StoredAttributeName(ns, local);
-  args.rval().setBoolean(name && element->HasAttribute(*name));
+  args.rval().setBoolean(element->FindAttributeNs(ns, local).has_value());
   return true;
 }
 
 bool RemoveAttributeNs(JSContext*, JS::CallArgs&, dom::Element* element,
                        const std::optional<std::string>& ns, const std::string& local) {
-  if (const std::optional<std::string> name = StoredAttributeName(ns, local)) {
-    element->RemoveAttribute(*name);
-  }
+  element->RemoveAttributeNs(ns, local);
   return true;
 }
 
@@ -1941,8 +1983,7 @@ bool SetAttributeNs(JSContext* cx, JS::CallArgs&, dom::Element* element,
   if (!valid.has_value()) {
     return ThrowNameError(cx, valid.error(), "setAttributeNS' on 'Element", qualified);
   }
-  const std::optional<std::string> stored = StoredAttributeName(ns, valid.value().local_name);
-  element->SetAttribute(stored ? *stored : qualified, value);
+  element->SetAttributeNs(valid.value(), value);
   return true;
 }
 
@@ -1953,7 +1994,8 @@ bool GetElementsByTagNameNs(JSContext* cx, JS::CallArgs& args, dom::Node* root,
       ns ? "ns " + std::to_string(ns->size()) + " " + *ns + local : "no ns " + local;
   return ReturnDescendantCollection(cx, args, root, std::move(question), [ns, local](dom::Element& element) {
     const bool namespace_matches =
-        ns == "*" || (ns && !ns->empty() && *ns == NamespaceUri(&element));
+        ns == "*" || (ns && !ns->empty() ? element.namespace_uri() == *ns
+                                         : !element.namespace_uri().has_value());
     return namespace_matches && (local == "*" || element.tag_name() == local);
   });
 }
@@ -3668,7 +3710,8 @@ int InterfaceOf(const dom::Node& node) {
     const int by_tag = InterfaceOfTag(tag);
     return by_tag >= 0 && IsSvgTag(tag) ? by_tag : kSVGElementInterface;
   }
-  if (element.element_namespace() == dom::Element::Namespace::kMathMl) {
+  if (element.element_namespace() == dom::Element::Namespace::kMathMl ||
+      element.element_namespace() == dom::Element::Namespace::kOther) {
     return kElementInterface;
   }
   // An HTML element named as an SVG one (createElement('svg')) is unknown.

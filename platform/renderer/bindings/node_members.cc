@@ -76,13 +76,14 @@ bool ShallowEqual(const Node& a, const Node& b) {
     case Node::Type::kElement: {
       const dom::Element& x = *a.AsElement();
       const dom::Element& y = *b.AsElement();
-      if (x.element_namespace() != y.element_namespace() || x.tag_name() != y.tag_name() ||
-          x.attributes().size() != y.attributes().size()) {
+      if (x.namespace_uri() != y.namespace_uri() || x.prefix() != y.prefix() ||
+          x.tag_name() != y.tag_name() || x.attributes().size() != y.attributes().size()) {
         return false;
       }
-      for (const auto& [name, value] : x.attributes()) {
-        const std::string* other = y.GetAttribute(name);
-        if (!other || *other != value) {
+      for (size_t i = 0; i < x.attributes().size(); ++i) {
+        const dom::QualifiedName name = x.AttributeName(i);
+        const std::optional<size_t> other = y.FindAttributeNs(name.ns, name.local_name);
+        if (!other || y.attributes()[*other].second != x.attributes()[i].second) {
           return false;
         }
       }
@@ -105,10 +106,10 @@ bool ShallowEqual(const Node& a, const Node& b) {
     case Node::Type::kDocumentFragment:
       return true;
     case Node::Type::kAttribute: {
-      // The name the tree keeps is the namespace and local name.
       const dom::Attr& x = static_cast<const dom::Attr&>(a);
       const dom::Attr& y = static_cast<const dom::Attr&>(b);
-      return x.name() == y.name() && x.value() == y.value();
+      return x.parts().ns == y.parts().ns && x.parts().local_name == y.parts().local_name &&
+             x.value() == y.value();
     }
   }
   return false;
@@ -139,9 +140,9 @@ const dom::Element* LookupStart(const Node* node) {
   }
 }
 
-// The namespace `prefix` (none: the default one) names at `element`: its
-// own for no prefix (elements here have none), else the xmlns attributes'
-// of it and its ancestors.
+// The namespace `prefix` (none: the default one) names at `element` (the
+// DOM's "locate a namespace"): an element's own where its prefix is the one
+// asked, else its xmlns attributes', else its parent's.
 std::optional<std::string> LocateNamespace(const dom::Element* element,
                                            const std::optional<std::string>& prefix) {
   if (!element) {
@@ -154,28 +155,35 @@ std::optional<std::string> LocateNamespace(const dom::Element* element,
     return std::string(kXmlnsNamespace);
   }
   for (; element; element = element->ParentElement()) {
-    if (!prefix) {
+    if (element->namespace_uri() && element->prefix() == prefix) {
       return NamespaceUri(element);
     }
-    if (const std::string* value = element->GetAttribute("xmlns:" + *prefix)) {
-      if (value->empty()) {
+    const std::optional<size_t> index =
+        element->FindAttributeNs(std::string(kXmlnsNamespace), prefix ? *prefix : "xmlns");
+    // xmlns:p is the prefix's, xmlns (of no prefix) the default's.
+    if (index && element->AttributeName(*index).prefix.has_value() == prefix.has_value()) {
+      const std::string& value = element->attributes()[*index].second;
+      if (value.empty()) {
         return std::nullopt;
       }
-      return *value;
+      return value;
     }
   }
   return std::nullopt;
 }
 
-// The prefix an xmlns attribute of `element` or of an ancestor gives
-// `ns`, if any.
+// The prefix `element`, its xmlns attributes or an ancestor's give `ns`
+// (the DOM's "locate a namespace prefix"), if any.
 std::optional<std::string> LocatePrefix(const dom::Element* element, const std::string& ns) {
-  constexpr std::string_view kXmlnsPrefix = "xmlns:";
   for (; element; element = element->ParentElement()) {
-    for (const auto& [name, value] : element->attributes()) {
-      if (value == ns && name.size() > kXmlnsPrefix.size() &&
-          base::StartsWith(name, kXmlnsPrefix, base::CompareCase::INSENSITIVE_ASCII)) {
-        return name.substr(kXmlnsPrefix.size());
+    if (element->namespace_uri() == ns && element->prefix()) {
+      return element->prefix();
+    }
+    for (size_t i = 0; i < element->attributes().size(); ++i) {
+      const dom::QualifiedName name = element->AttributeName(i);
+      if (name.prefix == "xmlns" && name.ns == kXmlnsNamespace &&
+          element->attributes()[i].second == ns) {
+        return name.local_name;
       }
     }
   }
@@ -194,16 +202,9 @@ bool ReturnOptionalString(JSContext* cx, JS::CallArgs& args,
 
 }  // namespace
 
-std::string NamespaceUri(const dom::Element* element) {
-  switch (element->element_namespace()) {
-    case dom::Element::Namespace::kSvg:
-      return kSvgNamespace;
-    case dom::Element::Namespace::kMathMl:
-      return kMathMlNamespace;
-    case dom::Element::Namespace::kHtml:
-      break;
-  }
-  return kHtmlNamespace;
+std::optional<std::string> NamespaceUri(const dom::Element* element) {
+  const std::optional<std::string_view> ns = element->namespace_uri();
+  return ns ? std::optional<std::string>(std::string(*ns)) : std::nullopt;
 }
 
 bool NodeLookupNamespaceURI(JSContext* cx, JS::CallArgs& args, Node* node,

@@ -17,7 +17,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <optional>
 #include <string>
+
+#include "renderer/dom/names.h"
 
 namespace dom {
 class Element;
@@ -26,14 +29,14 @@ class Node;
 
 namespace script {
 
-inline constexpr char kHtmlNamespace[] = "http://www.w3.org/1999/xhtml";
-inline constexpr char kSvgNamespace[] = "http://www.w3.org/2000/svg";
-inline constexpr char kMathMlNamespace[] = "http://www.w3.org/1998/Math/MathML";
-inline constexpr char kXmlNamespace[] = "http://www.w3.org/XML/1998/namespace";
-inline constexpr char kXmlnsNamespace[] = "http://www.w3.org/2000/xmlns/";
+inline constexpr const char* kHtmlNamespace = dom::kHtmlNamespaceUri;
+inline constexpr const char* kSvgNamespace = dom::kSvgNamespaceUri;
+inline constexpr const char* kMathMlNamespace = dom::kMathMlNamespaceUri;
+inline constexpr const char* kXmlNamespace = dom::kXmlNamespaceUri;
+inline constexpr const char* kXmlnsNamespace = dom::kXmlnsNamespaceUri;
 
-// The namespace the element is in (every element here is in one).
-std::string NamespaceUri(const dom::Element* element);
+// The namespace the element is in; none for an element of no namespace.
+std::optional<std::string> NamespaceUri(const dom::Element* element);
 
 bool CharacterDataSubstringData(JSContext* cx, JS::CallArgs& args, dom::Node* node,
                                 uint32_t offset, uint32_t count);

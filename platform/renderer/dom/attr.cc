@@ -7,7 +7,16 @@
 namespace dom {
 
 Attr::Attr(Document* document, std::string name, std::string value)
-    : Node(Type::kAttribute, document), name_(std::move(name)), value_(std::move(value)) {}
+    : Node(Type::kAttribute, document),
+      name_(std::move(name)),
+      parts_(AttributeNameParts(name_)),
+      value_(std::move(value)) {}
+
+Attr::Attr(Document* document, const QualifiedName& name, std::string value)
+    : Node(Type::kAttribute, document),
+      name_(QualifiedNameText(name)),
+      parts_(name),
+      value_(std::move(value)) {}
 
 Attr::~Attr() = default;
 
@@ -15,13 +24,13 @@ std::string Attr::value() const {
   if (!owner_) {
     return value_;
   }
-  const std::string* value = owner_->GetAttribute(name_);
-  return value ? *value : std::string();
+  const std::optional<size_t> index = owner_->FindAttributeNs(parts_.ns, parts_.local_name);
+  return index ? owner_->attributes()[*index].second : std::string();
 }
 
 void Attr::SetValue(std::string_view value) {
   if (owner_) {
-    owner_->SetAttribute(name_, value);
+    owner_->SetAttributeNs(parts_, value);
   } else {
     value_ = std::string(value);
   }

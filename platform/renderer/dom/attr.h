@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "renderer/dom/names.h"
 #include "renderer/dom/node.h"
 
 namespace dom {
@@ -22,11 +23,17 @@ class Element;
 
 class Attr : public Node {
  public:
-  // An Attr of no element yet, with its value (createAttribute's is "").
+  // An Attr of no element yet, with its value (createAttribute's is ""),
+  // of the namespace its name says (see dom::AttributeNameParts).
   Attr(Document* document, std::string name, std::string value);
+  // One of `name`'s namespace, prefix and local name (createAttributeNS's,
+  // an element's attribute).
+  Attr(Document* document, const QualifiedName& name, std::string value);
 
   // The qualified name, as the element keeps it.
   const std::string& name() const { return name_; }
+  // Its namespace, prefix and local name.
+  const QualifiedName& parts() const { return parts_; }
   // The element whose attribute this is, or null.
   Element* owner_element() const { return owner_; }
   // The owner's value of the attribute, or the Attr's own.
@@ -45,6 +52,7 @@ class Attr : public Node {
   void Detach(std::string last_value);
 
   const std::string name_;
+  const QualifiedName parts_;
   Element* owner_ = nullptr;
   std::string value_;  // while it has no owner
 };

@@ -279,6 +279,13 @@ scoped_refptr<Element> Document::CreateElement(std::string_view tag_name,
   return element;
 }
 
+scoped_refptr<Element> Document::CreateElementNs(const QualifiedName& name) {
+  auto element = base::MakeRefCounted<Element>(this, name);
+  probe::Dispatch(probe_sink_,
+                  [&](probe::PageGraphAgent* agent) { agent->NodeCreated(element.get()); });
+  return element;
+}
+
 scoped_refptr<Node> Document::CreateTextNode(std::string_view text) {
   return CreateCharacterData(this, Type::kText, std::string(text));
 }

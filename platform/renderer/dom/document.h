@@ -112,8 +112,9 @@ class Document : public Node {
   // doctype, or an old one); a document made by script is not.
   bool quirks_mode() const { return quirks_mode_; }
   void set_quirks_mode(bool quirks) { quirks_mode_ = quirks; }
-  // An XML document (one createDocument made) rather than an HTML one:
-  // the DOM's rules differ for it (CDATA sections, document.open).
+  // An XML document (one createDocument or an XML parse made) rather than
+  // an HTML one: the DOM's rules differ for it (names keep their case,
+  // CDATA sections, document.open).
   bool is_xml() const { return is_xml_; }
   void set_is_xml(bool xml) { is_xml_ = xml; }
   // The MIME type it was served or made as.
@@ -151,6 +152,8 @@ class Document : public Node {
 
   scoped_refptr<Element> CreateElement(std::string_view tag_name,
                                        Element::Namespace ns = Element::Namespace::kHtml);
+  // An element of `name`'s namespace, prefix and local name, as given.
+  scoped_refptr<Element> CreateElementNs(const QualifiedName& name);
   scoped_refptr<Node> CreateTextNode(std::string_view text);
   scoped_refptr<Node> CreateComment(std::string_view text);
 

@@ -10,10 +10,51 @@
 
 namespace dom {
 
+namespace {
+
+Element::Namespace NamespaceOfUri(const std::optional<std::string>& uri) {
+  return uri == kHtmlNamespaceUri     ? Element::Namespace::kHtml
+         : uri == kSvgNamespaceUri    ? Element::Namespace::kSvg
+         : uri == kMathMlNamespaceUri ? Element::Namespace::kMathMl
+                                      : Element::Namespace::kOther;
+}
+
+}  // namespace
+
 Element::Element(Document* document, std::string_view tag_name, Namespace ns)
     : Node(Type::kElement, document),
       tag_name_(ns == Namespace::kHtml ? base::ToLowerASCII(tag_name) : std::string(tag_name)),
       namespace_(ns) {}
+
+Element::Element(Document* document, const QualifiedName& name)
+    : Node(Type::kElement, document),
+      tag_name_(name.local_name),
+      namespace_(NamespaceOfUri(name.ns)),
+      prefix_(name.prefix),
+      other_namespace_(namespace_ == Namespace::kOther && name.ns && !name.ns->empty()
+                           ? name.ns
+                           : std::nullopt) {}
+
+std::optional<std::string_view> Element::namespace_uri() const {
+  switch (namespace_) {
+    case Namespace::kHtml:
+      return kHtmlNamespaceUri;
+    case Namespace::kSvg:
+      return kSvgNamespaceUri;
+    case Namespace::kMathMl:
+      return kMathMlNamespaceUri;
+    case Namespace::kOther:
+      break;
+  }
+  if (!other_namespace_) {
+    return std::nullopt;
+  }
+  return std::string_view(*other_namespace_);
+}
+
+std::string Element::qualified_name() const {
+  return prefix_ ? *prefix_ + ":" + tag_name_ : tag_name_;
+}
 
 bool Element::HasTagNamed(std::string_view name) const {
   return IsHtml() ? base::EqualsCaseInsensitiveASCII(tag_name_, name) : tag_name_ == name;
@@ -24,9 +65,10 @@ Element::~Element() {
   // element.
   for (scoped_refptr<Attr>& attr : attr_nodes_) {
     if (!attr->HasOneRef()) {
-      const std::string* value = GetAttribute(attr->name());
+      const std::optional<size_t> index =
+          FindAttributeNs(attr->parts().ns, attr->parts().local_name);
       attr->owner_ = nullptr;
-      attr->value_ = value ? *value : std::string();
+      attr->value_ = index ? attributes_[*index].second : std::string();
       attr->OutliveOwner();
     }
   }
@@ -117,7 +159,7 @@ void Element::SetAttribute(std::string_view name, std::string_view value) {
   if (it != attributes_.end()) {
     old_value = std::exchange(it->second, std::string(value));
   } else {
-    attributes_.emplace_back(lower, std::string(value));
+    AppendAttribute(lower, std::string(value));
   }
   OnAttributeChanged(lower, old_value);
 }
@@ -131,10 +173,81 @@ bool Element::RemoveAttribute(std::string_view name) {
   if (it == attributes_.end()) {
     return false;
   }
-  std::optional<std::string> old_value = it->second;
-  DetachAttrNode(it->first, std::move(it->second));
-  attributes_.erase(it);
-  OnAttributeChanged(lower, old_value);
+  RemoveAttributeAt(static_cast<size_t>(it - attributes_.begin()));
+  return true;
+}
+
+void Element::RemoveAttributeAt(size_t index) {
+  const std::string name = attributes_[index].first;
+  std::optional<std::string> old_value = attributes_[index].second;
+  DetachAttrNode(AttributeName(index), attributes_[index].second);
+  attributes_.erase(attributes_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (!attribute_namespaces_.empty()) {
+    attribute_namespaces_.erase(attribute_namespaces_.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+  OnAttributeChanged(name, old_value);
+}
+
+void Element::AppendAttribute(std::string name, std::string value, std::optional<std::string> ns) {
+  // The first namespace given starts the list beside the attributes.
+  if (ns || !attribute_namespaces_.empty()) {
+    attribute_namespaces_.resize(attributes_.size());
+    attribute_namespaces_.push_back(std::move(ns));
+  }
+  attributes_.emplace_back(std::move(name), std::move(value));
+}
+
+QualifiedName Element::AttributeName(size_t index) const {
+  const std::string& name = attributes_[index].first;
+  if (index >= attribute_namespaces_.size() || !attribute_namespaces_[index]) {
+    return AttributeNameParts(name);
+  }
+  QualifiedName parts;
+  parts.ns = attribute_namespaces_[index];
+  parts.local_name = name;
+  if (const size_t colon = name.find(':'); colon != std::string::npos) {
+    parts.prefix = name.substr(0, colon);
+    parts.local_name = name.substr(colon + 1);
+  }
+  return parts;
+}
+
+std::optional<size_t> Element::FindAttributeNs(const std::optional<std::string>& ns,
+                                               std::string_view local_name) const {
+  const std::optional<std::string> wanted = ns && !ns->empty() ? ns : std::nullopt;
+  for (size_t i = 0; i < attributes_.size(); ++i) {
+    // Cheap test first: the kept name ends with the local name.
+    if (!std::string_view(attributes_[i].first).ends_with(local_name)) {
+      continue;
+    }
+    const QualifiedName parts = AttributeName(i);
+    if (parts.local_name == local_name && parts.ns == wanted) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+void Element::SetAttributeNs(const QualifiedName& name, std::string_view value) {
+  if (const std::optional<size_t> index = FindAttributeNs(name.ns, name.local_name)) {
+    std::optional<std::string> old_value =
+        std::exchange(attributes_[*index].second, std::string(value));
+    OnAttributeChanged(attributes_[*index].first, old_value);
+    return;
+  }
+  std::string kept = QualifiedNameText(name);
+  // A namespace the kept name would not say is kept beside it.
+  const bool said = AttributeNameParts(kept).ns == name.ns;
+  AppendAttribute(kept, std::string(value), said ? std::nullopt : name.ns);
+  OnAttributeChanged(kept, std::nullopt);
+}
+
+bool Element::RemoveAttributeNs(const std::optional<std::string>& ns, std::string_view local_name) {
+  const std::optional<size_t> index = FindAttributeNs(ns, local_name);
+  if (!index) {
+    return false;
+  }
+  RemoveAttributeAt(*index);
   return true;
 }
 
@@ -146,12 +259,19 @@ Attr* Element::AttrNode(std::string_view name) {
   if (it == attributes_.end()) {
     return nullptr;
   }
+  return AttrNodeAt(static_cast<size_t>(it - attributes_.begin()));
+}
+
+Attr* Element::AttrNodeAt(size_t index) {
+  // An attribute is its namespace and local name (two of one qualified
+  // name may be of two namespaces).
+  const QualifiedName parts = AttributeName(index);
   for (const scoped_refptr<Attr>& attr : attr_nodes_) {
-    if (base::EqualsCaseInsensitiveASCII(attr->name(), it->first)) {
+    if (attr->parts().ns == parts.ns && attr->parts().local_name == parts.local_name) {
       return attr.get();
     }
   }
-  auto attr = base::MakeRefCounted<Attr>(document(), it->first, std::string());
+  auto attr = base::MakeRefCounted<Attr>(document(), parts, std::string());
   attr->Attach(this);
   attr_nodes_.push_back(attr);
   return attr.get();
@@ -160,13 +280,15 @@ Attr* Element::AttrNode(std::string_view name) {
 scoped_refptr<Attr> Element::SetAttrNode(scoped_refptr<Attr> attr) {
   const std::string value = attr->value();
   scoped_refptr<Attr> replaced;
-  if (const std::string* old_value = GetAttribute(attr->name())) {
-    replaced = AttrNode(attr->name());
-    DetachAttrNode(replaced->name(), *old_value);
+  // The attribute of the Attr's namespace and local name gives way.
+  if (const std::optional<size_t> index =
+          FindAttributeNs(attr->parts().ns, attr->parts().local_name)) {
+    replaced = AttrNodeAt(*index);
+    DetachAttrNode(replaced->parts(), attributes_[*index].second);
   }
   attr->Attach(this);
   attr_nodes_.push_back(attr);
-  SetAttribute(attr->name(), value);
+  SetAttributeNs(attr->parts(), value);
   return replaced;
 }
 
@@ -178,10 +300,11 @@ std::vector<Node*> Element::AttrNodes() const {
   return nodes;
 }
 
-void Element::DetachAttrNode(std::string_view name, std::string last_value) {
+void Element::DetachAttrNode(const QualifiedName& name, std::string last_value) {
   auto it = std::find_if(attr_nodes_.begin(), attr_nodes_.end(),
                          [&](const scoped_refptr<Attr>& attr) {
-                           return base::EqualsCaseInsensitiveASCII(attr->name(), name);
+                           return attr->parts().ns == name.ns &&
+                                  attr->parts().local_name == name.local_name;
                          });
   if (it == attr_nodes_.end()) {
     return;
@@ -228,7 +351,7 @@ void Element::WriteStyleAttribute() {
   if (it != attributes_.end()) {
     old_value = std::exchange(it->second, text);
   } else {
-    attributes_.emplace_back("style", text);
+    AppendAttribute("style", text);
   }
   if (document()) {
     document()->DidChangeAttribute(this, "style", old_value);

@@ -1,5 +1,5 @@
-// An element of the renderer's document tree: its tag name, attributes
-// (classes and id among them) and inline style.
+// An element of the renderer's document tree: its namespace, prefix and
+// local name, attributes (classes and id among them) and inline style.
 //
 // Lives on its renderer's main thread.
 #ifndef RENDERER_DOM_ELEMENT_H_
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/supports_user_data.h"
+#include "renderer/dom/names.h"
 #include "renderer/dom/node.h"
 #include "renderer/dom/style_declarations.h"
 
@@ -23,14 +24,25 @@ class StyleSheet;
 
 class Element : public Node {
  public:
-  enum class Namespace { kHtml, kSvg, kMathMl };
+  // kOther: any other namespace, or none.
+  enum class Namespace { kHtml, kSvg, kMathMl, kOther };
 
-  // HTML elements' tag names are kept in lower case (HTML documents);
-  // SVG's and MathML's as they are written ("foreignObject").
+  // An element of no prefix, as the HTML parser makes them: HTML elements'
+  // local names are kept in lower case, SVG's and MathML's as they are
+  // written ("foreignObject").
   Element(Document* document, std::string_view tag_name, Namespace ns = Namespace::kHtml);
+  // An element of `name`'s namespace (any, or none), its prefix and local
+  // name kept as given: what createElementNS and the XML parser make.
+  Element(Document* document, const QualifiedName& name);
 
+  // The local name (the name selectors and HasTag match).
   const std::string& tag_name() const { return tag_name_; }
   Namespace element_namespace() const { return namespace_; }
+  // The namespace's URI; none for an element of no namespace.
+  std::optional<std::string_view> namespace_uri() const;
+  const std::optional<std::string>& prefix() const { return prefix_; }
+  // prefix:local, or the local name of an element of no prefix.
+  std::string qualified_name() const;
   bool IsHtml() const { return namespace_ == Namespace::kHtml; }
   bool HasTag(std::string_view tag) const { return tag_name_ == tag; }
   // Whether a tag name given by a page ("DIV", "foreignObject") names this
@@ -46,10 +58,25 @@ class Element : public Node {
   void SetAttribute(std::string_view name, std::string_view value);
   bool RemoveAttribute(std::string_view name);
 
+  // The namespace, prefix and local name of the attribute at `index` of
+  // attributes(): the namespace a *NS method gave it, else what its name
+  // says (see dom::AttributeNameParts).
+  QualifiedName AttributeName(size_t index) const;
+  // The index of the attribute of (namespace, local name), as the *NS
+  // methods find it (an empty namespace is none); none when absent.
+  std::optional<size_t> FindAttributeNs(const std::optional<std::string>& ns,
+                                        std::string_view local_name) const;
+  // setAttributeNS: the attribute of `name`'s namespace and local name
+  // takes `value`, or one is added, kept under the qualified name.
+  void SetAttributeNs(const QualifiedName& name, std::string_view value);
+  bool RemoveAttributeNs(const std::optional<std::string>& ns, std::string_view local_name);
+
   // The Attr node of an attribute (named as GetAttribute matches names):
   // made on first ask, the same node while the attribute stays, which the
   // element holds; null when there is no such attribute.
   Attr* AttrNode(std::string_view name);
+  // The Attr node of the attribute at `index` of attributes(), as AttrNode.
+  Attr* AttrNodeAt(size_t index);
   // setAttributeNode: `attr`, of no element, becomes the attribute of its
   // name (its value the attribute's, a change as SetAttribute's). Returns
   // the Attr it takes the place of (now of no element), or null.
@@ -152,13 +179,26 @@ class Element : public Node {
   // `old_value`: the attribute's value before, none when it was absent.
   void OnAttributeChanged(std::string_view name, const std::optional<std::string>& old_value);
   void WriteStyleAttribute();
-  // The Attr of the attribute kept under `name` lets go of this element,
-  // keeping `last_value`.
-  void DetachAttrNode(std::string_view name, std::string last_value);
+  // The Attr of the attribute of `name`'s namespace and local name lets go
+  // of this element, keeping `last_value`.
+  void DetachAttrNode(const QualifiedName& name, std::string last_value);
+  // Removes the attribute at `index`, as RemoveAttribute tells of it.
+  void RemoveAttributeAt(size_t index);
+  // Adds an attribute at the end (of `ns`, when a *NS method gave one
+  // its name does not say).
+  void AppendAttribute(std::string name, std::string value,
+                       std::optional<std::string> ns = std::nullopt);
 
   const std::string tag_name_;
   const Namespace namespace_;
+  const std::optional<std::string> prefix_;
+  // The namespace of a kOther element (none: no namespace).
+  const std::optional<std::string> other_namespace_;
   std::vector<Attribute> attributes_;
+  // Beside attributes_, once any attribute's namespace is one its name
+  // does not say (setAttributeNS, the XML parser): each attribute's given
+  // namespace, or none to read it from the name. Empty until then.
+  std::vector<std::optional<std::string>> attribute_namespaces_;
   // At most one per attribute: each goes when its attribute does.
   std::vector<scoped_refptr<Attr>> attr_nodes_;
   std::vector<std::string> classes_;

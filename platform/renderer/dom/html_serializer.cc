@@ -54,9 +54,16 @@ void AppendEscaped(std::string_view text, bool attribute_mode, std::string& out)
   }
 }
 
+// HTML, SVG and MathML elements are written by their local names, others
+// by their qualified names.
+std::string SerializedTagName(const Element& element) {
+  return element.element_namespace() == Element::Namespace::kOther ? element.qualified_name()
+                                                                    : element.tag_name();
+}
+
 void AppendStartTag(const Element& element, std::string& out) {
   out += '<';
-  out += element.tag_name();
+  out += SerializedTagName(element);
   for (const auto& [name, value] : element.attributes()) {
     out += ' ';
     out += name;
@@ -71,7 +78,7 @@ void AppendEndTag(const Node& node, std::string& out) {
   const Element* element = node.AsElement();
   if (element && !IsVoidElement(*element)) {
     out += "</";
-    out += element->tag_name();
+    out += SerializedTagName(*element);
     out += '>';
   }
 }

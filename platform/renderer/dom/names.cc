@@ -92,22 +92,8 @@ base::expected<QualifiedName, NameError> ValidateAndExtract(const std::optional<
   return name;
 }
 
-std::optional<std::string> StoredAttributeName(const std::optional<std::string>& ns,
-                                               std::string_view local_name) {
-  const std::string local(local_name);
-  if (!ns || ns->empty()) {
-    return local;
-  }
-  if (*ns == kXlinkNamespaceUri) {
-    return "xlink:" + local;
-  }
-  if (*ns == kXmlNamespaceUri) {
-    return "xml:" + local;
-  }
-  if (*ns == kXmlnsNamespaceUri) {
-    return local == "xmlns" ? local : "xmlns:" + local;
-  }
-  return std::nullopt;
+std::string QualifiedNameText(const QualifiedName& name) {
+  return name.prefix ? *name.prefix + ":" + name.local_name : name.local_name;
 }
 
 QualifiedName AttributeNameParts(std::string_view name) {

@@ -17,6 +17,9 @@
 
 namespace dom {
 
+inline constexpr char kHtmlNamespaceUri[] = "http://www.w3.org/1999/xhtml";
+inline constexpr char kSvgNamespaceUri[] = "http://www.w3.org/2000/svg";
+inline constexpr char kMathMlNamespaceUri[] = "http://www.w3.org/1998/Math/MathML";
 inline constexpr char kXlinkNamespaceUri[] = "http://www.w3.org/1999/xlink";
 inline constexpr char kXmlNamespaceUri[] = "http://www.w3.org/XML/1998/namespace";
 inline constexpr char kXmlnsNamespaceUri[] = "http://www.w3.org/2000/xmlns/";
@@ -52,16 +55,16 @@ struct QualifiedName {
 [[nodiscard]] base::expected<QualifiedName, NameError> ValidateAndExtract(
     const std::optional<std::string>& ns, std::string_view qualified_name, NameKind kind);
 
-// The tree keeps an attribute under its qualified name, and knows only the
-// xlink, xml and xmlns namespaces, by their prefixes.
-// The name an attribute (namespace, local name) is kept under: the local
-// name for none, the known prefix and the local name for a known one; none
-// for another namespace (the tree keeps no attribute of it).
-std::optional<std::string> StoredAttributeName(const std::optional<std::string>& ns,
-                                               std::string_view local_name);
-// What an attribute kept as `name` is: its namespace, prefix and local name
-// (a known prefix splits off; any other name is a local name of no
-// namespace, colon and all).
+// prefix:local, or the local name alone.
+std::string QualifiedNameText(const QualifiedName& name);
+
+// An element keeps an attribute under its qualified name; the xlink, xml
+// and xmlns namespaces are known by their prefixes (so markup's
+// "xlink:href" is in the xlink namespace), any other is kept beside the
+// name (see Element::AttributeName).
+// What an attribute kept as `name` is when its element keeps no namespace
+// for it: its namespace, prefix and local name (a known prefix splits off;
+// any other name is a local name of no namespace, colon and all).
 QualifiedName AttributeNameParts(std::string_view name);
 
 }  // namespace dom

@@ -651,10 +651,15 @@ namespace {
 scoped_refptr<Node> CloneOne(const Node& node) {
   Document* document = node.document();
   if (const Element* element = node.AsElement()) {
-    scoped_refptr<Element> copy =
-        document->CreateElement(element->tag_name(), element->element_namespace());
-    for (const auto& [name, value] : element->attributes()) {
-      copy->SetAttribute(name, value);
+    QualifiedName name;
+    if (const std::optional<std::string_view> ns = element->namespace_uri()) {
+      name.ns = std::string(*ns);
+    }
+    name.prefix = element->prefix();
+    name.local_name = element->tag_name();
+    scoped_refptr<Element> copy = document->CreateElementNs(name);
+    for (size_t i = 0; i < element->attributes().size(); ++i) {
+      copy->SetAttributeNs(element->AttributeName(i), element->attributes()[i].second);
     }
     return copy;
   }
@@ -663,7 +668,7 @@ scoped_refptr<Node> CloneOne(const Node& node) {
   }
   if (node.type() == Node::Type::kAttribute) {
     const Attr& attr = static_cast<const Attr&>(node);
-    return base::MakeRefCounted<Attr>(document, attr.name(), attr.value());
+    return base::MakeRefCounted<Attr>(document, attr.parts(), attr.value());
   }
   if (const DocumentType* doctype = node.AsDocumentType()) {
     return CreateDocumentType(document, doctype->name(), doctype->public_id(),

@@ -17,7 +17,10 @@
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/bindings/style_bindings.h"
+#include "renderer/dom/document.h"
 #include "renderer/dom/html_parser.h"
+#include "renderer/dom/xml_parser.h"
+#include "renderer/dom/xml_serializer.h"
 #include "renderer/frame/dom_rect.h"
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/form_submission.h"
@@ -564,6 +567,43 @@ bool ParseHtmlDocumentNative(script::ScriptArguments& args) {
   return true;
 }
 
+// parseXmlDocument(markup, type): a new XML document of the markup, of
+// that MIME type and at the page's URL; one holding a parsererror element
+// where the markup is not well-formed (see dom/xml_parser.h).
+bool ParseXmlDocumentNative(script::ScriptArguments& args) {
+  std::optional<std::string> markup = args.DomStringAt(0);
+  std::optional<std::string> type = markup ? args.DomStringAt(1) : std::nullopt;
+  if (!type) {
+    return false;
+  }
+  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+  if (!world) {
+    return args.ThrowTypeError("parseXmlDocument: no document here");
+  }
+  scoped_refptr<dom::Document> document =
+      dom::ParseXmlDocumentOrError(*markup, std::move(*type), world->document()->url());
+  JSObject* wrapper = world->Wrap(document.get());
+  if (!wrapper) {
+    return false;
+  }
+  args.ReturnObject(wrapper);
+  return true;
+}
+
+// serializeXml(node): the node's XML serialisation; a TypeError for what
+// is no node.
+bool SerializeXmlNative(script::ScriptArguments& args) {
+  JS::HandleValue value = args.args().get(0);
+  dom::Node* node = value.isObject() ? script::DomWorld::UnwrapNode(&value.toObject()) : nullptr;
+  if (!node) {
+    return args.ThrowTypeError(
+        "Failed to execute 'serializeToString' on 'XMLSerializer': parameter 1 is not of type "
+        "'Node'.");
+  }
+  args.Return(dom::SerializeXml(*node));
+  return true;
+}
+
 // trustEvent(event): `event` (made by its interface's constructor) is one
 // the browser fires (isTrusted). Answers the event, or throws for an
 // object that is no Event.
@@ -952,22 +992,13 @@ bool AddXmlSerializer(script::ScriptContext* context) {
   JSContext* cx = context->cx();
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives &&
-         AddLazyPlatformScript(
-             context,
-             {.body = platform_scripts::kXmlSerializerScript,
-              .name = "xml_serializer",
-              .globals = {"XMLSerializer"},
-              .originals = {"get Node.prototype.nodeType", "get Node.prototype.firstChild",
-                            "get Node.prototype.nextSibling", "get Element.prototype.localName",
-                            "get Element.prototype.namespaceURI", "get Element.prototype.tagName",
-                            "get Element.prototype.prefix", "Element.prototype.getAttributeNames",
-                            "Element.prototype.getAttribute", "get CharacterData.prototype.data",
-                            "get DocumentType.prototype.name",
-                            "get DocumentType.prototype.publicId",
-                            "get DocumentType.prototype.systemId",
-                            "get HTMLTemplateElement.prototype.content",
-                            "get ProcessingInstruction.prototype.target"}},
-             natives);
+         context->DefineFunction(natives, "serializeXml", 1,
+                                 base::BindRepeating(&SerializeXmlNative)) &&
+         AddLazyPlatformScript(context,
+                               {.body = platform_scripts::kXmlSerializerScript,
+                                .name = "xml_serializer",
+                                .globals = {"XMLSerializer"}},
+                               natives);
 }
 
 // Ranges and the selection (js/range.js), made when a page first uses
@@ -1032,6 +1063,9 @@ bool InstallWebApis(script::ScriptContext* context) {
                                  base::BindRepeating(&UntaggedInterfacesNative)) &&
          context->DefineFunction(natives, "parseHtmlDocument", 1,
                                  base::BindRepeating(&ParseHtmlDocumentNative)) &&
+         context->DefineFunction(natives, "parseXmlDocument", 2,
+                                 base::BindRepeating(&ParseXmlDocumentNative)) &&
+
          script::DefineScriptImplementationNatives(context, natives) &&
          script::DefineStyleSheetNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kWebApisScript, "web_apis", natives) &&

@@ -34,54 +34,7 @@ function list(params) { return JSON.stringify([...params]); }
 function getter(o, name) { return Object.getOwnPropertyDescriptor(o, name).get; }
 )";
 
-// A page that runs each row and keeps its outcome in window.__results.
-std::string PageOf(const std::vector<std::string>& rows) {
-  base::Value::List sources;
-  for (const std::string& row : rows) {
-    sources.Append(row);
-  }
-  std::string json;
-  EXPECT_TRUE(base::JSONWriter::Write(sources, &json));
-  return "<!DOCTYPE html><body><script>" + std::string(kHelpers) +
-         "window.__results = " + json +
-         ".map(source => { try { return String((0, eval)(source)); }"
-         " catch (e) { return 'throw:' + e.name; } });</script></body>";
-}
-
-class UrlBindingTest : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(site_.started()); }
-
-  // Runs the rows in jsdom and here, and expects the same outcome of each.
-  void ExpectRowsAsJsdomHasThem(const std::vector<std::string>& rows) {
-    const std::string page = PageOf(rows);
-    base::ScopedTempDir dir;
-    ASSERT_TRUE(dir.CreateUniqueTempDir());
-    const base::FilePath file = dir.GetPath().Append("rows.html");
-    ASSERT_TRUE(base::WriteFile(file, page));
-    std::optional<base::Value::Dict> reference = RunJsdomReference({file});
-    ASSERT_TRUE(reference) << "jsdom did not run (npm ci in platform/renderer/test/js)";
-    const base::Value::Dict* jsdom = reference->FindDict("rows.html");
-    ASSERT_TRUE(jsdom);
-    const base::Value::List* expected = jsdom->FindList("results");
-    ASSERT_TRUE(expected);
-    ASSERT_EQ(expected->size(), rows.size());
-
-    ASSERT_TRUE(site_.Commit(page));
-    std::optional<base::Value::List> ours =
-        base::JSONReader::ReadList(site_.EvaluateString("JSON.stringify(window.__results)"));
-    ASSERT_TRUE(ours);
-    ASSERT_EQ(ours->size(), rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-      SCOPED_TRACE(rows[i]);
-      EXPECT_EQ((*ours)[i].GetString(), (*expected)[i].GetString());
-    }
-  }
-
-  base::test::TaskEnvironment env_;
-  script::ScriptBudget budget_;
-  SiteRenderer site_{budget_};
-};
+class UrlBindingTest : public JsdomRowsTest<kHelpers> {};
 
 // Parsing: the parts of special, opaque, file, IPv6 and IDNA URLs, a
 // relative one against a base, and the refusals (a TypeError).

@@ -19,6 +19,10 @@
 #include "base/functional/callback_helpers.h"
 #include "base/command_line.h"
 #include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
+#include "base/values.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_data_util.h"
 #include "base/synchronization/waitable_event.h"
@@ -437,6 +441,61 @@ inline std::string SettledOutcomes(SiteRenderer& site, const std::string& calls,
       "''");
   return started.empty() ? site.EvaluateString("outcomes.join('|')") : started;
 }
+
+// Runs each row (an expression) in a page of jsdom and in `site`'s page,
+// after `helpers` (script global in both), and expects of each row the
+// outcome jsdom gives: its value as a string, or "throw:" and the error's
+// name. `site` must have started.
+inline void ExpectRowsAsJsdomHasThem(SiteRenderer& site, const std::string& helpers,
+                                     const std::vector<std::string>& rows) {
+  base::Value::List sources;
+  for (const std::string& row : rows) {
+    sources.Append(row);
+  }
+  std::string json;
+  ASSERT_TRUE(base::JSONWriter::Write(sources, &json));
+  const std::string page = "<!DOCTYPE html><body><script>" + helpers +
+                           "window.__results = " + json +
+                           ".map(source => { try { return String((0, eval)(source)); }"
+                           " catch (e) { return 'throw:' + e.name; } });</script></body>";
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath file = dir.GetPath().Append("rows.html");
+  ASSERT_TRUE(base::WriteFile(file, page));
+  std::optional<base::Value::Dict> reference = RunJsdomReference({file});
+  ASSERT_TRUE(reference) << "jsdom did not run (npm ci in platform/renderer/test/js)";
+  const base::Value::Dict* jsdom = reference->FindDict("rows.html");
+  ASSERT_TRUE(jsdom);
+  const base::Value::List* expected = jsdom->FindList("results");
+  ASSERT_TRUE(expected);
+  ASSERT_EQ(expected->size(), rows.size());
+
+  ASSERT_TRUE(site.Commit(page));
+  std::optional<base::Value::List> ours =
+      base::JSONReader::ReadList(site.EvaluateString("JSON.stringify(window.__results)"));
+  ASSERT_TRUE(ours);
+  ASSERT_EQ(ours->size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i]);
+    EXPECT_EQ((*ours)[i].GetString(), (*expected)[i].GetString());
+  }
+}
+
+// A test whose tables of rows run in jsdom and in a renderer of its own
+// (ExpectRowsAsJsdomHasThem), after the helpers `kHelpers`.
+template <const char* kHelpers>
+class JsdomRowsTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(site_.started()); }
+
+  void ExpectRowsAsJsdomHasThem(const std::vector<std::string>& rows) {
+    content::ExpectRowsAsJsdomHasThem(site_, kHelpers, rows);
+  }
+
+  base::test::TaskEnvironment env_;
+  script::ScriptBudget budget_;
+  SiteRenderer site_{budget_};
+};
 
 }  // namespace content
 

@@ -561,9 +561,9 @@ defineMissing(documentProto, 'adoptNode', function adoptNode(node) {
 
 // --- DOMParser --------------------------------------------------------------------
 
-// text/html is parsed as a document of its own, inert; the XML types have no
-// parser here, so their documents hold the parser error a browser gives for
-// markup it cannot read.
+// text/html is parsed as a document of its own, inert; the XML types as XML
+// (dom/xml_parser.h), markup that is not well-formed giving a document of a
+// parsererror element.
 const kParserTypes = ['text/html', 'text/xml', 'application/xml', 'application/xhtml+xml',
                       'image/svg+xml'];
 class DOMParser {
@@ -575,8 +575,7 @@ class DOMParser {
       throw new TypeErrorOf("Failed to execute 'parseFromString' on 'DOMParser': The provided value '" + type + "' is not a valid enum value of type DOMParserSupportedType.");
     }
     if (type === 'text/html') { return natives.parseHtmlDocument(markup); }
-    return natives.parseHtmlDocument(
-        '<parsererror>This page contains the following errors: XML documents cannot be read here.</parsererror>');
+    return natives.parseXmlDocument(markup, type);
   }
 }
 defineProperty(DOMParser.prototype, Symbol.toStringTag, {value: 'DOMParser', configurable: true});
