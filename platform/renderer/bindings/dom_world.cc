@@ -40,6 +40,7 @@
 #include "renderer/bindings/static_range.h"
 #include "renderer/bindings/style_bindings.h"
 #include "renderer/bindings/node_members.h"
+#include "renderer/bindings/node_placement.h"
 #include "renderer/bindings/svg_bindings.h"
 #include "renderer/bindings/window_named_properties.h"
 #include "renderer/dom/attr.h"
@@ -1711,18 +1712,6 @@ bool ConstructDocument(JSContext* cx, JS::CallArgs& args) {
 // template.content: the template's contents fragment.
 dom::Node* TemplateContentGetter(dom::Element* element) {
   return element->TemplateContent();
-}
-
-// No element has focus: the active element is the body (or the root).
-dom::Node* ActiveElement(dom::Document* document) {
-  dom::Node* active = document->Body();
-  if (!active) {
-    active = document->FirstChild();
-    while (active && !active->IsElement()) {
-      active = active->NextSibling();
-    }
-  }
-  return active;
 }
 
 dom::Element* FirstTitle(dom::Document* document) {

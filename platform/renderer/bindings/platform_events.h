@@ -41,6 +41,11 @@ JSObject* NewTrustedPageTransitionEvent(JSContext* cx, std::string_view type, bo
 
 // An InputEvent "input" of insertText with `data`, bubbling (ui_events.cc).
 JSObject* NewTrustedTextInputEvent(JSContext* cx, const std::string& data);
+// A FocusEvent of `type` (focus, blur, focusin, focusout) whose
+// relatedTarget is `related_target` (an EventTarget or null), of the
+// current window (ui_events.cc).
+JSObject* NewTrustedFocusEvent(JSContext* cx, std::string_view type, bool bubbles,
+                               JS::HandleValue related_target);
 
 // The window's onerror's five arguments of the ErrorEvent `event`: its
 // message, filename, lineno, colno and error, as its fields hold them

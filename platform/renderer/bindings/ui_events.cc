@@ -570,4 +570,21 @@ JSObject* NewTrustedTextInputEvent(JSContext* cx, const std::string& data) {
   return NewTrustedEventOf(cx, "InputEvent", std::move(state));
 }
 
+JSObject* NewTrustedFocusEvent(JSContext* cx, std::string_view type, bool bubbles,
+                               JS::HandleValue related_target) {
+  auto state = std::make_unique<EventState>();
+  state->type = std::string(type);
+  state->bubbles = bubbles;
+  UiFields fields;
+  fields.kind = UiFields::Kind::kFocus;
+  fields.has_view = ScriptContext::FromCurrentRealm(cx) != nullptr;
+  state->ui = std::move(fields);
+  JSObject* event = NewTrustedEventOf(cx, "FocusEvent", std::move(state));
+  if (event) {
+    // Where a mouse or focus event keeps its relatedTarget (Finish's).
+    SetEventValue(event, EventValue::kFirst, related_target);
+  }
+  return event;
+}
+
 }  // namespace script

@@ -27,6 +27,35 @@ Node::Node(Type type, Document* document)
       document_(document),
       detached_document_(document) {}
 
+namespace {
+
+// Calls `visit` with `start` and every node it holds: its descendants and
+// their attributes, template contents and shadow trees. A work list, not
+// recursion: a page sets the depth.
+template <typename Visit>
+void VisitHeldNodes(Node* start, Visit visit) {
+  std::vector<Node*> roots{start};
+  while (!roots.empty()) {
+    Node* root = roots.back();
+    roots.pop_back();
+    for (Node* node = root; node; node = node->NextInTree(root)) {
+      visit(node);
+      if (const Element* element = node->AsElement()) {
+        for (Node* owned : {element->template_content(), element->shadow_root()}) {
+          if (owned) {
+            roots.push_back(owned);
+          }
+        }
+        for (Node* attr : element->AttrNodes()) {
+          roots.push_back(attr);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
 Node::~Node() {
   tearing_down_ = true;
   // Iterative, so that a deep tree (scripts can build any depth) does not
@@ -63,29 +92,14 @@ void Node::OutliveOwner() {
     // The template contents and shadow roots the tree's elements own go on
     // with it (a script may hold them too), and must forget the document
     // as well: they would read it once it is gone, when their host goes.
-    std::vector<Node*> roots{this};
-    while (!roots.empty()) {
-      Node* root = roots.back();
-      roots.pop_back();
-      for (Node* node = root; node; node = node->NextInTree(root)) {
-        if (node->document_ == owner) {
-          node->document_ = nullptr;
-        }
-        // No document, no tree to be connected to (a wrapper kept for a
-        // connected node would be kept for ever).
-        node->connected_ = false;
-        if (const Element* element = node->AsElement()) {
-          for (Node* owned : {element->template_content(), element->shadow_root()}) {
-            if (owned) {
-              roots.push_back(owned);
-            }
-          }
-          for (Node* attr : element->AttrNodes()) {
-            roots.push_back(attr);
-          }
-        }
+    VisitHeldNodes(this, [owner](Node* node) {
+      if (node->document_ == owner) {
+        node->document_ = nullptr;
       }
-    }
+      // No document, no tree to be connected to (a wrapper kept for a
+      // connected node would be kept for ever).
+      node->connected_ = false;
+    });
     detached_document_ = nullptr;
     return;
   }
@@ -593,6 +607,30 @@ void Node::DetachRemovedChild(scoped_refptr<Node> removed, Observers observers) 
   } else {
     Document::DidChangeUnownedTree();
   }
+}
+
+void Node::Adopt(Document* document) {
+  Remove();
+  if (document_ == document) {
+    return;
+  }
+  VisitHeldNodes(this, [document](Node* node) { node->document_ = document; });
+  // A root of its own keeps its new document alive instead of the old.
+  if (detached_document_) {
+    HoldDocument(true);
+  }
+  // Live lists over the node hear of the change.
+  Document::DidChangeUnownedTree();
+}
+
+bool Node::IsShadowRoot() const {
+  return type_ == Type::kDocumentFragment && host_ && host_->IsElement() &&
+         host_->AsElement()->shadow_root() == this;
+}
+
+bool Node::IsTemplateContent() const {
+  return type_ == Type::kDocumentFragment && host_ && host_->IsElement() &&
+         host_->AsElement()->template_content() == this;
 }
 
 void Node::Remove() {

@@ -125,6 +125,13 @@ class Node : public base::RefCounted<Node> {
   bool ReplaceAll(scoped_refptr<Node> node);
   bool RemoveChild(Node* child);
   void Remove();
+  // The DOM's "adopt": the node leaves its parent, then it and all it holds
+  // (its descendants, their attributes, template contents and shadow
+  // trees) become `document`'s. Only the first for a node of `document`.
+  void Adopt(Document* document);
+  // An element's shadow root; a template element's contents.
+  bool IsShadowRoot() const;
+  bool IsTemplateContent() const;
 
   // The text of the node and its descendants; setting it replaces the
   // children by one text node (or none for an empty text).

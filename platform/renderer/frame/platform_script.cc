@@ -703,6 +703,25 @@ bool ForEachGlobalFunction(script::ScriptContext* context, Visit visit) {
   return true;
 }
 
+// interfacePrototype(name): the prototype of the world's interface `name`
+// as the world made it (made now if it was not), whatever a page did to
+// the global's names; null for no such interface. Lets a script made on
+// first use reach its interfaces without having them made for every
+// window.
+bool InterfacePrototypeNative(script::ScriptArguments& args) {
+  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+  if (!args.args().get(0).isString() || !world) {
+    return args.ThrowTypeError("interfacePrototype(name)");
+  }
+  JSObject* prototype =
+      world->InterfacePrototype(script::ToUtf8(args.cx(), args.args()[0].toString()));
+  if (!prototype && JS_IsExceptionPending(args.cx())) {
+    return false;
+  }
+  args.args().rval().setObjectOrNull(prototype);
+  return true;
+}
+
 // untaggedInterfaces(): the names of the global's functions (a capital
 // first) whose prototype (an object of their own) has made its members
 // and has no tag, as a list.
@@ -1061,6 +1080,8 @@ bool InstallWebApis(script::ScriptContext* context) {
                                  base::BindRepeating(&TreeVersionNative)) &&
          context->DefineFunction(natives, "untaggedInterfaces", 0,
                                  base::BindRepeating(&UntaggedInterfacesNative)) &&
+         context->DefineFunction(natives, "interfacePrototype", 1,
+                                 base::BindRepeating(&InterfacePrototypeNative)) &&
          context->DefineFunction(natives, "parseHtmlDocument", 1,
                                  base::BindRepeating(&ParseHtmlDocumentNative)) &&
          context->DefineFunction(natives, "parseXmlDocument", 2,

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/event_bindings.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/page_graph_hooks.h"
@@ -22,6 +23,7 @@
 #include "renderer/frame/css_namespace.h"
 #include "renderer/frame/dialog_binding.h"
 #include "renderer/frame/document_scroll.h"
+#include "renderer/frame/element_focus.h"
 #include "renderer/frame/element_geometry.h"
 #include "renderer/frame/external_binding.h"
 #include "renderer/frame/frame_window.h"
@@ -37,6 +39,7 @@
 #include "renderer/frame/structured_clone_binding.h"
 #include "renderer/frame/url_binding.h"
 #include "renderer/frame/web_api_dictionaries.h"
+#include "renderer/frame/window_members.h"
 
 namespace content {
 namespace {
@@ -58,6 +61,7 @@ using script::ReturnStringArray;
 using script::ThisElementOfInterface;
 using script::ThisNodeOfInterface;
 using script::ThisScriptImplemented;
+using script::ThisUiEvent;
 using script::WebApiUse;
 
 // document.currentScript: the document's classic script element running

@@ -61,6 +61,9 @@ Members:
                               Symbol.iterator (values() of a set)
   [PutForwards=a]             a readonly attribute whose setting sets its
                               object's attribute a
+  [Replaceable]               a readonly attribute whose setting gives
+                              `this` (the global for undefined) an own data
+                              property of that name, which shadows it
   [This=fn]                   (on a member) its own `this` check
   [RuntimeEnabled=F]          (an operation of a module's interface) defined
                               only while the renderer's runtime feature F

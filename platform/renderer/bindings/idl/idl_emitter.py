@@ -1009,6 +1009,9 @@ def emit_script_impl_member(types, interface, member, label, out, this_check):
             emit_native(out, glue_name(interface, member, 'set'),
                         put_forwards_lines(this_check, member['name'],
                                            member['attributes']['PutForwards'], name))
+        elif 'Replaceable' in member['attributes']:
+            emit_native(out, glue_name(interface, member, 'set'),
+                        replaceable_lines(this_check, member['name'], name))
         return
     prefix = "Failed to set the '%s' property on '%s'" % (member['name'], label)
     body = list(this)
@@ -1101,6 +1104,23 @@ def put_forwards_lines(this, name, forward, interface_name=None):
         'JS::RootedObject target(cx, &forwarded.toObject());',
         'args.rval().setUndefined();',
         'return JS_SetProperty(cx, target, "%s", args.get(0));' % forward]
+
+
+def replaceable_lines(this, name, interface_name=None):
+    """A [Replaceable] setter: `this` (the global for undefined) takes the
+    value as a data property of its own, which shadows the attribute."""
+    return this_lines(this, interface_name) + [
+        'JS::RootedObject receiver(cx, args.thisv().isObject() ? &args.thisv().toObject() '
+        ': JS::CurrentGlobalOrNull(cx));',
+        'args.rval().setUndefined();',
+        'return JS_DefineProperty(cx, receiver, "%s", args.get(0), JSPROP_ENUMERATE);' % name]
+
+
+def has_setter(member):
+    """Whether an attribute's property has a setter: it is writable, or a
+    readonly one that forwards or is replaced by what is set."""
+    return (not member['readonly'] or 'PutForwards' in member['attributes'] or
+            'Replaceable' in member['attributes'])
 
 
 def is_promise(member):
@@ -1314,6 +1334,9 @@ def emit_glue(types, interface, out):
         if 'PutForwards' in attributes:
             emit_native(out, glue_name(interface, member, 'set'),
                         put_forwards_lines(this, member['name'], attributes['PutForwards']))
+        elif 'Replaceable' in attributes and member['readonly']:
+            emit_native(out, glue_name(interface, member, 'set'),
+                        replaceable_lines(this, member['name']))
         if 'Impl' in attributes:
             getter.append('return %s(cx, args, self);' % attributes['Impl'])
             setter = 'Set' + attributes['Impl']
@@ -1466,7 +1489,7 @@ def reported_natives(interface):
         elif member['kind'] == 'attribute':
             natives[glue_name(interface, member, 'get')] = ('%s.%s.get' % (label, member['name']),
                                                             'kGetter')
-            if not member['readonly'] or 'PutForwards' in member['attributes']:
+            if has_setter(member):
                 natives[glue_name(interface, member, 'set')] = (
                     '%s.%s.set' % (label, member['name']), 'kSetter')
             if member.get('stringifier'):
@@ -1543,7 +1566,7 @@ def accessor_entries(interface, on_instance=False):
                 member.get('static')):
             continue
         getter = glue_name(interface, member, 'get')
-        if member['readonly'] and 'PutForwards' not in member['attributes']:
+        if not has_setter(member):
             entries.append('    JS_PSG("%s", %s, %s),' % (member['name'], getter, flags))
         else:
             entries.append('    JS_PSGS("%s", %s, %s, %s),' %

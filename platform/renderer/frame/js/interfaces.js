@@ -1,7 +1,6 @@
 // The interfaces written in script over the generated ones: the node
 // lists' iteration, the platform's scripts' door to trusted events, and
 // the interface objects of objects the window already had.
-const MouseEventOf = global.MouseEvent;
 const setPrototypeOf = Object.setPrototypeOf, ObjectPrototype = Object.prototype;
 const getOwnPropertyNames = Object.getOwnPropertyNames;
 const toStringTag = Symbol.toStringTag;
@@ -125,15 +124,6 @@ platformShared.AbstractRange = global.AbstractRange;
 
 
 // --- The window's objects of interfaces written here -----------------------
-// The window's bars (bar_prop.idl): a tab shows all of them.
-if (global.BarProp) {
-  natives.implement('BarProp', {get visible() { return true; }});
-  for (const name of ['locationbar', 'menubar', 'personalbar', 'scrollbars', 'statusbar', 'toolbar']) {
-    const bar = objectCreate(global.BarProp.prototype);
-    natives.brand('BarProp', bar);
-    defineProperty(global, name, {__proto__: null, value: bar, writable: true, enumerable: true, configurable: true});
-  }
-}
 // The plugin lists are plugins.idl's: their items are made when a page
 // first asks for them. They are iterated as arrays are.
 for (const name of ['PluginArray', 'MimeTypeArray', 'Plugin']) {
@@ -194,23 +184,6 @@ function handlerAccessors(I, types) {
 handlerAttributes(global.WebSocket, ['open', 'error', 'close', 'message']);
 handlerAttributes(global.XMLHttpRequestEventTarget, ['loadstart', 'progress', 'abort', 'error', 'load', 'timeout', 'loadend']);
 handlerAttributes(global.XMLHttpRequest, ['readystatechange']);
-
-// --- A mouse event's place on the page ---------------------------------------
-// Its client position plus how far the document is scrolled (the frame's
-// scroll accessors, as they were before any page script).
-{
-  const scrollOf = name => {
-    const descriptor = getOwnPropertyDescriptor(global, name);
-    return descriptor && descriptor.get ? uncurry(descriptor.get) : () => 0;
-  };
-  const scrollXOf = scrollOf('scrollX'), scrollYOf = scrollOf('scrollY');
-  const proto = MouseEventOf.prototype;
-  const clientXOf = generated(proto, 'clientX', 'get'), clientYOf = generated(proto, 'clientY', 'get');
-  afterMembers(proto, () => members(proto, {
-    get pageX() { return clientXOf(this) + scrollXOf(global); },
-    get pageY() { return clientYOf(this) + scrollYOf(global); },
-  }));
-}
 
 // --- DOMTokenList's iteration ------------------------------------------------
 // An indexed list of strings: its tokens through item(), read live.

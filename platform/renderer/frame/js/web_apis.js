@@ -1,8 +1,7 @@
 // Smaller window APIs that sites call on every page and break without:
-// AbortController, requestIdleCallback, element focus, insertAdjacent*, hit tests, the
-// intersection and resize observers. Nothing is laid out, so what depends
-// on geometry answers as for an undisplayed page: hit tests find nothing,
-// observers report empty rectangles.
+// AbortController, requestIdleCallback, the intersection and resize
+// observers. Nothing is laid out, so what depends on geometry
+// answers as for an undisplayed page: observers report empty rectangles.
 const setTimeoutOf = global.setTimeout, clearTimeoutOf = global.clearTimeout;
 const EventOf = global.Event;
 // For the dispatch of the platform's own event targets (the prelude's).
@@ -10,31 +9,11 @@ platformShared.eventAt = natives.eventAt;
 platformShared.reportException = natives.reportException;
 const nodeDispatchEvent = uncurry(global.EventTarget.prototype.dispatchEvent);
 const isConnectedOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'isConnected').get);
-const parentNodeOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'parentNode').get);
-const ownerDocumentOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'ownerDocument').get);
-const firstChildOfNode = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'firstChild').get);
-const nodeTypeOfNode = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'nodeType').get);
-const insertBeforeOf = uncurry(global.Node.prototype.insertBefore);
-const appendChildOf = uncurry(global.Node.prototype.appendChild);
-const nextSiblingOfNode = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'nextSibling').get);
-const elementProto = global.Element.prototype;
-const tagNameOf = uncurry(getOwnPropertyDescriptor(elementProto, 'tagName').get);
-const hasAttributeOf = uncurry(elementProto.hasAttribute);
-const getAttributeOf = uncurry(elementProto.getAttribute);
-const documentProto = global.Document.prototype;
-const createElementOf = uncurry(documentProto.createElement);
-const createTextNodeOf = uncurry(documentProto.createTextNode);
-const innerHTMLSetter = uncurry(getOwnPropertyDescriptor(elementProto, 'innerHTML').set);
-const nativeActiveElement = uncurry(getOwnPropertyDescriptor(documentProto, 'activeElement').get);
 const computedStyleOf = global.getComputedStyle;
 const dateNow = Date.now;
-const defineMissing = (target, name, value) => {
-  if (target && target[name] === undefined) { define(target, name, value, true); }
-};
 const defineGlobal = (name, value) => {
   if (global[name] === undefined) { define(global, name, value); }
 };
-const illegal = () => { throw new TypeErrorOf('Illegal constructor'); };
 // `build` run once, when first called.
 const once = build => {
   let built = false;
@@ -47,15 +26,6 @@ const requireArguments = (args, count, what) => {
     throw new TypeErrorOf('Failed to execute ' + what + ': ' + count + ' argument' +
                           (count > 1 ? 's' : '') + ' required, but only ' + args.length + ' present.');
   }
-};
-const checkedElement = (value, what) => {
-  if (value === null || typeof value !== 'object') {
-    throw new TypeErrorOf('Failed to execute ' + what + ": parameter 1 is not of type 'Element'.");
-  }
-  try { tagNameOf(value); } catch (e) {
-    throw new TypeErrorOf('Failed to execute ' + what + ": parameter 1 is not of type 'Element'.");
-  }
-  return value;
 };
 
 // The implementation table of a class's members (for natives.implement;
@@ -107,13 +77,13 @@ const constructed = (object, newTarget, fallback, name) => {
 // any()) runs before its abort event fires.
 const EventTargetOf = global.EventTarget;
 const setPrototypeOfOf = Object.setPrototypeOf;
-const AbortSignalPrototype = global.AbortSignal.prototype;
-const AbortControllerPrototype = global.AbortController.prototype;
 const kLongestTimerDelay = 2147483647;
 let abortSignal, followSignal, followingSignal, isAbortSignal = value => false;
 // Built when a page first uses a signal or controller (or a request
 // takes one).
 const buildAbort = once(() => {
+  const AbortSignalPrototype = natives.interfacePrototype('AbortSignal');
+  const AbortControllerPrototype = natives.interfacePrototype('AbortController');
   class SignalImpl extends EventTargetOf {
     #aborted = false;
     #reason = undefined;
@@ -200,9 +170,9 @@ platformShared.signalFollowing = source => {
 // a deadline of up to 50 ms. The glue (idle.idl) has checked the callback
 // and converted the options and handle.
 const kIdlePeriod = 50;
-const IdleDeadlinePrototype = global.IdleDeadline.prototype;
 natives.implementOnUse(['IdleDeadline', 'Window.requestIdleCallback', 'Window.cancelIdleCallback'],
                        once(() => {
+  const IdleDeadlinePrototype = natives.interfacePrototype('IdleDeadline');
   class Deadline {
     #end;
     #didTimeout;
@@ -227,128 +197,6 @@ natives.implementOnUse(['IdleDeadline', 'Window.requestIdleCallback', 'Window.ca
   }));
 }));
 
-// --- focus ----------------------------------------------------------------------
-
-// The element each document has focused, while it stays in that document.
-const focusedElements = new WeakMapOf();
-const kFocusableTags = ['A', 'AREA', 'BUTTON', 'INPUT', 'SELECT', 'TEXTAREA', 'IFRAME', 'SUMMARY'];
-function isFocusable(element) {
-  const tag = tagNameOf(element);
-  if (hasAttributeOf(element, 'disabled') && tag !== 'A' && tag !== 'AREA') { return false; }
-  if (tag === 'INPUT' && toLowerCaseOf(getAttributeOf(element, 'type') || '') === 'hidden') { return false; }
-  if ((tag === 'A' || tag === 'AREA') && !hasAttributeOf(element, 'href')) {
-    return hasAttributeOf(element, 'tabindex');
-  }
-  return arrayIncludes(kFocusableTags, tag) || hasAttributeOf(element, 'tabindex') ||
-         (hasAttributeOf(element, 'contenteditable') &&
-          getAttributeOf(element, 'contenteditable') !== 'false');
-}
-const toLowerCaseOf = stringToLowerCase;
-function focusedOf(document) {
-  const element = weakMapGet(focusedElements, document);
-  if (!element || !isConnectedOf(element) || ownerDocumentOf(element) !== document) { return null; }
-  return element;
-}
-// The focus events are the browser's (isTrusted), at the element, of
-// the view of its window.
-function fireFocusEvent(target, type, bubbles, related) {
-  const init = objectCreate(null);
-  init.bubbles = bubbles;
-  init.relatedTarget = related;
-  init.view = global;
-  natives.dispatchTrusted(target, platformShared.trustedEvent('FocusEvent', type, init));
-}
-function moveFocus(document, next) {
-  const previous = focusedOf(document);
-  if (previous === next) { return; }
-  if (next) { weakMapSet(focusedElements, document, next); } else { weakMapDelete(focusedElements, document); }
-  if (previous) {
-    fireFocusEvent(previous, 'blur', false, next);
-    fireFocusEvent(previous, 'focusout', true, next);
-  }
-  if (next) {
-    fireFocusEvent(next, 'focus', false, previous);
-    fireFocusEvent(next, 'focusin', true, previous);
-  }
-}
-const weakMapDelete = uncurry(WeakMap.prototype.delete);
-// focus.idl's members: the glue has checked that `this` is an element of
-// the interface (or a document) and converted the options.
-const elementFocus = {
-  focus(options) {
-    if (!isConnectedOf(this) || !isFocusable(this)) { return; }
-    moveFocus(ownerDocumentOf(this), this);
-  },
-  blur() {
-    const document = ownerDocumentOf(this);
-    if (focusedOf(document) === this) { moveFocus(document, null); }
-  },
-};
-natives.implement('HTMLElement', elementFocus);
-natives.implement('SVGElement', elementFocus);
-natives.implement('Document', {hasFocus() { return true; }});
-defineProperty(documentProto, 'activeElement', {
-  get() { return focusedOf(this) || nativeActiveElement(this); },
-  enumerable: true, configurable: true});
-
-// --- insertAdjacent* --------------------------------------------------------------
-
-function adjacentInsert(element, where, node, what) {
-  const position = toLowerCaseOf(StringOf(where));
-  const parent = parentNodeOf(element);
-  if (position === 'beforebegin' || position === 'afterend') {
-    if (!parent || nodeTypeOfNode(parent) !== 1) { return null; }
-    insertBeforeOf(parent, node, position === 'beforebegin' ? element : nextSiblingOfNode(element));
-    return node;
-  }
-  if (position === 'afterbegin') { insertBeforeOf(element, node, firstChildOfNode(element)); return node; }
-  if (position === 'beforeend') { appendChildOf(element, node); return node; }
-  throw domError('SyntaxError', 'Failed to execute ' + what + ": The value provided ('" + position +
-                 "') is not one of 'beforeBegin', 'afterBegin', 'beforeEnd', or 'afterEnd'.");
-}
-defineMissing(elementProto, 'insertAdjacentElement', function insertAdjacentElement(where, element) {
-  requireArguments(arguments, 2, "'insertAdjacentElement' on 'Element'");
-  checkedElement(element, "'insertAdjacentElement' on 'Element'");
-  return adjacentInsert(this, where, element, "'insertAdjacentElement' on 'Element'");
-});
-defineMissing(elementProto, 'insertAdjacentText', function insertAdjacentText(where, text) {
-  requireArguments(arguments, 2, "'insertAdjacentText' on 'Element'");
-  const node = createTextNodeOf(ownerDocumentOf(this), StringOf(text));
-  adjacentInsert(this, where, node, "'insertAdjacentText' on 'Element'");
-});
-defineMissing(elementProto, 'insertAdjacentHTML', function insertAdjacentHTML(where, markup) {
-  requireArguments(arguments, 2, "'insertAdjacentHTML' on 'Element'");
-  const position = toLowerCaseOf(StringOf(where));
-  const what = "'insertAdjacentHTML' on 'Element'";
-  if (position !== 'beforebegin' && position !== 'afterend' && position !== 'afterbegin' &&
-      position !== 'beforeend') {
-    adjacentInsert(this, position, null, what);
-  }
-  const parent = parentNodeOf(this);
-  if ((position === 'beforebegin' || position === 'afterend') &&
-      (!parent || nodeTypeOfNode(parent) !== 1)) {
-    throw domError('NoModificationAllowedError', 'Failed to execute ' + what + ': The element has no parent.');
-  }
-  // The markup is parsed in a template's content, then moved in order.
-  const holder = createElementOf(ownerDocumentOf(this), 'template');
-  innerHTMLSetter(holder, StringOf(markup));
-  // The parsed fragment goes in whole: one edit, one mutation record.
-  adjacentInsert(this, position, holder.content, what);
-});
-
-// --- hit tests ----------------------------------------------------------------------
-
-defineMissing(documentProto, 'elementFromPoint', function elementFromPoint(x, y) {
-  requireArguments(arguments, 2, "'elementFromPoint' on 'Document'");
-  NumberOf(x); NumberOf(y);
-  return null;
-});
-defineMissing(documentProto, 'elementsFromPoint', function elementsFromPoint(x, y) {
-  requireArguments(arguments, 2, "'elementsFromPoint' on 'Document'");
-  NumberOf(x); NumberOf(y);
-  return [];
-});
-
 // --- observers ------------------------------------------------------------------------
 
 // observers.idl: the glue has checked the callback, `this` and the
@@ -360,16 +208,15 @@ const emptyRect = () => freeze({__proto__: null, x: 0, y: 0, width: 0, height: 0
 const isDisplayed = element => {
   try { return callFunction(computedStyleOf, global, element).display !== 'none'; } catch (e) { return false; }
 };
-const observerPrototypes = {
-  __proto__: null,
-  IntersectionObserver: global.IntersectionObserver.prototype,
-  IntersectionObserverEntry: global.IntersectionObserverEntry.prototype,
-  ResizeObserver: global.ResizeObserver.prototype,
-  ResizeObserverEntry: global.ResizeObserverEntry.prototype,
-  ResizeObserverSize: global.ResizeObserverSize.prototype,
+// The interfaces' prototypes, as the world made them (taken when first
+// used: a window that makes no observer makes none of them).
+const observerPrototypes = objectCreate(null);
+const observerPrototype = name => {
+  if (!observerPrototypes[name]) { observerPrototypes[name] = natives.interfacePrototype(name); }
+  return observerPrototypes[name];
 };
 const branded = (object, name) => {
-  setPrototypeOfOf(object, observerPrototypes[name]);
+  setPrototypeOfOf(object, observerPrototype(name));
   natives.brand(name, object);
   return object;
 };
@@ -489,7 +336,7 @@ const buildObservers = once(() => {
   }
   const make = (object, newTarget, name) => {
     const prototype = newTarget.prototype;
-    setPrototypeOfOf(object, prototype !== null && typeof prototype === 'object' ? prototype : observerPrototypes[name]);
+    setPrototypeOfOf(object, prototype !== null && typeof prototype === 'object' ? prototype : observerPrototype(name));
     natives.brand(name, object);
     return object;
   };
@@ -515,49 +362,6 @@ const buildObservers = once(() => {
 });
 natives.implementOnUse(['IntersectionObserver', 'ResizeObserver', 'IntersectionObserverEntry',
                         'ResizeObserverEntry', 'ResizeObserverSize'], buildObservers);
-
-// --- importNode and adoptNode ------------------------------------------------------
-
-// A node joins a document by being inserted into one of its trees: through a
-// fragment of the document, inserted and taken out again. A fragment itself
-// cannot be inserted, so its children move to a new fragment of the document.
-const createFragmentOfDocument = uncurry(documentProto.createDocumentFragment);
-const cloneNodeOf = uncurry(global.Node.prototype.cloneNode);
-const removeChildOf = uncurry(global.Node.prototype.removeChild);
-function adoptInto(document, node) {
-  if (ownerDocumentOf(node) === document) { return node; }
-  if (nodeTypeOfNode(node) === 11) {
-    const fresh = createFragmentOfDocument(document);
-    while (firstChildOfNode(node)) { appendChildOf(fresh, firstChildOfNode(node)); }
-    return fresh;
-  }
-  const holder = createFragmentOfDocument(document);
-  appendChildOf(holder, node);
-  removeChildOf(holder, node);
-  return node;
-}
-function checkedNodeOf(node, what) {
-  let type;
-  try { type = nodeTypeOfNode(node); } catch (e) {
-    throw new TypeErrorOf('Failed to execute ' + what + ": parameter 1 is not of type 'Node'.");
-  }
-  if (type === 9) {
-    throw domError('NotSupportedError', 'Failed to execute ' + what + ': The node provided is a document, which may not be ' + (what === "'importNode' on 'Document'" ? 'imported.' : 'adopted.'));
-  }
-  return node;
-}
-defineMissing(documentProto, 'importNode', function importNode(node, deep = false) {
-  requireArguments(arguments, 1, "'importNode' on 'Document'");
-  checkedNodeOf(node, "'importNode' on 'Document'");
-  return adoptInto(this, cloneNodeOf(node, !!deep));
-});
-defineMissing(documentProto, 'adoptNode', function adoptNode(node) {
-  requireArguments(arguments, 1, "'adoptNode' on 'Document'");
-  checkedNodeOf(node, "'adoptNode' on 'Document'");
-  const parent = parentNodeOf(node);
-  if (parent) { removeChildOf(parent, node); }
-  return adoptInto(this, node);
-});
 
 // --- DOMParser --------------------------------------------------------------------
 

@@ -1,0 +1,191 @@
+#include "renderer/frame/element_focus.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "base/strings/string_util.h"
+#include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/event_target.h"
+#include "renderer/bindings/node_wrapper_result.h"
+#include "renderer/bindings/platform_events.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/dom/document.h"
+#include "renderer/dom/element.h"
+
+namespace content {
+namespace {
+
+constexpr char kFocusedKey[] = "document.focusedElement";
+
+// The HTML elements that take focus with no tabindex.
+constexpr std::array<std::string_view, 7> kFocusableTags = {
+    "a", "area", "button", "input", "select", "textarea", "iframe"};
+
+// A summary is focusable where it is its details' summary: the first
+// summary child of a details element.
+bool IsDetailsSummary(const dom::Element& element) {
+  const dom::Element* details = element.ParentElement();
+  if (!details || !details->IsHtml() || !details->HasTag("details")) {
+    return false;
+  }
+  for (const scoped_refptr<dom::Node>& child : details->children()) {
+    const dom::Element* sibling = child->AsElement();
+    if (sibling && sibling->IsHtml() && sibling->HasTag("summary")) {
+      return sibling == &element;
+    }
+  }
+  return false;
+}
+
+// Whether a tabindex's value is an integer as HTML parses one (white
+// space, a sign, digits); an element with another value is not focusable
+// for it.
+bool HasTabIndex(const dom::Element& element) {
+  const std::string* value = element.GetAttribute("tabindex");
+  if (!value) {
+    return false;
+  }
+  std::string_view text = base::TrimWhitespaceASCII(*value, base::TRIM_LEADING);
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    text.remove_prefix(1);
+  }
+  return !text.empty() && base::IsAsciiDigit(text.front());
+}
+
+bool IsFocusable(const dom::Element& element) {
+  const bool html = element.IsHtml();
+  const bool link = html && (element.HasTag("a") || element.HasTag("area"));
+  if (!link && element.HasAttribute("disabled")) {
+    return false;
+  }
+  if (html && element.HasTag("input")) {
+    const std::string* type = element.GetAttribute("type");
+    if (type && base::EqualsCaseInsensitiveASCII(*type, "hidden")) {
+      return false;
+    }
+  }
+  const bool tabindex = HasTabIndex(element);
+  if (link && !element.HasAttribute("href")) {
+    return tabindex;
+  }
+  if (html && std::find(kFocusableTags.begin(), kFocusableTags.end(), element.tag_name()) !=
+                  kFocusableTags.end()) {
+    return true;
+  }
+  if (html && element.HasTag("summary") && IsDetailsSummary(element)) {
+    return true;
+  }
+  const std::string* editable = element.GetAttribute("contenteditable");
+  return tabindex || (editable && *editable != "false");
+}
+
+// The window's document, where the current world is a window's.
+dom::Document* WindowDocument(JSContext* cx) {
+  script::DomWorld* world = script::DomWorld::FromCurrentRealm(cx);
+  return world ? world->document() : nullptr;
+}
+
+// The focused element's wrapper into `out` (undefined for none): the one
+// kept, while it is still connected to the window's document. False only
+// when the engine failed.
+bool FocusedWrapper(JSContext* cx, JS::MutableHandleValue out) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  dom::Document* document = WindowDocument(cx);
+  out.setUndefined();
+  if (!context || !document) {
+    return true;
+  }
+  JS::RootedValue kept(cx);
+  if (!context->GetPrivate(kFocusedKey, &kept)) {
+    return false;
+  }
+  dom::Node* node = kept.isObject() ? script::DomWorld::UnwrapNode(&kept.toObject()) : nullptr;
+  if (node && node->document() == document && node->IsShadowIncludingConnected()) {
+    out.set(kept);
+  }
+  return true;
+}
+
+bool Fire(JSContext* cx, JS::HandleValue target, std::string_view type, bool bubbles,
+          JS::HandleValue related) {
+  JS::RootedObject event(cx, script::NewTrustedFocusEvent(cx, type, bubbles, related));
+  return event && script::DispatchBrowserEvent(cx, target, event).has_value();
+}
+
+// Focus moves from the focused element (if any) to `next` (undefined for
+// none), each told of it: blur and focusout at the one it leaves, focus
+// and focusin at the one it reaches.
+bool MoveFocus(JSContext* cx, JS::HandleValue next) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  JS::RootedValue previous(cx);
+  if (!context || !FocusedWrapper(cx, &previous)) {
+    return false;
+  }
+  if (previous == next) {
+    return true;
+  }
+  if (!context->SetPrivate(kFocusedKey, next)) {
+    return false;
+  }
+  JS::RootedValue next_or_null(cx, next.isUndefined() ? JS::NullValue() : next.get());
+  JS::RootedValue previous_or_null(cx, previous.isUndefined() ? JS::NullValue() : previous.get());
+  if (!previous.isUndefined() && (!Fire(cx, previous, "blur", false, next_or_null) ||
+                                  !Fire(cx, previous, "focusout", true, next_or_null))) {
+    return false;
+  }
+  return next.isUndefined() || (Fire(cx, next, "focus", false, previous_or_null) &&
+                                Fire(cx, next, "focusin", true, previous_or_null));
+}
+
+}  // namespace
+
+bool ElementFocus(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                  const script::FocusOptions&) {
+  args.rval().setUndefined();
+  if (element->document() != WindowDocument(cx) || !element->IsShadowIncludingConnected() ||
+      !IsFocusable(*element)) {
+    return true;
+  }
+  JS::RootedValue self(cx, args.thisv());
+  return MoveFocus(cx, self);
+}
+
+bool ElementBlur(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  args.rval().setUndefined();
+  JS::RootedValue focused(cx);
+  if (!FocusedWrapper(cx, &focused)) {
+    return false;
+  }
+  if (!focused.isObject() || script::DomWorld::UnwrapNode(&focused.toObject()) != element) {
+    return true;
+  }
+  return MoveFocus(cx, JS::UndefinedHandleValue);
+}
+
+bool DocumentHasFocus(JSContext*, JS::CallArgs& args, dom::Node*) {
+  args.rval().setBoolean(true);
+  return true;
+}
+
+bool DocumentActiveElement(JSContext* cx, JS::CallArgs& args, dom::Node* node) {
+  dom::Document* document = static_cast<dom::Document*>(node);
+  if (document == WindowDocument(cx)) {
+    JS::RootedValue focused(cx);
+    if (!FocusedWrapper(cx, &focused)) {
+      return false;
+    }
+    if (focused.isObject()) {
+      args.rval().set(focused);
+      return true;
+    }
+  }
+  // No element has focus: the body, else the root element.
+  dom::Node* active = document->Body();
+  if (!active) {
+    active = document->DocumentElement();
+  }
+  return script::ReturnNodeOrNull(cx, args, active);
+}
+
+}  // namespace content

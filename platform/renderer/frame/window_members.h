@@ -1,0 +1,41 @@
+// Window members that keep no state of their own beyond one object per
+// world, as the glue generated from idl/bar_prop.idl and idl/window.idl
+// calls them (`this` checked, arguments converted):
+//  - the window's bars: locationbar, menubar, personalbar, scrollbars,
+//    statusbar and toolbar, one BarProp of each per world, made when the
+//    page first reads it; a tab shows all of them (visible is true);
+//  - a mouse event's pageX and pageY: its client position plus how far
+//    the current world's document is scrolled (scrollX, scrollY).
+//
+// Renderer main thread.
+#ifndef RENDERER_FRAME_WINDOW_MEMBERS_H_
+#define RENDERER_FRAME_WINDOW_MEMBERS_H_
+
+#include <jsapi.h>
+
+#include "renderer/bindings/event.h"
+
+namespace content {
+
+class RenderFrame;
+
+// window.<bar>: the world's BarProp of that bar into args.rval().
+bool WindowLocationbar(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+bool WindowMenubar(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+bool WindowPersonalbar(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+bool WindowScrollbars(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+bool WindowStatusbar(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+bool WindowToolbar(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+// `this` one of a world's bars (its frame), else null with a TypeError
+// thrown.
+RenderFrame* ThisBarProp(JSContext* cx, const JS::CallArgs& args);
+bool BarPropVisible(RenderFrame* frame);
+
+// The event's client position plus the scroll offset, as clientX and
+// clientY report it (whole numbers but for a pointer event's).
+bool MouseEventPageX(JSContext* cx, JS::CallArgs& args, script::EventState::UiFields* self);
+bool MouseEventPageY(JSContext* cx, JS::CallArgs& args, script::EventState::UiFields* self);
+
+}  // namespace content
+
+#endif  // RENDERER_FRAME_WINDOW_MEMBERS_H_
