@@ -48,6 +48,7 @@
 #include "renderer/dom/file_selection.h"
 #include "renderer/dom/form_controls.h"
 #include "renderer/dom/html_parser.h"
+#include "renderer/dom/rendered_text.h"
 #include "renderer/dom/html_serializer.h"
 #include "renderer/dom/xml_parser.h"
 #include "renderer/dom/xml_serializer.h"
@@ -325,9 +326,10 @@ scoped_refptr<dom::Node> ParsedFragment(JSContext* cx, dom::Element* element,
     }
     return std::move(fragment.value());
   }
-  return dom::ParseHtmlFragment(element->document(), markup,
-                                context ? std::string_view(context->tag_name())
-                                        : std::string_view("body"));
+  return dom::ParseHtmlFragment(
+      element->document(), markup,
+      context ? std::string_view(context->tag_name()) : std::string_view("body"),
+      context ? context->element_namespace() : dom::Element::Namespace::kHtml);
 }
 
 // innerHTML's setter: the markup, parsed as the element's content, takes
@@ -1862,6 +1864,24 @@ int32_t TabIndexOf(dom::Element* element) {
 
 bool SetTabIndexOf(JSContext*, JS::CallArgs&, dom::Element* element, int32_t value) {
   element->SetAttribute("tabindex", std::to_string(value));
+  return true;
+}
+
+std::string InnerTextOf(dom::Element* element) {
+  return dom::RenderedText(*element);
+}
+
+bool SetInnerTextOf(JSContext*, JS::CallArgs&, dom::Element* element, const std::string& text) {
+  dom::SetRenderedText(*element, text);
+  return true;
+}
+
+bool SetOuterTextOf(JSContext* cx, JS::CallArgs&, dom::Element* element, const std::string& text) {
+  if (!dom::ReplaceWithRenderedText(*element, text)) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kNoModificationAllowedError,
+        "Failed to set the 'outerText' property on 'HTMLElement': The element has no parent.");
+  }
   return true;
 }
 

@@ -49,6 +49,10 @@ struct MutationObservers::Observer {
     bool subtree = false;
     bool attribute_old_value = false;
     bool character_data_old_value = false;
+    // On a document: the attribute changes of its nodes outside it too (the
+    // custom elements' reactions hear an element the page made and has not
+    // inserted). No page can ask for it.
+    bool attributes_of_unconnected_nodes = false;
     // Only these attributes' changes, when set.
     std::optional<std::vector<std::string>> attribute_filter;
     // A node that left a subtree this observer watches: still watched, as
@@ -342,6 +346,21 @@ bool ObserverObserve(JSContext* cx, JS::CallArgs& args, Observer* observer, dom:
   return true;
 }
 
+bool HearAttributesOfUnconnectedNodes(JSObject* observer_object) {
+  Observer* observer = ObserverOf(observer_object);
+  if (!observer) {
+    return false;
+  }
+  bool found = false;
+  for (Observer::Target& target : observer->targets) {
+    if (target.node->IsDocument() && target.subtree && target.attributes) {
+      target.attributes_of_unconnected_nodes = true;
+      found = true;
+    }
+  }
+  return found;
+}
+
 bool ObserverDisconnect(JSContext*, JS::CallArgs& args, Observer* observer) {
   for (const Observer::Target& target : observer->targets) {
     Unregister(observer->registry->world(), target.node.get(), &args.thisv().toObject());
@@ -457,10 +476,14 @@ void MutationObservers::Queue(const Record& record) {
       // A subtree observer of the document covers every node in it: no walk
       // up from the changed node (a page building a deep chain would
       // otherwise make each change cost its depth).
+      const bool of_the_document =
+          target.node->IsDocument() && changed->document() == target.node.get() &&
+          (changed->IsConnected() ||
+           (target.attributes_of_unconnected_nodes &&
+            record.type == dom::MutationRecord::Type::kAttributes));
       if (target.node.get() == changed ||
-          (target.subtree && (target.node->IsDocument()
-                                  ? changed->IsConnected() && changed->document() == target.node.get()
-                                  : InSubtree(target, changed, removals_)))) {
+          (target.subtree && (target.node->IsDocument() ? of_the_document
+                                                        : InSubtree(target, changed, removals_)))) {
         take(target);
       }
     }

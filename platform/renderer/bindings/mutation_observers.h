@@ -85,6 +85,12 @@ class MutationObservers {
 
 // MutationRecord's members (dom.idl): the records an observer hands out
 // are objects of their own, their fields read from the record.
+// Has the MutationObserver `observer` (a platform script's, watching a
+// document's subtree for attributes) also hear the attribute changes of
+// that document's nodes that are in no document tree. False when it is no
+// observer or watches no document so.
+bool HearAttributesOfUnconnectedNodes(JSObject* observer);
+
 const MutationObservers::Record* ThisMutationRecord(JSContext* cx, const JS::CallArgs& args);
 bool MutationRecordType(JSContext* cx, JS::CallArgs& args, const MutationObservers::Record* self);
 bool MutationRecordTarget(JSContext* cx, JS::CallArgs& args,

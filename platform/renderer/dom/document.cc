@@ -64,6 +64,26 @@ std::string_view DefaultDisplay(const Element& element) {
   return it == kByTag->end() ? "inline" : it->second;
 }
 
+// The default white-space of the elements whose text HTML's default style
+// sheet keeps as written; "" for the others (they inherit).
+std::string_view DefaultWhiteSpace(const Element& element) {
+  if (!element.IsHtml()) {
+    return "";
+  }
+  for (const char* tag : {"pre", "listing", "xmp", "plaintext"}) {
+    if (element.HasTag(tag)) {
+      return "pre";
+    }
+  }
+  if (element.HasTag("textarea")) {
+    return "pre-wrap";
+  }
+  if (element.HasTag("nobr")) {
+    return "nowrap";
+  }
+  return "";
+}
+
 // Cascade tiers, lowest first.
 enum Tier { kUserNormal, kAuthorNormal, kInlineNormal, kAuthorImportant, kInlineImportant,
             kUserImportant };
@@ -424,6 +444,8 @@ Document::ComputedValue Document::Compute(const Element& element,
   ComputedValue result;
   if (property == "display") {
     result.value = std::string(DefaultDisplay(element));
+  } else if (property == "white-space") {
+    result.value = std::string(DefaultWhiteSpace(element));
   }
   // The best declaration so far: (tier, specificity, order).
   int best_tier = -1;

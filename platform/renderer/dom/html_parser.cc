@@ -767,15 +767,35 @@ scoped_refptr<Node> ParseHtmlDocumentInto(std::string_view html, Node* fragment)
 }
 
 scoped_refptr<Node> ParseHtmlFragment(Document* document, std::string_view html,
-                                      std::string_view context_tag) {
+                                      std::string_view context_tag,
+                                      Element::Namespace context_namespace,
+                                      FragmentScripts scripts) {
   scoped_refptr<Node> fragment = CreateDocumentFragment(document);
   std::string_view input = BoundedInput(html);
   GumboOptions options = ParserOptions();
   const std::string context(context_tag);
   const GumboTag tag = gumbo_tag_enum(context.c_str());
-  // Elements the parser has no context rules for parse as a <div>'s content.
-  options.fragment_context = tag == GUMBO_TAG_UNKNOWN || tag == GUMBO_TAG_HTML ? GUMBO_TAG_DIV : tag;
-  options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+  switch (context_namespace) {
+    case Element::Namespace::kHtml:
+    case Element::Namespace::kOther:
+      // HTML elements the parser has no context rules for parse as a
+      // <div>'s content.
+      options.fragment_context =
+          tag == GUMBO_TAG_UNKNOWN || tag == GUMBO_TAG_HTML ? GUMBO_TAG_DIV : tag;
+      options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+      break;
+    case Element::Namespace::kSvg:
+      // Foreign content: what matters is the namespace (and whether the
+      // element is one of SVG's HTML integration points, which gumbo knows
+      // by tag).
+      options.fragment_context = tag;
+      options.fragment_namespace = GUMBO_NAMESPACE_SVG;
+      break;
+    case Element::Namespace::kMathMl:
+      options.fragment_context = tag;
+      options.fragment_namespace = GUMBO_NAMESPACE_MATHML;
+      break;
+  }
   GumboOutput* output = gumbo_parse_with_options(&options, input.data(), input.size());
   if (!output) {
     return fragment;
@@ -787,6 +807,9 @@ scoped_refptr<Node> ParseHtmlFragment(Document* document, std::string_view html,
   gumbo_destroy_output(&options, output);
   // Markup set as innerHTML (or parsed for a library) never runs its
   // scripts, wherever they go later.
+  if (scripts == FragmentScripts::kRunWhenInserted) {
+    return fragment;
+  }
   for (Node* node = fragment.get(); node; node = node->NextInTree(fragment.get())) {
     if (Element* element = node->AsElement(); element && element->HasTag("script")) {
       element->set_script_already_started();

@@ -19,6 +19,7 @@
 
 #include "base/memory/scoped_refptr.h"
 #include "renderer/dom/document.h"
+#include "renderer/dom/element.h"
 
 namespace dom {
 
@@ -36,10 +37,17 @@ scoped_refptr<Document> ParseHtmlDocument(std::string_view html, std::string url
 // in it are left to run when the fragment joins a document.
 scoped_refptr<Node> ParseHtmlDocumentInto(std::string_view html, Node* fragment);
 
-// Parses `html` as the content of a `context_tag` element (innerHTML's
-// rule) into a new document fragment of `document`, under the same limits.
-scoped_refptr<Node> ParseHtmlFragment(Document* document, std::string_view html,
-                                      std::string_view context_tag);
+// Whether the scripts of a parsed fragment run once it joins a document
+// (a range's contextual fragment) or never (innerHTML's markup).
+enum class FragmentScripts { kNeverRun, kRunWhenInserted };
+
+// Parses `html` as the content of a `context_tag` element of
+// `context_namespace` (innerHTML's rule: an <svg>'s markup is SVG) into a
+// new document fragment of `document`, under the same limits.
+scoped_refptr<Node> ParseHtmlFragment(
+    Document* document, std::string_view html, std::string_view context_tag,
+    Element::Namespace context_namespace = Element::Namespace::kHtml,
+    FragmentScripts scripts = FragmentScripts::kNeverRun);
 
 // Builds a page's document as its own parser goes through the markup, so
 // that the page's scripts run at their place: when a parser-inserted

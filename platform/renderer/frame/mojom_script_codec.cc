@@ -737,7 +737,9 @@ class Reader {
       } else if (!Slot(elem, offset + 8 + size_t{i} * SlotSize(elem), 0, false, &value)) {
         return false;
       }
-      if (!JS_SetElement(cx_, array, i, value)) {
+      // Defined, not set: a setter a page put on Array.prototype never sees
+      // the value.
+      if (!JS_DefineElement(cx_, array, i, value, JSPROP_ENUMERATE)) {
         return Fail("out of memory");
       }
     }

@@ -15,6 +15,7 @@
 #include "renderer/bindings/event_target.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/mutation_observers.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/bindings/style_bindings.h"
 #include "renderer/dom/document.h"
@@ -811,6 +812,17 @@ bool AttachShadowRootNative(script::ScriptArguments& args) {
   return true;
 }
 
+// hearUnconnectedAttributes(observer): the custom elements' observer of
+// the document hears the attribute changes of its elements outside it too.
+bool HearUnconnectedAttributesNative(script::ScriptArguments& args) {
+  const JS::HandleValue observer = args.args().get(0);
+  if (!observer.isObject() || !script::HearAttributesOfUnconnectedNodes(&observer.toObject())) {
+    return args.ThrowTypeError("hearUnconnectedAttributes: not an observer of a document");
+  }
+  args.args().rval().setUndefined();
+  return true;
+}
+
 // replaceAll(parent, node): the edit replaceChildren ends with, the
 // parent's children going and the node (a fragment's children; nothing for
 // null) taking their place, as one mutation record.
@@ -1020,6 +1032,54 @@ bool AddXmlSerializer(script::ScriptContext* context) {
                                natives);
 }
 
+// contextualFragment(node, markup): a range's createContextualFragment
+// from its start node: the markup parsed as the content of that element
+// (a text's or comment's parent; a body for none, or for an HTML
+// document's <html>), in a fragment of the node's document, its scripts
+// left to run once it is inserted.
+bool ContextualFragmentNative(script::ScriptArguments& args) {
+  dom::Node* node = NodeArgument(args, 0);
+  if (!node || !args.args().get(1).isString()) {
+    return args.ThrowTypeError("contextualFragment: not a node and a string");
+  }
+  std::optional<std::string> markup = args.DomStringAt(1);
+  if (!markup) {
+    return false;
+  }
+  const dom::Element* context = node->AsElement();
+  if (!context && (node->type() == dom::Node::Type::kText || node->type() == dom::Node::Type::kComment)) {
+    context = node->parent() ? node->parent()->AsElement() : nullptr;
+  }
+  if (context && context->IsHtml() && context->tag_name() == "html" && !context->document()->is_xml()) {
+    context = nullptr;
+  }
+  dom::Document* document = node->IsDocument() ? static_cast<dom::Document*>(node) : node->document();
+  scoped_refptr<dom::Node> fragment;
+  if (document && document->is_xml()) {
+    base::expected<scoped_refptr<dom::Node>, dom::XmlParseError> parsed =
+        dom::ParseXmlFragment(document, *markup, context);
+    if (!parsed.has_value()) {
+      return script::idl::ThrowDomException(
+          args.cx(), script::idl::DomExceptionName::kSyntaxError,
+          "Failed to execute 'createContextualFragment' on 'Range': " + parsed.error().message);
+    }
+    fragment = std::move(parsed.value());
+  } else {
+    fragment = dom::ParseHtmlFragment(
+        document, *markup,
+        context ? std::string_view(context->tag_name()) : std::string_view("body"),
+        context ? context->element_namespace() : dom::Element::Namespace::kHtml,
+        dom::FragmentScripts::kRunWhenInserted);
+  }
+  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+  JSObject* wrapper = world ? world->Wrap(fragment.get()) : nullptr;
+  if (!wrapper) {
+    return false;
+  }
+  args.args().rval().setObject(*wrapper);
+  return true;
+}
+
 // Ranges and the selection (js/range.js), made when a page first uses
 // one; the document's and the window's members are there from the start.
 bool AddRanges(script::ScriptContext* context) {
@@ -1028,7 +1088,9 @@ bool AddRanges(script::ScriptContext* context) {
   JS::RootedObject document(cx, GlobalInterfacePrototype(context, "Document"));
   JS::RootedObject global(cx, context->global());
   if (!natives || JS_IsExceptionPending(cx) ||
-      !context->DefineFunction(natives, "replaceAll", 2, base::BindRepeating(&ReplaceAllNative))) {
+      !context->DefineFunction(natives, "replaceAll", 2, base::BindRepeating(&ReplaceAllNative)) ||
+      !context->DefineFunction(natives, "contextualFragment", 2,
+                               base::BindRepeating(&ContextualFragmentNative))) {
     return false;
   }
   if (!document) {
@@ -1055,10 +1117,7 @@ bool AddRanges(script::ScriptContext* context) {
                             "Node.prototype.appendChild",
                             "Node.prototype.contains", "get CharacterData.prototype.data",
                             "set CharacterData.prototype.data",
-                            "Document.prototype.createDocumentFragment",
-                            "Document.prototype.createElement", "set Element.prototype.innerHTML",
-                            "set HTMLElement.prototype.innerHTML",
-                            "get HTMLTemplateElement.prototype.content"}},
+                            "Document.prototype.createDocumentFragment"}},
              natives);
 }
 
@@ -1149,6 +1208,8 @@ bool InstallCustomElements(script::ScriptContext* context) {
   // one of them, or constructs an HTMLElement (a defined class's super()).
   return context->DefineFunction(natives, "attachShadowRoot", 2,
                                  base::BindRepeating(&AttachShadowRootNative)) &&
+         context->DefineFunction(natives, "hearUnconnectedAttributes", 1,
+                                 base::BindRepeating(&HearUnconnectedAttributesNative)) &&
          context->DefineFunction(natives, "internalsPrototype", 0,
                                  base::BindRepeating(&InternalsPrototypeNative)) &&
          script::DefineScriptImplementationNatives(context, natives) &&

@@ -205,6 +205,9 @@ function startObserving() {
   if (observer) { return; }
   observer = new MutationObserverOf(onMutations);
   observeOf(observer, theDocument(), kObserved);
+  // A defined element the page made and has not inserted (or took out)
+  // still hears its attributes change.
+  natives.hearUnconnectedAttributes(observer);
 }
 
 // Custom element reactions: what a DOM call changed is answered as it
@@ -470,6 +473,7 @@ natives.implement('Element', {
     // Custom elements inside the tree are upgraded and told of connections
     // as the document's are.
     if (observer) { observeOf(observer, root, kObserved); }
+    watchSlots(this, root);
     return root;
   },
   get shadowRoot() {
@@ -640,6 +644,75 @@ natives.implement('HTMLSlotElement', {
   assignedNodes(options = undefined) { return assignedOf(this, options, false); },
   assignedElements(options = undefined) { return assignedOf(this, options, true); },
 });
+// A slot whose assigned nodes change hears of it (slotchange, bubbling) in
+// the mutation observers' microtask: what each slot was last given is
+// kept, and the slots of a shadow tree whose host's children, their slot
+// names, or whose own slots changed are compared again.
+const kSlotsWatched = {__proto__: null, childList: true, subtree: true, attributes: true};
+const kSlotChangeInit = {__proto__: null, bubbles: true};
+const lastAssigned = new WeakMapOf();
+let slotObserver = null;
+function sameNodes(a, b) {
+  if (a.length !== b.length) { return false; }
+  for (let i = 0; i < a.length; ++i) { if (a[i] !== b[i]) { return false; } }
+  return true;
+}
+// Whether `slot` lost a node it had (it hears first: a node that moves
+// leaves its old slot before it joins the new one).
+function compareSlot(slot, changed, losing) {
+  const before = weakMapGet(lastAssigned, slot) || [];
+  const now = weakMapHas(shadowState, rootOfNode(slot)) ? assignedNodesOf(slot) : [];
+  if (sameNodes(before, now) || arrayIncludes(changed, slot)) { return; }
+  let lost = false;
+  for (let i = 0; i < before.length && !lost; ++i) { lost = !arrayIncludes(now, before[i]); }
+  if (lost !== losing) { return; }
+  weakMapSet(lastAssigned, slot, now);
+  append(changed, slot);
+}
+function slotsUnder(node, list) {
+  const type = nodeTypeNow(node);
+  if (type !== 1 && type !== 11) { return list; }
+  if (type === 1 && localNameOf(node) === 'slot') { append(list, node); }
+  const found = type === 1 ? elementQuerySelectorAllOf(node, 'slot') : fragmentQuerySelectorAllOf(node, 'slot');
+  for (let i = 0; i < found.length; ++i) { append(list, found[i]); }
+  return list;
+}
+function onSlotMutations(records) {
+  const roots = [];
+  const leftSlots = [];
+  const touch = root => { if (root && weakMapHas(shadowState, root) && !arrayIncludes(roots, root)) { append(roots, root); } };
+  for (let i = 0; i < records.length; ++i) {
+    const record = records[i];
+    const target = record.target;
+    if (record.type === 'attributes') {
+      const name = record.attributeName;
+      if (name === 'slot') { const parent = parentOfNode(target); touch(parent && weakMapGet(shadowRoots, parent)); }
+      if (name === 'name') { touch(rootOfNode(target)); }
+      continue;
+    }
+    touch(weakMapGet(shadowRoots, target));
+    touch(rootOfNode(target));
+    const removed = record.removedNodes;
+    for (let j = 0; j < removed.length; ++j) { slotsUnder(removed[j], leftSlots); }
+  }
+  const changed = [];
+  for (let pass = 0; pass < 2; ++pass) {
+    const losing = pass === 0;
+    for (let i = 0; i < roots.length; ++i) {
+      const slots = fragmentQuerySelectorAllOf(roots[i], 'slot');
+      for (let j = 0; j < slots.length; ++j) { compareSlot(slots[j], changed, losing); }
+    }
+    for (let i = 0; i < leftSlots.length; ++i) { compareSlot(leftSlots[i], changed, losing); }
+  }
+  for (let i = 0; i < changed.length; ++i) {
+    platformShared.dispatchTrusted(changed[i], platformShared.trustedEvent('Event', 'slotchange', kSlotChangeInit));
+  }
+}
+function watchSlots(host, root) {
+  if (!slotObserver) { slotObserver = new MutationObserverOf(onSlotMutations); }
+  observeOf(slotObserver, host, kSlotsWatched);
+  observeOf(slotObserver, root, kSlotsWatched);
+}
 const slottable = {get assignedSlot() { nodeTypeNow(this); return assignedSlotOf(this, true); }};
 natives.implement('Element', slottable);
 natives.implement('Text', slottable);

@@ -22,10 +22,6 @@ const rangeContains = uncurry(originals['Node.prototype.contains']);
 const rangeDataOf = uncurry(originals['get CharacterData.prototype.data']);
 const rangeSetData = uncurry(originals['set CharacterData.prototype.data']);
 const rangeCreateFragment = uncurry(originals['Document.prototype.createDocumentFragment']);
-const rangeCreateElement = uncurry(originals['Document.prototype.createElement']);
-const rangeSetInnerHtml = uncurry(originals['set Element.prototype.innerHTML'] ||
-                                  originals['set HTMLElement.prototype.innerHTML']);
-const rangeTemplateContent = uncurry(originals['get HTMLTemplateElement.prototype.content']);
 
 const isCharacterData = node => { const type = rangeNodeType(node); return type === 3 || type === 4 || type === 8 || type === 7; };
 const childCount = node => ReflectGet(rangeChildNodes(node), 'length');
@@ -346,15 +342,7 @@ class Range {
   }
   // Markup parsed as a template's contents (its scripts do not run).
   createContextualFragment(markup) {
-    const document = rangeOwnerDocument(this.#startNode) || this.#startNode;
-    const template = rangeCreateElement(document, 'template');
-    rangeSetInnerHtml(template, StringOf(markup));
-    const content = rangeTemplateContent(template);
-    const fragment = rangeCreateFragment(document);
-    for (let child = rangeFirstChild(content); child !== null; child = rangeFirstChild(content)) {
-      rangeAppendChild(fragment, child);
-    }
-    return fragment;
+    return natives.contextualFragment(this.#startNode, StringOf(markup));
   }
   getBoundingClientRect() { this.#startNode; return kEmptyRect(); }
   getClientRects() { this.#startNode; return []; }
