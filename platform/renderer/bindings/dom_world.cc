@@ -1088,22 +1088,21 @@ bool GetStyleSheets(JSContext* cx, JS::CallArgs& args, dom::Document* document) 
   return !proto || JS_SetPrototype(cx, list, proto);
 }
 
-// A <style>'s or <link>'s sheet, or null (a link whose sheet has not
-// loaded, or is no style sheet's).
-// A <style>'s or <link>'s sheet, or null (a link whose sheet has not
-// loaded, or is no style sheet's).
+// A <style>'s or <link>'s sheet while it is in the world's document, or
+// null (a link whose sheet has not loaded, or is no style sheet's).
 bool GetElementSheet(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
-  for (const auto& [owner, sheet] : World(cx)->document()->ElementStyleSheets()) {
-    if (owner == element) {
-      JSObject* wrapper = World(cx)->WrapSheet(sheet);
-      if (!wrapper) {
-        return false;
-      }
-      args.rval().setObject(*wrapper);
-      return true;
-    }
+  dom::StyleSheet* sheet = element->document() == World(cx)->document() && element->IsConnected()
+                               ? dom::Document::SheetOfElement(*element)
+                               : nullptr;
+  if (!sheet) {
+    args.rval().setNull();
+    return true;
   }
-  args.rval().setNull();
+  JSObject* wrapper = World(cx)->WrapSheet(sheet);
+  if (!wrapper) {
+    return false;
+  }
+  args.rval().setObject(*wrapper);
   return true;
 }
 

@@ -613,15 +613,7 @@ namespace {
 // null (a constructed sheet, or one whose element left).
 dom::Element* OwnerOf(JSContext* cx, const dom::StyleSheet* sheet) {
   DomWorld* world = DomWorld::FromCurrentRealm(cx);
-  if (!world || sheet->constructed()) {
-    return nullptr;
-  }
-  for (const auto& [element, owned] : world->document()->ElementStyleSheets()) {
-    if (owned == sheet) {
-      return element;
-    }
-  }
-  return nullptr;
+  return world ? world->document()->OwnerOfSheet(*sheet) : nullptr;
 }
 
 }  // namespace
@@ -808,12 +800,21 @@ bool InsertRule(JSContext* cx, dom::StyleSheet* sheet, uint64_t parent_id, std::
 
 // Replaces the rules of a constructed sheet with those of `text`; another
 // sheet's are its element's, and refused with a NotAllowedError.
-bool ReplaceRules(JSContext* cx, dom::StyleSheet* sheet, std::string_view text,
-                  std::string_view what) {
+// Whether the sheet's rules may be replaced (a constructed sheet's), with
+// a NotAllowedError thrown when not.
+bool CheckReplaceable(JSContext* cx, const dom::StyleSheet* sheet, std::string_view what) {
   if (!sheet->constructed()) {
     return idl::ThrowDomException(cx, idl::DomExceptionName::kNotAllowedError,
                                   "Failed to execute " + std::string(what) +
                                       ": Can't call replace on non-constructed CSSStyleSheets.");
+  }
+  return true;
+}
+
+bool ReplaceRules(JSContext* cx, dom::StyleSheet* sheet, std::string_view text,
+                  std::string_view what) {
+  if (!CheckReplaceable(cx, sheet, what)) {
+    return false;
   }
   sheet->ReplaceSync(text);
   return true;
@@ -899,10 +900,9 @@ bool DeleteRuleFromNative(ScriptArguments& args) {
   return error == dom::RuleEditError::kNone || ThrowRuleEditError(args.cx(), error, *what, "");
 }
 
-// deleteKeyframe(sheet, keyframesId, key) and setRulePrelude(sheet, id,
-// text) (a style rule's selectorText or a keyframe's keyText): whether the
-// sheet took the edit (false when the key is not there or the text does
-// not parse).
+// setRulePrelude(sheet, id, text) (a style rule's selectorText or a
+// keyframe's keyText) and setRuleMedia: whether the sheet took the edit
+// (false when the text does not parse).
 bool RuleStringEditNative(bool (dom::StyleSheet::*edit)(uint64_t, std::string_view),
                           ScriptArguments& args) {
   dom::StyleSheet* sheet = SheetArgument(args);
@@ -912,6 +912,20 @@ bool RuleStringEditNative(bool (dom::StyleSheet::*edit)(uint64_t, std::string_vi
     return false;
   }
   args.args().rval().setBoolean((sheet->*edit)(*id, *text));
+  return true;
+}
+
+// keyframeIndex(sheet, keyframesId, key): the index of the keyframe
+// deleteRule(key) takes out (the last of that key), or -1.
+bool KeyframeIndexNative(ScriptArguments& args) {
+  dom::StyleSheet* sheet = SheetArgument(args);
+  std::optional<uint64_t> id = sheet ? RuleIdAt(args, 1) : std::nullopt;
+  std::optional<std::string> key = id ? args.DomStringAt(2) : std::nullopt;
+  if (!key) {
+    return false;
+  }
+  std::optional<size_t> index = sheet->FindKeyframe(*id, *key);
+  args.args().rval().setNumber(index ? static_cast<double>(*index) : -1.0);
   return true;
 }
 
@@ -1026,6 +1040,18 @@ bool ReplaceRulesNative(ScriptArguments& args) {
   return ReplaceRules(args.cx(), sheet, *text, *what);
 }
 
+// checkReplaceable(sheet, what): throws what replaceRules would refuse
+// with, before the script lets the old rules go.
+bool CheckReplaceableNative(ScriptArguments& args) {
+  dom::StyleSheet* sheet = SheetArgument(args);
+  std::optional<std::string> what = sheet ? args.DomStringAt(1) : std::nullopt;
+  if (!what) {
+    return false;
+  }
+  args.args().rval().setUndefined();
+  return CheckReplaceable(args.cx(), sheet, *what);
+}
+
 // sheetMedia(sheet): the text of the sheet's media list: its element's
 // media attribute, or a constructed sheet's own list.
 bool SheetMediaNative(ScriptArguments& args) {
@@ -1074,9 +1100,8 @@ bool DefineStyleSheetNatives(ScriptContext* context, JS::HandleObject natives) {
                                  base::BindRepeating(&InsertRuleIntoNative)) &&
          context->DefineFunction(natives, "deleteRuleFrom", 4,
                                  base::BindRepeating(&DeleteRuleFromNative)) &&
-         context->DefineFunction(
-             natives, "deleteKeyframe", 3,
-             base::BindRepeating(&RuleStringEditNative, &dom::StyleSheet::DeleteKeyframe)) &&
+         context->DefineFunction(natives, "keyframeIndex", 3,
+                                 base::BindRepeating(&KeyframeIndexNative)) &&
          context->DefineFunction(
              natives, "setRulePrelude", 3,
              base::BindRepeating(&RuleStringEditNative, &dom::StyleSheet::SetRulePrelude)) &&
@@ -1087,6 +1112,8 @@ bool DefineStyleSheetNatives(ScriptContext* context, JS::HandleObject natives) {
          context->DefineFunction(natives, "ruleStyle", 2, base::BindRepeating(&RuleStyleNative)) &&
          context->DefineFunction(natives, "detachRuleStyle", 1,
                                  base::BindRepeating(&DetachRuleStyleNative)) &&
+         context->DefineFunction(natives, "checkReplaceable", 2,
+                                 base::BindRepeating(&CheckReplaceableNative)) &&
          context->DefineFunction(natives, "replaceRules", 3,
                                  base::BindRepeating(&ReplaceRulesNative)) &&
          context->DefineFunction(natives, "sheetMedia", 1,

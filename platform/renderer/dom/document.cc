@@ -375,6 +375,22 @@ bool HasToken(std::string_view list, std::string_view token) {
 
 }  // namespace
 
+// static
+StyleSheet* Document::SheetOfElement(Element& element) {
+  if (element.HasTag("style")) {
+    return element.StyleElementSheet();
+  }
+  if (element.HasTag("link") && element.owned_sheet()) {
+    // A link that stopped being a style sheet's keeps what it loaded, but
+    // that no longer applies.
+    const std::string* rel = element.GetAttribute("rel");
+    if (rel && HasToken(*rel, "stylesheet") && !HasToken(*rel, "alternate")) {
+      return element.owned_sheet();
+    }
+  }
+  return nullptr;
+}
+
 std::vector<std::pair<Element*, StyleSheet*>> Document::ElementStyleSheets() const {
   std::vector<std::pair<Element*, StyleSheet*>> sheets;
   for (Node* node = FirstChild(); node; node = node->NextInTree(this)) {
@@ -382,18 +398,19 @@ std::vector<std::pair<Element*, StyleSheet*>> Document::ElementStyleSheets() con
     if (!element) {
       continue;
     }
-    if (element->HasTag("style")) {
-      sheets.emplace_back(element, element->StyleElementSheet());
-    } else if (element->HasTag("link") && element->owned_sheet()) {
-      // A link that stopped being a style sheet's keeps what it loaded, but
-      // that no longer applies.
-      const std::string* rel = element->GetAttribute("rel");
-      if (rel && HasToken(*rel, "stylesheet") && !HasToken(*rel, "alternate")) {
-        sheets.emplace_back(element, element->owned_sheet());
-      }
+    if (StyleSheet* sheet = SheetOfElement(*element)) {
+      sheets.emplace_back(element, sheet);
     }
   }
   return sheets;
+}
+
+Element* Document::OwnerOfSheet(const StyleSheet& sheet) const {
+  Element* owner = sheet.owner_node();
+  if (!owner || owner->document() != this || !owner->IsConnected()) {
+    return nullptr;
+  }
+  return SheetOfElement(*owner) == &sheet ? owner : nullptr;
 }
 
 void Document::AuthorSheets(std::vector<const StyleSheet*>& out) const {

@@ -180,6 +180,13 @@ class Document : public Node {
   // rel=stylesheet> elements in the tree, in tree order, with their
   // elements (document.styleSheets).
   std::vector<std::pair<Element*, StyleSheet*>> ElementStyleSheets() const;
+  // The sheet `element` gives the document (a <style>'s, a loaded <link
+  // rel=stylesheet>'s), or null, wherever the element stands.
+  static StyleSheet* SheetOfElement(Element& element);
+  // The element whose sheet `sheet` is among ElementStyleSheets(), or null
+  // (a constructed sheet, one whose element left the tree or gives another
+  // sheet now). Costs the owner alone, not a walk of the tree.
+  Element* OwnerOfSheet(const StyleSheet& sheet) const;
   // A linked sheet arrived or went.
   void DidChangeStyleSheets() { style_elements_dirty_ = true; }
   // A script inserted an @import rule into a sheet (see DocumentObserver).

@@ -73,6 +73,8 @@ Element::~Element() {
     }
   }
   attr_nodes_.clear();
+  // A sheet a script still holds outlives its element: it has no owner.
+  TakeOwnedSheet(nullptr);
   // A template's content or a shadow root a script still holds becomes a
   // tree of its own.
   for (Node* owned : {template_content_.get(), shadow_root_.get()}) {
@@ -94,9 +96,19 @@ void Element::AttachShadowRoot(scoped_refptr<Node> root) {
 }
 
 void Element::SetLinkedStyleSheet(scoped_refptr<StyleSheet> sheet) {
-  owned_sheet_ = std::move(sheet);
+  TakeOwnedSheet(std::move(sheet));
   if (document()) {
     document()->DidChangeStyleSheets();
+  }
+}
+
+void Element::TakeOwnedSheet(scoped_refptr<StyleSheet> sheet) {
+  if (owned_sheet_) {
+    owned_sheet_->set_owner_node(nullptr);
+  }
+  owned_sheet_ = std::move(sheet);
+  if (owned_sheet_) {
+    owned_sheet_->set_owner_node(this);
   }
 }
 
@@ -110,7 +122,7 @@ StyleSheet* Element::StyleElementSheet() {
     if (owned_sheet_) {
       sheet->AdoptImportsFrom(*owned_sheet_);
     }
-    owned_sheet_ = std::move(sheet);
+    TakeOwnedSheet(std::move(sheet));
     owned_sheet_source_ = std::move(text);
   }
   return owned_sheet_.get();

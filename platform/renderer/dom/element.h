@@ -188,6 +188,8 @@ class Element : public Node {
   // its name does not say).
   void AppendAttribute(std::string name, std::string value,
                        std::optional<std::string> ns = std::nullopt);
+  // Holds `sheet` (null: none), the sheet knowing its owner.
+  void TakeOwnedSheet(scoped_refptr<StyleSheet> sheet);
 
   const std::string tag_name_;
   const Namespace namespace_;

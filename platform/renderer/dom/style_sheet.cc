@@ -786,20 +786,23 @@ RuleEditError StyleSheet::DeleteRuleFrom(uint64_t parent_id, size_t index) {
   return RuleEditError::kNone;
 }
 
-bool StyleSheet::DeleteKeyframe(uint64_t keyframes_id, std::string_view key) {
-  CssRule* keyframes = FindMutableRule(keyframes_id);
+std::optional<size_t> StyleSheet::FindKeyframe(uint64_t keyframes_id, std::string_view key) const {
+  const CssRule* keyframes = FindRule(keyframes_id);
   std::optional<std::string> key_text = ParseKeyframeSelector(key);
   if (!keyframes || keyframes->type != CssRule::Type::kKeyframes || !key_text) {
-    return false;
+    return std::nullopt;
   }
   for (size_t i = keyframes->children.size(); i-- > 0;) {
     if (keyframes->children[i]->prelude == *key_text) {
-      keyframes->children.erase(keyframes->children.begin() + i);
-      Changed();
-      return true;
+      return i;
     }
   }
-  return false;
+  return std::nullopt;
+}
+
+bool StyleSheet::DeleteKeyframe(uint64_t keyframes_id, std::string_view key) {
+  std::optional<size_t> index = FindKeyframe(keyframes_id, key);
+  return index && DeleteRuleFrom(keyframes_id, *index) == RuleEditError::kNone;
 }
 
 bool StyleSheet::SetRulePrelude(uint64_t id, std::string_view text) {

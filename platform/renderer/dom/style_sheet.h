@@ -186,7 +186,10 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   // or of the @keyframes rule `parent_id` (a keyframe's text).
   RuleEditError InsertRuleInto(uint64_t parent_id, std::string_view rule_text, size_t index);
   RuleEditError DeleteRuleFrom(uint64_t parent_id, size_t index);
-  // @keyframes: deletes the last keyframe whose key text is `key`.
+  // @keyframes: the index of the last keyframe whose key text is `key`
+  // (nothing when none is, or `keyframes_id` is no @keyframes rule), and
+  // deleting that keyframe.
+  std::optional<size_t> FindKeyframe(uint64_t keyframes_id, std::string_view key) const;
   bool DeleteKeyframe(uint64_t keyframes_id, std::string_view key);
   // Sets a style rule's selector (false when it does not parse) or a
   // keyframe's key text.
@@ -208,6 +211,14 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   // filters' own sheet.
   bool made_by_isolated_world() const { return made_by_isolated_world_; }
   void set_made_by_isolated_world() { made_by_isolated_world_ = true; }
+
+  // The <style> or <link> element holding the sheet, or null. Set and
+  // cleared by that element alone (when it takes the sheet and when it
+  // lets go of it or is destroyed), so a non-null owner is alive. Whether
+  // the sheet is its document's (the element is in the tree and still
+  // gives this sheet) is Document::OwnerOfSheet's to say.
+  Element* owner_node() const { return owner_node_; }
+  void set_owner_node(Element* owner) { owner_node_ = owner; }
 
   // A constructed sheet's media list (CSSStyleSheetInit.media, MediaList);
   // an element's sheet has its element's media attribute instead.
@@ -251,6 +262,7 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   bool made_by_isolated_world_ = false;
   bool disabled_ = false;
   std::string media_;
+  Element* owner_node_ = nullptr;
 
   // Built on first use after a change.
   mutable bool index_valid_ = false;

@@ -228,5 +228,69 @@ TEST_F(CssomInterfacesTest, TheMembersGiveWhatCssomSays) {
             "ok 1|NotAllowedError|TypeError Illegal");
 }
 
+// A rule that leaves its sheet, however it goes (a sheet's replace or
+// replaceSync, a keyframe's deleteRule by key), keeps what it was: its
+// text, selector or key, the rules in it and its style, with no sheet and
+// no parent of its own (its rules keep it as theirs). A replace the sheet
+// refuses lets no rule go.
+TEST_F(CssomInterfacesTest, ARuleTakenOutKeepsWhatItWas) {
+  const char kTaken[] =
+      "const taken = (c, edit) => { const [m, b] = c.cssRules; const inner = m.cssRules[0];"
+      "  const style = b.style; edit();"
+      "  return [m.cssText.replace(/\\s+/g, ''), m.parentStyleSheet, m.parentRule,"
+      "          inner.parentRule === m, inner.parentStyleSheet, inner.selectorText,"
+      "          b.cssText, b.selectorText, style.margin, b.style === style,"
+      "          c.cssRules.length].join('|'); };"
+      "const sheetOf = () => { const c = new CSSStyleSheet();"
+      "  c.replaceSync('@media print { a { color: red; } } b { margin: 1px; }'); return c; };";
+  const ExpressionCase kCases[] = {
+      {"(() => { const c = sheetOf(); return taken(c, () => c.replaceSync('i {}')); })()",
+       "@mediaprint{a{color:red;}}|||true||a|b { margin: 1px; }|b|1px|true|1"},
+      {"(() => { const c = sheetOf(); return taken(c, () => c.replace('i {} j {}')); })()",
+       "@mediaprint{a{color:red;}}|||true||a|b { margin: 1px; }|b|1px|true|2"},
+      // Taken out by its key, a keyframe is as one taken out by index.
+      {"(() => { const k = keyframes.cssRules[1], style = k.style; keyframes.deleteRule('to');"
+       " return [k.cssText, k.keyText, k.parentRule, k.parentStyleSheet, style.opacity,"
+       " keyframes.length, keyframes.cssRules[0].keyText, keyframes.findRule('to')].join('|'); })()",
+       "100% { opacity: 1; }|100%|||1|1|0%|"},
+      {"(() => { const k = keyframes.cssRules[0]; keyframes.deleteRule('50%');"
+       " return [keyframes.length, k.parentRule === keyframes].join(); })()",
+       "1,true"},
+      // Refused, the sheet's rules and their styles stay its own: a write
+      // through a rule's style still reaches the sheet.
+      {"(() => { const style = styleRule.style; run(() => sheet.replaceSync('a {}'));"
+       " style.margin = '3px';"
+       " return [rules[2].cssText, styleRule.style === style, styleRule.parentStyleSheet === sheet,"
+       " rules.length].join('|'); })()",
+       ".c { margin: 3px; }|true|true|8"},
+  };
+  ExpectEachExpression(site_, std::string(kSurfacePrelude) + kPrelude + kTaken, kCases);
+}
+
+// A sheet's element is the one that holds it while it is in the
+// document: gone when the element leaves or its text makes another sheet,
+// back when the element returns with the same text. Its title and media
+// list are that element's.
+TEST_F(CssomInterfacesTest, ASheetKnowsItsElement) {
+  const ExpressionCase kCases[] = {
+      {"(() => { const el = document.getElementById('main'), s = el.sheet; el.remove();"
+       " const gone = [s.ownerNode, el.sheet, s.title];"
+       " document.head.append(el);"
+       " return [...gone, el.sheet === s, s.ownerNode === el, s.title].join('|'); })()",
+       "|||true|true|Main"},
+      {"(() => { const el = document.getElementById('print'), s = el.sheet;"
+       " el.textContent = '.z {}'; const now = el.sheet;"
+       " return [s.ownerNode, now === s, now.ownerNode === el, now.cssRules[0].selectorText,"
+       " now.media.mediaText].join('|'); })()",
+       "|false|true|.z|print"},
+      {"(() => { const doc = document.implementation.createHTMLDocument('');"
+       " const el = doc.createElement('style'); el.textContent = 'a {}'; doc.head.append(el);"
+       " const own = document.createElement('style');"
+       " return [el.sheet, own.sheet, document.adoptNode(el).sheet].join('|'); })()",
+       "||"},
+  };
+  ExpectEachExpression(site_, kPrelude, kCases);
+}
+
 }  // namespace
 }  // namespace content

@@ -21,11 +21,12 @@ const ruleTypes = {__proto__: null, CSSStyleRule: 1, CSSImportRule: 3, CSSMediaR
                    CSSPageRule: 6, CSSKeyframesRule: 7, CSSKeyframeRule: 8, CSSNamespaceRule: 10,
                    CSSSupportsRule: 12};
 const ruleVersion = natives.ruleVersion, insertRuleInto = natives.insertRuleInto;
-const deleteRuleFrom = natives.deleteRuleFrom, deleteKeyframe = natives.deleteKeyframe;
+const deleteRuleFrom = natives.deleteRuleFrom, keyframeIndex = natives.keyframeIndex;
 const setRulePrelude = natives.setRulePrelude, setRuleMedia = natives.setRuleMedia;
 const ruleStyle = natives.ruleStyle, detachRuleStyle = natives.detachRuleStyle;
 const ruleText = natives.ruleText, ruleAt = natives.ruleAt, ruleTree = natives.ruleTree;
-const replaceRules = natives.replaceRules, sheetMedia = natives.sheetMedia, setSheetMedia = natives.setSheetMedia;
+const checkReplaceable = natives.checkReplaceable, replaceRules = natives.replaceRules;
+const sheetMedia = natives.sheetMedia, setSheetMedia = natives.setSheetMedia;
 const brand = natives.brand;
 const sheetState = new WeakMapOf();
 const ruleState = new WeakMapOf();
@@ -176,6 +177,15 @@ function deleteThrough(sheet, parent, index, native) {
     if (made !== undefined) { leaveView(view, made); detach(made, true); }
     return {index};
   }, false);
+}
+// Replaces every rule of the sheet: the objects of the old ones keep what
+// they were (their texts taken while the native still has them).
+function replaceAll(sheet, text, what) {
+  // A refusal throws here, the rules standing as they were.
+  checkReplaceable(sheet, what);
+  mapForEach(viewOf(sheet).byId, keepTexts);
+  replaceRules(sheet, text, what);
+  refresh(sheet);
 }
 // A rule's state, its sheet's view brought up to date first.
 const rule = self => {
@@ -382,13 +392,9 @@ function buildCssom() {
     deleteRule(key) {
       const state = keyframes(this);
       if (!state.sheet) { return; }
-      const sheet = state.sheet;
-      const view = refresh(sheet);
-      if (deleteKeyframe(sheet, state.node.id, key)) {
-        // Its object goes out of the view as any rule taken out does.
-        view.version = -1;
-        refresh(sheet);
-      }
+      const index = keyframeIndex(state.sheet, state.node.id, key);
+      // Taken out as any rule is, its object keeping what it was.
+      if (index >= 0) { deleteFrom(this, state, index, "'deleteRule' on 'CSSKeyframesRule'"); }
     },
     findRule(key) {
       const items = listItems(keyframes(this).list);
@@ -425,15 +431,11 @@ function buildCssom() {
     deleteRule(index) {
       deleteThrough(this, null, index, () => deleteRuleFrom(this, 0, index, "'deleteRule' on 'CSSStyleSheet'"));
     },
-    replaceSync(text) {
-      replaceRules(this, text, "'replaceSync' on 'CSSStyleSheet'");
-      refresh(this);
-    },
+    replaceSync(text) { replaceAll(this, text, "'replaceSync' on 'CSSStyleSheet'"); },
     // The rules replaced at once: a constructed sheet imports nothing, so
     // there is nothing to wait for (a refusal is the promise's rejection).
     replace(text) {
-      replaceRules(this, text, "'replace' on 'CSSStyleSheet'");
-      refresh(this);
+      replaceAll(this, text, "'replace' on 'CSSStyleSheet'");
       return promiseResolve(this);
     },
   });
