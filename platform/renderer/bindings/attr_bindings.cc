@@ -31,9 +31,10 @@ dom::Attr* AttrNodeNs(dom::Element* element, const std::optional<std::string>& n
   return index ? element->AttrNodeAt(*index) : nullptr;
 }
 
-// An HTML element's attribute names are matched in lower case.
-std::string NameToMatch(const dom::Element& element, const std::string& name) {
-  return element.IsHtml() ? base::ToLowerASCII(name) : name;
+// The Attr of the attribute a page names by qualified name, or null.
+dom::Attr* AttrNodeNamed(dom::Element* element, const std::string& name) {
+  const std::optional<size_t> index = element->FindAttributeByQualifiedName(name);
+  return index ? element->AttrNodeAt(*index) : nullptr;
 }
 
 dom::Element* MapElement(NodeListState* self) {
@@ -122,7 +123,7 @@ bool HasAttributes(JSContext*, JS::CallArgs& args, dom::Element* element) {
 
 bool GetAttributeNode(JSContext* cx, JS::CallArgs& args, dom::Element* element,
                       const std::string& name) {
-  return ReturnNodeOrNull(cx, args, element->AttrNode(NameToMatch(*element, name)));
+  return ReturnNodeOrNull(cx, args, AttrNodeNamed(element, name));
 }
 
 bool GetAttributeNodeNs(JSContext* cx, JS::CallArgs& args, dom::Element* element,
@@ -210,7 +211,7 @@ bool NamedNodeMapSetNamedItem(JSContext* cx, JS::CallArgs& args, NodeListState* 
 bool NamedNodeMapRemoveNamedItem(JSContext* cx, JS::CallArgs& args, NodeListState* self,
                                  const std::string& name) {
   dom::Element* element = MapElement(self);
-  return RemoveAttr(cx, args, element, element->AttrNode(NameToMatch(*element, name)),
+  return RemoveAttr(cx, args, element, AttrNodeNamed(element, name),
                     "removeNamedItem' on 'NamedNodeMap");
 }
 

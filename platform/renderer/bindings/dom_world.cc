@@ -506,16 +506,16 @@ void SetReflectedBoolean(dom::Element* element, const char* name, bool value) {
 
 bool GetAttribute(JSContext* cx, JS::CallArgs& args, dom::Element* element,
                   const std::string& name) {
-  const std::string* value = element->GetAttribute(name);
-  if (!value) {
+  const std::optional<size_t> index = element->FindAttributeByQualifiedName(name);
+  if (!index) {
     args.rval().setNull();
     return true;
   }
-  return ReturnString(cx, args, *value);
+  return ReturnString(cx, args, element->attributes()[*index].second);
 }
 
 bool HasAttribute(JSContext*, JS::CallArgs& args, dom::Element* element, const std::string& name) {
-  args.rval().setBoolean(element->HasAttribute(name));
+  args.rval().setBoolean(element->FindAttributeByQualifiedName(name).has_value());
   return true;
 }
 
@@ -551,7 +551,7 @@ bool SetAttribute(JSContext* cx, JS::CallArgs&, dom::Element* element, const std
 }
 
 bool RemoveAttribute(JSContext*, JS::CallArgs&, dom::Element* element, const std::string& name) {
-  element->RemoveAttribute(name);
+  element->RemoveAttributeByQualifiedName(name);
   return true;
 }
 
@@ -1390,12 +1390,12 @@ bool ToggleAttribute(JSContext* cx, JS::CallArgs& args, dom::Element* element,
   if (!dom::IsValidAttributeLocalName(name)) {
     return ThrowInvalidName(cx, "toggleAttribute' on 'Element", "attribute", name);
   }
-  const bool present = element->HasAttribute(name);
+  const bool present = element->FindAttributeByQualifiedName(name).has_value();
   const bool want = force.value_or(!present);
   if (want && !present) {
     element->SetAttribute(name, "");
   } else if (!want && present) {
-    element->RemoveAttribute(name);
+    element->RemoveAttributeByQualifiedName(name);
   }
   args.rval().setBoolean(want);
   return true;

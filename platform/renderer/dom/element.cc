@@ -163,8 +163,39 @@ const std::string* Element::GetAttribute(std::string_view name) const {
   return nullptr;
 }
 
+std::optional<size_t> Element::FindAttributeByQualifiedName(std::string_view name) const {
+  const bool fold = FoldsAttributeNames();
+  for (size_t i = 0; i < attributes_.size(); ++i) {
+    const std::string& kept = attributes_[i].first;
+    if (kept.size() != name.size()) {
+      continue;
+    }
+    bool same = true;
+    for (size_t j = 0; same && j < kept.size(); ++j) {
+      same = kept[j] == (fold ? base::ToLowerASCII(name[j]) : name[j]);
+    }
+    if (same) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+bool Element::RemoveAttributeByQualifiedName(std::string_view name) {
+  const std::optional<size_t> index = FindAttributeByQualifiedName(name);
+  if (!index) {
+    return false;
+  }
+  RemoveAttributeAt(*index);
+  return true;
+}
+
+bool Element::FoldsAttributeNames() const {
+  return IsHtml() && !(document() && document()->is_xml());
+}
+
 void Element::SetAttribute(std::string_view name, std::string_view value) {
-  std::string lower = IsHtml() ? base::ToLowerASCII(name) : std::string(name);
+  std::string lower = FoldsAttributeNames() ? base::ToLowerASCII(name) : std::string(name);
   auto it = std::find_if(attributes_.begin(), attributes_.end(),
                          [&](const Attribute& attribute) { return attribute.first == lower; });
   std::optional<std::string> old_value;

@@ -51,9 +51,16 @@ class Element : public Node {
 
   using Attribute = std::pair<std::string, std::string>;
   const std::vector<Attribute>& attributes() const { return attributes_; }
-  // Attribute names are matched in any case; an HTML element's are kept in
-  // lower case, others' as they are given ("viewBox").
+  // Attribute names are matched in any case (what the renderer's own code
+  // and selectors ask); an HTML element's are kept in lower case, others'
+  // as they are given ("viewBox").
   const std::string* GetAttribute(std::string_view name) const;
+  // The attribute a page names by its qualified name (getAttribute and
+  // the rest): the name in lower case for an HTML element of an HTML
+  // document, then the first attribute kept under exactly that name.
+  std::optional<size_t> FindAttributeByQualifiedName(std::string_view name) const;
+  // What a page's removeAttribute removes (found as above).
+  bool RemoveAttributeByQualifiedName(std::string_view name);
   bool HasAttribute(std::string_view name) const { return GetAttribute(name) != nullptr; }
   void SetAttribute(std::string_view name, std::string_view value);
   bool RemoveAttribute(std::string_view name);
@@ -176,6 +183,9 @@ class Element : public Node {
   ~Element() override;
 
  private:
+  // An HTML element of an HTML document: the names a page gives its
+  // attributes are taken in lower case.
+  bool FoldsAttributeNames() const;
   // `old_value`: the attribute's value before, none when it was absent.
   void OnAttributeChanged(std::string_view name, const std::optional<std::string>& old_value);
   void WriteStyleAttribute();

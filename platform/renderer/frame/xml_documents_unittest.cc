@@ -189,6 +189,32 @@ TEST_F(XmlDocumentsTest, AttributesKeepTheirNamespaces) {
   });
 }
 
+// A page's attribute names are taken in lower case only for an HTML
+// element of an HTML document, then matched exactly: an SVG element's
+// camel case, an XML document's names, an XHTML element's in an XML
+// document keep their case.
+TEST_F(XmlDocumentsTest, AttributeNamesFoldOnlyOnHtmlElementsOfHtmlDocuments) {
+  ExpectRowsAsJsdomHasThem({
+      "(() => { const e = document.createElement('div'); e.setAttribute('Data-X', '1');"
+      "  e.setAttributeNS(null, 'Upper', '2');"
+      "  return [attrs(e), e.getAttribute('DATA-X'), e.getAttribute('Upper'), e.hasAttribute('upper'),"
+      "          e.getAttributeNode('UPPER')].join('/'); })()",
+      "(() => { const s = document.createElementNS('http://www.w3.org/2000/svg', 'svg');"
+      "  s.setAttribute('viewBox', '0 0 1 1');"
+      "  return [s.getAttribute('viewbox'), s.getAttribute('viewBox'), s.hasAttribute('VIEWBOX'),"
+      "          s.toggleAttribute('viewbox'), attrs(s)].join('/'); })()",
+      "(() => { const r = parse('<r Type=\"a\" type=\"b\"/>').documentElement;"
+      "  const before = [r.getAttribute('Type'), r.getAttribute('type'), r.getAttribute('TYPE'),"
+      "                  r.getAttributeNode('type').value, r.attributes.getNamedItem('Type').value];"
+      "  r.removeAttribute('TYPE'); r.removeAttribute('Type'); r.setAttribute('Mixed', '1');"
+      "  r.toggleAttribute('Flag');"
+      "  return before.join() + '/' + attrs(r); })()",
+      "(() => { const d = impl.createDocument('http://www.w3.org/1999/xhtml', 'html', null);"
+      "  const e = d.createElement('div'); e.setAttribute('ID', 'x');"
+      "  return [attrs(e), e.getAttribute('id'), e.getAttribute('ID')].join('/'); })()",
+  });
+}
+
 // Real XML as pages fetch it (feeds, SVG strings, SOAP and KML answers),
 // parsed and walked by name, namespace and text as libraries walk it.
 TEST_F(XmlDocumentsTest, FeedsSvgAndApiAnswersParseAndWalk) {
