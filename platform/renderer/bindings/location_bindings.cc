@@ -13,6 +13,7 @@
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/platform_events.h"
 #include "renderer/dom/element.h"
+#include "renderer/frame/url_parts.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -76,23 +77,26 @@ bool NavigateToText(JSContext* cx, DomWorld* world, const std::string& text, boo
   return true;
 }
 
-// Navigates to the current URL with `replacements` made; a result that
-// is no URL changes nothing.
-bool NavigateWith(DomWorld* world, const GURL::Replacements& replacements) {
-  const GURL url = CurrentUrl(world).ReplaceComponents(replacements);
-  if (url.is_valid()) {
-    NavigateTo(world, url, /*replace=*/false);
+// Navigates to the current URL with its `part` set as a URL's setter sets
+// it, or to the same URL where the value does not fit; a URL whose part
+// cannot change goes nowhere.
+bool NavigateWithPart(DomWorld* world, content::UrlPart part, const std::string& value) {
+  const GURL current = CurrentUrl(world);
+  const bool fixed = part == content::UrlPart::kPort
+                         ? content::UrlCannotHaveCredentialsOrPort(current)
+                         : (part == content::UrlPart::kHost || part == content::UrlPart::kHostname ||
+                            part == content::UrlPart::kPathname) &&
+                               content::UrlHasOpaquePath(current);
+  if (!current.is_valid() || fixed) {
+    return true;
   }
+  NavigateTo(world, content::UrlWithPart(current, part, value).value_or(current), /*replace=*/false);
   return true;
 }
 
 // What an empty part reads as: nothing, or the part with its mark.
 std::string Marked(std::string_view mark, const std::string& part) {
   return part.empty() ? std::string() : std::string(mark) + part;
-}
-
-std::string WithoutMark(char mark, const std::string& value) {
-  return !value.empty() && value[0] == mark ? value.substr(1) : value;
 }
 
 }  // namespace
@@ -202,65 +206,56 @@ bool LocationSetHref(JSContext* cx, JS::CallArgs&, DomWorld* self, const std::st
   return NavigateToText(cx, self, url, /*replace=*/false, "href");
 }
 
-bool LocationSetProtocol(JSContext*, JS::CallArgs&, DomWorld* self, const std::string& value) {
-  const std::string scheme = WithoutMark(':', value.substr(0, value.find(':') + 1));
-  GURL::Replacements replacements;
-  replacements.SetSchemeStr(scheme);
-  return NavigateWith(self, replacements);
+// The setters change the part as a URL's setter does and navigate to the
+// result (to the same URL where the value did not fit), but that a value
+// naming no scheme throws, and another scheme than HTTP(S) goes nowhere.
+bool LocationSetProtocol(JSContext* cx, JS::CallArgs&, DomWorld* self, const std::string& value) {
+  if (!content::SchemeOfProtocol(value)) {
+    return idl::ThrowDomException(cx, idl::DomExceptionName::kSyntaxError,
+                                  "Failed to set the 'protocol' property on 'Location': '" + value +
+                                      "' is an invalid protocol.");
+  }
+  const GURL current = CurrentUrl(self);
+  const GURL url = content::UrlWithPart(current, content::UrlPart::kProtocol, value).value_or(current);
+  if (url.SchemeIsHTTPOrHTTPS()) {
+    NavigateTo(self, url, /*replace=*/false);
+  }
+  return true;
 }
 
 bool LocationSetHost(JSContext*, JS::CallArgs&, DomWorld* self, const std::string& value) {
-  const size_t colon = value.rfind(':');
-  const std::string host = value.substr(0, colon);
-  const std::string port = colon == std::string::npos ? std::string() : value.substr(colon + 1);
-  GURL::Replacements replacements;
-  replacements.SetHostStr(host);
-  if (colon != std::string::npos) {
-    replacements.SetPortStr(port);
-  }
-  return NavigateWith(self, replacements);
+  return NavigateWithPart(self, content::UrlPart::kHost, value);
 }
 
 bool LocationSetHostname(JSContext*, JS::CallArgs&, DomWorld* self, const std::string& value) {
-  GURL::Replacements replacements;
-  replacements.SetHostStr(value);
-  return NavigateWith(self, replacements);
+  return NavigateWithPart(self, content::UrlPart::kHostname, value);
 }
 
 bool LocationSetPort(JSContext*, JS::CallArgs&, DomWorld* self, const std::string& value) {
-  GURL::Replacements replacements;
-  if (value.empty()) {
-    replacements.ClearPort();
-  } else {
-    replacements.SetPortStr(value);
-  }
-  return NavigateWith(self, replacements);
+  return NavigateWithPart(self, content::UrlPart::kPort, value);
 }
 
 bool LocationSetPathname(JSContext*, JS::CallArgs&, DomWorld* self, const std::string& value) {
-  GURL::Replacements replacements;
-  replacements.SetPathStr(value);
-  return NavigateWith(self, replacements);
+  return NavigateWithPart(self, content::UrlPart::kPathname, value);
 }
 
 bool LocationSetSearch(JSContext*, JS::CallArgs&, DomWorld* self, const std::string& value) {
-  const std::string query = WithoutMark('?', value);
-  GURL::Replacements replacements;
-  if (query.empty()) {
-    replacements.ClearQuery();
-  } else {
-    replacements.SetQueryStr(query);
-  }
-  return NavigateWith(self, replacements);
+  return NavigateWithPart(self, content::UrlPart::kSearch, value);
 }
 
-// Setting the hash stays in the document, even to the fragment it has.
+// The hash stays in the document; "" (or "#") is an empty fragment, not
+// none, and the fragment the URL has already goes nowhere.
 bool LocationSetHash(JSContext*, JS::CallArgs&, DomWorld* self, const std::string& value) {
-  GURL::Replacements replacements;
-  const std::string ref = WithoutMark('#', value);
-  replacements.SetRefStr(ref);
-  const GURL url = CurrentUrl(self).ReplaceComponents(replacements);
-  if (url.is_valid()) {
+  const GURL current = CurrentUrl(self);
+  GURL url = current;
+  if (value.empty() || value == "#") {
+    GURL::Replacements replacements;
+    replacements.SetRefStr("");
+    url = current.ReplaceComponents(replacements);
+  } else {
+    url = content::UrlWithPart(current, content::UrlPart::kHash, value).value_or(current);
+  }
+  if (url.is_valid() && (url.has_ref() != current.has_ref() || url.ref_piece() != current.ref_piece())) {
     NavigateTo(self, url, /*replace=*/false);
   }
   return true;

@@ -34,7 +34,26 @@ function list(params) { return JSON.stringify([...params]); }
 function getter(o, name) { return Object.getOwnPropertyDescriptor(o, name).get; }
 )";
 
-class UrlBindingTest : public JsdomRowsTest<kHelpers> {};
+class UrlBindingTest : public JsdomRowsTest<kHelpers> {
+ protected:
+  // Each row's outcome in jsdom (none when it did not run).
+  std::optional<base::Value::List> JsdomOutcomes(const std::vector<std::string>& rows) {
+    return JsdomRowOutcomes(kHelpers, rows);
+  }
+
+  // What the browser was asked for since the last call, once it has been
+  // (the renderer's messages cross threads): the first navigation, or
+  // "none" when none came.
+  std::string NextNavigation() {
+    std::vector<std::string>& seen = site_.browser().navigations;
+    for (int i = 0; i < 20 && seen.empty(); ++i) {
+      site_.EvaluateString("''");
+    }
+    std::string first = seen.empty() ? "none" : seen.front();
+    seen.clear();
+    return first;
+  }
+};
 
 // Parsing: the parts of special, opaque, file, IPv6 and IDNA URLs, a
 // relative one against a base, and the refusals (a TypeError).
@@ -177,6 +196,103 @@ TEST_F(UrlBindingTest, EverySetterOnEveryKindOfUrlAsTheReferenceHasIt) {
     }
   }
   ExpectRowsAsJsdomHasThem(rows);
+}
+
+// The window's location: each setter navigates where the URL setter of
+// its part leads from the page's URL (jsdom's URL setters say where; its
+// Location navigates nowhere), the hash within the document; a value that
+// does not fit goes to the same URL. Where a location differs from a URL,
+// the outcome is written by hand.
+TEST_F(UrlBindingTest, LocationSettersNavigateWhereUrlSettersLead) {
+  const struct {
+    const char* part;
+    const char* value;
+    const char* location = nullptr;  // where it differs from a URL
+  } kRows[] = {
+      {"protocol", "http"},
+      {"protocol", "HTTP:x"},
+      {"protocol", "foo"},
+      // (A location goes to no scheme but HTTP(S), and a value naming no
+      // scheme throws.)
+      {"protocol", "ftp", "none"},
+      {"protocol", "1x", "throw:SyntaxError"},
+      {"host", "h.test:8080"},
+      {"host", "h.test:"},
+      {"host", "x@y"},
+      {"host", "h.test:99999"},
+      {"host", ""},
+      {"hostname", "H.test"},
+      {"hostname", "h:1"},
+      {"port", "8443"},
+      {"port", "443"},
+      {"port", "x"},
+      {"port", "4294967377"},
+      {"pathname", "a b/../c"},
+      {"pathname", "?#"},
+      {"search", "q=1 2"},
+      {"search", ""},
+      {"search", "??x#"},
+      {"hash", "frag"},
+      {"hash", "##x"},
+      {"hash", " sp "},
+      // (A location's empty hash is an empty fragment, not none.)
+      {"hash", "", "same-document https://site.test/page#"},
+      {"hash", "#", "same-document https://site.test/page#"},
+  };
+  std::vector<std::string> rows;
+  for (const auto& row : kRows) {
+    rows.push_back(std::string("(() => { const u = new URL(location.href); u.") + row.part +
+                   " = '" + row.value + "'; return u.href; })()");
+  }
+  std::optional<base::Value::List> urls = JsdomOutcomes(rows);
+  ASSERT_TRUE(urls) << "jsdom did not run (npm ci in platform/renderer/test/js)";
+  for (size_t i = 0; i < std::size(kRows); ++i) {
+    SCOPED_TRACE(std::string(kRows[i].part) + " = '" + kRows[i].value + "'");
+    ASSERT_TRUE(site_.Commit("<!DOCTYPE html><body></body>"));
+    site_.browser().navigations.clear();
+    const std::string thrown = site_.EvaluateString(
+        std::string("(() => { try { location.") + kRows[i].part + " = '" + kRows[i].value +
+        "'; return ''; } catch (e) { return 'throw:' + e.name; } })()");
+    const std::string outcome = thrown.empty() ? NextNavigation() : thrown;
+    const std::string& url = (*urls)[i].GetString();
+    const std::string expected = kRows[i].location ? kRows[i].location
+                                 : std::string_view(kRows[i].part) == "hash"
+                                     ? "same-document " + url
+                                     : url;
+    EXPECT_EQ(outcome, expected);
+  }
+}
+
+// A form's entries as the browser gets them: a POST's body and a GET's
+// query are the application/x-www-form-urlencoded text jsdom's
+// URLSearchParams makes of the form's FormData (a GET keeps its action's
+// fragment, not its query).
+TEST_F(UrlBindingTest, FormsSubmitTheTextUrlSearchParamsMakes) {
+  const std::string form =
+      "(() => { const f = document.createElement('form');"
+      "  f.innerHTML = '<input name=\"a b\" value=\"c&d=e+f\"><input name=\u00e9 value=\"*-._~ \u00a0!\">'"
+      "    + '<input name=lone><select name=s><option>x y<option selected>\u20ac</select>'"
+      "    + '<input type=checkbox name=c checked><input name=%41 value=%><textarea name=t>\\'\"</textarea>';"
+      "  document.body.append(f); f.querySelector('[name=lone]').value = 'x\\ud800\\ud83d\\ude00y';"
+      "  return f; })()";
+  std::optional<base::Value::List> expected =
+      JsdomOutcomes({"String(new URLSearchParams(new FormData(" + form + ")))"});
+  ASSERT_TRUE(expected) << "jsdom did not run (npm ci in platform/renderer/test/js)";
+  const std::string& text = (*expected)[0].GetString();
+  ASSERT_FALSE(text.empty());
+  ASSERT_TRUE(site_.Commit("<!DOCTYPE html><body></body>"));
+  site_.EvaluateString("(() => { const f = " + form +
+                       "; f.method = 'post'; f.action = '/next'; f.submit();"
+                       "  f.method = 'get'; f.action = '/next?old=1#frag'; f.submit(); return ''; })()");
+  for (int i = 0; i < 20 && site_.browser().submissions.size() < 2; ++i) {
+    site_.EvaluateString("''");
+  }
+  const auto& submissions = site_.browser().submissions;
+  ASSERT_EQ(submissions.size(), 2u);
+  EXPECT_EQ(submissions[0]->method, "POST");
+  EXPECT_EQ(submissions[0]->content_type, "application/x-www-form-urlencoded");
+  EXPECT_EQ(submissions[0]->body, text);
+  EXPECT_EQ(submissions[1]->url, "https://site.test/next?" + text + "#frag");
 }
 
 // A link's URL parts (HTMLHyperlinkElementUtils of <a> and <area>): read

@@ -74,18 +74,6 @@ std::string EscapeControlsAndSpaces(std::string_view text) {
   return out;
 }
 
-// A non-special URL whose path does not follow "scheme:" with a '/'
-// ("mailto:a@b", "data:,x") has an opaque path.
-bool HasOpaquePath(const GURL& url) {
-  return !IsSpecialScheme(url.scheme_piece()) &&
-         !url.spec().substr(url.scheme_piece().size() + 1).starts_with('/');
-}
-// A URL with no host, an empty one, or a file URL has no credentials or
-// port.
-bool CannotHaveCredentialsOrPort(const GURL& url) {
-  return url.host_piece().empty() || url.SchemeIsFile();
-}
-
 // The URL with `replacements` made; none where the result is no URL.
 std::optional<GURL> Replaced(const GURL& url, const GURL::Replacements& replacements) {
   GURL replaced = url.ReplaceComponents(replacements);
@@ -163,18 +151,12 @@ void FormEncode(std::string_view text, std::string& out) {
 // file URL has no credentials or port, and one with an empty host keeps
 // its scheme. The rest of the URL stays (a default port goes).
 std::optional<GURL> WithProtocol(const GURL& url, const std::string& input) {
-  std::string scheme;
-  for (char c : input) {
-    if (c == ':') {
-      break;
-    }
-    if (!(IsAsciiAlpha(c) || (!scheme.empty() && (IsAsciiDigit(c) || c == '+' || c == '-' ||
-                                                  c == '.')))) {
-      return std::nullopt;
-    }
-    scheme += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const std::optional<std::string> named = SchemeOfProtocol(input);
+  if (!named) {
+    return std::nullopt;
   }
-  if (scheme.empty() || IsSpecialScheme(url.scheme_piece()) != IsSpecialScheme(scheme)) {
+  const std::string& scheme = *named;
+  if (IsSpecialScheme(url.scheme_piece()) != IsSpecialScheme(scheme)) {
     return std::nullopt;
   }
   if (scheme == "file" && (url.has_username() || url.has_password() || url.has_port())) {
@@ -193,7 +175,7 @@ std::optional<GURL> WithProtocol(const GURL& url, const std::string& input) {
 // digits after it are the port (the host changes even when they do not
 // fit), where for hostname a ':' changes nothing.
 std::optional<GURL> WithHost(const GURL& url, std::string input, UrlPart part) {
-  if (HasOpaquePath(url)) {
+  if (UrlHasOpaquePath(url)) {
     return std::nullopt;
   }
   const bool special = IsSpecialScheme(url.scheme_piece());
@@ -239,7 +221,7 @@ std::optional<GURL> WithHost(const GURL& url, std::string input, UrlPart part) {
 // The leading digits; none, or a number past 65535, changes nothing; ""
 // is no port.
 std::optional<GURL> WithPort(const GURL& url, const std::string& input) {
-  if (CannotHaveCredentialsOrPort(url)) {
+  if (UrlCannotHaveCredentialsOrPort(url)) {
     return std::nullopt;
   }
   GURL::Replacements replacements;
@@ -259,7 +241,7 @@ std::optional<GURL> WithPort(const GURL& url, const std::string& input) {
 // non-special URL with a host keeps an empty path empty ('?' and '#' are
 // the path's own).
 std::optional<GURL> WithPathname(const GURL& url, const std::string& input) {
-  if (HasOpaquePath(url)) {
+  if (UrlHasOpaquePath(url)) {
     return std::nullopt;
   }
   const bool special = IsSpecialScheme(url.scheme_piece());
@@ -288,6 +270,30 @@ std::optional<GURL> WithQueryOrRef(const GURL& url, std::string_view value, UrlP
 }
 
 }  // namespace
+
+std::optional<std::string> SchemeOfProtocol(std::string_view value) {
+  std::string scheme;
+  for (char c : WithoutTabsAndNewlines(value)) {
+    if (c == ':') {
+      break;
+    }
+    if (!(IsAsciiAlpha(c) || (!scheme.empty() && (IsAsciiDigit(c) || c == '+' || c == '-' ||
+                                                  c == '.')))) {
+      return std::nullopt;
+    }
+    scheme += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return scheme.empty() ? std::nullopt : std::optional<std::string>(std::move(scheme));
+}
+
+bool UrlHasOpaquePath(const GURL& url) {
+  return !IsSpecialScheme(url.scheme_piece()) &&
+         !url.spec().substr(url.scheme_piece().size() + 1).starts_with('/');
+}
+
+bool UrlCannotHaveCredentialsOrPort(const GURL& url) {
+  return url.host_piece().empty() || url.SchemeIsFile();
+}
 
 std::optional<GURL> ParseUrlAgainst(const std::string& input,
                                     const std::optional<std::string>& base) {
@@ -354,7 +360,7 @@ std::optional<GURL> UrlWithPart(const GURL& url, UrlPart part, std::string_view 
     case UrlPart::kUsername:
     case UrlPart::kPassword: {
       // (The value as given: what it holds is escaped, tabs too.)
-      if (CannotHaveCredentialsOrPort(url)) {
+      if (UrlCannotHaveCredentialsOrPort(url)) {
         return std::nullopt;
       }
       GURL::Replacements replacements;

@@ -48,6 +48,16 @@ std::string UrlPartOf(const GURL& url, UrlPart part);
 // URL then stays as it was).
 [[nodiscard]] std::optional<GURL> UrlWithPart(const GURL& url, UrlPart part,
                                               std::string_view value);
+// What a protocol setter's value names: the scheme (lower case) before its
+// first ':', or none where that is no scheme (the parse's failure, which
+// a location setter throws for).
+[[nodiscard]] std::optional<std::string> SchemeOfProtocol(std::string_view value);
+// A URL whose host, hostname and pathname do not change: a non-special one
+// whose path does not follow "scheme:" with '/' ("mailto:a@b").
+bool UrlHasOpaquePath(const GURL& url);
+// A URL whose username, password and port do not change: one with no host
+// or an empty one, or a file URL.
+bool UrlCannotHaveCredentialsOrPort(const GURL& url);
 
 using FormPairs = std::vector<std::pair<std::string, std::string>>;
 // The pairs of `text` ('&'-separated, '+' a space, "%XY" a byte, the bytes

@@ -215,8 +215,16 @@ class SiteFrameHost : public mojom::FrameHost {
     reply->status = mojom::CreateNewWindowStatus::kBlocked;
     std::move(callback).Run(std::move(reply));
   }
-  void BeginNavigation(const std::string&, bool, bool) override {}
-  void SubmitForm(mojom::FormSubmissionParamsPtr) override {}
+  void BeginNavigation(const std::string& url, bool, bool) override {
+    if (navigations.size() < kMaxKept) {
+      navigations.push_back(url);
+    }
+  }
+  void SubmitForm(mojom::FormSubmissionParamsPtr params) override {
+    if (submissions.size() < kMaxKept) {
+      submissions.push_back(std::move(params));
+    }
+  }
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr) override {}
   void CreateChildFrame(const std::string& url, const std::string& srcdoc,
                         int32_t owner_element_id, CreateChildFrameCallback callback) override {
@@ -229,12 +237,23 @@ class SiteFrameHost : public mojom::FrameHost {
   void UpdateTargetURL(const std::string&) override {}
   void UpdateTitle(const std::string&) override {}
   void UpdateOutline(const std::string&) override {}
-  void DidNavigateSameDocument(const std::string&, bool, bool, const std::vector<uint8_t>&) override {}
+  void DidNavigateSameDocument(const std::string& url, bool, bool,
+                               const std::vector<uint8_t>&) override {
+    if (navigations.size() < kMaxKept) {
+      navigations.push_back("same-document " + url);
+    }
+  }
   void GoToHistoryOffset(int32_t) override {}
   void RunJavaScriptDialog(mojom::JavaScriptDialogType, const std::string&, const std::string&,
                            RunJavaScriptDialogCallback callback) override {
     std::move(callback).Run(false, std::string());
   }
+
+  // Where the page asked to go (a same-document change so marked) and
+  // the forms it submitted, the first few.
+  static constexpr size_t kMaxKept = 256;
+  std::vector<std::string> navigations;
+  std::vector<mojom::FormSubmissionParamsPtr> submissions;
 
  private:
   SiteNetwork* const network_;
@@ -274,6 +293,8 @@ class SiteRenderer {
   bool started() const { return started_; }
   SiteNetwork& network() { return network_; }
   FrameCatchingClient& client() { return client_; }
+  // The browser's end of the main frame's host (navigations, submissions).
+  SiteFrameHost& browser() { return browser_; }
   InProcessRendererThread& thread() { return *renderer_; }
   // The browser's ends of the renderer's and the frame's interfaces.
   mojom::Renderer* renderer() { return renderer_remote_.get(); }
@@ -442,35 +463,51 @@ inline std::string SettledOutcomes(SiteRenderer& site, const std::string& calls,
   return started.empty() ? site.EvaluateString("outcomes.join('|')") : started;
 }
 
-// Runs each row (an expression) in a page of jsdom and in `site`'s page,
-// after `helpers` (script global in both), and expects of each row the
-// outcome jsdom gives: its value as a string, or "throw:" and the error's
-// name. `site` must have started.
-inline void ExpectRowsAsJsdomHasThem(SiteRenderer& site, const std::string& helpers,
-                                     const std::vector<std::string>& rows) {
+// A page that runs each row (an expression) after `helpers` (script
+// global), keeping each row's outcome in window.__results: its value as a
+// string, or "throw:" and the error's name.
+inline std::string RowsPage(const std::string& helpers, const std::vector<std::string>& rows) {
   base::Value::List sources;
   for (const std::string& row : rows) {
     sources.Append(row);
   }
-  std::string json;
-  ASSERT_TRUE(base::JSONWriter::Write(sources, &json));
-  const std::string page = "<!DOCTYPE html><body><script>" + helpers +
-                           "window.__results = " + json +
-                           ".map(source => { try { return String((0, eval)(source)); }"
-                           " catch (e) { return 'throw:' + e.name; } });</script></body>";
-  base::ScopedTempDir dir;
-  ASSERT_TRUE(dir.CreateUniqueTempDir());
-  const base::FilePath file = dir.GetPath().Append("rows.html");
-  ASSERT_TRUE(base::WriteFile(file, page));
-  std::optional<base::Value::Dict> reference = RunJsdomReference({file});
-  ASSERT_TRUE(reference) << "jsdom did not run (npm ci in platform/renderer/test/js)";
-  const base::Value::Dict* jsdom = reference->FindDict("rows.html");
-  ASSERT_TRUE(jsdom);
-  const base::Value::List* expected = jsdom->FindList("results");
-  ASSERT_TRUE(expected);
-  ASSERT_EQ(expected->size(), rows.size());
+  std::string json = "[]";
+  if (!base::JSONWriter::Write(sources, &json)) {
+    json = "[]";
+  }
+  return "<!DOCTYPE html><body><script>" + helpers + "window.__results = " + json +
+         ".map(source => { try { return String((0, eval)(source)); }"
+         " catch (e) { return 'throw:' + e.name; } });</script></body>";
+}
 
-  ASSERT_TRUE(site.Commit(page));
+// Each row's outcome in a page of jsdom; none when jsdom did not run.
+inline std::optional<base::Value::List> JsdomRowOutcomes(const std::string& helpers,
+                                                         const std::vector<std::string>& rows) {
+  base::ScopedTempDir dir;
+  if (!dir.CreateUniqueTempDir()) {
+    return std::nullopt;
+  }
+  const base::FilePath file = dir.GetPath().Append("rows.html");
+  if (!base::WriteFile(file, RowsPage(helpers, rows))) {
+    return std::nullopt;
+  }
+  std::optional<base::Value::Dict> reference = RunJsdomReference({file});
+  base::Value::Dict* jsdom = reference ? reference->FindDict("rows.html") : nullptr;
+  base::Value::List* results = jsdom ? jsdom->FindList("results") : nullptr;
+  if (!results || results->size() != rows.size()) {
+    return std::nullopt;
+  }
+  return std::move(*results);
+}
+
+// Runs each row in a page of jsdom and in `site`'s page, after `helpers`,
+// and expects of each row the outcome jsdom gives. `site` must have
+// started.
+inline void ExpectRowsAsJsdomHasThem(SiteRenderer& site, const std::string& helpers,
+                                     const std::vector<std::string>& rows) {
+  std::optional<base::Value::List> expected = JsdomRowOutcomes(helpers, rows);
+  ASSERT_TRUE(expected) << "jsdom did not run (npm ci in platform/renderer/test/js)";
+  ASSERT_TRUE(site.Commit(RowsPage(helpers, rows)));
   std::optional<base::Value::List> ours =
       base::JSONReader::ReadList(site.EvaluateString("JSON.stringify(window.__results)"));
   ASSERT_TRUE(ours);
