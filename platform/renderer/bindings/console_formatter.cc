@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "renderer/bindings/dom_exception.h"
 #include "renderer/bindings/script_context.h"
 
 namespace script::console {
@@ -117,6 +118,11 @@ std::string ObjectText(JSContext* cx, JS::HandleObject object) {
       return "BigInt";
     default:
       break;
+  }
+  // A DOMException as an Error is written: its own name and message.
+  if (std::optional<DomExceptionFields> exception = DomExceptionFieldsOf(cx, object)) {
+    return exception->message.empty() ? exception->name
+                                      : exception->name + ": " + exception->message;
   }
   // Platform objects carry their interface's class name.
   const char* name = JS::GetClass(object)->name;

@@ -25,6 +25,7 @@
 #include "base/strings/string_util.h"
 #include "base/strings/stringprintf.h"
 #include "base/strings/utf_string_conversions.h"
+#include "renderer/bindings/dom_exception.h"
 #include "renderer/bindings/event.h"
 #include "renderer/bindings/event_bindings.h"
 #include "renderer/bindings/event_handlers.h"
@@ -3802,7 +3803,8 @@ DomWorld* DomWorld::Install(ScriptContext* context, dom::Document* document,
   context->set_embedder_data(std::move(owned));
   InstallNodeListProxyInformation();
   ContextScope scope(context);
-  if (!world->InstallGlobals() || !InstallStyleSheetInterfaces(world)) {
+  if (!world->InstallGlobals() || !InstallStyleSheetInterfaces(world) ||
+      !InstallDomExceptionInterface(world)) {
     JS_ClearPendingException(context->cx());
     LOG(ERROR) << "DomWorld::Install out of memory";
     return nullptr;
@@ -4035,6 +4037,12 @@ JSObject* DomWorld::MakeInterface(int index) {
     }
   }
   InterfaceRecord& record = interfaces_[index];
+  if (!parent && record.module && record.module->error_prototype) {
+    parent = JS::GetRealmErrorPrototype(cx);
+    if (!parent) {
+      return nullptr;
+    }
+  }
   JSNative native = record.dom ? record.dom->constructor : record.module->constructor;
   const unsigned length =
       record.dom ? record.dom->constructor_length : record.module->constructor_length;

@@ -508,7 +508,11 @@ bool InstallGlobalScopeInterfaces(ScriptContext* context, const ModuleInterfaceS
       }
       parent_constructor = &constructor.toObject();
     } else {
-      parent = JS::GetRealmObjectPrototype(cx);
+      parent = spec.error_prototype ? JS::GetRealmErrorPrototype(cx)
+                                    : JS::GetRealmObjectPrototype(cx);
+      if (!parent) {
+        return false;
+      }
     }
     JSFunction* function =
         JS_NewFunction(cx, spec.constructor ? spec.constructor : IllegalGlobalScopeConstructor,

@@ -74,6 +74,8 @@ struct ModuleInterfaceSpec {
   unsigned exposure = kExposedWindow;
   // A worker's global scope ([Global]): its members are the global's own.
   bool global_scope = false;
+  // [ErrorPrototype]: the prototype inherits from Error.prototype.
+  bool error_prototype = false;
 };
 
 // A namespace of a Web API module (CSS): an object on the window whose

@@ -11,6 +11,7 @@
 #include <js/Wrapper.h>
 
 #include "base/strings/string_number_conversions.h"
+#include "renderer/bindings/dom_exception.h"
 #include "renderer/bindings/script_context.h"
 
 namespace script::idl {
@@ -384,95 +385,13 @@ const char* DomExceptionNameText(DomExceptionName name) {
   return "Error";
 }
 
-int DomExceptionLegacyCode(DomExceptionName name) {
-  switch (name) {
-    case DomExceptionName::kIndexSizeError:
-      return 1;
-    case DomExceptionName::kHierarchyRequestError:
-      return 3;
-    case DomExceptionName::kInvalidCharacterError:
-      return 5;
-    case DomExceptionName::kNotFoundError:
-      return 8;
-    case DomExceptionName::kNotSupportedError:
-      return 9;
-    case DomExceptionName::kInvalidStateError:
-      return 11;
-    case DomExceptionName::kSyntaxError:
-      return 12;
-    case DomExceptionName::kInvalidAccessError:
-      return 15;
-    case DomExceptionName::kSecurityError:
-      return 18;
-    case DomExceptionName::kNetworkError:
-      return 19;
-    case DomExceptionName::kNoModificationAllowedError:
-      return 7;
-    case DomExceptionName::kNamespaceError:
-      return 14;
-    case DomExceptionName::kTypeMismatchError:
-      return 17;
-    case DomExceptionName::kAbortError:
-      return 20;
-    case DomExceptionName::kQuotaExceededError:
-      return 22;
-    case DomExceptionName::kDataCloneError:
-      return 25;
-    case DomExceptionName::kNotAllowedError:
-      return 0;
-    case DomExceptionName::kInUseAttributeError:
-      return 10;
-    case DomExceptionName::kInvalidNodeTypeError:
-      return 24;
-  }
-  return 0;
-}
-
-bool GlobalInterfacePrototype(JSContext* cx, const char* name, JS::MutableHandleObject proto) {
-  proto.set(nullptr);
-  JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
-  JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> interface_object(cx);
-  if (!global || !JS_GetOwnPropertyDescriptor(cx, global, name, &interface_object)) {
-    return false;
-  }
-  if (interface_object.isNothing() || !interface_object->isDataDescriptor() ||
-      !interface_object->value().isObject()) {
-    return true;
-  }
-  JS::RootedObject constructor(cx, &interface_object->value().toObject());
-  JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> prototype(cx);
-  if (!JS_GetOwnPropertyDescriptor(cx, constructor, "prototype", &prototype)) {
-    return false;
-  }
-  if (prototype.isSome() && prototype->isDataDescriptor() && prototype->value().isObject()) {
-    proto.set(&prototype->value().toObject());
-  }
-  return true;
-}
-
 bool ThrowDomException(JSContext* cx, DomExceptionName name, std::string_view message) {
-  ThrowError(cx, JSEXN_ERR, message);
-  JS::RootedValue error(cx);
-  if (!JS_GetPendingException(cx, &error) || !error.isObject()) {
+  JS::RootedObject exception(cx, NewDomException(cx, DomExceptionNameText(name), message));
+  if (!exception) {
     return false;
   }
-  JS_ClearPendingException(cx);
-  JS::RootedObject object(cx, &error.toObject());
-  JS::RootedString name_text(cx, NewString(cx, DomExceptionNameText(name)));
-  if (!name_text) {
-    return false;
-  }
-  JS::RootedValue name_value(cx, JS::StringValue(name_text));
-  JS::RootedValue code_value(cx, JS::Int32Value(DomExceptionLegacyCode(name)));
-  // The error takes DOMException's prototype: `e instanceof DOMException`.
-  JS::RootedObject proto(cx);
-  if (!JS_DefineProperty(cx, object, "name", name_value, 0) ||
-      !JS_DefineProperty(cx, object, "code", code_value, 0) ||
-      !GlobalInterfacePrototype(cx, "DOMException", &proto) ||
-      (proto && !JS_SetPrototype(cx, object, proto))) {
-    return false;
-  }
-  JS_SetPendingException(cx, error);
+  JS::RootedValue value(cx, JS::ObjectValue(*exception));
+  JS_SetPendingException(cx, value);
   return false;
 }
 

@@ -244,17 +244,10 @@ enum class DomExceptionName {
   kInvalidNodeTypeError,        // 24
 };
 const char* DomExceptionNameText(DomExceptionName name);
-int DomExceptionLegacyCode(DomExceptionName name);
 
-// An Error whose `name` is the exception's name and whose `code` is its
-// legacy code, as pages test them (`e.name === "IndexSizeError"`).
+// A DOMException of `name` (dom_exception.h), its legacy code the name's,
+// as pages test them (`e.name === "IndexSizeError"`, `e.code === 1`).
 bool ThrowDomException(JSContext* cx, DomExceptionName name, std::string_view message);
-// The prototype of the interface object the global holds as its own data
-// property `name` (read without running a getter a page could have put
-// there): null in `proto` when there is none. False when the engine
-// failed (exception pending).
-[[nodiscard]] bool GlobalInterfacePrototype(JSContext* cx, const char* name,
-                                            JS::MutableHandleObject proto);
 bool ThrowTypeError(JSContext* cx, std::string_view message);
 bool ThrowRangeError(JSContext* cx, std::string_view message);
 

@@ -26,6 +26,7 @@
 #include "base/logging.h"
 #include "base/time/time.h"
 #include "renderer/bindings/console_formatter.h"
+#include "renderer/bindings/dom_exception.h"
 #include "renderer/bindings/module_map.h"
 #include "renderer/bindings/page_graph_hooks.h"
 
@@ -903,6 +904,7 @@ std::optional<ScriptError> ScriptContext::ExecuteWithValue(std::string_view sour
   }
   if (origin.internal) {
     JS::SetScriptPrivate(script, JS::Int32Value(kInternalScriptPrivate));
+    isolate_->NoteInternalScriptName(name);
   } else {
     const int32_t script_id = AssignPageScriptId(isolate_, script, name, source);
     probe::Dispatch(probe_sink_, [&](probe::PageGraphAgent* agent) {
@@ -980,7 +982,25 @@ ScriptError ScriptContext::TakeError() {
   }
   JS::RootedValue exception(cx, stack.exception());
   JS::ErrorReportBuilder report(cx);
-  if (report.init(cx, stack, JS::ErrorReportBuilder::NoSideEffects) && report.report()) {
+  std::optional<DomExceptionFields> dom_exception =
+      exception.isObject() ? DomExceptionFieldsOf(cx, &exception.toObject()) : std::nullopt;
+  if (dom_exception) {
+    // A DOMException is no engine Error: what it says is its own, and
+    // where a page's script made it (the engine's report would say
+    // "uncaught exception: Object").
+    const std::optional<DomExceptionLocation> location =
+        DomExceptionLocationOf(cx, &exception.toObject());
+    error.message = dom_exception->message;
+    error.description = dom_exception->message.empty()
+                            ? dom_exception->name
+                            : dom_exception->name + ": " + dom_exception->message;
+    if (error.message.empty()) {
+      error.message = error.description;
+    }
+    error.source = location->source;
+    error.line = location->line;
+    error.column = location->column;
+  } else if (report.init(cx, stack, JS::ErrorReportBuilder::NoSideEffects) && report.report()) {
     JSErrorReport* details = report.report();
     error.message = details->message() ? details->message().c_str() : "";
     error.source = details->filename ? details->filename : "";
@@ -1032,7 +1052,10 @@ void ScriptContext::ReportUnhandledRejection(JS::HandleObject promise) {
   std::string text = "<no error message>";
   JS::ExceptionStack stack(cx, reason, nullptr);
   JS::ErrorReportBuilder report(cx);
-  if (report.init(cx, stack, JS::ErrorReportBuilder::NoSideEffects) && report.toStringResult()) {
+  if (reason.isObject() && IsDomException(&reason.toObject())) {
+    text = console::FormatValue(cx, reason);
+  } else if (report.init(cx, stack, JS::ErrorReportBuilder::NoSideEffects) &&
+             report.toStringResult()) {
     text = report.toStringResult().c_str();
   }
   JS_ClearPendingException(cx);

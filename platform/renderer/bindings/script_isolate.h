@@ -117,6 +117,13 @@ class ScriptIsolate {
     std::unordered_map<uint32_t, int32_t> eval_by_source_id;
   };
   ScriptIds& script_ids() { return script_ids_; }
+  // The resource names the embedder's own scripts run under (a fixed few,
+  // noted as each compiles): their frames are no page's, so a DOMException
+  // they make is placed at the page's frame that called them.
+  void NoteInternalScriptName(std::string_view name) { internal_script_names_.emplace(name); }
+  bool IsInternalScriptName(std::string_view name) const {
+    return internal_script_names_.count(std::string(name)) != 0;
+  }
   // Page scripts compiled by earlier documents (see compiled_script_cache.h).
   CompiledScriptCache& compiled_scripts() { return *compiled_scripts_; }
 
@@ -237,6 +244,7 @@ class ScriptIsolate {
   JSContext* cx_ = nullptr;
   ConsoleSink console_sink_;
   ScriptIds script_ids_;
+  std::unordered_set<std::string> internal_script_names_;
   // The zones worlds share, by key, most recently used first: each held by
   // a bare global of its own (no world's), so no document outlives itself.
   struct ZoneKeeper {

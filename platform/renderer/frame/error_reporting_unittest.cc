@@ -79,6 +79,28 @@ TEST_F(ErrorReportingTest, UncaughtErrorsReachTheWindowAndTheConsoleAsTheStandar
        "onerror|5|uncaught exception: 42|page|1|1|undefined|true\n"
        "error|true|uncaught exception: 42|page|1|1|undefined|true|true",
        1, 1},
+      {"a DOMException a page made",
+       "<script>\nthrow new DOMException('bad', 'SyntaxError');</script>",
+       "onerror|5|SyntaxError: bad|page|2|7|bad|true\n"
+       "error|true|SyntaxError: bad|page|2|7|bad|true|true",
+       1, 1},
+      {"a DOMException a native threw, at the page's call",
+       "<script>\n  document.createElement('1');</script>",
+       "onerror|5|InvalidCharacterError: Failed to execute 'createElement' on 'Document': '1' is not a valid element name.|page|2|12|"
+       "Failed to execute 'createElement' on 'Document': '1' is not a valid element name.|true\n"
+       "error|true|InvalidCharacterError: Failed to execute 'createElement' on 'Document': '1' is not a valid element name.|page|2|12|"
+       "Failed to execute 'createElement' on 'Document': '1' is not a valid element name.|true|true",
+       1, 1},
+      {"a DOMException a platform script threw, at the page's call",
+       "<script>\n\n    atob('*');</script>",
+       "onerror|5|InvalidCharacterError: Failed to execute 'atob' on 'Window': The string to be decoded is not correctly encoded.|page|3|9|"
+       "Failed to execute 'atob' on 'Window': The string to be decoded is not correctly encoded.|true\n"
+       "error|true|InvalidCharacterError: Failed to execute 'atob' on 'Window': The string to be decoded is not correctly encoded.|page|3|9|"
+       "Failed to execute 'atob' on 'Window': The string to be decoded is not correctly encoded.|true|true",
+       1, 1},
+      {"a promise rejected with a DOMException",
+       "<script>Promise.reject(new DOMException('r', 'AbortError'));</script>",
+       "unhandledrejection|true|r|true|true", 1, 1},
       {"a timer",
        "<script>setTimeout(() => { throw new Error('late'); }, 0);</script>",
        "onerror|5|Error: late|page|1|26|late|true\nerror|true|Error: late|page|1|26|late|true|true",

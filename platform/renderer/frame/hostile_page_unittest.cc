@@ -694,6 +694,13 @@ use('traversal', () => {
          ' ' + (walker instanceof TreeWalker) + ' ' + walker.root.localName + ' ' + (iterator instanceof NodeIterator);
 });
 use('base64', () => atob(' YW Jj ') + btoa('abc'));
+// DOMException: what a native and a script throw is the platform's own,
+// whatever the page put in place of the global's or of Error.prototype's.
+const exceptionOf = f => { try { f(); } catch (e) { return e; } return null; };
+const describeException = e =>
+    (savedGetPrototypeOf(e) === savedDomExceptionPrototype) + ' ' + e.name + ' ' + e.code;
+use('dom-exception', () => describeException(exceptionOf(() => document.createElement('1'))) +
+    ' ' + describeException(exceptionOf(() => atob('*'))));
 
 // WebGL's objects: shaders, programs, buffers, textures, queries.
 const gl = document.createElement('canvas').getContext('webgl');
@@ -987,6 +994,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"tags", "[object XMLHttpRequest]"},
       {"traversal", "p b a true div true"},
       {"base64", "abcYWJj"},
+      {"dom-exception", "true InvalidCharacterError 5 true InvalidCharacterError 5"},
       {"observer", "1 true 2"},
       {"poisoned", ""},
   });

@@ -81,6 +81,7 @@ for (const target of [savedArrayBuffer, U8, Blob, FontFace]) {
 for (const key of ['Number', 'String', 'Proxy', 'Map', 'WeakMap', 'Set', 'Uint8Array',
                    'Float32Array', 'ArrayBuffer', 'DataView', 'Error', 'TypeError', 'RangeError',
                    'Promise', 'unescape', 'escape', 'encodeURIComponent', 'decodeURIComponent',
+                   'DOMException',
                    'JSON', 'Reflect', 'Object', 'Array', 'Symbol', 'setTimeout', 'clearTimeout']) {
   poison(window, key);
 })JS"},
@@ -109,8 +110,10 @@ for (const target of [XMLHttpRequest.prototype, WebSocket.prototype, EventSource
     if (key in target) { poison(target, key); }
   }
 }
-// The DOM exceptions keep their own names.
-trap(Error.prototype, 'name');)JS"},
+// The DOM exceptions keep their own names and words.
+trap(Error.prototype, 'name');
+trap(Error.prototype, 'message');
+poison(Error.prototype, 'toString');)JS"},
 };
 
 // The helpers the poisonings use, with what the page saves beforehand.
@@ -126,6 +129,7 @@ const savedByteLengthGetter = Object.getOwnPropertyDescriptor(ArrayBuffer.protot
 const savedByteLength = buffer => savedApply(savedByteLengthGetter, buffer, []);
 const savedIsBuffer = value => { try { savedByteLength(value); return true; } catch (e) { return false; } };
 const savedDefine = Object.defineProperty;
+const savedGetPrototypeOf = Object.getPrototypeOf, savedDomExceptionPrototype = DOMException.prototype;
 // A method that notes its use and throws.
 const poison = (target, key) => {
   savedDefine(target, key, {__proto__: null, writable: true, configurable: true, value: function() {

@@ -10,6 +10,7 @@
 
 #include "base/functional/bind.h"
 #include "base/strings/strcat.h"
+#include "renderer/bindings/dom_exception.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/event.h"
 #include "renderer/bindings/event_target.h"
@@ -45,11 +46,13 @@ namespace {
 // Where a world keeps what its prelude lends.
 constexpr std::string_view kPreludeLentKey = "platform prelude";
 
-// (function(global, registerLazyGlobal) {
+// (function(global, registerLazyGlobal, newDomException, domExceptionNameOf) {
 //    prelude; return {__proto__: null, global, registerLazyGlobal, ...}; })
 const std::string& PreludeSource() {
   static const std::string* const source = new std::string(base::StrCat(
-      {"(function(global, registerLazyGlobal) {\n'use strict';\n", platform_scripts::kPrelude,
+      {"(function(global, registerLazyGlobal, newDomException, domExceptionNameOf) {\n"
+       "'use strict';\n",
+       platform_scripts::kPrelude,
        "\nreturn {__proto__: null, global, registerLazyGlobal, ", platform_scripts::kPreludeLent,
        "};\n})"}));
   return *source;
@@ -91,12 +94,59 @@ bool RegisterLazyGlobalNative(script::ScriptArguments& args) {
   return true;
 }
 
-// The natives the prelude takes besides the global (registerLazyGlobal),
-// appended to `argv`; false when out of memory.
+// newDomException(name, message): a DOMException of the world's (two
+// strings: the prelude's domError converts them).
+bool NewDomExceptionNative(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  if (!args.args().get(0).isString() || !args.args().get(1).isString()) {
+    return args.ThrowTypeError("newDomException: a name and a message");
+  }
+  JS::RootedString name(cx, args.args()[0].toString());
+  JS::RootedString message(cx, args.args()[1].toString());
+  JSObject* exception = script::NewDomException(cx, name, message);
+  if (!exception) {
+    return false;
+  }
+  args.args().rval().setObject(*exception);
+  return true;
+}
+
+// domExceptionNameOf(value): a DOMException's own name, else undefined.
+bool DomExceptionNameOfNative(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  JS::HandleValue value = args.args().get(0);
+  std::optional<script::DomExceptionFields> fields =
+      value.isObject() ? script::DomExceptionFieldsOf(cx, &value.toObject()) : std::nullopt;
+  args.args().rval().setUndefined();
+  if (fields) {
+    JSString* name = script::NewString(cx, fields->name);
+    if (!name) {
+      return false;
+    }
+    args.args().rval().setString(name);
+  }
+  return true;
+}
+
+// The natives the prelude takes besides the global (registerLazyGlobal,
+// newDomException, domExceptionNameOf), appended to `argv`; false when out
+// of memory.
 bool AppendPreludeNatives(script::ScriptContext* context, JS::MutableHandleValueVector argv) {
-  JSFunction* lazy = context->NewFunction("registerLazyGlobal", 2,
-                                          base::BindRepeating(&RegisterLazyGlobalNative));
-  return lazy && argv.append(JS::ObjectValue(*JS_GetFunctionObject(lazy)));
+  static constexpr struct {
+    const char* name;
+    unsigned length;
+    bool (*native)(script::ScriptArguments&);
+  } kNatives[] = {{"registerLazyGlobal", 2, &RegisterLazyGlobalNative},
+                  {"newDomException", 2, &NewDomExceptionNative},
+                  {"domExceptionNameOf", 1, &DomExceptionNameOfNative}};
+  for (const auto& native : kNatives) {
+    JSFunction* function =
+        context->NewFunction(native.name, native.length, base::BindRepeating(native.native));
+    if (!function || !argv.append(JS::ObjectValue(*JS_GetFunctionObject(function)))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Calls `function` with `args` in `context`; false when it threw (reported).

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/functional/bind.h"
+#include "renderer/bindings/dom_exception.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/web_api_dictionaries.h"
@@ -113,9 +114,31 @@ bool ReadTransfer(JSContext* cx, JSStructuredCloneReader*, uint32_t tag, void*,
   return true;
 }
 
+// The platform objects that are [Serializable]: DOMException (its name
+// and message). The engine asks for what it cannot copy itself; any other
+// is refused as it would refuse it.
+bool WritePlatformObject(JSContext* cx, JSStructuredCloneWriter* writer, JS::HandleObject object,
+                         bool*, void*) {
+  if (script::IsDomException(object)) {
+    return script::WriteDomException(cx, writer, object);
+  }
+  ReportCloneError(cx, JS_SCERR_UNSUPPORTED_TYPE, nullptr, nullptr);
+  return false;
+}
+
+JSObject* ReadPlatformObject(JSContext* cx, JSStructuredCloneReader* reader,
+                             const JS::CloneDataPolicy&, uint32_t tag, uint32_t, void*) {
+  JS::RootedObject object(cx);
+  if (tag == script::kDomExceptionCloneTag) {
+    return script::ReadDomException(cx, reader, &object) ? object.get() : nullptr;
+  }
+  ReportCloneError(cx, JS_SCERR_UNSUPPORTED_TYPE, nullptr, nullptr);
+  return nullptr;
+}
+
 constexpr JSStructuredCloneCallbacks kCallbacks = {
-    nullptr, nullptr, &ReportCloneError, &ReadTransfer, &WriteTransfer, nullptr, &CanTransfer,
-    nullptr};
+    &ReadPlatformObject, &WritePlatformObject, &ReportCloneError, &ReadTransfer, &WriteTransfer,
+    nullptr,             &CanTransfer,         nullptr};
 
 }  // namespace
 

@@ -103,7 +103,15 @@ const cases = {
                                  t.addEventListener('x', () => ++got, {once: true});
                                  t.dispatchEvent(new Event('x')); t.dispatchEvent(new Event('x')); return got; },
   'a listener option signal': () => addEventListener('x', () => {}, {signal: null}),
-  'DOMException': () => new DOMException('m', 'SyntaxError').code,
+  // (Compact: the report's URL is near the test server's bound.) The
+  // code of one made, then one the scope threw is an Error of the
+  // interface's prototype, its copy one too, and the getter checks `this`.
+  'DOMException': () => { let e; try { atob('*'); } catch (thrown) { e = thrown; }
+    const name = Object.getOwnPropertyDescriptor(DOMException.prototype, 'name').get;
+    let refused; try { name.call({}); } catch (thrown) { refused = thrown.name; }
+    return [new DOMException('m', 'SyntaxError').code, e instanceof DOMException && e instanceof Error,
+            Object.getPrototypeOf(DOMException.prototype) === Error.prototype, name.call(e),
+            structuredClone(e).code, refused].join(); },
 };
 const table = {};
 for (const [name, f] of Object.entries(cases)) table[name] = run(f);
@@ -279,7 +287,7 @@ TEST_F(WorkerGlobalScopeTest, AWorkersGlobalIsItsScopesInterfacesAsWebIdlSays) {
       {"a subclass of Event", "ok:true,ping"},
       {"a plain EventTarget", "ok:1"},
       {"a listener option signal", "throw:TypeError"},
-      {"DOMException", "ok:12"},
+      {"DOMException", "ok:12,true,true,InvalidCharacterError,5,TypeError"},
   };
   const std::string origin = server_.GetURL("/").spec();
   const std::string origin_text = origin.substr(0, origin.size() - 1);

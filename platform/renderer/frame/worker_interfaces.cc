@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "renderer/bindings/dom_exception.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
@@ -42,7 +43,8 @@ unsigned ExposureOf(WorkerGlobalKind kind) {
 }  // namespace
 
 bool InstallWorkerInterfaces(script::ScriptContext* context, WorkerGlobalKind kind) {
-  return script::InstallGlobalScopeInterfaces(context, kModuleInterfaces,
+  return script::InstallDomExceptionInterface(context, ExposureOf(kind)) &&
+         script::InstallGlobalScopeInterfaces(context, kModuleInterfaces,
                                               std::size(kModuleInterfaces), ExposureOf(kind));
 }
 

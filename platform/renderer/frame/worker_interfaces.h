@@ -1,6 +1,7 @@
 // The interfaces of a worker's global (worker.idl): its global scope's,
 // its navigator's and location's, and those it shares with the window
-// (EventTarget, the events it hears, fetch's Headers and Response), each
+// (EventTarget, the events it hears, fetch's Headers and Response, and
+// DOMException, dom_exception.h's), each
 // on the kinds of worker its [Exposed] names. Their members are the
 // worker's scope script's (worker_scope.js), behind generated glue.
 //

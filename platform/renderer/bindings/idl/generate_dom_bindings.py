@@ -94,6 +94,9 @@ Interfaces (and "interface mixin M {...};" with "I includes M;"):
                               object `this` is (a pointer, or a value that
                               tests false), with a TypeError thrown when not
   [LegacyNoInterfaceObject]   no interface object on the global
+  [ErrorPrototype]            (a module's interface that inherits from
+                              none) its prototype inherits from
+                              Error.prototype, as DOMException's does
   [Exposed=G] / [Exposed=(G, ..)]  (a module's interface) the globals it is
                               there on: Window, Worker (every worker's),
                               DedicatedWorker, SharedWorker, ServiceWorker

@@ -2022,11 +2022,17 @@ def emit_module(interfaces, dictionaries, types, header_name, namespace='script'
         # [Exposed]: on which globals; [Global]: its members the global's.
         bits = ' | '.join('script::' + bit for bit in exposure(interface))
         global_scope = 'true' if 'Global' in interface['attributes'] else 'false'
+        # [ErrorPrototype]: its prototype inherits from Error.prototype.
+        if 'ErrorPrototype' in interface['attributes'] and (interface['parent'] or partial == 'true'):
+            raise ParseError('%s: [ErrorPrototype] is an interface\'s that inherits from none' %
+                             name)
+        error_prototype = 'true' if 'ErrorPrototype' in interface['attributes'] else 'false'
         out.append('    {"%s", %s, k%sProperties, k%sMethods, k%sUnforgeableProperties, '
                    'k%sUnforgeableMethods, k%sConstants, %s, %d, %s, %s, k%sRuntimeMethods, '
-                   'k%sStaticMethods, k%sStaticProperties, %s, %s, %s},' %
+                   'k%sStaticMethods, k%sStaticProperties, %s, %s, %s, %s},' %
                    (name, parent, table, table, table, table, table, constructor, length,
-                    exposed, partial, table, table, table, feature, bits, global_scope))
+                    exposed, partial, table, table, table, feature, bits, global_scope,
+                    error_prototype))
     out.append('};')
     out.append('')
     return '\n'.join(out), '\n'.join(header)

@@ -385,8 +385,7 @@ function buildCssom() {
       try { insertInto(this, state, text, listItems(state.list).length, "'appendRule' on 'CSSKeyframesRule'"); } catch (e) {
         // The platform's own record of the exception, not what a page may
         // have put on DOMException.
-        const fields = e !== null && typeof e === 'object' ? weakMapGet(domExceptions, e) : undefined;
-        if (!fields || fields.name !== 'SyntaxError') { throw e; }
+        if (domExceptionName(e) !== 'SyntaxError') { throw e; }
       }
     },
     deleteRule(key) {

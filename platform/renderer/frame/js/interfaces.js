@@ -44,23 +44,6 @@ function members(proto, table) {
   const names = getOwnPropertyNames(table);
   for (let i = 0; i < names.length; ++i) { defineProperty(proto, names[i], memberDescriptor(table, names[i])); }
 }
-// A constructible class as an interface: members enumerable, its tag,
-// on the global.
-function classInterface(I, name) {
-  const names = getOwnPropertyNames(I.prototype);
-  for (let i = 0; i < names.length; ++i) {
-    if (names[i] === 'constructor') { continue; }
-    defineProperty(I.prototype, names[i], memberDescriptor(I.prototype, names[i]));
-  }
-  tag(I, name);
-  define(global, name, I);
-  return I;
-}
-
-// --- DOMException ---------------------------------------------------------
-// The class is the prelude's (every platform script throws it); here it
-// gets its tag and its place on the global.
-classInterface(DOMExceptionOf, 'DOMException');
 
 // --- Lists of nodes ---------------------------------------------------------
 // The lists are the bindings' own objects (node_lists.h); their iteration

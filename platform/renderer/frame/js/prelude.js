@@ -182,59 +182,16 @@ function membersOf(prototype) {
 // scripts install does not matter.
 const platformShared = objectCreate(null);
 
-// DOMException: an Error object (a stack, a place in the source) whose
-// prototype is DOMException's, whose name, message and code its
-// prototype's getters read. The names with a legacy code, as Web IDL
-// lists them.
-const kDomExceptionCodes = {__proto__: null,
-  IndexSizeError: 1, HierarchyRequestError: 3, WrongDocumentError: 4, InvalidCharacterError: 5,
-  NoModificationAllowedError: 7, NotFoundError: 8, NotSupportedError: 9, InUseAttributeError: 10,
-  InvalidStateError: 11, SyntaxError: 12, InvalidModificationError: 13, NamespaceError: 14,
-  InvalidAccessError: 15, TypeMismatchError: 17, SecurityError: 18, NetworkError: 19, AbortError: 20,
-  URLMismatchError: 21, QuotaExceededError: 22, TimeoutError: 23, InvalidNodeTypeError: 24,
-  DataCloneError: 25};
-const kDomExceptionConstants = {__proto__: null,
-  INDEX_SIZE_ERR: 1, DOMSTRING_SIZE_ERR: 2, HIERARCHY_REQUEST_ERR: 3, WRONG_DOCUMENT_ERR: 4,
-  INVALID_CHARACTER_ERR: 5, NO_DATA_ALLOWED_ERR: 6, NO_MODIFICATION_ALLOWED_ERR: 7, NOT_FOUND_ERR: 8,
-  NOT_SUPPORTED_ERR: 9, INUSE_ATTRIBUTE_ERR: 10, INVALID_STATE_ERR: 11, SYNTAX_ERR: 12,
-  INVALID_MODIFICATION_ERR: 13, NAMESPACE_ERR: 14, INVALID_ACCESS_ERR: 15, VALIDATION_ERR: 16,
-  TYPE_MISMATCH_ERR: 17, SECURITY_ERR: 18, NETWORK_ERR: 19, ABORT_ERR: 20, URL_MISMATCH_ERR: 21,
-  QUOTA_EXCEEDED_ERR: 22, TIMEOUT_ERR: 23, INVALID_NODE_TYPE_ERR: 24, DATA_CLONE_ERR: 25};
-const domExceptions = new WeakMapOf();
-const domExceptionOf = (self, member) => {
-  const fields = self !== null && typeof self === 'object' ? weakMapGet(domExceptions, self) : undefined;
-  if (fields === undefined) {
-    throw new TypeErrorOf("Failed to read the '" + member + "' property from 'DOMException': Illegal invocation");
-  }
-  return fields;
-};
-class DOMExceptionOf {
-  constructor(message = '', name = 'Error') {
-    message = StringOf(message);
-    name = StringOf(name);
-    // The error keeps its own message too: the engine's report of an
-    // uncaught exception reads it there.
-    const error = ReflectConstruct(ErrorOf, [message], new.target || DOMExceptionOf);
-    weakMapSet(domExceptions, error, {__proto__: null, name, message});
-    return error;
-  }
-  get name() { return domExceptionOf(this, 'name').name; }
-  get message() { return domExceptionOf(this, 'message').message; }
-  get code() {
-    const code = kDomExceptionCodes[domExceptionOf(this, 'code').name];
-    return code === undefined ? 0 : code;
-  }
-}
-defineProperty(DOMExceptionOf, 'name', {value: 'DOMException', configurable: true});
-Object.setPrototypeOf(DOMExceptionOf.prototype, ErrorOf.prototype);
-for (const key of objectKeys(kDomExceptionConstants)) {
-  const descriptor = {value: kDomExceptionConstants[key], writable: false, enumerable: true, configurable: false};
-  defineProperty(DOMExceptionOf, key, descriptor);
-  defineProperty(DOMExceptionOf.prototype, key, descriptor);
-}
+// DOMException: the bindings' objects (dom_exception.h), one shape for
+// every thrower. domError makes one in this world through the prelude's
+// native, never through the global's DOMException (a page's to replace);
+// its name and message are strings (a message left out is "").
 function domError(name, message) {
-  return new DOMExceptionOf(message, name);
+  return newDomException(StringOf(name), message === undefined ? '' : StringOf(message));
 }
+// The name of a DOMException as its own record has it (whatever a page
+// put on the prototype), or undefined for any other value.
+const domExceptionName = value => domExceptionNameOf(value);
 const isArrayBuffer = value => {
   try { arrayBufferByteLength(value); return true; } catch (e) { return false; }
 };

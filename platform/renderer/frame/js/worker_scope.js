@@ -35,7 +35,6 @@ function platformObject(name, newTarget = undefined) {
 }
 brand(kind === 'shared' ? 'SharedWorkerGlobalScope'
       : kind === 'service' ? 'ServiceWorkerGlobalScope' : 'DedicatedWorkerGlobalScope', global);
-defineProperty(global, 'DOMException', {value: DOMExceptionOf, writable: true, configurable: true});
 
 // --- Events -----------------------------------------------------------------
 const kAtTarget = 2;
@@ -454,7 +453,7 @@ let timerNesting = 0;
 const kMaxTimers = 10000;
 function startTimer(handler, delay, args, repeat) {
   if (timerCount >= kMaxTimers) {
-    throw new DOMExceptionOf('A worker keeps at most ' + kMaxTimers + ' timers.', 'QuotaExceededError');
+    throw domError('QuotaExceededError', 'A worker keeps at most ' + kMaxTimers + ' timers.');
   }
   const id = nextTimerId++;
   let ms = delay > 0 ? delay : 0;
