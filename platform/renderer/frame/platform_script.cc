@@ -1171,6 +1171,29 @@ bool AddRanges(script::ScriptContext* context) {
              natives);
 }
 
+// The smaller window APIs (js/web_apis.js): run when a page first uses one
+// of them, or a request first takes a signal.
+const LazyPlatformScript& WebApisScript() {
+  static const LazyPlatformScript* const script = new LazyPlatformScript{
+      .body = platform_scripts::kWebApisScript,
+      .name = "web_apis",
+      .globals = {"DOMParser"},
+      .implements = {"AbortSignal", "AbortController", "IdleDeadline",
+                     "Window.requestIdleCallback", "Window.cancelIdleCallback",
+                     "IntersectionObserver", "IntersectionObserverEntry", "ResizeObserver",
+                     "ResizeObserverEntry", "ResizeObserverSize"},
+      .originals = {"setTimeout", "clearTimeout", "Event", "EventTarget",
+                    "EventTarget.prototype.dispatchEvent", "get Node.prototype.isConnected",
+                    "getComputedStyle", "Date.now", "Object.prototype.hasOwnProperty"}};
+  return *script;
+}
+
+// runWebApis(): js/web_apis.js now, if it has not run.
+bool RunWebApisNative(script::ScriptArguments& args) {
+  args.args().rval().setUndefined();
+  return RunLazyPlatformScript(args.context(), WebApisScript());
+}
+
 }  // namespace
 
 bool InstallWebApis(script::ScriptContext* context) {
@@ -1198,7 +1221,9 @@ bool InstallWebApis(script::ScriptContext* context) {
 
          script::DefineScriptImplementationNatives(context, natives) &&
          script::DefineStyleSheetNatives(context, natives) &&
-         RunPlatformScript(context, platform_scripts::kWebApisScript, "web_apis", natives) &&
+         context->DefineFunction(natives, "runWebApis", 0,
+                                 base::BindRepeating(&RunWebApisNative)) &&
+         AddLazyPlatformScript(context, WebApisScript(), natives) &&
          RunPlatformScript(context, platform_scripts::kInterfacesScript, "interfaces", natives) &&
          AddCssomRules(context) && AddSvgTypes(context) && AddXPath(context);
 }

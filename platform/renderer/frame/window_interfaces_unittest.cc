@@ -3,6 +3,7 @@
 // the parent's, its Symbol.toStringTag, and (but for the members listed
 // below as still missing) every member jsdom's prototype has. One walker
 // (platform/renderer/test/js/interface_walk.js) describes both windows.
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "base/json/json_writer.h"
 #include "base/json/string_escape.h"
 #include "base/process/process.h"
+#include "base/strings/string_split.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
@@ -1363,10 +1365,11 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
   const std::vector<std::string> kLazy = {"fonts",   "media",     "device",         "svg_types",
                                           "xpath",   "network",   "traversal",      "range",
                                           "xml_serializer", "performance", "history", "storage",
-                                          "cssom_rules", "file_input", "custom_elements"};
+                                          "cssom_rules", "file_input", "custom_elements",
+                                          "web_apis"};
   const struct {
     const char* use;
-    const char* runs;  // the script it runs, or ""
+    const char* runs;  // the scripts it runs (comma-joined), or ""
   } kCases[] = {
       {"typeof document.fonts", "fonts"},
       {"typeof new FontFace('a', 'local(a)')", "fonts"},
@@ -1388,6 +1391,17 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
       {"fetch('ftp://example.test/') instanceof Promise", "network"},
       {"new XMLHttpRequest().readyState", "network"},
       {"typeof Headers", "network"},
+      {"new Request('https://site.test/').signal.aborted", "network,web_apis"},
+      {"typeof AbortController + typeof AbortSignal.abort + typeof requestIdleCallback", ""},
+      {"typeof IntersectionObserver + typeof ResizeObserver + typeof IdleDeadline", ""},
+      {"new AbortController().signal.aborted", "web_apis"},
+      {"AbortSignal.timeout(5).aborted", "web_apis"},
+      {"typeof requestIdleCallback(() => {})", "web_apis"},
+      {"typeof new ResizeObserver(() => {}).observe", "web_apis"},
+      {"typeof DOMParser", "web_apis"},
+      {"(document.body.focus(), document.body.insertAdjacentHTML('beforeend', '<b>'),"
+       " typeof document.importNode(document.body))",
+       ""},
       {"Object.getOwnPropertyNames(window).includes('WebSocket')", ""},
       {"typeof document.createTreeWalker + document.createEvent.length", ""},
       {"document.createTreeWalker(document).root === document", "traversal"},
@@ -1428,12 +1442,14 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
     ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
     EXPECT_EQ(WaitingScripts(site, kLazy),
               "fonts,media,device,svg_types,xpath,network,traversal,range,xml_serializer,"
-              "performance,history,storage,cssom_rules,file_input,custom_elements");
+              "performance,history,storage,cssom_rules,file_input,custom_elements,web_apis");
     EXPECT_EQ(site.EvaluateString(std::string("String(") + row.use + ")").rfind("error", 0),
               std::string::npos);
     std::string expected;
+    const std::vector<std::string> runs = base::SplitString(
+        row.runs, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY);
     for (const std::string& name : kLazy) {
-      if (name != row.runs) {
+      if (std::find(runs.begin(), runs.end(), name) == runs.end()) {
         expected += (expected.empty() ? "" : ",") + name;
       }
     }

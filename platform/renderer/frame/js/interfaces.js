@@ -117,10 +117,59 @@ for (const name of ['PluginArray', 'MimeTypeArray', 'Plugin']) {
 }
 
 // --- Event targets of the platform's scripts --------------------------------
-// Their listener lists are their own, but they are EventTargets to a page.
+// Their listener lists are their own, but they are EventTargets to a page;
+// their dispatch (the prelude's) reads an event's state and reports a
+// listener's exception through these.
 const EventTargetOf = global.EventTarget;
 setPrototypeOf(PlatformEventTarget.prototype, EventTargetOf.prototype);
 setPrototypeOf(PlatformEventTarget, EventTargetOf);
+platformShared.eventAt = natives.eventAt;
+platformShared.reportException = natives.reportException;
+
+// --- Implementations made on first use --------------------------------------
+// The implementation table of a class's members (for natives.implement;
+// none without a class), with `extra`'s too. Built when first used, after
+// the page's scripts: only builtins taken before them, and descriptors of
+// no prototype (a page's getters on Object.prototype are not read as their
+// fields).
+{
+  const hasOwnOf = uncurry(Object.prototype.hasOwnProperty);
+  const copyMember = (table, source, name) => {
+    const found = getOwnPropertyDescriptor(source, name);
+    const copy = objectCreate(null);
+    if (hasOwnOf(found, 'get')) {
+      copy.get = found.get;
+      copy.set = found.set;
+    } else {
+      copy.value = found.value;
+      copy.writable = found.writable;
+    }
+    copy.enumerable = found.enumerable;
+    copy.configurable = found.configurable;
+    defineProperty(table, name, copy);
+  };
+  platformShared.implementationOf = (Class, extra) => {
+    const table = objectCreate(null);
+    const names = Class ? getOwnPropertyNames(Class.prototype) : [];
+    for (let i = 0; i < names.length; ++i) {
+      if (names[i] !== 'constructor') { copyMember(table, Class.prototype, names[i]); }
+    }
+    const more = getOwnPropertyNames(extra);
+    for (let i = 0; i < more.length; ++i) { copyMember(table, extra, more[i]); }
+    return table;
+  };
+}
+// A request's signal (network.js) is AbortSignal's (web_apis.js, made on
+// first use): no signal exists before that script has run, and the first
+// request runs it.
+if (!platformShared.signalFollowing) {
+  platformShared.isAbortSignal = value => false;
+  platformShared.signalFollowing = source => {
+    natives.runWebApis();
+    return platformShared.signalFollowing(source);
+  };
+}
+
 
 // Tags of the interfaces written in script before this one.
 for (const name of ['URL', 'URLSearchParams', 'FileList', 'XMLHttpRequestEventTarget',
@@ -196,4 +245,30 @@ handlerAttributes(global.XMLHttpRequest, ['readystatechange']);
   }));
   afterMembers(DOMTokenListOf.prototype, () => defineProperty(
       DOMTokenListOf.prototype, iteratorSymbol, {__proto__: null, value: values, writable: true, configurable: true}));
+}
+
+// --- class strings ----------------------------------------------------------------
+
+// Web IDL's class strings: Object.prototype.toString of a node, an event or
+// a collection names its interface ("[object HTMLDivElement]"), as
+// libraries that tell objects apart by it expect.
+{
+  const eventTargetPrototype = global.EventTarget.prototype;
+  const eventPrototype = global.Event.prototype;
+  const isPrototypeOfOf = uncurry(Object.prototype.isPrototypeOf);
+  const kCollections = ['NodeList', 'HTMLCollection', 'DOMTokenList', 'NamedNodeMap',
+                        'CSSStyleDeclaration', 'DOMStringMap', 'CSSRuleList', 'StyleSheetList',
+                        'MediaList', 'DOMImplementation'];
+  // A generated interface's prototype has its tag once it makes its
+  // members: left untouched, it makes them only when a page uses them.
+  const names = natives.untaggedInterfaces();
+  for (let i = 0; i < names.length; ++i) {
+    const name = names[i];
+    const prototype = global[name].prototype;
+    if (prototype === eventTargetPrototype || isPrototypeOfOf(eventTargetPrototype, prototype) ||
+        prototype === eventPrototype || isPrototypeOfOf(eventPrototype, prototype) ||
+        arrayIncludes(kCollections, name)) {
+      defineProperty(prototype, toStringTag, {__proto__: null, value: name, configurable: true});
+    }
+  }
 }

@@ -1,19 +1,21 @@
-// Smaller window APIs that sites call on every page and break without:
-// AbortController, requestIdleCallback, the intersection and resize
-// observers. Nothing is laid out, so what depends on geometry
-// answers as for an undisplayed page: observers report empty rectangles.
-const setTimeoutOf = global.setTimeout, clearTimeoutOf = global.clearTimeout;
-const EventOf = global.Event;
-// For the dispatch of the platform's own event targets (the prelude's).
-platformShared.eventAt = natives.eventAt;
-platformShared.reportException = natives.reportException;
-const nodeDispatchEvent = uncurry(global.EventTarget.prototype.dispatchEvent);
-const isConnectedOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'isConnected').get);
-const computedStyleOf = global.getComputedStyle;
-const dateNow = Date.now;
-const defineGlobal = (name, value) => {
-  if (global[name] === undefined) { define(global, name, value); }
-};
+// Smaller window APIs that sites call and break without: AbortController,
+// requestIdleCallback, the intersection and resize observers, DOMParser.
+// Nothing is laid out, so what depends on geometry answers as for an
+// undisplayed page: observers report empty rectangles.
+//
+// Made when a page first uses one of them (platform_script.cc): what it
+// reads of the global is as it was before any page script
+// (natives.originals).
+const originals = natives.originals;
+const setTimeoutOf = originals.setTimeout, clearTimeoutOf = originals.clearTimeout;
+const EventOf = originals.Event, EventTargetOf = originals.EventTarget;
+const nodeDispatchEvent = uncurry(originals['EventTarget.prototype.dispatchEvent']);
+const isConnectedOf = uncurry(originals['get Node.prototype.isConnected']);
+const computedStyleOf = originals.getComputedStyle;
+const dateNow = originals['Date.now'];
+const hasOwnOf = uncurry(originals['Object.prototype.hasOwnProperty']);
+const implementationOf = platformShared.implementationOf;
+const setPrototypeOfOf = setPrototypeOf;
 // `build` run once, when first called.
 const once = build => {
   let built = false;
@@ -27,40 +29,6 @@ const requireArguments = (args, count, what) => {
                           (count > 1 ? 's' : '') + ' required, but only ' + args.length + ' present.');
   }
 };
-
-// The implementation table of a class's members (for natives.implement;
-// none without a class), with `extra`'s too. Built when first used, after the page's scripts: only
-// builtins taken before them, and descriptors of no prototype (a page's
-// getters on Object.prototype are not read as their fields).
-const ownNames = Object.getOwnPropertyNames;
-const hasOwnOf = uncurry(Object.prototype.hasOwnProperty);
-const copyMember = (table, source, name) => {
-  const found = getOwnPropertyDescriptor(source, name);
-  const copy = objectCreate(null);
-  if (hasOwnOf(found, 'get')) {
-    copy.get = found.get;
-    copy.set = found.set;
-  } else {
-    copy.value = found.value;
-    copy.writable = found.writable;
-  }
-  copy.enumerable = found.enumerable;
-  copy.configurable = found.configurable;
-  defineProperty(table, name, copy);
-};
-const implementationOf = (Class, extra) => {
-  const table = objectCreate(null);
-  const names = Class ? ownNames(Class.prototype) : [];
-  for (let i = 0; i < names.length; ++i) {
-    if (names[i] !== 'constructor') { copyMember(table, Class.prototype, names[i]); }
-  }
-  const more = ownNames(extra);
-  for (let i = 0; i < more.length; ++i) { copyMember(table, extra, more[i]); }
-  return table;
-};
-// The other scripts' builds use it too (they run after every script has
-// installed).
-platformShared.implementationOf = implementationOf;
 // An object that takes the prototype `new` was called with.
 const constructed = (object, newTarget, fallback, name) => {
   const prototype = newTarget.prototype;
@@ -75,8 +43,6 @@ const constructed = (object, newTarget, fallback, name) => {
 // signal is an event target the DOM's constructor made (its listeners the
 // DOM's), with the signal's state; what follows it (a fetch, a signal of
 // any()) runs before its abort event fires.
-const EventTargetOf = global.EventTarget;
-const setPrototypeOfOf = Object.setPrototypeOf;
 const kLongestTimerDelay = 2147483647;
 let abortSignal, followSignal, followingSignal, isAbortSignal = value => false;
 // Built when a page first uses a signal or controller (or a request
@@ -382,31 +348,5 @@ class DOMParser {
     return natives.parseXmlDocument(markup, type);
   }
 }
-defineProperty(DOMParser.prototype, Symbol.toStringTag, {value: 'DOMParser', configurable: true});
-defineGlobal('DOMParser', DOMParser);
-
-// --- class strings ----------------------------------------------------------------
-
-// Web IDL's class strings: Object.prototype.toString of a node, an event or
-// a collection names its interface ("[object HTMLDivElement]"), as
-// libraries that tell objects apart by it expect.
-{
-  const eventTargetPrototype = global.EventTarget.prototype;
-  const eventPrototype = EventOf.prototype;
-  const isPrototypeOfOf = uncurry(Object.prototype.isPrototypeOf);
-  const kCollections = ['NodeList', 'HTMLCollection', 'DOMTokenList', 'NamedNodeMap',
-                        'CSSStyleDeclaration', 'DOMStringMap', 'CSSRuleList', 'StyleSheetList',
-                        'MediaList', 'DOMImplementation'];
-  // A generated interface's prototype has its tag once it makes its
-  // members: left untouched, it makes them only when a page uses them.
-  const names = natives.untaggedInterfaces();
-  for (let i = 0; i < names.length; ++i) {
-    const name = names[i];
-    const prototype = global[name].prototype;
-    if (prototype === eventTargetPrototype || isPrototypeOfOf(eventTargetPrototype, prototype) ||
-        prototype === eventPrototype || isPrototypeOfOf(eventPrototype, prototype) ||
-        arrayIncludes(kCollections, name)) {
-      defineProperty(prototype, Symbol.toStringTag, {value: name, configurable: true});
-    }
-  }
-}
+defineProperty(DOMParser.prototype, toStringTagSymbol, {__proto__: null, value: 'DOMParser', configurable: true});
+define(global, 'DOMParser', DOMParser);
