@@ -382,6 +382,8 @@ constexpr char kPage[] = R"(<!doctype html><html><head>
   fetch('http://cdn.ad-network.test:{PORT}/beacon');
   // Loaded once the page has: the report still lists it.
   addEventListener('load', () => setTimeout(() => fetch('/api/after-load'), 50));
+  // A timer that fails once the page has loaded: counted too.
+  addEventListener('load', () => setTimeout(() => { throw new Error('a timer after the load failed'); }, 60));
   // A listener that fails: the document's uncaught error, counted.
   addEventListener('DOMContentLoaded', () => { throw new Error('a listener of the page failed'); });
 </script>
@@ -479,9 +481,10 @@ TEST_F(MainJobPageLoadTest, TheReportListsExactlyWhatTheServerSawAndWhatTheShiel
   EXPECT_EQ(blocked, (std::set<std::string>{"image cdn.ad-network.test/banner.gif", "xhr cdn.ad-network.test/beacon"}));
   EXPECT_NE(report.find("blocked 2 of 10 requests (0 redirected)\n"), std::string::npos);
   EXPECT_NE(report.find("scripts run 2, scripts blocked 0, scripts failed 0"), std::string::npos);
-  // Two uncaught: the failing listener, and the blocked beacon's fetch,
-  // whose rejection the page never handles.
-  EXPECT_NE(report.find(", uncaught errors 2\n"), std::string::npos);
+  // Three uncaught: the failing listener, the blocked beacon's fetch,
+  // whose rejection the page never handles, and the timer after the load.
+  EXPECT_NE(report.find(", uncaught errors 3\n"), std::string::npos);
+  EXPECT_NE(report.find("a timer after the load failed"), std::string::npos);
   EXPECT_NE(report.find("  console error: a listener of the page failed"), std::string::npos);
   EXPECT_NE(report.find("  console error: Uncaught (in promise) TypeError: Failed to fetch"),
             std::string::npos);

@@ -263,6 +263,35 @@ void PageLoadReport::OnSettled() {
     return a.info.request_id < b.info.request_id;
   });
   tab_host_ = web_contents()->GetLastCommittedURL().host();
+  content::RenderFrameHost* main_frame = web_contents()->GetPrimaryMainFrame();
+  if (!has_main_document_ || !main_frame) {
+    OnErrorsSinceLoadReport(0, {});
+    return;
+  }
+  // A renderer that never answers (or goes) leaves the figures as loaded.
+  errors_timer_.Start(FROM_HERE, base::Seconds(2),
+                      base::BindOnce(&PageLoadReport::OnErrorsSinceLoadReport,
+                                     weak_factory_.GetWeakPtr(), -1, std::vector<std::string>()));
+  main_frame->RequestErrorsSinceLoadReport(base::BindOnce(
+      &PageLoadReport::OnErrorsSinceLoadReport, weak_factory_.GetWeakPtr()));
+}
+
+void PageLoadReport::OnErrorsSinceLoadReport(int uncaught_errors,
+                                             std::vector<std::string> console_errors) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (errors_heard_) {
+    return;
+  }
+  errors_heard_ = true;
+  errors_timer_.Stop();
+  if (has_main_document_ && uncaught_errors >= 0) {
+    content::DocumentLoadReport& main_document = documents_.front();
+    main_document.counters["uncaught_errors"] =
+        std::max(main_document.counters["uncaught_errors"], uncaught_errors);
+    for (std::string& error : console_errors) {
+      main_document.console_errors.push_back(std::move(error));
+    }
+  }
   AskNextRule();
 }
 
@@ -298,6 +327,7 @@ void PageLoadReport::DocumentLoadedInFrame(content::RenderFrameHost* frame,
                                            const content::DocumentLoadReport& report) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (frame->IsInPrimaryMainFrame()) {
+    has_main_document_ = true;
     documents_.insert(documents_.begin(), report);
   } else {
     documents_.push_back(report);

@@ -112,6 +112,9 @@ class PageLoadReport : public content::WebContentsObserver,
   };
 
   void OnSettled();
+  // What the main document reported since its load report (uncaught errors
+  // and console errors of its timers and late scripts) joins its line.
+  void OnErrorsSinceLoadReport(int uncaught_errors, std::vector<std::string> console_errors);
   void AskNextRule();
   void OnRule(std::optional<std::string> rule);
   void Write();
@@ -128,6 +131,11 @@ class PageLoadReport : public content::WebContentsObserver,
   std::string tab_host_;
   base::TimeDelta settle_;
   base::OneShotTimer settle_timer_;
+  // The main document's errors since its load report are waited for no
+  // longer than this.
+  base::OneShotTimer errors_timer_;
+  bool has_main_document_ = false;
+  bool errors_heard_ = false;
   size_t next_rule_ = 0;
   bool stopped_ = false;
   SEQUENCE_CHECKER(sequence_checker_);

@@ -380,6 +380,12 @@ void RenderFrame::NotifyUserActivation() {
   }
 }
 
+void RenderFrame::ErrorsSinceLoadReport(ErrorsSinceLoadReportCallback callback) {
+  script::DomWorld* world =
+      main_world_ ? script::DomWorld::FromContext(main_world_.get()) : nullptr;
+  std::move(callback).Run(world ? world->uncaught_errors() : 0, render_thread_->TakeConsoleErrors());
+}
+
 void RenderFrame::DispatchUnload(DispatchUnloadCallback callback) {
   // Once only: a document that has been unloaded stays unloaded.
   if (document_ && !unload_dispatched_) {

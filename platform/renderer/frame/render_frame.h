@@ -269,6 +269,7 @@ class RenderFrame : public mojom::Frame {
   void RequestImageAtPoint(int32_t x, int32_t y, RequestImageAtPointCallback callback) override;
   void NotifyUserActivation() override;
   void DispatchUnload(DispatchUnloadCallback callback) override;
+  void ErrorsSinceLoadReport(ErrorsSinceLoadReportCallback callback) override;
   void SetHidden(bool hidden) override;
   void MoveMouseOver(const std::string& selector) override;
 

@@ -223,6 +223,12 @@ class RenderFrameHost : public mojom::FrameHost {
   // there is none, its load failed or it is not a PNG this can decode. Not
   // run when the frame has no document in a renderer.
   void RequestImageAtPoint(int x, int y, base::OnceCallback<void(const gfx::Bitmap&)> done);
+  // The uncaught errors the frame's document has counted since it loaded
+  // (in all) and the console errors its renderer heard since its last
+  // report. Not run when the frame has no document in a renderer (or the
+  // renderer goes away first).
+  void RequestErrorsSinceLoadReport(
+      base::OnceCallback<void(int uncaught_errors, std::vector<std::string> console_errors)> done);
 
   // Opens a WebSocket for the frame's document, through the content
   // browser client when it intercepts the frame's WebSockets, else straight

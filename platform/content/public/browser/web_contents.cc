@@ -452,6 +452,24 @@ void RenderFrameHost::DispatchUnload(base::OnceClosure done) {
       std::move(runner)));
 }
 
+void RenderFrameHost::RequestErrorsSinceLoadReport(
+    base::OnceCallback<void(int, std::vector<std::string>)> done) {
+  if (!EnsureRendererFrame() || last_committed_url_.is_empty()) {
+    return;
+  }
+  renderer_frame_->ErrorsSinceLoadReport(base::BindOnce(
+      [](base::OnceCallback<void(int, std::vector<std::string>)> done, int32_t uncaught_errors,
+         const std::vector<std::string>& console_errors) {
+        // The renderer's figures: kept within the bounds its own report has.
+        constexpr size_t kMaxConsoleErrors = 100;
+        std::vector<std::string> errors(
+            console_errors.begin(),
+            console_errors.begin() + std::min(console_errors.size(), kMaxConsoleErrors));
+        std::move(done).Run(std::max(uncaught_errors, 0), std::move(errors));
+      },
+      std::move(done)));
+}
+
 void RenderFrameHost::RequestImageAtPoint(int x, int y,
                                           base::OnceCallback<void(const gfx::Bitmap&)> done) {
   if (!EnsureRendererFrame() || last_committed_url_.is_empty()) {
