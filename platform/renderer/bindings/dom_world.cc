@@ -3455,6 +3455,9 @@ struct InterfaceSpec {
   const char* factory_name;
   JSNative factory;
   unsigned factory_length;
+  // How its prototype iterates (DefineIteration).
+  Iteration iteration;
+  const char* iterator_operation;
 };
 #include "renderer/bindings/dom_interfaces.inc"
 
@@ -3528,6 +3531,9 @@ struct LazyMembers {
   };
   std::vector<Step> steps;
   uint32_t builder_count = 0;
+  // How it iterates, defined after its own operations.
+  Iteration iteration = Iteration::kNone;
+  const char* iterator_operation = nullptr;
 };
 
 // The methods of `methods` (a table ended by a null feature) whose feature
@@ -3569,6 +3575,7 @@ bool DefinePrototypeMembers(JSContext* cx, JS::HandleObject proto) {
   JS::RootedValue constructor(cx, JS::GetReservedSlot(proto, kLazyConstructorSlot));
   bool defined = members && JS_DefineProperties(cx, proto, members->properties) &&
                  JS_DefineFunctions(cx, proto, members->methods) &&
+                 DefineIteration(cx, proto, members->iteration, members->iterator_operation) &&
                  DefineConstants(cx, proto, members->constants) &&
                  DefineToStringTag(cx, proto, members->name) &&
                  JS_DefineProperty(cx, proto, "constructor", constructor, 0);
@@ -3803,8 +3810,8 @@ DomWorld* DomWorld::Install(ScriptContext* context, dom::Document* document,
   context->set_embedder_data(std::move(owned));
   InstallNodeListProxyInformation();
   ContextScope scope(context);
-  if (!world->InstallGlobals() || !InstallStyleSheetInterfaces(world) ||
-      !InstallDomExceptionInterface(world)) {
+  if (!CaptureArrayIteration(context) || !world->InstallGlobals() ||
+      !InstallStyleSheetInterfaces(world) || !InstallDomExceptionInterface(world)) {
     JS_ClearPendingException(context->cx());
     LOG(ERROR) << "DomWorld::Install out of memory";
     return nullptr;
@@ -3997,6 +4004,8 @@ bool DomWorld::InstallInterfaces() {
     record.dom = &spec;
     record.members = std::make_unique<LazyMembers>(
         LazyMembers{spec.name, spec.properties, spec.methods, spec.constants, {}});
+    record.members->iteration = spec.iteration;
+    record.members->iterator_operation = spec.iterator_operation;
     record.global_name_unmade = spec.has_interface_object;
     record.factory_unmade = spec.factory != nullptr;
     unmade_global_names_ += record.global_name_unmade + record.factory_unmade;
@@ -4450,6 +4459,8 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
     record.module = spec;
     record.members = std::make_unique<LazyMembers>(
         LazyMembers{spec->name, spec->properties, spec->methods, spec->constants, {}});
+    record.members->iteration = spec->iteration;
+    record.members->iterator_operation = spec->iterator_operation;
     AppendEnabledRuntimeMethods(spec->runtime_methods, enabled, &record.members->runtime_methods);
     record.global_name_unmade = spec->has_interface_object;
     unmade_global_names_ += record.global_name_unmade;

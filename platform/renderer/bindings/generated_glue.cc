@@ -408,6 +408,13 @@ JSObject* ThisScriptImplemented(JSContext* cx, const JS::CallArgs& args,
 
 bool CallScriptImplementation(JSContext* cx, JS::CallArgs& args, const char* key,
                               const JS::HandleValueArray& values) {
+  JS::RootedValue receiver(cx, args.thisv());
+  return CallScriptImplementationOn(cx, receiver, key, values, args.rval());
+}
+
+bool CallScriptImplementationOn(JSContext* cx, JS::HandleValue receiver, const char* key,
+                                const JS::HandleValueArray& values,
+                                JS::MutableHandleValue result) {
   ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
   JS::RootedValue function(cx);
   const std::string private_key = std::string(kImplementationPrefix) + key;
@@ -431,8 +438,7 @@ bool CallScriptImplementation(JSContext* cx, JS::CallArgs& args, const char* key
   if (!function.isObject()) {
     return ThrowError(cx, JSEXN_TYPEERR, std::string(key) + " is not implemented here.");
   }
-  JS::RootedValue receiver(cx, args.thisv());
-  return JS::Call(cx, receiver, function, values, args.rval());
+  return JS::Call(cx, receiver, function, values, result);
 }
 
 bool HasScriptImplementation(JSContext* cx, const char* key) {
@@ -461,6 +467,13 @@ bool InstallGlobalScopeInterfaces(ScriptContext* context, const ModuleInterfaceS
   JSContext* cx = context->cx();
   ContextScope scope(context);
   JS::RootedObject global(cx, context->global());
+  // An indexed list's prototype takes Array.prototype's functions.
+  const bool indexed = std::any_of(specs, specs + count, [](const ModuleInterfaceSpec& spec) {
+    return spec.iteration == Iteration::kArrayValues || spec.iteration == Iteration::kArrayMethods;
+  });
+  if (indexed && !CaptureArrayIteration(context)) {
+    return false;
+  }
   // The prototypes made so far, by the index of their spec.
   JS::RootedValueVector prototypes(cx);
   if (!prototypes.resize(count)) {
@@ -533,6 +546,7 @@ bool InstallGlobalScopeInterfaces(ScriptContext* context, const ModuleInterfaceS
     if (!JS_DefinePropertyById(cx, prototype, tag_id, tag_value, JSPROP_READONLY) ||
         !JS_DefineProperties(cx, members, spec.properties) ||
         !JS_DefineFunctions(cx, members, spec.methods) ||
+        !DefineIteration(cx, members, spec.iteration, spec.iterator_operation) ||
         (spec.global_scope && (!JS_DefineProperties(cx, global, spec.unforgeable_properties) ||
                                !JS_DefineFunctions(cx, global, spec.unforgeable_methods))) ||
         !DefineInterfaceConstants(cx, constructor, spec.constants) ||
@@ -557,6 +571,240 @@ bool InstallGlobalScopeInterfaces(ScriptContext* context, const ModuleInterfaceS
   return (!global_prototype || JS_SetPrototype(cx, global, global_prototype)) &&
          context->SetPrivate(kGlobalScopeSpecsKey, pointer) &&
          context->SetPrivate(kGlobalScopeCountKey, size);
+}
+
+
+// --- Iteration -------------------------------------------------------------
+
+namespace {
+
+// Where a context keeps %Array.prototype%'s iteration functions (an array:
+// entries, keys, values, forEach) and its pair iterator prototypes.
+constexpr char kArrayIterationKey[] = "Array.prototype iteration";
+constexpr const char* kArrayIterationNames[] = {"entries", "keys", "values", "forEach"};
+constexpr size_t kArrayValuesIndex = 2;
+
+// A pair iterator. Slot 0: its object; 1: its PairIterationKind; 2: the
+// next index; 3: its interface's PairIterableSpec.
+constexpr size_t kIteratorTargetSlot = 0;
+constexpr size_t kIteratorKindSlot = 1;
+constexpr size_t kIteratorIndexSlot = 2;
+constexpr size_t kIteratorSpecSlot = 3;
+constexpr JSClass kPairIteratorClass = {"Object", JSCLASS_HAS_RESERVED_SLOTS(4)};
+
+bool NewIteratorResult(JSContext* cx, JS::HandleValue value, bool done,
+                       JS::MutableHandleValue out) {
+  JS::RootedObject result(cx, JS_NewPlainObject(cx));
+  if (!result || !JS_DefineProperty(cx, result, "value", value, JSPROP_ENUMERATE) ||
+      !JS_DefineProperty(cx, result, "done", done ? JS::TrueHandleValue : JS::FalseHandleValue,
+                         JSPROP_ENUMERATE)) {
+    return false;
+  }
+  out.setObject(*result);
+  return true;
+}
+
+// The context's "X Iterator" prototype of `spec`, made on first use.
+JSObject* PairIteratorPrototype(JSContext* cx, const PairIterableSpec& spec) {
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  if (!context) {
+    ThrowError(cx, JSEXN_TYPEERR, "The document is gone");
+    return nullptr;
+  }
+  JS::RootedValue kept(cx);
+  if (!context->GetPrivate(spec.iterator_name, &kept)) {
+    return nullptr;
+  }
+  if (kept.isObject()) {
+    return &kept.toObject();
+  }
+  JS::RootedObject base(cx, JS::GetRealmIteratorPrototype(cx));
+  JS::RootedObject proto(cx, base ? JS_NewObjectWithGivenProto(cx, nullptr, base) : nullptr);
+  JS::RootedString tag(cx, JS_NewStringCopyZ(cx, spec.iterator_name));
+  JS::RootedId tag_id(cx, JS::GetWellKnownSymbolKey(cx, JS::SymbolCode::toStringTag));
+  if (!proto || !tag || !JS_DefineFunction(cx, proto, "next", spec.next, 0, JSPROP_ENUMERATE) ||
+      !JS_DefinePropertyById(cx, proto, tag_id, tag, JSPROP_READONLY)) {
+    return nullptr;
+  }
+  kept.setObject(*proto);
+  return context->SetPrivate(spec.iterator_name, kept) ? proto.get() : nullptr;
+}
+
+}  // namespace
+
+bool CaptureArrayIteration(ScriptContext* context) {
+  JSContext* cx = context->cx();
+  JSAutoRealm realm(cx, context->global());
+  JS::RootedObject array_proto(cx, JS::GetRealmArrayPrototype(cx));
+  JS::RootedValueArray<std::size(kArrayIterationNames)> functions(cx);
+  for (size_t i = 0; i < std::size(kArrayIterationNames); ++i) {
+    if (!array_proto ||
+        !JS_GetProperty(cx, array_proto, kArrayIterationNames[i], functions[i])) {
+      return false;
+    }
+  }
+  JS::RootedObject kept(cx, JS::NewArrayObject(cx, functions));
+  JS::RootedValue value(cx, JS::ObjectValue(*kept));
+  return kept && context->SetPrivate(kArrayIterationKey, value);
+}
+
+bool DefineIteration(JSContext* cx, JS::HandleObject proto, Iteration iteration,
+                     const char* iterator_operation) {
+  if (iteration == Iteration::kNone) {
+    return true;
+  }
+  JS::RootedId iterator_id(cx, JS::GetWellKnownSymbolKey(cx, JS::SymbolCode::iterator));
+  JS::RootedValue iterator(cx);
+  if (iteration == Iteration::kOwnOperation) {
+    // The operation just defined, itself (entries === @@iterator).
+    JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> own(cx);
+    if (!JS_GetOwnPropertyDescriptor(cx, proto, iterator_operation, &own)) {
+      return false;
+    }
+    if (own.isNothing() || !own->hasValue()) {
+      return ThrowError(cx, JSEXN_TYPEERR,
+                        std::string("No operation ") + iterator_operation + " to iterate by");
+    }
+    iterator.set(own->value());
+    return JS_DefinePropertyById(cx, proto, iterator_id, iterator, 0);
+  }
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  JS::RootedValue kept(cx);
+  if (!context || !context->GetPrivate(kArrayIterationKey, &kept)) {
+    return false;
+  }
+  if (!kept.isObject()) {
+    return ThrowError(cx, JSEXN_TYPEERR, "Array.prototype's iteration was never captured");
+  }
+  JS::RootedObject functions(cx, &kept.toObject());
+  if (iteration == Iteration::kArrayMethods) {
+    JS::RootedValue function(cx);
+    for (size_t i = 0; i < std::size(kArrayIterationNames); ++i) {
+      if (!JS_GetElement(cx, functions, i, &function) ||
+          !JS_DefineProperty(cx, proto, kArrayIterationNames[i], function, JSPROP_ENUMERATE)) {
+        return false;
+      }
+    }
+  }
+  return JS_GetElement(cx, functions, kArrayValuesIndex, &iterator) &&
+         JS_DefinePropertyById(cx, proto, iterator_id, iterator, 0);
+}
+
+bool ReturnPairIterator(JSContext* cx, JS::CallArgs& args, const PairIterableSpec& spec,
+                        PairIterationKind kind) {
+  JS::RootedObject proto(cx, PairIteratorPrototype(cx, spec));
+  JS::RootedObject iterator(
+      cx, proto ? JS_NewObjectWithGivenProto(cx, &kPairIteratorClass, proto) : nullptr);
+  if (!iterator) {
+    return false;
+  }
+  JS::SetReservedSlot(iterator, kIteratorTargetSlot, args.thisv());
+  JS::SetReservedSlot(iterator, kIteratorKindSlot, JS::Int32Value(static_cast<int32_t>(kind)));
+  JS::SetReservedSlot(iterator, kIteratorIndexSlot, JS::NumberValue(0));
+  JS::SetReservedSlot(iterator, kIteratorSpecSlot,
+                      JS::PrivateValue(const_cast<PairIterableSpec*>(&spec)));
+  args.rval().setObject(*iterator);
+  return true;
+}
+
+bool PairIteratorNext(JSContext* cx, JS::CallArgs& args, const PairIterableSpec& spec) {
+  // 5. An iterator of this interface's, else a TypeError.
+  JSObject* object = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
+  if (!object || JS::GetClass(object) != &kPairIteratorClass ||
+      JS::GetMaybePtrFromReservedSlot<PairIterableSpec>(object, kIteratorSpecSlot) != &spec) {
+    return ThrowError(cx, JSEXN_TYPEERR,
+                      std::string("next() called on an object that is not a ") +
+                          spec.iterator_name);
+  }
+  JS::RootedObject iterator(cx, object);
+  JS::RootedObject target(cx, &JS::GetReservedSlot(iterator, kIteratorTargetSlot).toObject());
+  const auto kind =
+      static_cast<PairIterationKind>(JS::GetReservedSlot(iterator, kIteratorKindSlot).toInt32());
+  const double index = JS::GetReservedSlot(iterator, kIteratorIndexSlot).toNumber();
+  // 6.-8. The pair at the index of the list as it is now; done past its
+  // end (a pair added later is still reached).
+  JS::RootedValue key(cx);
+  JS::RootedValue value(cx);
+  const PairLookup found = spec.pair_at(cx, target, static_cast<uint32_t>(index), &key, &value);
+  if (found == PairLookup::kFailed) {
+    return false;
+  }
+  if (found == PairLookup::kPastEnd) {
+    return NewIteratorResult(cx, JS::UndefinedHandleValue, true, args.rval());
+  }
+  // 9. The index moves on.
+  JS::SetReservedSlot(iterator, kIteratorIndexSlot, JS::NumberValue(index + 1));
+  // 10. The result for the kind.
+  JS::RootedValue result(cx);
+  if (kind == PairIterationKind::kKeys) {
+    result.set(key);
+  } else if (kind == PairIterationKind::kValues) {
+    result.set(value);
+  } else {
+    JS::RootedValueArray<2> pair(cx);
+    pair[0].set(key);
+    pair[1].set(value);
+    JSObject* array = JS::NewArrayObject(cx, pair);
+    if (!array) {
+      return false;
+    }
+    result.setObject(*array);
+  }
+  return NewIteratorResult(cx, result, false, args.rval());
+}
+
+bool ForEachPair(JSContext* cx, JS::CallArgs& args, const PairIterableSpec& spec,
+                 JS::HandleObject callback, JS::HandleValue this_arg) {
+  JS::RootedObject target(cx, &args.thisv().toObject());
+  JS::RootedValue function(cx, JS::ObjectValue(*callback));
+  JS::RootedValue key(cx);
+  JS::RootedValue ignored(cx);
+  JS::RootedValueArray<3> argv(cx);
+  // The callback may change the list: each step reads it as it is then.
+  for (uint32_t i = 0;; ++i) {
+    const PairLookup found = spec.pair_at(cx, target, i, &key, argv[0]);
+    if (found == PairLookup::kFailed) {
+      return false;
+    }
+    if (found == PairLookup::kPastEnd) {
+      break;
+    }
+    argv[1].set(key);
+    argv[2].setObject(*target);
+    if (!JS::Call(cx, this_arg, function, argv, &ignored)) {
+      return false;
+    }
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
+PairLookup ScriptImplementedPair(JSContext* cx, JS::HandleObject target, const char* key,
+                                 uint32_t index, JS::MutableHandleValue pair_key,
+                                 JS::MutableHandleValue pair_value) {
+  JS::RootedValueArray<1> values(cx);
+  values[0].setNumber(index);
+  JS::RootedValue receiver(cx, JS::ObjectValue(*target));
+  JS::RootedValue pair(cx);
+  if (!CallScriptImplementationOn(cx, receiver, key, values, &pair)) {
+    return PairLookup::kFailed;
+  }
+  if (pair.isUndefined()) {
+    return PairLookup::kPastEnd;
+  }
+  // The script's own array: its elements are its own data.
+  JS::RootedObject array(cx, pair.isObject() ? &pair.toObject() : nullptr);
+  bool is_array = false;
+  if (array && !JS::IsArrayObject(cx, array, &is_array)) {
+    return PairLookup::kFailed;
+  }
+  if (!is_array) {
+    ThrowError(cx, JSEXN_TYPEERR, std::string(key) + " gave no pair");
+    return PairLookup::kFailed;
+  }
+  return JS_GetElement(cx, array, 0, pair_key) && JS_GetElement(cx, array, 1, pair_value)
+             ? PairLookup::kFound
+             : PairLookup::kFailed;
 }
 
 }  // namespace script

@@ -28,6 +28,68 @@ struct InterfaceConstant {
   double value;  // an unsigned long or a long long one may be past int32
 };
 
+class ScriptContext;
+
+// How an interface's prototype iterates, as Web IDL has it (its table's
+// `iteration`, defined with its members by DefineIteration).
+enum class Iteration : uint8_t {
+  kNone,
+  // An indexed list (an indexed property getter): @@iterator is
+  // %Array.prototype.values%.
+  kArrayValues,
+  // iterable<V> on an indexed list: entries, keys, values and forEach are
+  // %Array.prototype%'s own functions too, @@iterator values.
+  kArrayMethods,
+  // iterable<K, V> (or an [Iterator] operation): @@iterator is the very
+  // function of the table's operation (`iterator_operation`, "entries").
+  kOwnOperation,
+};
+
+// Keeps %Array.prototype%'s entries, keys, values and forEach as the
+// context's global has them now, for the prototypes DefineIteration makes
+// later: called before any page script (a page may replace them). False
+// when out of memory.
+[[nodiscard]] bool CaptureArrayIteration(ScriptContext* context);
+// Defines `proto`'s iteration (its operations already defined): the
+// captured functions of Array.prototype, or @@iterator as the operation
+// `iterator_operation` of `proto`. False when out of memory, or (with a
+// TypeError) when the functions were never captured.
+[[nodiscard]] bool DefineIteration(JSContext* cx, JS::HandleObject proto, Iteration iteration,
+                                   const char* iterator_operation);
+
+// Pair iterators (iterable<K, V>): the generated entries, keys, values and
+// forEach of an interface, and the next of its iterator prototype ("X
+// Iterator", whose prototype is %IteratorPrototype%, made once per
+// context), call these with the interface's spec. An iterator reads its
+// object's list at each step, so a pair added while iterating is reached.
+enum class PairLookup { kFound, kPastEnd, kFailed };
+enum class PairIterationKind { kEntries, kKeys, kValues };
+struct PairIterableSpec {
+  const char* iterator_name;  // the iterator prototype's tag
+  JSNative next;              // its next(): PairIteratorNext with this spec
+  // The pair at `index` of `target`'s list as it is now: kFound with `key`
+  // and `value` set, kPastEnd past its end, kFailed with an exception
+  // pending.
+  PairLookup (*pair_at)(JSContext* cx, JS::HandleObject target, uint32_t index,
+                        JS::MutableHandleValue key, JS::MutableHandleValue value);
+};
+// A new iterator of `kind` over args' `this` (checked by the caller).
+bool ReturnPairIterator(JSContext* cx, JS::CallArgs& args, const PairIterableSpec& spec,
+                        PairIterationKind kind);
+// next(): `this` must be an iterator of `spec`'s (else a TypeError); its
+// next pair as Web IDL's iterator result, or done past the end.
+bool PairIteratorNext(JSContext* cx, JS::CallArgs& args, const PairIterableSpec& spec);
+// forEach(callback, thisArg): callback(value, key, object) for each pair
+// of args' `this`, the list read anew at each step.
+bool ForEachPair(JSContext* cx, JS::CallArgs& args, const PairIterableSpec& spec,
+                 JS::HandleObject callback, JS::HandleValue this_arg);
+// The pair source of a [ScriptImpl] interface: its script's `key`
+// implementation ("FormData.iterable") called on `target` with the index
+// answers [key, value], or undefined past the end.
+PairLookup ScriptImplementedPair(JSContext* cx, JS::HandleObject target, const char* key,
+                                 uint32_t index, JS::MutableHandleValue pair_key,
+                                 JS::MutableHandleValue pair_value);
+
 // An operation of a module's interface that exists only while a runtime
 // feature is on ([RuntimeEnabled=feature]).
 struct ModuleRuntimeMethod {
@@ -76,6 +138,9 @@ struct ModuleInterfaceSpec {
   bool global_scope = false;
   // [ErrorPrototype]: the prototype inherits from Error.prototype.
   bool error_prototype = false;
+  // How its prototype iterates.
+  Iteration iteration = Iteration::kNone;
+  const char* iterator_operation = nullptr;
 };
 
 // A namespace of a Web API module (CSS): an object on the window whose
@@ -139,6 +204,10 @@ JSObject* ThisScriptImplemented(JSContext* cx, const JS::CallArgs& args,
 // it has none yet. A key no script implemented is a TypeError.
 bool CallScriptImplementation(JSContext* cx, JS::CallArgs& args, const char* key,
                               const JS::HandleValueArray& values);
+// The same with `receiver` as `this`, into `result`.
+bool CallScriptImplementationOn(JSContext* cx, JS::HandleValue receiver, const char* key,
+                                const JS::HandleValueArray& values,
+                                JS::MutableHandleValue result);
 
 // Whether the current world's script implemented `key`, or waits to build
 // its interface's implementations on first use (the glue of a

@@ -106,27 +106,6 @@ NodeListState* StateOf(JSObject* proxy) {
   return static_cast<NodeListState*>(js::GetProxyReservedSlot(proxy, kStateSlot).toPrivate());
 }
 
-JSObject* ExpandoOf(JSObject* proxy) {
-  const JS::Value& expando = js::GetProxyPrivate(proxy);
-  return expando.isObject() ? &expando.toObject() : nullptr;
-}
-
-// The array index `id` names, if it names one.
-std::optional<uint32_t> IndexOf(JS::HandleId id) {
-  if (id.isInt()) {
-    return id.toInt() >= 0 ? std::optional<uint32_t>(static_cast<uint32_t>(id.toInt()))
-                           : std::nullopt;
-  }
-  if (!id.isString()) {
-    return std::nullopt;
-  }
-  uint32_t index = 0;
-  if (js::StringIsArrayIndex(id.toLinearString(), &index)) {
-    return index;
-  }
-  return std::nullopt;
-}
-
 std::string IdOf(const dom::Element& element) {
   const std::string* id = element.GetAttribute("id");
   return id ? *id : std::string();
@@ -230,7 +209,7 @@ bool VisibleNamedProperty(JSContext* cx, JS::HandleObject proxy, JS::HandleId id
   if (!state->IsCollection() || !id.isString()) {
     return true;
   }
-  if (JSObject* expando = ExpandoOf(proxy)) {
+  if (JSObject* expando = ProxyExpandoOf(proxy)) {
     JS::RootedObject own(cx, expando);
     bool has = false;
     if (!JS_HasOwnPropertyById(cx, own, id, &has)) {
@@ -322,7 +301,7 @@ class NodeListHandler : public PlatformObjectProxyHandler {
       JS::MutableHandle<mozilla::Maybe<JS::PropertyDescriptor>> desc) const override {
     NodeListState* state = StateOf(proxy);
     desc.set(mozilla::Nothing());
-    if (std::optional<uint32_t> index = IndexOf(id)) {
+    if (std::optional<uint32_t> index = ArrayIndexOf(id)) {
       if (*index < state->size()) {
         JSObject* item = state->At(*index);
         if (!item) {
@@ -338,7 +317,7 @@ class NodeListHandler : public PlatformObjectProxyHandler {
       }
       return true;
     }
-    if (JSObject* expando = ExpandoOf(proxy)) {
+    if (JSObject* expando = ProxyExpandoOf(proxy)) {
       JS::RootedObject own(cx, expando);
       if (!JS_GetOwnPropertyDescriptorById(cx, own, id, desc)) {
         return false;
@@ -368,14 +347,14 @@ class NodeListHandler : public PlatformObjectProxyHandler {
     NodeListState* state = StateOf(proxy);
     // No index can be set but a select's options': the others have no
     // setter.
-    if (std::optional<uint32_t> index = IndexOf(id)) {
+    if (std::optional<uint32_t> index = ArrayIndexOf(id)) {
       if (state->interface != NodeListInterface::kHTMLOptionsCollection || !desc.isDataDescriptor()) {
         return result.failReadOnly();
       }
       JS::RootedValue value(cx, desc.value());
       return SetOption(cx, *state, *index, value) && result.succeed();
     }
-    JS::RootedObject expando(cx, ExpandoOf(proxy));
+    JS::RootedObject expando(cx, ProxyExpandoOf(proxy));
     if (state->IsCollection() && id.isString()) {
       bool own = false;
       if (expando && !JS_HasOwnPropertyById(cx, expando, id, &own)) {
@@ -391,26 +370,15 @@ class NodeListHandler : public PlatformObjectProxyHandler {
         }
       }
     }
-    if (!expando) {
-      expando = JS_NewObjectWithGivenProto(cx, nullptr, nullptr);
-      if (!expando) {
-        return false;
-      }
-      js::SetProxyPrivate(proxy, JS::ObjectValue(*expando));
-    }
-    return JS_DefinePropertyById(cx, expando, id, desc, result);
+    return DefineOnExpando(cx, proxy, id, desc, result);
   }
 
   bool ownPropertyKeys(JSContext* cx, JS::HandleObject proxy,
                        JS::MutableHandleIdVector props) const override {
     NodeListState* state = StateOf(proxy);
     // 1. The indices.
-    const size_t size = state->size();
-    if (!props.reserve(size)) {
+    if (!AppendIndices(state->size(), props)) {
       return false;
-    }
-    for (size_t i = 0; i < size; ++i) {
-      props.infallibleAppend(JS::PropertyKey::Int(static_cast<int32_t>(i)));
     }
     // 2. A collection's names that nothing shadows.
     if (state->IsCollection()) {
@@ -420,7 +388,7 @@ class NodeListHandler : public PlatformObjectProxyHandler {
         if (!string || !JS_StringToId(cx, string, &id)) {
           return false;
         }
-        if (IndexOf(id)) {
+        if (ArrayIndexOf(id)) {
           continue;
         }
         std::optional<std::string> named;
@@ -433,17 +401,13 @@ class NodeListHandler : public PlatformObjectProxyHandler {
       }
     }
     // 3. The page's own, in the order it made them.
-    if (JSObject* expando = ExpandoOf(proxy)) {
-      JS::RootedObject own(cx, expando);
-      return js::GetPropertyKeys(cx, own, JSITER_OWNONLY | JSITER_HIDDEN | JSITER_SYMBOLS, props);
-    }
-    return true;
+    return AppendExpandoKeys(cx, proxy, props);
   }
 
   bool delete_(JSContext* cx, JS::HandleObject proxy, JS::HandleId id,
                JS::ObjectOpResult& result) const override {
     NodeListState* state = StateOf(proxy);
-    if (std::optional<uint32_t> index = IndexOf(id)) {
+    if (std::optional<uint32_t> index = ArrayIndexOf(id)) {
       return *index < state->size() ? result.failCantDelete() : result.succeed();
     }
     std::optional<std::string> named;
@@ -453,12 +417,12 @@ class NodeListHandler : public PlatformObjectProxyHandler {
     if (named) {
       return result.failCantDelete();
     }
-    JS::RootedObject expando(cx, ExpandoOf(proxy));
+    JS::RootedObject expando(cx, ProxyExpandoOf(proxy));
     return expando ? JS_DeletePropertyById(cx, expando, id, result) : result.succeed();
   }
 
   bool hasOwn(JSContext* cx, JS::HandleObject proxy, JS::HandleId id, bool* bp) const override {
-    if (std::optional<uint32_t> index = IndexOf(id)) {
+    if (std::optional<uint32_t> index = ArrayIndexOf(id)) {
       *bp = *index < StateOf(proxy)->size();
       return true;
     }
@@ -471,7 +435,7 @@ class NodeListHandler : public PlatformObjectProxyHandler {
   }
 
   bool has(JSContext* cx, JS::HandleObject proxy, JS::HandleId id, bool* bp) const override {
-    if (std::optional<uint32_t> index = IndexOf(id); index && *index < StateOf(proxy)->size()) {
+    if (std::optional<uint32_t> index = ArrayIndexOf(id); index && *index < StateOf(proxy)->size()) {
       *bp = true;
       return true;
     }
@@ -528,7 +492,7 @@ const JSClass kNodeListProxyClass = PROXY_CLASS_DEF("NodeList", JSCLASS_HAS_RESE
 // prototypes', and an index is no property the caches read this way.
 // Nothing here may run script or collect.
 JS::DOMProxyShadowsResult ShadowsCheck(JSContext* cx, JS::HandleObject proxy, JS::HandleId id) {
-  if (JSObject* expando = ExpandoOf(proxy)) {
+  if (JSObject* expando = ProxyExpandoOf(proxy)) {
     JS::RootedObject own(cx, expando);
     bool has = false;
     if (!JS_AlreadyHasOwnPropertyById(cx, own, id, &has)) {

@@ -15,6 +15,7 @@
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/platform_object_proxy.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/css_color.h"
 #include "renderer/dom/css_shorthands.h"
@@ -50,9 +51,6 @@ namespace {
 void FinalizeDeclaration(JS::GCContext*, JSObject* object) {
   delete JS::GetMaybePtrFromReservedSlot<StyleDeclarationTarget>(object, 0);
 }
-void FinalizeTokenList(JS::GCContext*, JSObject* object) {
-  delete JS::GetMaybePtrFromReservedSlot<TokenListTarget>(object, 0);
-}
 void FinalizeSheet(JS::GCContext*, JSObject* object) {
   if (auto* sheet = JS::GetMaybePtrFromReservedSlot<dom::StyleSheet>(object, 0)) {
     sheet->Release();
@@ -61,8 +59,6 @@ void FinalizeSheet(JS::GCContext*, JSObject* object) {
 
 constexpr JSClassOps kDeclarationOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
                                         nullptr, FinalizeDeclaration};
-constexpr JSClassOps kTokenListOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr, FinalizeTokenList};
 constexpr JSClassOps kSheetOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
                                   nullptr, FinalizeSheet};
 // Slot 0 of each: what the object stands for (owned or a reference).
@@ -70,8 +66,6 @@ constexpr JSClassOps kSheetOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
 constexpr JSClass kDeclarationClass = {
     "CSSStyleDeclaration", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
     &kDeclarationOps};
-constexpr JSClass kTokenListClass = {
-    "DOMTokenList", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE, &kTokenListOps};
 constexpr JSClass kSheetClass = {
     "CSSStyleSheet", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE, &kSheetOps};
 
@@ -279,6 +273,79 @@ void WriteTokens(const TokenListTarget& target, const std::vector<std::string>& 
   target.element->SetAttribute(target.attribute, base::JoinString(tokens, " "));
 }
 
+// A token list is a proxy whose indices are its own properties, read-only
+// and read from the attribute at each use (the list is live); what a page
+// puts on it otherwise is kept in its expando. Slot 0: its target (owned).
+const char kTokenListFamily = 0;
+
+TokenListTarget* TargetOf(JSObject* proxy) {
+  return static_cast<TokenListTarget*>(js::GetProxyReservedSlot(proxy, 0).toPrivate());
+}
+
+class TokenListHandler : public PlatformObjectProxyHandler {
+ public:
+  constexpr TokenListHandler() : PlatformObjectProxyHandler(&kTokenListFamily) {}
+
+  bool getOwnPropertyDescriptor(
+      JSContext* cx, JS::HandleObject proxy, JS::HandleId id,
+      JS::MutableHandle<mozilla::Maybe<JS::PropertyDescriptor>> desc) const override {
+    desc.set(mozilla::Nothing());
+    if (std::optional<uint32_t> index = ArrayIndexOf(id)) {
+      const std::vector<std::string> tokens = TokensOf(*TargetOf(proxy));
+      if (*index < tokens.size()) {
+        JSString* token = NewString(cx, tokens[*index]);
+        if (!token) {
+          return false;
+        }
+        desc.set(mozilla::Some(JS::PropertyDescriptor::Data(
+            JS::StringValue(token),
+            {JS::PropertyAttribute::Enumerable, JS::PropertyAttribute::Configurable})));
+      }
+      return true;
+    }
+    JS::RootedObject expando(cx, ProxyExpandoOf(proxy));
+    return !expando || JS_GetOwnPropertyDescriptorById(cx, expando, id, desc);
+  }
+
+  bool defineProperty(JSContext* cx, JS::HandleObject proxy, JS::HandleId id,
+                      JS::Handle<JS::PropertyDescriptor> desc,
+                      JS::ObjectOpResult& result) const override {
+    // No indexed setter: an index cannot be defined.
+    if (ArrayIndexOf(id)) {
+      return result.failReadOnly();
+    }
+    return DefineOnExpando(cx, proxy, id, desc, result);
+  }
+
+  bool ownPropertyKeys(JSContext* cx, JS::HandleObject proxy,
+                       JS::MutableHandleIdVector props) const override {
+    // The indices, then the page's own.
+    return AppendIndices(TokensOf(*TargetOf(proxy)).size(), props) &&
+           AppendExpandoKeys(cx, proxy, props);
+  }
+
+  bool delete_(JSContext* cx, JS::HandleObject proxy, JS::HandleId id,
+               JS::ObjectOpResult& result) const override {
+    if (std::optional<uint32_t> index = ArrayIndexOf(id)) {
+      return *index < TokensOf(*TargetOf(proxy)).size() ? result.failCantDelete()
+                                                        : result.succeed();
+    }
+    JS::RootedObject expando(cx, ProxyExpandoOf(proxy));
+    return expando ? JS_DeletePropertyById(cx, expando, id, result) : result.succeed();
+  }
+
+  const char* className(JSContext*, JS::HandleObject) const override { return "DOMTokenList"; }
+
+  void finalize(JS::GCContext*, JSObject* proxy) const override {
+    if (js::GetProxyReservedSlot(proxy, 0).isDouble()) {
+      delete TargetOf(proxy);
+    }
+  }
+};
+
+constexpr TokenListHandler kTokenListHandler;
+const JSClass kTokenListProxyClass = PROXY_CLASS_DEF("DOMTokenList", JSCLASS_HAS_RESERVED_SLOTS(1));
+
 // The link types the renderer acts on: a hyperlink's window-opening ones,
 // a link's style sheets.
 constexpr const char* kHyperlinkRelTokens[] = {"noopener", "noreferrer", "opener", nullptr};
@@ -294,11 +361,17 @@ JSObject* TokenListOf(JSContext* cx, DomWorld* world, dom::Element* element, con
     target->element = element;
     target->attribute = attribute;
     target->supported = supported;
-    JSObject* object = NewObjectOf(cx, world, &kTokenListClass, "DOMTokenList", target.get());
-    if (object) {
-      target.release();
+    JS::RootedObject proto(cx, world->InterfacePrototype("DOMTokenList"));
+    js::ProxyOptions options;
+    options.setClass(&kTokenListProxyClass);
+    JSObject* proxy = proto ? js::NewProxyObject(cx, &kTokenListHandler, JS::UndefinedHandleValue,
+                                                 proto, options)
+                            : nullptr;
+    if (proxy) {
+      // Owned by the proxy from here (freed by its finalizer).
+      js::SetProxyReservedSlot(proxy, 0, JS::PrivateValue(target.release()));
     }
-    return object;
+    return proxy;
   });
 }
 
@@ -465,7 +538,12 @@ bool SetCssProperty(JSContext* cx, JS::CallArgs&, StyleDeclarationTarget* self,
 // --- DOMTokenList -----------------------------------------------------------
 
 TokenListTarget* ThisTokenList(JSContext* cx, const JS::CallArgs& args) {
-  return SlotOfThis<TokenListTarget>(cx, args, &kTokenListClass);
+  JSObject* object = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
+  if (!object || !js::IsProxy(object) || js::GetProxyHandler(object) != &kTokenListHandler) {
+    IllegalInvocation(cx);
+    return nullptr;
+  }
+  return TargetOf(object);
 }
 
 bool TokenListLength(JSContext*, JS::CallArgs& args, TokenListTarget* self) {

@@ -29,9 +29,6 @@ namespace content {
 namespace {
 
 constexpr char kChooserKey[] = "content::DocumentFileChooser";
-// Array.prototype.values as it was before any page script: FileList's
-// iterator.
-constexpr char kArrayValuesKey[] = "fileInput.arrayValues";
 
 // The script behind an input's files and FileList (js/file_input.js): run
 // when a page first uses them, or when the user picks files (so that a
@@ -405,48 +402,6 @@ bool InstallFileInputNatives(RenderFrame* frame, script::ScriptContext* context,
                  frame));
 }
 
-// FileList's @@iterator, defined when its prototype makes its members:
-// the arrays' values(), as an interface with an indexed getter has.
-bool DefineFileListIterator(script::ScriptArguments& args) {
-  JSContext* cx = args.cx();
-  script::DomWorld* world = script::DomWorld::FromContext(args.context());
-  JS::RootedObject prototype(cx, world ? world->InterfacePrototype("FileList") : nullptr);
-  JS::RootedValue values(cx);
-  if (!prototype || !args.context()->GetPrivate(kArrayValuesKey, &values)) {
-    return !JS_IsExceptionPending(cx);
-  }
-  JS::RootedId iterator(cx, JS::GetWellKnownSymbolKey(cx, JS::SymbolCode::iterator));
-  args.args().rval().setUndefined();
-  return JS_DefinePropertyById(cx, prototype, iterator, values, 0);
-}
-
-bool AddFileListIterator(script::ScriptContext* context) {
-  JSContext* cx = context->cx();
-  script::DomWorld* world = script::DomWorld::FromContext(context);
-  JS::RootedObject prototype(cx, world ? world->InterfacePrototype("FileList") : nullptr);
-  if (!prototype) {
-    return true;  // no FileList here
-  }
-  // Before any page script: the global's Array is the realm's own.
-  JS::RootedObject global(cx, context->global());
-  JS::RootedValue values(cx);
-  if (!JS_GetProperty(cx, global, "Array", &values) || !values.isObject()) {
-    return false;
-  }
-  JS::RootedObject array(cx, &values.toObject());
-  if (!JS_GetProperty(cx, array, "prototype", &values) || !values.isObject()) {
-    return false;
-  }
-  JS::RootedObject array_prototype(cx, &values.toObject());
-  if (!JS_GetProperty(cx, array_prototype, "values", &values) ||
-      !context->SetPrivate(kArrayValuesKey, values)) {
-    return false;
-  }
-  JSFunction* build = context->NewFunction("", 0, base::BindRepeating(&DefineFileListIterator));
-  JS::RootedObject build_object(cx, build ? JS_GetFunctionObject(build) : nullptr);
-  return build_object && script::DomWorld::AfterPrototypeMembers(cx, prototype, build_object);
-}
-
 }  // namespace
 
 bool DefineFileInputActivation(RenderFrame* frame, script::ScriptContext* context,
@@ -479,7 +434,6 @@ bool InstallFileInput(RenderFrame* frame, script::ScriptContext* context) {
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives && InstallFileInputNatives(frame, context, natives) &&
-         AddFileListIterator(context) &&
          AddLazyPlatformScript(context, FileInputScript(), natives);
 }
 

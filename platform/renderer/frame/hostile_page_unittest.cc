@@ -630,7 +630,9 @@ use('token-list', () => {
   div.className = 'a b';
   let out = '';
   div.classList.forEach((token, i) => { out += token + i; });
-  return out + ' ' + div.classList.entries().next().value[1] + ' ' + typeof div.classList[iteratorSymbol];
+  // (Its entries() is Array.prototype's, whose iterators' next the page
+  // may have replaced, as in any browser.)
+  return out + ' ' + div.classList[0] + ' ' + typeof div.classList[iteratorSymbol];
 });
 use('svg-dataset', () => {
   const g = document.createElementNS('http://www.w3.org/2000/svg', 'g');

@@ -189,105 +189,6 @@ void UpdateUrlOf(JSObject* params_object, SearchParamsState* self) {
   }
 }
 
-// --- The iterator --------------------------------------------------------------
-
-// Slot 0: the URLSearchParams; 1: the kind; 2: the next index.
-enum class IterationKind { kEntries, kKeys, kValues };
-constexpr JSClass kIteratorClass = {"URLSearchParams Iterator", JSCLASS_HAS_RESERVED_SLOTS(3)};
-constexpr char kIteratorPrototypeKey[] = "URLSearchParams Iterator";
-
-bool NewIteratorResult(JSContext* cx, JS::HandleValue value, bool done,
-                       JS::MutableHandleValue out) {
-  JS::RootedObject result(cx, JS_NewPlainObject(cx));
-  if (!result || !JS_DefineProperty(cx, result, "value", value, JSPROP_ENUMERATE) ||
-      !JS_DefineProperty(cx, result, "done", done ? JS::TrueHandleValue : JS::FalseHandleValue,
-                         JSPROP_ENUMERATE)) {
-    return false;
-  }
-  out.setObject(*result);
-  return true;
-}
-
-bool IteratorNext(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  if (!args.thisv().isObject() || JS::GetClass(&args.thisv().toObject()) != &kIteratorClass) {
-    return idl::ThrowTypeError(cx, "Illegal invocation");
-  }
-  JS::RootedObject iterator(cx, &args.thisv().toObject());
-  JS::RootedObject target(cx, &JS::GetReservedSlot(iterator, 0).toObject());
-  SearchParamsState* state = UnwrapSearchParams(target);
-  const auto kind = static_cast<IterationKind>(JS::GetReservedSlot(iterator, 1).toInt32());
-  const auto index = static_cast<size_t>(JS::GetReservedSlot(iterator, 2).toInt32());
-  if (!state || index >= state->list.size()) {
-    return NewIteratorResult(cx, JS::UndefinedHandleValue, true, args.rval());
-  }
-  JS::SetReservedSlot(iterator, 2, JS::Int32Value(static_cast<int32_t>(index + 1)));
-  const auto [name, value] = state->list[index];
-  JS::RootedValue item(cx);
-  JS::RootedString name_string(cx, script::NewString(cx, name));
-  JS::RootedString value_string(cx, script::NewString(cx, value));
-  if (!name_string || !value_string) {
-    return false;
-  }
-  if (kind == IterationKind::kKeys) {
-    item.setString(name_string);
-  } else if (kind == IterationKind::kValues) {
-    item.setString(value_string);
-  } else {
-    JS::RootedValueArray<2> pair(cx);
-    pair[0].setString(name_string);
-    pair[1].setString(value_string);
-    JS::RootedObject array(cx, JS::NewArrayObject(cx, pair));
-    if (!array) {
-      return false;
-    }
-    item.setObject(*array);
-  }
-  return NewIteratorResult(cx, item, false, args.rval());
-}
-
-// The world's %URLSearchParamsIteratorPrototype%, made on first use.
-JSObject* IteratorPrototype(JSContext* cx) {
-  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
-  if (!context) {
-    return nullptr;
-  }
-  JS::RootedValue kept(cx);
-  if (context->GetPrivate(kIteratorPrototypeKey, &kept) && kept.isObject()) {
-    return &kept.toObject();
-  }
-  JS::RootedObject base(cx, JS::GetRealmIteratorPrototype(cx));
-  JS::RootedObject proto(cx, base ? JS_NewObjectWithGivenProto(cx, nullptr, base) : nullptr);
-  if (!proto || !JS_DefineFunction(cx, proto, "next", IteratorNext, 0, JSPROP_ENUMERATE)) {
-    return nullptr;
-  }
-  JS::RootedString tag(cx, JS_NewStringCopyZ(cx, kIteratorPrototypeKey));
-  JS::RootedId tag_id(cx, JS::PropertyKey::Symbol(
-                              JS::GetWellKnownSymbol(cx, JS::SymbolCode::toStringTag)));
-  if (!tag || !JS_DefinePropertyById(cx, proto, tag_id, tag, JSPROP_READONLY)) {
-    return nullptr;
-  }
-  kept.setObject(*proto);
-  if (!context->SetPrivate(kIteratorPrototypeKey, kept)) {
-    return nullptr;
-  }
-  return proto;
-}
-
-bool ReturnIterator(JSContext* cx, JS::CallArgs& args, IterationKind kind) {
-  JS::RootedObject proto(cx, IteratorPrototype(cx));
-  JS::RootedObject iterator(cx,
-                            proto ? JS_NewObjectWithGivenProto(cx, &kIteratorClass, proto) : nullptr);
-  if (!iterator) {
-    return false;
-  }
-  JS::SetReservedSlot(iterator, 0, JS::ObjectValue(*ThisObject(args)));
-  JS::SetReservedSlot(iterator, 1, JS::Int32Value(static_cast<int32_t>(kind)));
-  JS::SetReservedSlot(iterator, 2, JS::Int32Value(0));
-  args.rval().setObject(*iterator);
-  return true;
-}
-
 // --- The constructor's init ------------------------------------------------------
 
 constexpr char kConstruct[] = "Failed to construct 'URLSearchParams'";
@@ -739,47 +640,22 @@ bool SearchParamsSort(JSContext*, JS::CallArgs& args, SearchParamsState* self) {
   });
 }
 
-bool SearchParamsEntries(JSContext* cx, JS::CallArgs& args, SearchParamsState*) {
-  return ReturnIterator(cx, args, IterationKind::kEntries);
-}
-
-bool SearchParamsKeys(JSContext* cx, JS::CallArgs& args, SearchParamsState*) {
-  return ReturnIterator(cx, args, IterationKind::kKeys);
-}
-
-bool SearchParamsValues(JSContext* cx, JS::CallArgs& args, SearchParamsState*) {
-  return ReturnIterator(cx, args, IterationKind::kValues);
-}
-
-bool SearchParamsForEach(JSContext* cx, JS::CallArgs& args, SearchParamsState*,
-                         JS::HandleObject callback, JS::HandleValue this_arg) {
-  JS::RootedObject params(cx, ThisObject(args));
-  JS::RootedValue function(cx, JS::ObjectValue(*callback));
-  JS::RootedValue ignored(cx);
-  JS::RootedValueArray<3> argv(cx);
-  // Live: the callback may change the list; each turn reads it anew.
-  for (size_t i = 0;; ++i) {
-    SearchParamsState* state = UnwrapSearchParams(params);
-    if (!state || i >= state->list.size()) {
-      break;
-    }
-    JSString* value = script::NewString(cx, state->list[i].second);
-    if (!value) {
-      return false;
-    }
-    argv[0].setString(value);
-    JSString* name = script::NewString(cx, state->list[i].first);
-    if (!name) {
-      return false;
-    }
-    argv[1].setString(name);
-    argv[2].setObject(*params);
-    if (!JS::Call(cx, this_arg, function, argv, &ignored)) {
-      return false;
-    }
+script::PairLookup SearchParamsPair(JSContext* cx, SearchParamsState* self, uint32_t index,
+                                    JS::MutableHandleValue key, JS::MutableHandleValue value) {
+  if (index >= self->list.size()) {
+    return script::PairLookup::kPastEnd;
   }
-  args.rval().setUndefined();
-  return true;
+  JSString* name = script::NewString(cx, self->list[index].first);
+  if (!name) {
+    return script::PairLookup::kFailed;
+  }
+  key.setString(name);
+  JSString* text = script::NewString(cx, self->list[index].second);
+  if (!text) {
+    return script::PairLookup::kFailed;
+  }
+  value.setString(text);
+  return script::PairLookup::kFound;
 }
 
 bool SearchParamsToString(JSContext* cx, JS::CallArgs& args, SearchParamsState* self) {

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "renderer/bindings/generated_glue.h"
+
 namespace script {
 class ScriptContext;
 }
@@ -84,11 +86,10 @@ bool SearchParamsHas(JSContext* cx, JS::CallArgs& args, SearchParamsState* self,
 bool SearchParamsSet(JSContext* cx, JS::CallArgs& args, SearchParamsState* self,
                      const std::string& name, const std::string& value);
 bool SearchParamsSort(JSContext* cx, JS::CallArgs& args, SearchParamsState* self);
-bool SearchParamsEntries(JSContext* cx, JS::CallArgs& args, SearchParamsState* self);
-bool SearchParamsKeys(JSContext* cx, JS::CallArgs& args, SearchParamsState* self);
-bool SearchParamsValues(JSContext* cx, JS::CallArgs& args, SearchParamsState* self);
-bool SearchParamsForEach(JSContext* cx, JS::CallArgs& args, SearchParamsState* self,
-                         JS::HandleObject callback, JS::HandleValue this_arg);
+// The pair iterator's source: the name and value at `index` of the list
+// as it is now.
+script::PairLookup SearchParamsPair(JSContext* cx, SearchParamsState* self, uint32_t index,
+                                    JS::MutableHandleValue key, JS::MutableHandleValue value);
 bool SearchParamsToString(JSContext* cx, JS::CallArgs& args, SearchParamsState* self);
 
 // natives.formUrlencoded(pairs): the application/x-www-form-urlencoded

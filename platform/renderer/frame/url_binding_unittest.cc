@@ -6,12 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/files/file_util.h"
-#include "base/files/scoped_temp_dir.h"
-#include "base/json/json_reader.h"
-#include "base/json/json_writer.h"
 #include "base/test/task_environment.h"
-#include "base/values.h"
 #include "gtest/gtest.h"
 #include "renderer/bindings/script_isolate.h"
 #include "renderer/test/library_site.h"

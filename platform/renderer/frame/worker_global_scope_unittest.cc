@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "base/functional/bind.h"
 #include "base/json/json_reader.h"
@@ -115,6 +116,18 @@ const cases = {
 };
 const table = {};
 for (const [name, f] of Object.entries(cases)) table[name] = run(f);
+// A response's headers iterate as a pair iterator: sorted names, an
+// iterator of their own prototype. (The same-origin worker's.)
+const headersRead = location.protocol === 'blob:' ? Promise.resolve() : fetch('/worker.js').then(r => {
+  const h = r.headers, it = h.entries(), seen = [];
+  h.forEach((value, name, object) => seen.push(name + (object === h)));
+  table['headers iteration'] = [
+      h[Symbol.iterator] === Headers.prototype.entries, Object.prototype.toString.call(it),
+      proto(proto(it)) === proto(proto([].keys())), [...h.keys()].join() === [...h.keys()].sort().join(),
+      [...h].some(([name, value]) => name === 'content-type' && value === 'text/javascript'),
+      seen.length === [...h.values()].length && seen.every(s => s.endsWith('true')),
+      run(() => h.forEach(5)), run(() => proto(it).next.call({}))].join();
+}, e => { table['headers iteration'] = 'rejected ' + e; });
 const errors = [];
 addEventListener('error', e => errors.push(['listener', e instanceof ErrorEvent, e.message,
                                             e.filename === location.href, e.lineno > 0, e.colno > 0,
@@ -125,10 +138,10 @@ onerror = (message, filename, lineno, colno, error) => {
 };
 setTimeout(() => { throw new Error('handled'); }, 0);
 setTimeout(() => { throw new Error('boom'); /* the unhandled one */ }, 0);
-setTimeout(() => postMessage({table, errors, location: {
+headersRead.then(() => setTimeout(() => postMessage({table, errors, location: {
   href: location.href, origin: location.origin, protocol: location.protocol, host: location.host,
   hostname: location.hostname, port: location.port, pathname: location.pathname,
-  search: location.search, hash: location.hash}}), 20);
+  search: location.search, hash: location.hash}}), 20));
 )js";
 
 // Starts the two workers and reports what each answered and which errors
@@ -302,6 +315,12 @@ TEST_F(WorkerGlobalScopeTest, AWorkersGlobalIsItsScopesInterfacesAsWebIdlSays) {
       SCOPED_TRACE(row.expression);
       const std::string* outcome = table->FindString(row.expression);
       EXPECT_EQ(outcome ? *outcome : "(none)", row.outcome);
+    }
+    if (std::string_view(worker) == "same origin") {
+      const std::string* headers = table->FindString("headers iteration");
+      EXPECT_EQ(headers ? *headers : "(none)",
+                "true,[object Headers Iterator],true,true,true,true,throw:TypeError,"
+                "throw:TypeError");
     }
     // The scope heard both errors (its listener, then its onerror with
     // five arguments); the handled one never reached the page.

@@ -463,10 +463,12 @@ inline std::string SettledOutcomes(SiteRenderer& site, const std::string& calls,
   return started.empty() ? site.EvaluateString("outcomes.join('|')") : started;
 }
 
-// A page that runs each row (an expression) after `helpers` (script
-// global), keeping each row's outcome in window.__results: its value as a
-// string, or "throw:" and the error's name.
-inline std::string RowsPage(const std::string& helpers, const std::vector<std::string>& rows) {
+// A page of `body` markup whose script runs each row (an expression)
+// after `helpers` (script global), keeping each row's outcome in
+// window.__results: its value as a string, or "throw:" and the error's
+// name.
+inline std::string RowsPage(const std::string& helpers, const std::vector<std::string>& rows,
+                            const std::string& body = "") {
   base::Value::List sources;
   for (const std::string& row : rows) {
     sources.Append(row);
@@ -475,20 +477,21 @@ inline std::string RowsPage(const std::string& helpers, const std::vector<std::s
   if (!base::JSONWriter::Write(sources, &json)) {
     json = "[]";
   }
-  return "<!DOCTYPE html><body><script>" + helpers + "window.__results = " + json +
+  return "<!DOCTYPE html><body>" + body + "<script>" + helpers + "\nwindow.__results = " + json +
          ".map(source => { try { return String((0, eval)(source)); }"
          " catch (e) { return 'throw:' + e.name; } });</script></body>";
 }
 
 // Each row's outcome in a page of jsdom; none when jsdom did not run.
 inline std::optional<base::Value::List> JsdomRowOutcomes(const std::string& helpers,
-                                                         const std::vector<std::string>& rows) {
+                                                         const std::vector<std::string>& rows,
+                                                         const std::string& body = "") {
   base::ScopedTempDir dir;
   if (!dir.CreateUniqueTempDir()) {
     return std::nullopt;
   }
   const base::FilePath file = dir.GetPath().Append("rows.html");
-  if (!base::WriteFile(file, RowsPage(helpers, rows))) {
+  if (!base::WriteFile(file, RowsPage(helpers, rows, body))) {
     return std::nullopt;
   }
   std::optional<base::Value::Dict> reference = RunJsdomReference({file});
@@ -500,14 +503,15 @@ inline std::optional<base::Value::List> JsdomRowOutcomes(const std::string& help
   return std::move(*results);
 }
 
-// Runs each row in a page of jsdom and in `site`'s page, after `helpers`,
-// and expects of each row the outcome jsdom gives. `site` must have
-// started.
+// Runs each row in a page of `body` markup in jsdom and in `site`, after
+// `helpers`, and expects of each row the outcome jsdom gives. `site` must
+// have started.
 inline void ExpectRowsAsJsdomHasThem(SiteRenderer& site, const std::string& helpers,
-                                     const std::vector<std::string>& rows) {
-  std::optional<base::Value::List> expected = JsdomRowOutcomes(helpers, rows);
+                                     const std::vector<std::string>& rows,
+                                     const std::string& body = "") {
+  std::optional<base::Value::List> expected = JsdomRowOutcomes(helpers, rows, body);
   ASSERT_TRUE(expected) << "jsdom did not run (npm ci in platform/renderer/test/js)";
-  ASSERT_TRUE(site.Commit(RowsPage(helpers, rows)));
+  ASSERT_TRUE(site.Commit(RowsPage(helpers, rows, body)));
   std::optional<base::Value::List> ours =
       base::JSONReader::ReadList(site.EvaluateString("JSON.stringify(window.__results)"));
   ASSERT_TRUE(ours);
@@ -525,8 +529,10 @@ class JsdomRowsTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(site_.started()); }
 
-  void ExpectRowsAsJsdomHasThem(const std::vector<std::string>& rows) {
-    content::ExpectRowsAsJsdomHasThem(site_, kHelpers, rows);
+  // `body`: the page's markup before its script.
+  void ExpectRowsAsJsdomHasThem(const std::vector<std::string>& rows,
+                                const std::string& body = "") {
+    content::ExpectRowsAsJsdomHasThem(site_, kHelpers, rows, body);
   }
 
   base::test::TaskEnvironment env_;

@@ -57,8 +57,28 @@ Members:
   stringifier attribute       also the interface's toString()
   [LegacyUnforgeable]         the member is each object's own (permanent),
                               not the prototype's
-  [Iterator]                  (on an operation) also the prototype's
-                              Symbol.iterator (values() of a set)
+  [Iterator]                  (on an operation) its very function is also
+                              the prototype's Symbol.iterator (values() of
+                              a set)
+  getter T item(unsigned long index)  an indexed property getter (the
+                              object answers its indices itself): the
+                              prototype's Symbol.iterator is
+                              %Array.prototype.values%
+  iterable<V>                 (on an indexed list) entries, keys, values,
+                              forEach and Symbol.iterator are
+                              %Array.prototype%'s own functions, as the
+                              window had them before any page script
+  [Impl=fn] iterable<K, V>    a pair iterator: entries (also
+                              Symbol.iterator), keys, values and forEach;
+                              its iterators inherit from the interface's
+                              "I Iterator" prototype (whose next is
+                              brand-checked) and read the list at each
+                              step, through script::PairLookup
+                              fn(cx, self, index, key, value) of the
+                              [Unwrap]ped object, or (a [ScriptImpl]
+                              interface, no [Impl]) its script's
+                              iterable(index): [key, value], undefined
+                              past the end
   [PutForwards=a]             a readonly attribute whose setting sets its
                               object's attribute a
   [Replaceable]               a readonly attribute whose setting gives

@@ -8,7 +8,8 @@ their converters.
 
 import re
 
-from idl_model import PARTIAL_NODE_THIS, SCRIPT_IMPL_THIS, is_indexed_getter, required_arguments
+from idl_model import (ITERABLE_OPERATIONS, PARTIAL_NODE_THIS, SCRIPT_IMPL_THIS, is_indexed_getter,
+                       required_arguments)
 from idl_parser import ParseError
 
 # --- Argument conversions ----------------------------------------------------
@@ -127,7 +128,7 @@ class Types:
             return 'any'
         if type_name == 'object' or type_name in self.callback_interfaces:
             return 'object'
-        if type_name in self.callbacks:
+        if type_name in self.callbacks or type_name == 'Function':
             return 'callback'
         if type_name == 'Event':
             return 'event'
@@ -1063,7 +1064,7 @@ def emit_script_or_native_member(types, interface, member, label, out, this_chec
     # none of the interface's own extras (property attributes, factory).
     plain = dict(member, attributes={key: value for key, value in member['attributes'].items()
                                      if key != 'ScriptImpl'})
-    alone = dict(interface, members=[plain],
+    alone = dict(interface, members=[plain], iterable=None,
                  attributes={key: value for key, value in interface['attributes'].items()
                              if key not in ('CSSProperties', 'LegacyFactoryFunction')})
     reported = dict(REPORTED_NATIVES)
@@ -1361,6 +1362,8 @@ def emit_glue(types, interface, out):
                         ['return %s(cx, args, self, value);' % setter], out)
     for overloads in overloaded:
         emit_overload_dispatcher(types, interface, overloads, label, out)
+    if interface.get('iterable') and interface['iterable']['key'] is not None:
+        emit_pair_iterable(types, interface, out)
     if 'CSSProperties' in interface['attributes']:
         impl = interface['attributes'].get('CSSPropertyImpl', 'CssProperty')
         out.append('template <const char* kName>')
@@ -1606,19 +1609,88 @@ def method_entries(interface, on_instance=False):
             entries.append('    JS_FN("%s", %s, %d, %s),' %
                            (member['name'], glue_name(interface, member, 'call'),
                             length, flags))
-            if 'Iterator' in member.get('attributes', {}):
-                # Also the interface's @@iterator (not enumerable).
-                entries.append('    JS_SYM_FN(iterator, %s, 0, 0),' %
-                               glue_name(interface, member, 'call'))
         elif member['kind'] == 'attribute' and member.get('stringifier'):
             entries.append('    JS_FN("toString", Generated_%s_call_toString, 0, %s),' %
                            (interface['name'], flags))
-    if not on_instance and any(is_indexed_getter(member) for member in interface['members']
-                               if member['kind'] == 'operation'):
-        # An indexed list iterates as an array does: its @@iterator is
-        # Array.prototype.values.
-        entries.append('    JS_SELF_HOSTED_SYM_FN(iterator, "$ArrayValues", 0, 0),')
+    iterable = interface.get('iterable')
+    if not on_instance and iterable and iterable['key'] is not None:
+        # A pair iterator's operations (its @@iterator is entries itself:
+        # the prototype's iteration, see iteration_entry).
+        for operation in ITERABLE_OPERATIONS:
+            entries.append('    JS_FN("%s", Generated_%s_call_%s, %d, %s),' %
+                           (operation, interface['name'], operation,
+                            1 if operation == 'forEach' else 0, flags))
     return entries
+
+
+def iteration_entry(interface):
+    """How the interface's prototype iterates, for its table: the
+    script::Iteration and the operation its @@iterator is (or nullptr). A
+    value iterator's operations and an indexed list's @@iterator are
+    %Array.prototype%'s own functions (as the world had them before any
+    page script), which no function table can name."""
+    iterable = interface.get('iterable')
+    if iterable and iterable['key'] is None:
+        return 'script::Iteration::kArrayMethods, nullptr'
+    if iterable:
+        return 'script::Iteration::kOwnOperation, "entries"'
+    for member in interface['members']:
+        if member['kind'] == 'operation' and 'Iterator' in member.get('attributes', {}):
+            return 'script::Iteration::kOwnOperation, "%s"' % member['name']
+    if any(member['kind'] == 'operation' and is_indexed_getter(member)
+           for member in interface['members']):
+        return 'script::Iteration::kArrayValues, nullptr'
+    return 'script::Iteration::kNone, nullptr'
+
+
+def emit_pair_iterable(types, interface, out):
+    """A pair iterator's glue: the source of its pairs (the [Impl=fn]
+    of its declaration, fn(cx, self, index, key, value) of the
+    [Unwrap]ped object, or the script's `iterable(index)`), its iterator
+    prototype's next, and entries, keys, values and forEach, each
+    checking `this` as the interface's members do."""
+    name = interface['name']
+    iterable = interface['iterable']
+    this = interface.get('this')
+    pair = 'Generated_%s_pair' % name
+    spec = 'k%sPairIterable' % name
+    out.append('script::PairLookup %s(JSContext* cx, JS::HandleObject target, uint32_t index,'
+               % pair)
+    out.append('    JS::MutableHandleValue key, JS::MutableHandleValue value) {')
+    if this == SCRIPT_IMPL_THIS:
+        out.append('  return script::ScriptImplementedPair(cx, target, "%s.iterable", index, '
+                   'key, value);' % name)
+    else:
+        out.append('  auto* self = %s(target);' % interface['attributes']['Unwrap'])
+        out.append('  if (!self) {')
+        out.append('    return script::PairLookup::kPastEnd;')
+        out.append('  }')
+        out.append('  return %s(cx, self, index, key, value);' % iterable['attributes']['Impl'])
+    out.append('}')
+    out.append('')
+    out.append('bool Generated_%s_iterator_next(JSContext* cx, unsigned argc, JS::Value* vp);' %
+               name)
+    out.append('const script::PairIterableSpec %s = {"%s Iterator", Generated_%s_iterator_next, '
+               '%s};' % (spec, name, name, pair))
+    emit_native(out, 'Generated_%s_iterator_next' % name,
+                ['return script::PairIteratorNext(cx, args, %s);' % spec])
+    for operation, kind in (('entries', 'kEntries'), ('keys', 'kKeys'), ('values', 'kValues')):
+        emit_native(out, 'Generated_%s_call_%s' % (name, operation),
+                    this_lines(this, name) +
+                    ['return script::ReturnPairIterator(cx, args, %s, '
+                     'script::PairIterationKind::%s);' % (spec, kind)])
+    for_each = {'kind': 'operation', 'name': 'forEach', 'attributes': {},
+                'arguments': [{'name': 'callback', 'type': ('Function', False),
+                               'optional': False, 'variadic': False, 'default': None,
+                               'attributes': {}},
+                              {'name': 'thisArg', 'type': ('any', False), 'optional': True,
+                               'variadic': False, 'default': None, 'attributes': {}}]}
+    prefix = "Failed to execute 'forEach' on '%s'" % name
+    body = this_lines(this, name) + count_check(for_each, prefix)
+    lines, passed = argument_lines(types, for_each, 0, prefix)
+    body.extend(lines)
+    body.append('return script::ForEachPair(cx, args, %s, %s);' % (spec, ', '.join(passed)))
+    emit_native(out, 'Generated_%s_call_forEach' % name, body)
 
 
 def static_entries(interface):
@@ -1709,9 +1781,9 @@ def emit(interfaces, types):
                          (factory['name'], name, required_arguments(factory))
                          if isinstance(factory, dict) else 'nullptr, nullptr, 0')
         out.append('    {"%s", %d, k%sProperties, k%sMethods, k%sUnforgeableProperties, '
-                   'k%sUnforgeableMethods, k%sConstants, k%sTags, %s, %d, %s, %s},' %
+                   'k%sUnforgeableMethods, k%sConstants, k%sTags, %s, %d, %s, %s, %s},' %
                    (name, parent, name, name, name, name, name, name, constructor, length,
-                    exposed, factory_entry))
+                    exposed, factory_entry, iteration_entry(interface)))
     out.append('};')
     out.append('')
     return '\n'.join(out)
@@ -2029,10 +2101,10 @@ def emit_module(interfaces, dictionaries, types, header_name, namespace='script'
         error_prototype = 'true' if 'ErrorPrototype' in interface['attributes'] else 'false'
         out.append('    {"%s", %s, k%sProperties, k%sMethods, k%sUnforgeableProperties, '
                    'k%sUnforgeableMethods, k%sConstants, %s, %d, %s, %s, k%sRuntimeMethods, '
-                   'k%sStaticMethods, k%sStaticProperties, %s, %s, %s, %s},' %
+                   'k%sStaticMethods, k%sStaticProperties, %s, %s, %s, %s, %s},' %
                    (name, parent, table, table, table, table, table, constructor, length,
                     exposed, partial, table, table, table, feature, bits, global_scope,
-                    error_prototype))
+                    error_prototype, iteration_entry(interface)))
     out.append('};')
     out.append('')
     return '\n'.join(out), '\n'.join(header)

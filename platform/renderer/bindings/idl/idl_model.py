@@ -71,10 +71,80 @@ def is_indexed_getter(member):
             member['arguments'][0]['type'] == ('unsigned long', False))
 
 
+def supports_indexed_properties(interface, by_name):
+    """Whether the interface or one it inherits from has an indexed
+    property getter."""
+    while interface:
+        if any(member['kind'] == 'operation' and is_indexed_getter(member)
+               for member in interface['members']):
+            return True
+        interface = by_name.get(interface['parent']) if interface['parent'] else None
+    return False
+
+
+def has_integer_length(interface, by_name):
+    while interface:
+        for member in interface['members']:
+            if member['kind'] == 'attribute' and member['name'] == 'length':
+                return member['type'] in ('unsigned long', 'long')
+        interface = by_name.get(interface['parent']) if interface['parent'] else None
+    return False
+
+
+# The operations an iterable declaration makes (none may be declared
+# beside it).
+ITERABLE_OPERATIONS = ('entries', 'keys', 'values', 'forEach')
+
+
+def lift_iterable(interface, by_name, source):
+    """Takes the interface's iterable declaration out of its members
+    into interface['iterable'] (None without one), as Web IDL allows it:
+    one per interface, none on an interface it inherits from, none beside
+    members named as the operations it makes; a value iterator on an
+    interface that supports indexed properties and has an integer length,
+    a pair iterator on one that does not; a pair iterator of a C++
+    interface has [Impl=fn] (the pair at an index) and [Unwrap]."""
+    declared = [m for m in interface['members'] if m['kind'] == 'iterable']
+    interface['members'] = [m for m in interface['members'] if m['kind'] != 'iterable']
+    interface['iterable'] = declared[0] if declared else None
+    if not declared:
+        return
+    where = '%s: %s' % (source, interface['name'])
+    if len(declared) > 1:
+        raise ParseError('%s declares two iterables' % where)
+    if interface.get('partial'):
+        raise ParseError('%s: a partial interface declares no iterable' % where)
+    ancestor = by_name.get(interface['parent']) if interface['parent'] else None
+    while ancestor:
+        if ancestor.get('iterable'):
+            raise ParseError('%s is iterable as %s is' % (where, ancestor['name']))
+        ancestor = by_name.get(ancestor['parent']) if ancestor['parent'] else None
+    for member in interface['members']:
+        if member['name'] in ITERABLE_OPERATIONS or 'Iterator' in member.get('attributes', {}):
+            raise ParseError('%s.%s: the iterable declaration makes it' %
+                             (where, member['name']))
+    iterable = declared[0]
+    indexed = supports_indexed_properties(interface, by_name)
+    if iterable['key'] is None:
+        if not indexed or not has_integer_length(interface, by_name):
+            raise ParseError('%s: a value iterator is an indexed list\'s (a getter and a '
+                             'length)' % where)
+        if iterable['attributes']:
+            raise ParseError('%s: a value iterator is Array.prototype\'s' % where)
+        return
+    if indexed:
+        raise ParseError('%s: an indexed list iterates its values' % where)
+    if 'ScriptImpl' not in interface['attributes'] and (
+            'Impl' not in iterable['attributes'] or 'Unwrap' not in interface['attributes']):
+        raise ParseError('%s: a pair iterator of C++ has [Impl=fn] and its interface '
+                         '[Unwrap]' % where)
+
+
 def check(interfaces, source):
     names = set()
     by_name = {}
     for interface in interfaces:
+        lift_iterable(interface, by_name, source)
         if interface.get('partial'):
             # Its members join an interface declared before (whose own
             # members they must not repeat); `this` is its own [This]'s or

@@ -373,6 +373,8 @@ class Parser:
             return {'kind': 'operation', 'name': name, 'return': return_type,
                     'arguments': arguments, 'attributes': attributes, 'special': [],
                     'static': True}
+        if self.peek() == 'iterable':
+            return self.iterable(attributes)
         stringifier = False
         if self.peek() == 'stringifier':
             self.take('stringifier')
@@ -391,3 +393,17 @@ class Parser:
         return {'kind': 'operation', 'name': name, 'return': return_type,
                 'arguments': arguments, 'attributes': attributes, 'special': special}
 
+    def iterable(self, attributes):
+        """"iterable<V>;" (a value iterator) or "iterable<K, V>;" (a pair
+        iterator): `key` is None for a value iterator."""
+        self.take('iterable')
+        self.take('<')
+        first = self.type()
+        second = None
+        if self.peek() == ',':
+            self.take(',')
+            second = self.type()
+        self.take('>')
+        self.take(';')
+        return {'kind': 'iterable', 'name': 'iterable', 'key': first if second else None,
+                'value': second or first, 'attributes': attributes}

@@ -619,8 +619,6 @@ natives.implementOnUse(['FormData'], () => {
         }
         return entries;
       };
-      // (Live, as Web IDL's iterators are: an entry added while iterating
-      // is seen.)
       natives.implement('FormData', {
         __proto__: null,
         constructor(newTarget, form, submitter) {
@@ -662,14 +660,11 @@ natives.implementOnUse(['FormData'], () => {
           for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { return true; } }
           return false;
         },
-        forEach(callback, self) {
-          for (let i = 0; i < this.#list.length; ++i) {
-            callFunction(callback, self, this.#list[i][1], this.#list[i][0], this);
-          }
+        // The pair iterator's (and forEach's) entry at `index`, read at
+        // each step; undefined past the end.
+        iterable(index) {
+          return index < this.#list.length ? [this.#list[index][0], this.#list[index][1]] : undefined;
         },
-        *entries() { for (let i = 0; i < this.#list.length; ++i) { yield [this.#list[i][0], this.#list[i][1]]; } },
-        *keys() { for (let i = 0; i < this.#list.length; ++i) { yield this.#list[i][0]; } },
-        *values() { for (let i = 0; i < this.#list.length; ++i) { yield this.#list[i][1]; } },
       });
     }
   }

@@ -1,16 +1,12 @@
-// The interfaces written in script over the generated ones: the node
-// lists' iteration, the platform's scripts' door to trusted events, and
-// the interface objects of objects the window already had.
+// The interfaces written in script over the generated ones: the
+// platform's scripts' door to trusted events, and the interface objects of
+// objects the window already had.
 const setPrototypeOf = Object.setPrototypeOf, ObjectPrototype = Object.prototype;
 const getOwnPropertyNames = Object.getOwnPropertyNames;
 const toStringTag = Symbol.toStringTag;
 // Members for a prototype few pages use: added when it makes its own
 // (dom.js), run while a page runs.
-const afterMembers = platformShared.afterMembers, generated = platformShared.generated;
-const arrayValues = Array.prototype.values;
-// An indexed list's iterator, as Web IDL gives it (Array.prototype's).
-const defineListIterator = proto => defineProperty(
-    proto, iteratorSymbol, {__proto__: null, value: arrayValues, writable: true, configurable: true});
+const afterMembers = platformShared.afterMembers;
 
 function illegalConstructor() { throw new TypeErrorOf('Illegal constructor'); }
 // The prototype's tag, as Web IDL has it (Object.prototype.toString names
@@ -39,31 +35,6 @@ const memberDescriptor = (object, name) => {
   descriptor.enumerable = true;
   return descriptor;
 };
-// Accessors and operations on a prototype, enumerable as Web IDL's are.
-function members(proto, table) {
-  const names = getOwnPropertyNames(table);
-  for (let i = 0; i < names.length; ++i) { defineProperty(proto, names[i], memberDescriptor(table, names[i])); }
-}
-
-// --- Lists of nodes ---------------------------------------------------------
-// The lists are the bindings' own objects (node_lists.h); their iteration
-// is Array.prototype's, as Web IDL gives an indexed list (and NodeList's
-// iterable declaration its forEach, entries, keys and values).
-const arrayProto = Array.prototype;
-const NodeListOf = global.NodeList, HTMLCollectionOf = global.HTMLCollection;
-for (const name of ['forEach', 'entries', 'keys', 'values']) {
-  defineProperty(NodeListOf.prototype, name, {__proto__: null, value: arrayProto[name], writable: true, enumerable: true, configurable: true});
-}
-defineProperty(NodeListOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
-defineProperty(HTMLCollectionOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
-
-// --- Attributes ---------------------------------------------------------------
-// The map and its Attr nodes are the bindings' (attr_bindings.h); the map
-// iterates as Web IDL gives an indexed list (Array.prototype's values).
-{
-  const namedNodeMapPrototype = global.NamedNodeMap.prototype;
-  afterMembers(namedNodeMapPrototype, () => defineListIterator(namedNodeMapPrototype));
-}
 
 // --- Documents --------------------------------------------------------------
 // HTMLDocument is Document itself (createDocument's are XMLDocuments).
@@ -104,17 +75,6 @@ function checkInit(init, interfaceName) {
 // AbstractRange, as it was before any page script; a Range has getters
 // of its own, AbstractRange's answer for a StaticRange.
 platformShared.AbstractRange = global.AbstractRange;
-
-
-// --- The window's objects of interfaces written here -----------------------
-// The plugin lists are plugins.idl's: their items are made when a page
-// first asks for them. They are iterated as arrays are.
-for (const name of ['PluginArray', 'MimeTypeArray', 'Plugin']) {
-  if (global[name]) {
-    const proto = global[name].prototype;
-    afterMembers(proto, () => defineListIterator(proto));
-  }
-}
 
 // --- Event targets of the platform's scripts --------------------------------
 // Their listener lists are their own, but they are EventTargets to a page;
@@ -170,22 +130,6 @@ if (!platformShared.signalFollowing) {
   };
 }
 
-
-// Tags of the interfaces written in script before this one.
-for (const name of ['URL', 'URLSearchParams', 'FileList', 'XMLHttpRequestEventTarget',
-                    'XMLHttpRequestUpload', 'XMLHttpRequest', 'WebSocket', 'Storage', 'Performance',
-                    'EventSource', 'Worker', 'SharedWorker', 'ServiceWorker',
-                    'ServiceWorkerRegistration', 'ServiceWorkerContainer',
-                    'ValidityState']) {
-  const I = global[name];
-  // A generated prototype has its tag when it makes its members.
-  if (typeof I === 'function' && I.prototype) {
-    afterMembers(I.prototype, () => {
-      if (!getOwnPropertyDescriptor(I.prototype, toStringTag)) { tag(I, name); }
-    });
-  }
-}
-
 // --- Event handler attributes of the platform's event targets -------------
 // on<type> accessors on the interface's prototype (a page's handler is
 // the target's own: platformDispatch calls what target['on' + type]
@@ -216,36 +160,6 @@ function handlerAccessors(I, types) {
 handlerAttributes(global.WebSocket, ['open', 'error', 'close', 'message']);
 handlerAttributes(global.XMLHttpRequestEventTarget, ['loadstart', 'progress', 'abort', 'error', 'load', 'timeout', 'loadend']);
 handlerAttributes(global.XMLHttpRequest, ['readystatechange']);
-
-// --- DOMTokenList's iteration ------------------------------------------------
-// An indexed list of strings: its tokens through item(), read live.
-{
-  const DOMTokenListOf = global.DOMTokenList;
-  const tokenItem = generated(DOMTokenListOf.prototype, 'item', 'value');
-  const tokenLength = generated(DOMTokenListOf.prototype, 'length', 'get');
-  function* tokens(list, kind) {
-    for (let i = 0; i < tokenLength(list); ++i) {
-      const token = tokenItem(list, i);
-      yield kind === 'keys' ? i : kind === 'values' ? token : [i, token];
-    }
-  }
-  const iteratorOf = kind => ({[kind]() { tokenLength(this); return tokens(this, kind); }})[kind];
-  const values = iteratorOf('values');
-  afterMembers(DOMTokenListOf.prototype, () => members(DOMTokenListOf.prototype, {
-    entries: iteratorOf('entries'),
-    keys: iteratorOf('keys'),
-    values,
-    forEach(callback, thisArg = undefined) {
-      tokenLength(this);
-      if (typeof callback !== 'function') {
-        throw new TypeErrorOf("Failed to execute 'forEach' on 'DOMTokenList': The callback provided as parameter 1 is not a function.");
-      }
-      for (let i = 0; i < tokenLength(this); ++i) { callFunction(callback, thisArg, tokenItem(this, i), i, this); }
-    },
-  }));
-  afterMembers(DOMTokenListOf.prototype, () => defineProperty(
-      DOMTokenListOf.prototype, iteratorSymbol, {__proto__: null, value: values, writable: true, configurable: true}));
-}
 
 // --- class strings ----------------------------------------------------------------
 

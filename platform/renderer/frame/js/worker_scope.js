@@ -360,11 +360,33 @@ implement('Headers', {
     }
     return false;
   },
-  forEach(callback, self) {
-    const list = weakMapGet(headersState, this);
-    for (let i = 0; i + 1 < list.length; i += 2) { callFunction(callback, self, list[i + 1], list[i], this); }
+  // The pair iterator's (and forEach's) pair at `index`, of the list
+  // sorted and combined as it is now; undefined past the end.
+  iterable(index) {
+    const pairs = sortedAndCombined(weakMapGet(headersState, this));
+    return index < pairs.length ? pairs[index] : undefined;
   },
 });
+// A Headers' pairs to iterate: its names (lower case) in order, each once
+// with its values joined by ", ", but each Set-Cookie a pair of its own.
+function sortedAndCombined(list) {
+  const names = [];
+  for (let i = 0; i + 1 < list.length; i += 2) {
+    if (!arrayIncludes(names, list[i])) { append(names, list[i]); }
+  }
+  arraySort(names, (a, b) => (a < b ? -1 : a > b ? 1 : 0));
+  const pairs = [];
+  for (let n = 0; n < names.length; ++n) {
+    let combined = null;
+    for (let i = 0; i + 1 < list.length; i += 2) {
+      if (list[i] !== names[n]) { continue; }
+      if (names[n] === 'set-cookie') { append(pairs, [names[n], list[i + 1]]); }
+      else { combined = combined === null ? list[i + 1] : combined + ', ' + list[i + 1]; }
+    }
+    if (combined !== null) { append(pairs, [names[n], combined]); }
+  }
+  return pairs;
+}
 function newHeaders(list) {
   const headers = platformObject('Headers');
   weakMapSet(headersState, headers, list);
