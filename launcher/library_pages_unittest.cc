@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "base/files/file_path.h"
@@ -342,6 +343,143 @@ const std::vector<LibraryPage>& Pages() {
        {"50000", "DIV", "true", "10", "550000", "<div><div>", "</div></div>", "50000", "false",
         "49999", "true", "true", "50000", "true", "50000", "0", "false", "false", "true", "1000",
         "1001"}},
+      {"zepto.html",
+       "Zepto (jQuery-like core: building, walking, classes, css, delegated events, forms)"},
+      {"tablesort.html", "tablesort (tables sorted by header clicks: numbers, dates, refresh)"},
+      {"cleave.html",
+       "Cleave.js (formatting as typed: cards and their type, dates, numerals, blocks)"},
+      {"gsap.html",
+       "GSAP (tweens and a scrubbed timeline over styles, SVG attributes and objects)"},
+      {"tribute.html", "Tribute (@mentions in a textarea: menus, keys, templates, a click)"},
+      {"autocomplete.html",
+       "autoComplete.js (a search box's list: highlights, keys, a click, promises)"},
+      {"glide.html",
+       "Glide (a carousel moved by arrows, bullets, its API and keys; updated, destroyed)"},
+      {"hammer.html",
+       "Hammer.js (gestures: a tap, a pan, a double tap and a press from a pointer)",
+       "jsdom has no PointerEvent and its MouseEvent's which is always 0 (a held button's move is "
+       "which 1), so Hammer ends each drag at its first move",
+       // Over pointer events: user-select none on the element, the default recognizers; a tap; a
+       // pan past its 5 px threshold starts, moves (the deltas from the down point) and ends where
+       // the pointer rose; two taps are two taps and a double tap; a press is held past 251 ms and
+       // its release is a pressup; destroyed, nothing is heard and the style is back.
+       {"none", "true", "rotate,pinch,swipe,pan,tap,doubletap,press", "tap:0,0:mouse:true",
+        "panstart:10,2:mouse:false|panright:10,2:mouse:false|panmove:30,5:mouse:false|panmove:70,"
+        "10:mouse:false|panmove:70,-30:mouse:false|panend:70,-30:mouse:true",
+        "tap:0,0:mouse:true|tap:0,0:mouse:true|doubletap:2",
+        "press:0,0:mouse:false|pressup:0,0:mouse:true", "0", ""}},
+      {"hyperapp.html",
+       "Hyperapp (state, actions, effects, subscriptions and keyed lists as ES modules)",
+       "jsdom runs no module scripts (the same script over hyperapp's index.js made classic gives "
+       "these values in jsdom)",
+       // Mounted on the next frame in #app's place; two increments, a to-do added from the input
+       // (which the action then empties), a key heard while the subscription lasts; reversed (the
+       // keyed li moved, not made again) and a third increment ends the subscription, so the second
+       // key is not heard.
+       {"<div class=\"counter\"><h1>Count 0</h1><button id=\"inc\">+</button><input id=\"todo\" "
+        "type=\"text\"><button id=\"add\">Add</button><button id=\"rev\">Reverse</button><ul><li>"
+        "milk</li></ul><svg viewBox=\"0 0 10 10\"><circle r=\"0\"></circle></svg><p "
+        "style=\"color: blue;\">keys </p></div>",
+        "<div class=\"counter busy\"><h1>Count 3</h1><button id=\"inc\">+</button><input "
+        "id=\"todo\" type=\"text\"><button id=\"add\">Add</button><button id=\"rev\">"
+        "Reverse</button><ul><li>bread</li><li>milk</li></ul><svg viewBox=\"0 0 10 10\"><circle "
+        "r=\"3\"></circle></svg><p style=\"color: red;\">keys a</p></div>",
+        "", "inc1 inc2 inc3 ", "true", "http://www.w3.org/2000/svg"}},
+      {"uhtml.html",
+       "uhtml (tagged templates: components over signals, aria and data, SVG, updates)",
+       "jsdom runs no module scripts (the same script over uhtml's dom.js made classic gives "
+       "these values in jsdom)",
+       // aria and data objects become attributes, .value a property, ?hidden an attribute while
+       // true; the counter's clicks re-render it alone; the view component follows its signals in
+       // place (the same section), the computed count's effect ran twice, the new counter starts at
+       // 0.
+       {"<section data-user=\"World\" aria-label=\"box\" aria-hidden=\"false\" class=\"World\"> "
+        "<h1>Hello World</h1> <input> <ul><li>a</li><li>b</li></ul> <svg viewBox=\"0 0 4 4\">"
+        "<rect height=\"1\" width=\"2\"></rect></svg> <button id=\"counter\">Clicked 0 "
+        "times</button> </section>",
+        "WORLD", "http://www.w3.org/2000/svg", "Clicked 2 times",
+        "<section data-user=\"Moon\" aria-label=\"box\" aria-hidden=\"false\" class=\"Moon\" "
+        "hidden=\"\"> <h1>Hello Moon</h1> <input> <ul><li>a</li><li>b</li><li>c</li></ul> <svg "
+        "viewBox=\"0 0 4 4\"><rect height=\"1\" width=\"1\"></rect></svg> <button id=\"counter\">"
+        "Clicked 0 times</button> </section>",
+        "true", "2,3", "MOON"}},
+      {"solid.html",
+       "Solid (solid-js/html without a compiler: signals, memos, stores, For, Show, Portal)",
+       "jsdom runs no module scripts",
+       // Solid's markers (<!--#-->) after each insert; the memo doubles the count, the effect saw
+       // each double; classList, style and the store's li classes follow the batch; the input's
+       // value is a property; the portal's div is the mount's; disposed, the app and portal are
+       // empty and its cleanup ran once.
+       {"<div class=\"app\"><button id=\"inc\">1<!--#--> x 2 = 2<!--#--></button><i>odd</i>"
+        "<!--#--><ul><li class=\"\">learn</li></ul><input id=\"name\" style=\"color: blue;\">"
+        "</div>",
+        "<div class=\"app big\"><button id=\"inc\">3<!--#--> x 2 = 6<!--#--></button><i>odd</i>"
+        "<!--#--><ul><li class=\"done\">learn</li><li class=\"\">build</li></ul><input "
+        "id=\"name\" style=\"color: red;\"></div>",
+        "2,4,6", "n3", "<div><p>in portal 3<!--#--></p></div>", "", "1", ""}},
+      {"fuse.html",
+       "Fuse.js (fuzzy search from a search box: weighted keys, extended search, marks)",
+       "jsdom runs no module scripts (the same script over fuse.cjs run classic in jsdom gives "
+       "these values)",
+       // Misspellings found by title and author, three at most; extended search's include-match and
+       // exact-match; nothing for nonsense; an added book and a removed one change the hits; its
+       // plain list's indices.
+       {"<li data-score=\"0.700\">Right Ho <mark>Jeeves</mark></li><li data-score=\"0.707\">"
+        "Thank You <mark>Jeeves</mark></li>",
+        "2 of 6",
+        "<li data-score=\"0.595\">Right Ho Jeeves</li><li data-score=\"0.595\">The Code of the "
+        "Wooster</li><li data-score=\"0.595\">Thank You Jeeves</li>",
+        "3 of 6",
+        "<li data-score=\"0.000\">The <mark>Lock</mark> Artist</li><li data-score=\"0.000\">"
+        "<mark>Thank</mark> You Jeeves</li>",
+        "2 of 6", "<li data-score=\"0.000\"><mark>HTML5</mark></li>", "1 of 6", "", "0 of 6",
+        "<li data-score=\"0.178\"><mark>Jeeves</mark> in the Offing</li><li data-score=\"0.499\">"
+        "Right Ho <mark>Jeeves</mark></li>",
+        "2 of 6", "[0,1,2]", "7"}},
+      {"catalyst.html",
+       "Catalyst (@github/catalyst controllers: targets, attrs, actions, observed attributes)",
+       "jsdom runs no module scripts",
+       // Upgraded and connected once, data-catalyst set; targets found; the click's action greets
+       // and counts (data-count reflected), the mouseover action heard; attrs set and read through
+       // data- attributes; an action and a target added later work. The first change is
+       // data-count=0, set inside the upgrade's data-name callback (its reaction runs first).
+       {"true", "true", "1", "true", "Grace", "2", "Hello, Grace! (Ada, 2 items)", "mouseover",
+        "1", "1", "Bob", "7", "data-name,data-count", "Hello, Grace! (Bob, 3 items)", "8",
+        "data-count=0,data-name=Ada,data-count=1,data-name=Bob,data-count=7,data-count=8"}},
+      {"swiper.html",
+       "Swiper (a slider: pagination, navigation, keys, slides added and removed)",
+       "jsdom lays nothing out: Swiper measures a 0 px container and makes no bullets",
+       // The 600 px container holds two 300 px slides; three bullets (one per position); the next
+       // button and a bullet move it 300 px a step, to the end; back one and a key forward; a slide
+       // added and the first removed; destroyed, its classes and the wrapper's style are gone.
+       {"0 true false AN-- 100 true false", "4", "600", "300",
+        "swiper swiper-initialized swiper-horizontal swiper-backface-hidden", "group", "1 / 4",
+        "1 false false -AN- 010 false false", "translate3d(-300px, 0px, 0px)",
+        "2 false true --AN 001 false true", "translate3d(-600px, 0px, 0px)",
+        "2 false true --AN 001 false true", "0 true false AN-- 100 true false",
+        "Slide 2,Slide 3,Slide 4,Slide 5",
+        "init,change 1,end,change 2,change 1,end,change 2,end,change 1,change 0",
+        "swiper swiper-backface-hidden", "null"}},
+      {"inputmask.html",
+       "Inputmask (masks: static, datetime, currency, email, regex and data attributes)",
+       "jsdom has no matchMedia, which Inputmask calls as it loads (given one, jsdom gives these "
+       "values)",
+       // Typed digits fill the static mask and a letter is refused, the caret after the last;
+       // values set through each alias come out masked and unmasked; options read from data
+       // attributes; formatting and checks without an element; removed, the input keeps its value;
+       // each input's inputmode is the alias's.
+       {"", "false", "(555) 123-____", "555123", "10", "(555) 123-4567", "5551234567", "true",
+        "31/12/2024", "true", "31/12/2024", "$ 1,234,567.89", "1234567.89", "",
+        "john.doe@example.com", "true", "ab123", "true", "12-****", "false", "23/31/973y", "true",
+        "true", "5551234567", "1,234.50", "(555) 123-4567", "true",
+        "<input id=\"phone\" inputmode=\"text\"><input id=\"date\" inputmode=\"numeric\"><input "
+        "id=\"money\" inputmode=\"decimal\"><input id=\"email\" inputmode=\"email\"><input "
+        "id=\"regex\" data-inputmask-regex=\"[a-z]{2}[0-9]{3}\" inputmode=\"text\"><input "
+        "id=\"opt\" data-inputmask=\"'mask': '99-9999', 'placeholder': '*'\" inputmode=\"text\">"}},
+      {"input-type.html",
+       "the document's own: an input's type from its attribute, and what the type decides"},
+      {"html-element-markup.html",
+       "the document's own: markup set into an <html> element gets its head and body"},
   };
   return *pages;
 }
@@ -371,6 +509,38 @@ const std::map<std::string, DomCorrection>& DomCorrections() {
        {"stroke-dasharray=\"31.41592653589793\"", "stroke-dasharray=\"31.415925979614258\"",
         "jsdom has no getTotalLength, so anime.js works out the circle's 2\u03c0r itself; "
         "SVG's getTotalLength gives it as a float"}},
+      {"autocomplete.html",
+       {"<p id=\"picked\">Sauce - Thousand Island #0</p>",
+        "<p id=\"picked\">Tea - Earl Grey #1</p>",
+        "jsdom's closest(\"LI\") finds no item, so the click selects nothing (see its results)"}},
+      {"glide.html",
+       {"<ul class=\"glide__slides\" style=\"-webkit-transform: translate3d(NaNpx, 0px, 0px);\">",
+        "<ul class=\"glide__slides\" style=\"\">",
+        "jsdom lays nothing out: Glide's move over a 0 px track is NaN px, which jsdom keeps "
+        "(under the prefixed name, which destroy() does not clear); in a browser destroy() "
+        "leaves the style empty"}},
+  };
+  return *corrections;
+}
+
+// Where jsdom's results are wrong, what a browser gives instead, and why:
+// {page, {reason, {position in the results, jsdom's value, the right one}...}}.
+struct ResultCorrection {
+  std::string reason;
+  std::vector<std::tuple<size_t, std::string, std::string>> values;
+};
+const std::map<std::string, ResultCorrection>& ResultCorrections() {
+  static const auto* const corrections = new std::map<std::string, ResultCorrection>{
+      {"zepto.html",
+       {"jsdom drops the first declaration after a ';' that starts a style's text or follows "
+        "another (Zepto's css() appends \";color:red;...\" to cssText); CSS skips the empty one",
+        {{18, "canvastext", "red"},
+         {19, "margin-left: 4px; display: none;", "color: red; margin-left: 4px; display: none;"},
+         {22, "margin-left: 4px;", "color: red; margin-left: 4px;"}}}},
+      {"autocomplete.html",
+       {"jsdom's closest() matches no element for an upper-case type selector (\"LI\"), which "
+        "autoComplete.js finds the clicked item with; in HTML it matches the li",
+        {{16, "Sauce - Thousand Island #0", "Tea - Earl Grey #1"}}}},
   };
   return *corrections;
 }
@@ -495,6 +665,15 @@ TEST_F(LibraryPagesMainJobTest, EachLibraryPageEndsAsInJsdom) {
       const base::Value::List* errors = reference->FindList("errors");
       EXPECT_TRUE(errors && errors->empty()) << "jsdom: " << errors->front().GetString();
       expected = reference->FindList("results")->Clone();
+      if (auto correction = ResultCorrections().find(page.file);
+          correction != ResultCorrections().end()) {
+        SCOPED_TRACE(correction->second.reason);
+        for (const auto& [at, jsdoms, right] : correction->second.values) {
+          ASSERT_LT(at, expected.size());
+          ASSERT_EQ(expected[at], base::Value(jsdoms)) << "jsdom no longer gives this at " << at;
+          expected[at] = base::Value(right);
+        }
+      }
     }
     const bool agrees =
         output.find(", scripts failed 0,") != std::string::npos &&

@@ -15,6 +15,23 @@
 
 namespace script {
 
+namespace {
+
+// A module that fails after an await has failed as a script does: its
+// rejection is reported as the module's uncaught exception (an error event
+// at the global, the console), not as a promise nobody handled.
+bool ReportModuleFailureAfterAwait(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  if (ScriptContext* context = ScriptContext::FromCurrentRealm(cx)) {
+    JS_SetPendingException(cx, args.get(0));
+    context->TakeError();
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
+}  // namespace
+
 ModuleMap::ModuleMap(ScriptContext* context) : context_(context) {
   // One hook for the whole engine: it finds the map of the realm linking.
   JS::SetModuleResolveHook(JS_GetRuntime(context_->cx()), &ModuleMap::Resolve);
@@ -152,8 +169,7 @@ std::optional<ScriptError> ModuleMap::Evaluate(const std::string& key) {
     return entry.Finish(false);
   }
   // With top-level await the run answers a promise: a rejection already
-  // settled is the module's exception (a later one goes to the engine's
-  // rejection tracking like any promise's).
+  // settled is the module's exception, and so is a later one.
   JS::RootedObject promise(cx, result.isObject() ? &result.toObject() : nullptr);
   if (promise && JS::IsPromiseObject(promise)) {
     if (JS::GetPromiseState(promise) == JS::PromiseState::Rejected) {
@@ -163,6 +179,13 @@ std::optional<ScriptError> ModuleMap::Evaluate(const std::string& key) {
       }
       JS_SetPendingException(cx, reason);
       return entry.Finish(false);
+    }
+    if (JS::GetPromiseState(promise) == JS::PromiseState::Pending) {
+      JSFunction* report = JS_NewFunction(cx, ReportModuleFailureAfterAwait, 1, 0, nullptr);
+      JS::RootedObject on_rejected(cx, report ? JS_GetFunctionObject(report) : nullptr);
+      if (!on_rejected || !JS::AddPromiseReactions(cx, promise, nullptr, on_rejected)) {
+        return entry.Finish(false);
+      }
     }
   }
   return entry.Finish(true);

@@ -281,10 +281,11 @@ std::string Document::Title() const {
 }
 
 Element* Document::Body() const {
+  // The root's first body or frameset child.
   Element* root = DocumentElement();
   for (Element* child = root ? root->FirstElementChild() : nullptr; child;
        child = child->NextElementSibling()) {
-    if (child->HasTag("body")) {
+    if (child->HasTag("body") || child->HasTag("frameset")) {
       return child;
     }
   }

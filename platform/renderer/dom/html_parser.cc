@@ -778,10 +778,14 @@ scoped_refptr<Node> ParseHtmlFragment(Document* document, std::string_view html,
   switch (context_namespace) {
     case Element::Namespace::kHtml:
     case Element::Namespace::kOther:
-      // HTML elements the parser has no context rules for parse as a
-      // <div>'s content.
+      // Elements the parser has no context rules for parse as a <div>'s
+      // content; an HTML <html>'s content starts before its head (so it
+      // gets a head and a body).
       options.fragment_context =
-          tag == GUMBO_TAG_UNKNOWN || tag == GUMBO_TAG_HTML ? GUMBO_TAG_DIV : tag;
+          tag == GUMBO_TAG_UNKNOWN ||
+                  (tag == GUMBO_TAG_HTML && context_namespace != Element::Namespace::kHtml)
+              ? GUMBO_TAG_DIV
+              : tag;
       options.fragment_namespace = GUMBO_NAMESPACE_HTML;
       break;
     case Element::Namespace::kSvg:

@@ -142,6 +142,11 @@ TEST_F(ErrorReportingTest, UncaughtErrorsReachTheWindowAndTheConsoleAsTheStandar
        "onerror|5|Error: from a module|page|3|7|from a module|true\n"
        "error|true|Error: from a module|page|3|7|from a module|true|true",
        1, 1},
+      {"a module script failing after an await is the module's error, not a rejection",
+       "<script type=module>\nawait null;\nthrow new Error('after await');</script>",
+       "onerror|5|Error: after await|page|3|7|after await|true\n"
+       "error|true|Error: after await|page|3|7|after await|true|true",
+       1, 1},
       {"an error thrown by onerror itself goes to the console alone",
        "<script>window.onerror = () => { throw new Error('in onerror'); };</script>"
        "<script>throw new Error('first');</script>",
