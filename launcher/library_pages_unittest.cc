@@ -476,6 +476,19 @@ const std::vector<LibraryPage>& Pages() {
         "id=\"money\" inputmode=\"decimal\"><input id=\"email\" inputmode=\"email\"><input "
         "id=\"regex\" data-inputmask-regex=\"[a-z]{2}[0-9]{3}\" inputmode=\"text\"><input "
         "id=\"opt\" data-inputmask=\"'mask': '99-9999', 'placeholder': '*'\" inputmode=\"text\">"}},
+      {"relative-time.html",
+       "relative-time (GitHub's custom element: dates past and near as words, formats, zones)",
+       "jsdom runs no module scripts (the same script over the element's bundle made classic gives "
+       "these values in jsdom)",
+       // A date past the 30-day threshold is shown on its day, in its zone;
+       // the light DOM keeps its text; a fixed format in UTC; a bad date
+       // shows the element's own text. Dates near now in words, a future one
+       // told as past is "now", micro and long styles, a duration to the
+       // minute with a title, and an element made in German two days back.
+       {"true", "on Apr 1, 2014", "April 1, 2014", "2014-04-01T16:30:00.000Z",
+        "Tue, 1 Apr 2014, 4:30 pm", "kept", "3 days ago", "true", "in 2 hours", "now", "5m",
+        "5 minutes ago", "1 day, 2 hours, 5 minutes", "true", "true", "vorgestern", "true",
+        "RelativeTimeElement"}},
       {"input-type.html",
        "the document's own: an input's type from its attribute, and what the type decides"},
       {"html-element-markup.html",
