@@ -420,21 +420,74 @@ void ReportListener(JSContext* cx, DomWorld* world, dom::Node* target, const std
 
 }  // namespace
 
-// The listener's options: a boolean is `capture`.
-bool EventTargetAddEventListener(JSContext* cx, JS::CallArgs&, const EventTargetRef& self,
-                                 const std::string& type, JS::HandleObject callback,
-                                 const AddEventListenerOptionsOrBoolean& options) {
-  if (!callback) {
+namespace {
+
+// What the world's abort script answers of `signal` (kListenerSignalsKey),
+// given the listener once it is added; 0 (no AbortSignal) when the script
+// never ran, as then no signal exists. False when the call threw.
+bool AskListenerSignals(JSContext* cx, JS::HandleValue signal, const JS::HandleValueArray& listener,
+                        int* state) {
+  *state = 0;
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  JS::RootedValue function(cx);
+  if (!context || !context->GetPrivate(kListenerSignalsKey, &function)) {
+    return false;
+  }
+  if (!function.isObject()) {
     return true;
   }
+  JS::RootedValueVector arguments(cx);
+  if (!arguments.append(signal)) {
+    return false;
+  }
+  for (size_t i = 0; i < listener.length(); ++i) {
+    if (!arguments.append(listener[i])) {
+      return false;
+    }
+  }
+  JS::RootedValue answer(cx);
+  if (!JS::Call(cx, JS::UndefinedHandleValue, function, arguments, &answer)) {
+    return false;
+  }
+  *state = answer.isInt32() ? answer.toInt32() : 0;
+  return true;
+}
+
+}  // namespace
+
+// The listener's options: a boolean is `capture`. A signal that is no
+// AbortSignal is refused; an aborted one adds nothing; a live one takes the
+// listener away when it aborts.
+bool EventTargetAddEventListener(JSContext* cx, JS::CallArgs& args, const EventTargetRef& self,
+                                 const std::string& type, JS::HandleObject callback,
+                                 const AddEventListenerOptionsOrBoolean& options) {
   bool capture = options.boolean_value;
   bool once = false;
   bool passive = false;
+  JS::RootedValue signal(cx);
   if (options.kind == AddEventListenerOptionsOrBoolean::Kind::kAddEventListenerOptions) {
     const AddEventListenerOptions& dictionary = options.add_event_listener_options_value;
     capture = dictionary.capture;
     once = dictionary.once;
     passive = dictionary.passive.value_or(false);
+    signal = dictionary.signal;
+  }
+  if (!signal.isUndefined()) {
+    int state = 0;
+    if (!AskListenerSignals(cx, signal, JS::HandleValueArray::empty(), &state)) {
+      return false;
+    }
+    if (state == 0) {
+      return ThrowError(cx, JSEXN_TYPEERR,
+                        "Failed to execute 'addEventListener' on 'EventTarget': member signal is "
+                        "not of type 'AbortSignal'.");
+    }
+    if (state == 1) {
+      return true;
+    }
+  }
+  if (!callback) {
+    return true;
   }
   const TargetRef target{.node = self.node, .standalone = self.standalone};
   EventListenerList* listeners =
@@ -445,6 +498,20 @@ bool EventTargetAddEventListener(JSContext* cx, JS::CallArgs&, const EventTarget
     return false;
   }
   ReportListener(cx, self.world, self.node, type, callback, listener_id, /*added=*/true);
+  if (!signal.isUndefined()) {
+    JSString* type_string = NewString(cx, type);
+    if (!type_string) {
+      return false;
+    }
+    JS::RootedValue type_value(cx, JS::StringValue(type_string));
+    JS::RootedValueArray<4> listener(cx);
+    listener[0].set(args.thisv());
+    listener[1].set(type_value);
+    listener[2].setObject(*callback);
+    listener[3].setBoolean(capture);
+    int state = 0;
+    return AskListenerSignals(cx, signal, listener, &state);
+  }
   return true;
 }
 

@@ -26,6 +26,13 @@ class Node;
 
 namespace script {
 
+// Where the world keeps what addEventListener asks about a listener's
+// signal (set by the platform's abort script): called as fn(signal) it
+// answers 0 for a value that is no AbortSignal, 1 for an aborted one, 2
+// otherwise; as fn(signal, target, type, callback, capture) it also has the
+// listener removed once the signal aborts.
+inline constexpr char kListenerSignalsKey[] = "listenerSignals";
+
 class DomWorld;
 class ScriptContext;
 

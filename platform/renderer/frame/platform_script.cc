@@ -1183,9 +1183,20 @@ const LazyPlatformScript& WebApisScript() {
                      "IntersectionObserver", "IntersectionObserverEntry", "ResizeObserver",
                      "ResizeObserverEntry", "ResizeObserverSize"},
       .originals = {"setTimeout", "clearTimeout", "Event", "EventTarget",
-                    "EventTarget.prototype.dispatchEvent", "get Node.prototype.isConnected",
+                    "EventTarget.prototype.dispatchEvent",
+                    "EventTarget.prototype.removeEventListener", "get Node.prototype.isConnected",
                     "getComputedStyle", "Date.now", "Object.prototype.hasOwnProperty"}};
   return *script;
+}
+
+// setListenerSignals(fn): what addEventListener calls with a listener's
+// signal (event_target.h).
+bool SetListenerSignalsNative(script::ScriptArguments& args) {
+  if (!args.args().get(0).isObject() || !JS::IsCallable(&args.args().get(0).toObject())) {
+    return args.ThrowTypeError("setListenerSignals: not a function");
+  }
+  args.args().rval().setUndefined();
+  return args.context()->SetPrivate(script::kListenerSignalsKey, args.args().get(0));
 }
 
 // runWebApis(): js/web_apis.js now, if it has not run.
@@ -1223,6 +1234,8 @@ bool InstallWebApis(script::ScriptContext* context) {
          script::DefineStyleSheetNatives(context, natives) &&
          context->DefineFunction(natives, "runWebApis", 0,
                                  base::BindRepeating(&RunWebApisNative)) &&
+         context->DefineFunction(natives, "setListenerSignals", 1,
+                                 base::BindRepeating(&SetListenerSignalsNative)) &&
          AddLazyPlatformScript(context, WebApisScript(), natives) &&
          RunPlatformScript(context, platform_scripts::kInterfacesScript, "interfaces", natives) &&
          AddCssomRules(context) && AddSvgTypes(context) && AddXPath(context);

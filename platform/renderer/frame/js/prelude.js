@@ -246,21 +246,58 @@ function makeEvent(type, target, fields) {
 // through here, not through a dispatchEvent the page may have replaced.
 let platformDispatch;
 class PlatformEventTarget {
+  // By type: the listeners, each {callback, capture, once, removed}; one
+  // per callback and capture, as the DOM's targets keep them.
   #listeners = new MapOf();
-  addEventListener(type, callback) {
-    if (typeof callback !== 'function' &&
-        !(callback && typeof callback.handleEvent === 'function')) {
+  addEventListener(type, callback, options = undefined) {
+    type = StringOf(type);
+    // The options as the DOM's dictionary gives them: a boolean is capture;
+    // the members read in their order. A signal that is no AbortSignal is
+    // refused; an aborted one adds nothing.
+    let capture = false, once = false, signal;
+    if (options !== null && (typeof options === 'object' || typeof options === 'function')) {
+      capture = !!options.capture;
+      once = !!options.once;
+      options.passive;
+      signal = options.signal;
+    } else {
+      capture = !!options;
+    }
+    let signalState = 2;
+    if (signal !== undefined) {
+      signalState = platformShared.signalState === undefined ? 0 : platformShared.signalState(signal);
+      if (signalState === 0) {
+        throw new TypeErrorOf("Failed to execute 'addEventListener' on 'EventTarget': member signal is not of type 'AbortSignal'.");
+      }
+    }
+    if ((typeof callback !== 'function' && (callback === null || typeof callback !== 'object')) || signalState === 1) {
       return;
     }
-    type = StringOf(type);
     let list = mapGet(this.#listeners, type);
     if (!list) { list = []; mapSet(this.#listeners, type, list); }
-    if (!arrayIncludes(list, callback)) { append(list, callback); }
+    for (let i = 0; i < list.length; ++i) {
+      if (list[i].callback === callback && list[i].capture === capture) { return; }
+    }
+    const listener = {__proto__: null, callback, capture, once, removed: false};
+    append(list, listener);
+    if (signal !== undefined) {
+      platformShared.removeOnAbort(signal, () => { this.#remove(type, listener); });
+    }
   }
-  removeEventListener(type, callback) {
-    const list = mapGet(this.#listeners, StringOf(type));
+  removeEventListener(type, callback, options = undefined) {
+    type = StringOf(type);
+    const capture = options !== null && (typeof options === 'object' || typeof options === 'function')
+        ? !!options.capture : !!options;
+    const list = mapGet(this.#listeners, type);
     if (!list) { return; }
-    const index = arrayIndexOf(list, callback);
+    for (let i = 0; i < list.length; ++i) {
+      if (list[i].callback === callback && list[i].capture === capture) { this.#remove(type, list[i]); return; }
+    }
+  }
+  #remove(type, listener) {
+    const list = mapGet(this.#listeners, type);
+    const index = list ? arrayIndexOf(list, listener) : -1;
+    listener.removed = true;
     if (index >= 0) { removeAt(list, index); }
   }
   dispatchEvent(event) { return platformDispatch(this, event); }
@@ -274,14 +311,19 @@ class PlatformEventTarget {
       const isEvent = eventAt !== undefined && eventAt(event, target, 2) >= 0;
       const handler = target['on' + event.type];
       const listeners = [];
-      if (typeof handler === 'function') { append(listeners, handler); }
+      if (typeof handler === 'function') { append(listeners, {__proto__: null, callback: handler, once: false, removed: false}); }
       const registered = (#listeners in target && mapGet(target.#listeners, event.type)) || [];
       for (let i = 0; i < registered.length; ++i) { append(listeners, registered[i]); }
       for (let i = 0; i < listeners.length; ++i) {
-        const listener = listeners[i];
+        const entry = listeners[i];
+        // One a listener before it removed stays uncalled; a once listener
+        // goes before it runs.
+        if (entry.removed) { continue; }
+        if (entry.once) { target.#remove(event.type, entry); }
+        const listener = entry.callback;
         try {
           if (typeof listener === 'function') { callFunction(listener, target, event); }
-          else { listener.handleEvent(event); }
+          else { callFunction(listener.handleEvent, listener, event); }
         } catch (e) {
           const report = platformShared.reportException;
           if (report !== undefined) { report(e); }

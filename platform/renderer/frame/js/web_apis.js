@@ -10,6 +10,7 @@ const originals = natives.originals;
 const setTimeoutOf = originals.setTimeout, clearTimeoutOf = originals.clearTimeout;
 const EventOf = originals.Event, EventTargetOf = originals.EventTarget;
 const nodeDispatchEvent = uncurry(originals['EventTarget.prototype.dispatchEvent']);
+const removeListenerOf = uncurry(originals['EventTarget.prototype.removeEventListener']);
 const isConnectedOf = uncurry(originals['get Node.prototype.isConnected']);
 const computedStyleOf = originals.getComputedStyle;
 const dateNow = originals['Date.now'];
@@ -75,6 +76,9 @@ const buildAbort = once(() => {
         if (signal.#aborted) { follower(signal.#reason); } else { append(signal.#followers, follower); }
       };
       isAbortSignal = value => value !== null && typeof value === 'object' && #aborted in value;
+      // A listener's signal: 0 for a value that is no AbortSignal, 1 for
+      // one that has aborted, else 2.
+      platformShared.signalState = value => !isAbortSignal(value) ? 0 : value.#aborted ? 1 : 2;
     }
   }
   const newSignal = () => {
@@ -83,6 +87,17 @@ const buildAbort = once(() => {
     natives.brand('AbortSignal', signal);
     return signal;
   };
+  // `remove` runs when `signal` aborts: a listener added with it goes.
+  platformShared.removeOnAbort = (signal, remove) => followSignal(signal, remove);
+  // The DOM's targets (event_target.cc): asked with the signal alone for
+  // its state, then with the listener added, which goes once it aborts.
+  natives.setListenerSignals((signal, target, type, callback, capture) => {
+    const state = platformShared.signalState(signal);
+    if (target !== undefined && state === 2) {
+      followSignal(signal, () => removeListenerOf(target, type, callback, capture));
+    }
+    return state;
+  });
   // A new signal that aborts when any of `sources` does.
   followingSignal = sources => {
     const signal = newSignal();
