@@ -132,17 +132,24 @@ struct EventState {
     std::optional<std::string> new_value;
     std::string url;
   };
+  // The data: kFirst; kSecond: an array of the source and the frozen list
+  // of ports (kept together, never handed out whole).
+  struct MessageFields {
+    std::string origin;
+    std::string last_event_id;
+  };
   using FeatureFields =
       std::variant<std::monostate, ErrorFields, PromiseRejectionFields, CloseFields,
                    ProgressFields, PageTransitionFields, SubmitFields, HashChangeFields,
-                   StorageFields>;
+                   StorageFields, MessageFields>;
   FeatureFields feature;
 };
 
 // The values an event keeps with its object (traced with it): the first
 // is a custom event's detail, a mouse or focus event's relatedTarget, an
-// error event's error, a rejection's promise, a submitter, a storage area
-// or a touch event's lists; the second a rejection's reason.
+// error event's error, a rejection's promise, a submitter, a storage area,
+// a touch event's lists or a message's data; the second a rejection's
+// reason or a message's source and ports.
 enum class EventValue { kFirst, kSecond };
 JS::Value GetEventValue(JSObject* event, EventValue which);
 void SetEventValue(JSObject* event, EventValue which, const JS::Value& value);

@@ -151,6 +151,7 @@ EventState::PageTransitionFields* ThisPageTransitionEvent(JSContext* cx,
 EventState::SubmitFields* ThisSubmitEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::HashChangeFields* ThisHashChangeEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::StorageFields* ThisStorageEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::MessageFields* ThisMessageEvent(JSContext* cx, const JS::CallArgs& args);
 bool ConstructErrorEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
                          const ErrorEventInit& init);
 bool ConstructPromiseRejectionEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -167,6 +168,8 @@ bool ConstructHashChangeEvent(JSContext* cx, JS::CallArgs& args, const std::stri
                               const HashChangeEventInit& init);
 bool ConstructStorageEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
                            const StorageEventInit& init);
+bool ConstructMessageEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                           const MessageEventInit& init);
 bool ErrorEventMessage(JSContext* cx, JS::CallArgs& args, EventState::ErrorFields* self);
 bool ErrorEventFilename(JSContext* cx, JS::CallArgs& args, EventState::ErrorFields* self);
 bool ErrorEventLineno(JSContext* cx, JS::CallArgs& args, EventState::ErrorFields* self);
@@ -201,6 +204,15 @@ bool InitStorageEvent(JSContext* cx, JS::CallArgs& args, EventState::StorageFiel
                       const std::optional<std::string>& old_value,
                       const std::optional<std::string>& new_value, const std::string& url,
                       JS::HandleValue storage_area);
+bool MessageEventData(JSContext* cx, JS::CallArgs& args, EventState::MessageFields* self);
+bool MessageEventOrigin(JSContext* cx, JS::CallArgs& args, EventState::MessageFields* self);
+bool MessageEventLastEventId(JSContext* cx, JS::CallArgs& args, EventState::MessageFields* self);
+bool MessageEventSource(JSContext* cx, JS::CallArgs& args, EventState::MessageFields* self);
+bool MessageEventPorts(JSContext* cx, JS::CallArgs& args, EventState::MessageFields* self);
+bool InitMessageEvent(JSContext* cx, JS::CallArgs& args, EventState::MessageFields* self,
+                      const std::string& type, bool bubbles, bool cancelable, JS::HandleValue data,
+                      const std::string& origin, const std::string& last_event_id,
+                      JS::HandleValue source, JS::HandleValue ports);
 
 // A new event object of the class events have, under new.target's
 // prototype, holding `state`; null when the engine failed.

@@ -1,14 +1,19 @@
 // The events of the platform's features: ErrorEvent, PromiseRejectionEvent,
 // CloseEvent, ProgressEvent, PageTransitionEvent, SubmitEvent,
-// HashChangeEvent and StorageEvent. Their fields sit in their state's
+// HashChangeEvent, StorageEvent and MessageEvent. Their fields sit in their state's
 // `feature` (one kind each: the brand check of their members), their
 // objects among the event's values. The glue is generated from events.idl
 // (dictionaries converted there); what the dictionaries keep as `any` (a
 // promise is an object, a submitter an HTMLElement, a storage area a
-// Storage) is checked here.
+// Storage, a message's source a window or a port) is checked here.
 #include "renderer/bindings/platform_events.h"
 
+#include <js/Array.h>
+#include <js/Object.h>
+#include <js/Wrapper.h>
+
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "renderer/bindings/dom_world.h"
@@ -65,6 +70,19 @@ bool ReturnValue(JS::CallArgs& args, EventValue which) {
   return true;
 }
 
+// initEvent's part of an init...Event(): whether the event's own fields
+// are to be set too (not while it is dispatched, when nothing changes), or
+// nullopt when the engine failed.
+std::optional<bool> InitEventPart(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                                  bool bubbles, bool cancelable) {
+  EventState* state = EventStateOf(&args.thisv().toObject());
+  const bool was_dispatching = state->dispatching;
+  if (!EventInitEvent(cx, args, state, type, bubbles, cancelable)) {
+    return std::nullopt;
+  }
+  return !was_dispatching;
+}
+
 // A storage area is a Storage (or null).
 bool CheckStorageArea(JSContext* cx, JS::HandleValue value, std::string_view what) {
   if (value.isNull() ||
@@ -72,6 +90,72 @@ bool CheckStorageArea(JSContext* cx, JS::HandleValue value, std::string_view wha
     return true;
   }
   return idl::ThrowTypeError(cx, std::string(what) + " is not of type 'Storage'.");
+}
+
+// A message's source: a window (this one, another frame's as this world
+// holds it, or one reached through the engine's wrapper) or a port.
+bool CheckMessageSource(JSContext* cx, JS::HandleValue value, std::string_view what) {
+  if (value.isNull()) {
+    return true;
+  }
+  if (value.isObject()) {
+    JSObject* object = &value.toObject();
+    JSObject* unwrapped = js::CheckedUnwrapStatic(object);
+    // Another frame's window stand-in is of a class of the platform's own
+    // named "Window" (message_binding.cc): a page cannot make one.
+    if ((unwrapped && JS_IsGlobalObject(unwrapped)) ||
+        std::string_view(JS::GetClass(object)->name) == "Window" ||
+        IsScriptImplementedAs(cx, object, "MessagePort")) {
+      return true;
+    }
+  }
+  return idl::ThrowTypeError(
+      cx, std::string(what) + " is not of type '(WindowProxy or MessagePort or ServiceWorker)'.");
+}
+
+// [source, ports]: the message's second value, its ports copied from
+// `ports` (an array, or undefined for none) into a frozen list of its own.
+bool MessageSourceAndPorts(JSContext* cx, JS::HandleValue source, JS::HandleValue ports,
+                           JS::MutableHandleValue out) {
+  // Made whole from the items (an element set one by one would reach a
+  // setter a page put on Array.prototype).
+  JS::RootedValueVector items(cx);
+  if (ports.isObject()) {
+    JS::RootedObject given(cx, &ports.toObject());
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, given, &length) || !items.resize(length)) {
+      return false;
+    }
+    for (uint32_t i = 0; i < length; ++i) {
+      if (!JS_GetElement(cx, given, i, items[i])) {
+        return false;
+      }
+    }
+  }
+  JS::RootedObject list(cx, JS::NewArrayObject(cx, items));
+  if (!list || !JS_FreezeObject(cx, list)) {
+    return false;
+  }
+  JS::RootedValueArray<2> kept(cx);
+  kept[0].set(source.isObject() ? source : JS::NullHandleValue);
+  kept[1].setObject(*list);
+  JSObject* pair = JS::NewArrayObject(cx, kept);
+  if (!pair) {
+    return false;
+  }
+  out.setObject(*pair);
+  return true;
+}
+
+// Item `index` of a message event's [source, ports].
+bool ReturnMessageValue(JSContext* cx, JS::CallArgs& args, uint32_t index) {
+  JS::RootedValue kept(cx, GetEventValue(&args.thisv().toObject(), EventValue::kSecond));
+  if (!kept.isObject()) {
+    args.rval().setNull();
+    return true;
+  }
+  JS::RootedObject pair(cx, &kept.toObject());
+  return JS_GetElement(cx, pair, index, args.rval());
 }
 
 }  // namespace
@@ -103,6 +187,9 @@ EventState::HashChangeFields* ThisHashChangeEvent(JSContext* cx, const JS::CallA
 }
 EventState::StorageFields* ThisStorageEvent(JSContext* cx, const JS::CallArgs& args) {
   return ThisEventOfKind<EventState::StorageFields>(cx, args);
+}
+EventState::MessageFields* ThisMessageEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisEventOfKind<EventState::MessageFields>(cx, args);
 }
 
 bool ConstructErrorEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -175,6 +262,23 @@ bool ConstructStorageEvent(JSContext* cx, JS::CallArgs& args, const std::string&
                                                .new_value = init.newValue,
                                                .url = init.url},
                      init.storageArea);
+}
+
+bool ConstructMessageEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                           const MessageEventInit& init) {
+  constexpr char kPrefix[] = "Failed to construct 'MessageEvent': member ";
+  JS::RootedValue kept(cx);
+  if (!CheckMessageSource(cx, init.source, std::string(kPrefix) + "source") ||
+      (init.ports.isObject() &&
+       !CheckScriptImplementedItems(cx, init.ports, "MessagePort",
+                                    std::string(kPrefix) + "ports")) ||
+      !MessageSourceAndPorts(cx, init.source, init.ports, &kept)) {
+    return false;
+  }
+  return FinishEvent(
+      cx, args, type, init,
+      EventState::MessageFields{.origin = init.origin, .last_event_id = init.lastEventId},
+      init.data, kept);
 }
 
 bool ErrorEventMessage(JSContext* cx, JS::CallArgs& args, EventState::ErrorFields* self) {
@@ -274,13 +378,9 @@ bool InitStorageEvent(JSContext* cx, JS::CallArgs& args, EventState::StorageFiel
                         "Failed to execute 'initStorageEvent' on 'StorageEvent': parameter 8")) {
     return false;
   }
-  EventState* state = EventStateOf(&args.thisv().toObject());
-  const bool was_dispatching = state->dispatching;
-  if (!EventInitEvent(cx, args, state, type, bubbles, cancelable)) {
-    return false;
-  }
-  if (was_dispatching) {
-    return true;
+  const std::optional<bool> set_fields = InitEventPart(cx, args, type, bubbles, cancelable);
+  if (!set_fields || !*set_fields) {
+    return set_fields.has_value();
   }
   self->key = key;
   self->old_value = old_value;
@@ -290,7 +390,64 @@ bool InitStorageEvent(JSContext* cx, JS::CallArgs& args, EventState::StorageFiel
   return true;
 }
 
+bool MessageEventData(JSContext*, JS::CallArgs& args, EventState::MessageFields*) {
+  return ReturnValue(args, EventValue::kFirst);
+}
+bool MessageEventOrigin(JSContext* cx, JS::CallArgs& args, EventState::MessageFields* self) {
+  return ReturnString(cx, args, self->origin);
+}
+bool MessageEventLastEventId(JSContext* cx, JS::CallArgs& args,
+                             EventState::MessageFields* self) {
+  return ReturnString(cx, args, self->last_event_id);
+}
+bool MessageEventSource(JSContext* cx, JS::CallArgs& args, EventState::MessageFields*) {
+  return ReturnMessageValue(cx, args, 0);
+}
+bool MessageEventPorts(JSContext* cx, JS::CallArgs& args, EventState::MessageFields*) {
+  return ReturnMessageValue(cx, args, 1);
+}
+bool InitMessageEvent(JSContext* cx, JS::CallArgs& args, EventState::MessageFields* self,
+                      const std::string& type, bool bubbles, bool cancelable, JS::HandleValue data,
+                      const std::string& origin, const std::string& last_event_id,
+                      JS::HandleValue source, JS::HandleValue ports) {
+  constexpr char kPrefix[] = "Failed to execute 'initMessageEvent' on 'MessageEvent': parameter ";
+  JS::RootedValue kept(cx);
+  if (!CheckMessageSource(cx, source, std::string(kPrefix) + "7") ||
+      (ports.isObject() &&
+       !CheckScriptImplementedItems(cx, ports, "MessagePort", std::string(kPrefix) + "8")) ||
+      !MessageSourceAndPorts(cx, source, ports, &kept)) {
+    return false;
+  }
+  const std::optional<bool> set_fields = InitEventPart(cx, args, type, bubbles, cancelable);
+  if (!set_fields || !*set_fields) {
+    return set_fields.has_value();
+  }
+  self->origin = origin;
+  self->last_event_id = last_event_id;
+  SetEventValue(&args.thisv().toObject(), EventValue::kFirst, data);
+  SetEventValue(&args.thisv().toObject(), EventValue::kSecond, kept);
+  return true;
+}
+
 // --- The platform's own ---
+
+JSObject* NewTrustedMessageEvent(JSContext* cx, std::string_view type,
+                                 const TrustedMessageEventFields& fields) {
+  JS::RootedValue kept(cx);
+  if (!MessageSourceAndPorts(cx, fields.source, fields.ports, &kept)) {
+    return nullptr;
+  }
+  auto state = std::make_unique<EventState>();
+  state->type = std::string(type);
+  state->feature = EventState::MessageFields{.origin = fields.origin,
+                                             .last_event_id = fields.last_event_id};
+  JSObject* event = NewTrustedEventOf(cx, "MessageEvent", std::move(state));
+  if (event) {
+    SetEventValue(event, EventValue::kFirst, fields.data);
+    SetEventValue(event, EventValue::kSecond, kept);
+  }
+  return event;
+}
 
 JSObject* NewTrustedErrorEvent(JSContext* cx, const TrustedErrorEventFields& fields) {
   auto state = std::make_unique<EventState>();

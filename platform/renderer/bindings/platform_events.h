@@ -1,7 +1,7 @@
 // The events the platform's features fire, made as their interfaces'
 // objects (isTrusted true): the error a script left uncaught, a promise's
-// unhandled rejection, a fragment's change, a page's show and hide, text
-// put in a field. The
+// unhandled rejection, a fragment's change, a page's show and hide, a
+// message, text put in a field. The
 // pages' own are made by the interfaces' constructors (events.idl).
 //
 // Renderer main thread, inside the realm of a DomWorld; each returns null
@@ -38,6 +38,23 @@ JSObject* NewTrustedHashChangeEvent(JSContext* cx, const std::string& old_url,
                                     const std::string& new_url);
 // A PageTransitionEvent of `type` (pageshow, pagehide).
 JSObject* NewTrustedPageTransitionEvent(JSContext* cx, std::string_view type, bool persisted);
+
+// What a message the platform delivers brings (each rooted by the
+// caller): its data, the sender's origin, an event stream's last event id,
+// the source (a window, a port, a service worker, or null) and the ports
+// it brought (an array of MessagePorts, or undefined for none), which the
+// event copies into its own frozen list.
+struct TrustedMessageEventFields {
+  JS::HandleValue data;
+  std::string origin;
+  std::string last_event_id;
+  JS::HandleValue source;
+  JS::HandleValue ports;
+};
+// A MessageEvent of `type` (message, connect), neither bubbling nor
+// cancelable.
+JSObject* NewTrustedMessageEvent(JSContext* cx, std::string_view type,
+                                 const TrustedMessageEventFields& fields);
 
 // An InputEvent "input" of insertText with `data`, bubbling (ui_events.cc).
 JSObject* NewTrustedTextInputEvent(JSContext* cx, const std::string& data);

@@ -575,6 +575,24 @@ later('font-load', () => face.load());
 later('fonts-load', () => document.fonts.load('12px "No Such Family"'));
 later('fonts-load-none', () => document.fonts.load('12px Unknown'));
 
+// message.js: the frames' windows, what a window's message may hold, a
+// port's queue and start, and a message event's ports.
+use('frames', () => (top === window) + ' ' + (parent === window) + ' ' + (frames === window) + ' ' + length);
+use('post-message', () => { postMessage({list: [1, {a: 'b'}]}, '*'); return 'sent'; });
+use('post-message-node', () => postMessage({node: document}, '*'));
+use('port', () => {
+  const c = new MessageChannel();
+  c.port1.postMessage('queued');
+  c.port2.onmessage = () => {};
+  return (c.port1 instanceof MessagePort) + ' ' + (typeof c.port2.onmessage);
+});
+use('message-event', () => {
+  const c = new MessageChannel();
+  const e = new MessageEvent('message', {data: 'd', origin: 'o', lastEventId: 'l', source: null,
+                                        ports: partsOf(c.port1)});
+  return e.data + ' ' + e.origin + ' ' + e.lastEventId + ' ' + (e.ports[0] === c.port1) + ' ' + e.ports.length;
+});
+
 // interfaces.js: interfaces the window makes when a page first names them.
 use('error-event', () => {
   const e = new ErrorEvent('error', {message: 'm', lineno: 3});
@@ -947,6 +965,11 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"blob-text", "h\xC3\xA9llo"},
       {"blob-bytes", "buffer 3"},
       {"file-reader", "1 2 true"},
+      {"frames", "true true true 0"},
+      {"post-message", "sent"},
+      {"post-message-node", "threw DataCloneError"},
+      {"port", "true function"},
+      {"message-event", "d o l true 1"},
       {"error-event", "m 3 null true"},
       {"progress-event", "5"},
       {"wheel-event", "2 1.5"},
@@ -1012,7 +1035,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       " navigator.usb; document.createExpression('1'); document.createElement('video').paused;"
       " document.createRange(); document.createEvent('Event'); XMLSerializer; performance;"
       " history; new CSSStyleSheet().replaceSync('a {}'); customElements; document.body.getRootNode();"
-      " document.createElement('input').files;</script>",
+      " document.createElement('input').files; top; new MessageChannel();</script>",
       "<script>for (const name of Object.getOwnPropertyNames(window)) {"
       "  const I = Object.getOwnPropertyDescriptor(window, name).value;"
       "  if (typeof I === 'function' && I.prototype) { Object.getOwnPropertyNames(I.prototype); }"

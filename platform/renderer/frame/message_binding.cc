@@ -15,6 +15,7 @@
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/platform_events.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/node.h"
 #include "renderer/frame/frame_window.h"
@@ -37,6 +38,22 @@ constexpr char kPostMessagePrefix[] = "Failed to execute 'postMessage' on 'Windo
 
 // Another frame's window in this world; slot 0: its routing id.
 constexpr JSClass kRemoteWindowClass = {"Window", JSCLASS_HAS_RESERVED_SLOTS(1)};
+
+// The script behind the frames' windows, a window's messages and the
+// ports (js/message.js): run when a page first reads one of the windows or
+// makes a channel, or when C++ is about to call what it keeps.
+const LazyPlatformScript& MessageScript() {
+  static const LazyPlatformScript* const script = new LazyPlatformScript{
+      .body = platform_scripts::kMessageScript,
+      .name = "message",
+      .globals = {"parent", "top", "frames", "length"},
+      .implements = {"HTMLIFrameElement.contentWindow", "HTMLIFrameElement.contentDocument",
+                     "HTMLFrameElement.contentWindow", "HTMLFrameElement.contentDocument",
+                     "MessageChannel", "MessagePort"},
+      .originals = {"setTimeout", "postMessage", "EventTarget", "MessagePort.prototype",
+                    "MessageChannel.prototype"}};
+  return *script;
+}
 
 // Which window the page asks for.
 enum class WindowKind { kSelf = 0, kParent = 1, kTop = 2, kChild = 3, kContentWindow = 4 };
@@ -101,7 +118,9 @@ void Deliver(base::WeakPtr<RenderFrame> target, std::optional<url::Origin> targe
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   JS::RootedValue dispatch(cx);
-  if (!context->GetPrivate(kDispatcherKey, &dispatch) || !dispatch.isObject()) {
+  if (!RunLazyPlatformScript(context, MessageScript()) ||
+      !context->GetPrivate(kDispatcherKey, &dispatch) || !dispatch.isObject()) {
+    JS_ClearPendingException(cx);
     return;
   }
   JS::RootedValueArray<3> argv(cx);
@@ -304,7 +323,10 @@ bool WindowPostMessage(JSContext* cx, JS::CallArgs& args, const PostMessageTarge
   // objects), within the bounds.
   script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
   JS::RootedValue check(cx);
-  if (!context || !context->GetPrivate(kCloneCheckKey, &check) || !check.isObject()) {
+  if (!context || !RunLazyPlatformScript(context, MessageScript())) {
+    return false;
+  }
+  if (!context->GetPrivate(kCloneCheckKey, &check) || !check.isObject()) {
     return script::ThrowError(cx, JSEXN_TYPEERR, "Messaging is not available here.");
   }
   JS::RootedValue ignored(cx);
@@ -426,13 +448,43 @@ bool MessagePortPostMessage(JSContext* cx, JS::CallArgs& args, JSObject* self,
   return true;
 }
 
+bool DefineMessageEventNative(script::ScriptContext* context, JS::HandleObject natives) {
+  return context->DefineFunction(
+      natives, "messageEvent", 6, base::BindRepeating([](script::ScriptArguments& args) {
+        JSContext* cx = args.cx();
+        JS::CallArgs& call = args.args();
+        JS::RootedString type(cx, call.get(0).isString() ? call.get(0).toString() : nullptr);
+        JS::RootedString origin(cx, call.get(2).isString() ? call.get(2).toString() : nullptr);
+        JS::RootedString last_event_id(cx,
+                                       call.get(3).isString() ? call.get(3).toString() : nullptr);
+        if (!type || !origin || !last_event_id) {
+          return args.ThrowTypeError("messageEvent(type, data, origin, lastEventId, source, ports)");
+        }
+        JS::RootedValue ports(cx, call.get(5).isObject() ? call.get(5) : JS::UndefinedValue());
+        const script::TrustedMessageEventFields fields{
+            .data = call.get(1),
+            .origin = script::ToUtf8(cx, origin),
+            .last_event_id = script::ToUtf8(cx, last_event_id),
+            .source = call.get(4),
+            .ports = ports};
+        JS::RootedObject event(cx, script::NewTrustedMessageEvent(
+                                       cx, script::ToUtf8(cx, type), fields));
+        if (!event) {
+          return false;
+        }
+        args.ReturnObject(event);
+        return true;
+      }));
+}
+
 bool InstallMessaging(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives && InstallNatives(frame, context, natives) &&
+         DefineMessageEventNative(context, natives) &&
          script::DefineScriptImplementationNatives(context, natives) &&
-         RunPlatformScript(context, platform_scripts::kMessageScript, "message", natives);
+         AddLazyPlatformScript(context, MessageScript(), natives);
 }
 
 }  // namespace content

@@ -40,6 +40,13 @@ inline constexpr size_t kMaxMessageBytes = 1 << 20;
 
 bool InstallMessaging(RenderFrame* frame, script::ScriptContext* context);
 
+// Defines natives.messageEvent(type, data, origin, lastEventId, source,
+// ports) on a platform script's `natives`: a trusted MessageEvent of the
+// window's interface (ports an array, or undefined). The script hands the
+// values as the message brought them; a source that is no object is null.
+// False when out of memory.
+bool DefineMessageEventNative(script::ScriptContext* context, JS::HandleObject natives);
+
 // `this` of window.postMessage (idl/messaging.idl): the calling world's
 // window, or another frame's window as message.js hands it out (the same
 // function is its postMessage). The frame that sends, and the routing id

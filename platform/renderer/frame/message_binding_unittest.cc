@@ -27,6 +27,7 @@
 #include "renderer/frame/message_binding.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/test/library_site.h"
+#include "services/network/test/loopback_websocket_server.h"
 #include "url/origin.h"
 
 namespace content {
@@ -65,7 +66,9 @@ const report = () => fetch('/report?' + encodeURIComponent(JSON.stringify({
 window.onmessage = (event) => {
   heard.push({data: event.data, origin: event.origin,
               sourceIsFrame: event.source === frame.contentWindow,
-              isMessageEvent: event instanceof MessageEvent});
+              isMessageEvent: event instanceof MessageEvent, isTrusted: event.isTrusted,
+              // Another frame's window is a source a page's own event takes.
+              madeWithSource: new MessageEvent('m', {source: event.source}).source === event.source});
   if (event.data && event.data.ready) {
     event.source.postMessage({hello: [1, 2, 3]}, '%WRONG_ORIGIN%');
     frame.contentWindow.postMessage({hello: [1, 2, 3]}, event.origin);
@@ -119,6 +122,13 @@ class CrossDocumentMessagingTest : public testing::Test {
                 request.relative_url.substr(8),
                 base::UnescapeRule::SPACES | base::UnescapeRule::PATH_SEPARATORS |
                     base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
+          }
+          // An event stream of one event, with its id.
+          if (request.relative_url == "/stream") {
+            auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+            response->set_content_type("text/event-stream");
+            response->set_content("id: 7\ndata: one\n\n");
+            return response;
           }
           if (worker_script && request.relative_url == "/worker.js") {
             auto response = std::make_unique<net::test_server::BasicHttpResponse>();
@@ -208,6 +218,8 @@ TEST_F(CrossDocumentMessagingTest, FramesOfTwoOriginsTalkOnlyToTheOriginsTheyNam
     EXPECT_EQ(frame_origin, *message.GetDict().FindString("origin")) << reported;
     EXPECT_EQ(std::optional<bool>(true), message.GetDict().FindBool("sourceIsFrame")) << reported;
     EXPECT_EQ(std::optional<bool>(true), message.GetDict().FindBool("isMessageEvent"));
+    EXPECT_EQ(std::optional<bool>(true), message.GetDict().FindBool("isTrusted"));
+    EXPECT_EQ(std::optional<bool>(true), message.GetDict().FindBool("madeWithSource"));
   }
   const base::Value::Dict& ready = *(*heard)[0].GetDict().FindDict("data");
   EXPECT_EQ(std::optional<bool>(false), ready.FindBool("parentIsSelf"));
@@ -574,6 +586,89 @@ TEST_F(CrossDocumentMessagingTest, APortHandedOverAChannelKeepsItsQueueAndTheWin
       {"window": "origin", "origin": true, "source": true}])"),
             base::JSONReader::Read(reported))
       << reported;
+}
+
+// Every message the platform delivers to a page, from each of its peers
+// (the window itself, a port, a real worker and shared worker, the loopback
+// server's socket and event stream): a trusted MessageEvent whose origin,
+// last event id, source and ports are those of its kind.
+constexpr char kEveryMessagePage[] = R"(<html><body><script>
+const seen = [];
+const kinds = new Set(['window', 'port', 'worker', 'shared', 'socket', 'stream']);
+const tagOf = o => Object.prototype.toString.call(o);
+const heard = (kind, e) => {
+  seen.push({kind, tag: tagOf(e), trusted: e.isTrusted, isMessageEvent: e instanceof MessageEvent,
+             type: e.type, data: e.data, origin: e.origin, lastEventId: e.lastEventId,
+             source: e.source === window ? 'window' : e.source === null ? null : tagOf(e.source),
+             ports: e.ports.map(tagOf), frozen: Object.isFrozen(e.ports)});
+  kinds.delete(kind);
+  if (!kinds.size) {
+    seen.sort((a, b) => a.kind < b.kind ? -1 : 1);
+    fetch('/report?' + encodeURIComponent(JSON.stringify(seen)));
+  }
+};
+addEventListener('message', e => heard('window', e));
+postMessage('to myself', '*');
+const channel = new MessageChannel(), carried = new MessageChannel();
+channel.port2.onmessage = e => heard('port', e);
+channel.port1.postMessage('through a port', [carried.port1]);
+const worker = new Worker('/worker.js');
+worker.onmessage = e => { worker.terminate(); heard('worker', e); };
+worker.postMessage('hello');
+const shared = new SharedWorker('/worker.js');
+shared.port.onmessage = e => heard('shared', e);
+shared.port.postMessage('hi');
+const socket = new WebSocket('%SOCKET_URL%');
+socket.onopen = () => socket.send('echo me');
+socket.onmessage = e => { socket.close(); heard('socket', e); };
+const stream = new EventSource('/stream');
+stream.onmessage = e => { stream.close(); heard('stream', e); };
+</script></body></html>)";
+
+// Both a dedicated and a shared worker's script.
+constexpr char kEchoWorker[] = R"(
+onmessage = e => postMessage('worker heard ' + e.data);
+onconnect = e => { const port = e.ports[0];
+                   port.onmessage = m => port.postMessage('shared heard ' + m.data); };
+)";
+
+TEST_F(CrossDocumentMessagingTest, EveryMessageThePlatformDeliversIsATrustedMessageEvent) {
+  network::test::LoopbackWebSocketServer sockets;
+  ASSERT_TRUE(sockets.Start());
+  const std::string page = Replace(kEveryMessagePage, "%SOCKET_URL%",
+                                   sockets.GetURL("/echo").spec());
+  const std::string reported = LoadAndWaitForReport(&page, kEchoWorker);
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  const std::string page_origin = url::Origin::Create(page_server_.base_url()).Serialize();
+  const std::string socket_origin = "ws://127.0.0.1:" +
+                                    std::to_string(sockets.GetURL("/").EffectiveIntPort());
+  const std::string expected = Replace(Replace(R"([
+      {"kind": "port", "data": "through a port", "origin": "", "lastEventId": "", "source": null,
+       "ports": ["[object MessagePort]"]},
+      {"kind": "shared", "data": "shared heard hi", "origin": "", "lastEventId": "",
+       "source": null, "ports": []},
+      {"kind": "socket", "data": "echo me", "origin": "%SOCKET%", "lastEventId": "",
+       "source": null, "ports": []},
+      {"kind": "stream", "data": "one", "origin": "%PAGE%", "lastEventId": "7", "source": null,
+       "ports": []},
+      {"kind": "window", "data": "to myself", "origin": "%PAGE%", "lastEventId": "",
+       "source": "window", "ports": []},
+      {"kind": "worker", "data": "worker heard hello", "origin": "", "lastEventId": "",
+       "source": null, "ports": []}])",
+                                               "%PAGE%", page_origin),
+                                       "%SOCKET%", socket_origin);
+  std::optional<base::Value> want = base::JSONReader::Read(expected);
+  ASSERT_TRUE(want);
+  // What every one of them is, whatever its kind.
+  for (base::Value& event : want->GetList()) {
+    base::Value::Dict& fields = event.GetDict();
+    fields.Set("tag", "[object MessageEvent]");
+    fields.Set("trusted", true);
+    fields.Set("isMessageEvent", true);
+    fields.Set("type", "message");
+    fields.Set("frozen", true);
+  }
+  EXPECT_EQ(*want, base::JSONReader::Read(reported)) << reported;
 }
 
 // The members of idl/messaging.idl, through their generated glue: `this`

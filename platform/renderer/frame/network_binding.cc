@@ -914,6 +914,7 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   if (!natives || !InstallNatives(frame, context, natives) ||
+      !DefineMessageEventNative(context, natives) ||
       !script::DefineScriptImplementationNatives(context, natives)) {
     return false;
   }
@@ -964,7 +965,7 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
        .implements = {"XMLHttpRequestEventTarget", "XMLHttpRequest", "XMLHttpRequestUpload",
                       "Window.fetch", "Navigator.serviceWorker", "Navigator.sendBeacon"},
        .originals = {"setTimeout", "clearTimeout", "JSON.stringify", "XMLHttpRequestUpload",
-                     "XMLHttpRequest", "MessageEvent"},
+                     "XMLHttpRequest"},
        .platform_event_targets = {"XMLHttpRequestEventTarget"}},
       natives);
 }

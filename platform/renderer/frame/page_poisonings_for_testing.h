@@ -110,6 +110,8 @@ for (const target of [XMLHttpRequest.prototype, WebSocket.prototype, EventSource
     if (key in target) { poison(target, key); }
   }
 }
+// A port starts when its handler is set, not through this.
+poison(MessagePort.prototype, 'start');
 // The DOM exceptions keep their own names and words.
 trap(Error.prototype, 'name');
 trap(Error.prototype, 'message');

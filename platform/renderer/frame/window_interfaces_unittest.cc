@@ -1366,7 +1366,7 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
                                           "xpath",   "network",   "traversal",      "range",
                                           "xml_serializer", "performance", "history", "storage",
                                           "cssom_rules", "file_input", "custom_elements",
-                                          "web_apis"};
+                                          "web_apis", "message"};
   const struct {
     const char* use;
     const char* runs;  // the scripts it runs (comma-joined), or ""
@@ -1436,13 +1436,19 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
       {"document.body.attachShadow({mode: 'open'}).host === document.body", "custom_elements"},
       {"document.body.getRootNode() === document", "custom_elements"},
       {"(() => { try { new HTMLElement(); } catch (e) { return e.name; } })()", "custom_elements"},
+      {"new MessageEvent('message', {data: 1}).data + typeof postMessage", ""},
+      {"Object.getOwnPropertyNames(window).includes('parent')", ""},
+      {"top === window", "message"},
+      {"frames.length", "message"},
+      {"new MessageChannel().port1 instanceof MessagePort", "message"},
   };
   for (const auto& row : kCases) {
     SCOPED_TRACE(row.use);
     ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
     EXPECT_EQ(WaitingScripts(site, kLazy),
               "fonts,media,device,svg_types,xpath,network,traversal,range,xml_serializer,"
-              "performance,history,storage,cssom_rules,file_input,custom_elements,web_apis");
+              "performance,history,storage,cssom_rules,file_input,custom_elements,web_apis,"
+              "message");
     EXPECT_EQ(site.EvaluateString(std::string("String(") + row.use + ")").rfind("error", 0),
               std::string::npos);
     std::string expected;
@@ -1470,7 +1476,8 @@ TEST_F(WindowInterfacesTest, AnInterfaceReadsTheSameBeforeAndAfterItsScriptRuns)
                                      "XMLHttpRequestUpload", "Navigator", "Performance",
                                      "Storage", "History", "AbstractRange", "HTMLElement",
                                      "Element", "Node", "Text", "HTMLSlotElement", "FileList",
-                                     "HTMLInputElement"};
+                                     "HTMLInputElement", "MessagePort", "MessageChannel",
+                                     "HTMLIFrameElement"};
   const std::string state =
       "(() => { const chain = o => { const names = []; for (let p = o; p; p = Object.getPrototypeOf(p)) {"
       " names.push(Object.getOwnPropertyNames(p).sort().join(' ')); } return names.join(' | '); };"
@@ -1492,7 +1499,7 @@ TEST_F(WindowInterfacesTest, AnInterfaceReadsTheSameBeforeAndAfterItsScriptRuns)
         "document.createElement('video').textTracks; new XMLHttpRequest();"
         "performance.now(); localStorage.length; history.length; document.createRange();"
         "customElements.define('x-same', class extends HTMLElement {});"
-        "document.createElement('input').files;" +
+        "document.createElement('input').files; new MessageChannel(); top;" +
         setup + state);
     EXPECT_EQ(before.rfind("error", 0), std::string::npos) << before;
     EXPECT_EQ(before, after);

@@ -545,7 +545,10 @@ def argument_lines(types, member, first_index, what_prefix):
         lines.append(declaration)
         value = 'args.get(%d)' % index
         kind = types.kind(type_name)
-        always = kind in ('any', 'dictionary') or (
+        # An `any` with a default keeps it when the argument is missing or
+        # undefined, as any other optional argument does.
+        defaulted_any = kind == 'any' and argument['optional'] and argument['default'] is not None
+        always = (kind == 'any' and not defaulted_any) or kind == 'dictionary' or (
             kind == 'union' and any(types.kind(member) == 'dictionary'
                                     for member in union_members(type_name)))
         if rooted and always:

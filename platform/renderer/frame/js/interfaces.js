@@ -130,36 +130,6 @@ if (!platformShared.signalFollowing) {
   };
 }
 
-// --- Event handler attributes of the platform's event targets -------------
-// on<type> accessors on the interface's prototype (a page's handler is
-// the target's own: platformDispatch calls what target['on' + type]
-// reads before the listeners).
-function handlerAttributes(I, types) {
-  if (typeof I !== 'function' || !I.prototype) { return; }
-  afterMembers(I.prototype, () => handlerAccessors(I, types));
-}
-function handlerAccessors(I, types) {
-  for (let i = 0; i < types.length; ++i) {
-    const handlers = new WeakMapOf();
-    const name = 'on' + types[i];
-    if (getOwnPropertyDescriptor(I.prototype, name)) { continue; }
-    defineProperty(I.prototype, name, {
-      __proto__: null,
-      get() {
-        if (!(this instanceof I)) { throw new TypeErrorOf('Illegal invocation'); }
-        const handler = weakMapGet(handlers, this);
-        return handler === undefined ? null : handler;
-      },
-      set(value) {
-        if (!(this instanceof I)) { throw new TypeErrorOf('Illegal invocation'); }
-        weakMapSet(handlers, this, typeof value === 'function' || (value !== null && typeof value === 'object') ? value : null);
-      },
-      enumerable: true, configurable: true});
-  }
-}
-handlerAttributes(global.WebSocket, ['open', 'error', 'close', 'message']);
-handlerAttributes(global.XMLHttpRequestEventTarget, ['loadstart', 'progress', 'abort', 'error', 'load', 'timeout', 'loadend']);
-handlerAttributes(global.XMLHttpRequest, ['readystatechange']);
 
 // --- class strings ----------------------------------------------------------------
 

@@ -1,15 +1,21 @@
 // Cross-document messaging: the windows of the page's other frames
 // (parent, top, an <iframe>'s contentWindow), their postMessage(), and the
-// message events this window receives (see message_binding.h).
-const EventOf = global.Event;
-const dispatchEventOf = global.EventTarget.prototype.dispatchEvent;
-const ObjectPrototype = Object.prototype;
+// message events this window receives (see message_binding.h). It runs
+// when its page first uses one of them (LazyPlatformScript): what it takes
+// of the global comes from natives.originals, as it was before any page
+// script.
+const originals = natives.originals;
+// The message events are the browser's (isTrusted), dispatched as it does.
+const dispatchTrusted = (target, event) => platformShared.dispatchTrusted(target, event);
+// An object literal's prototype is the realm's own, whatever the page did to
+// the global Object.
+const ObjectPrototype = getPrototypeOf({});
 const kMaxDepth = 32;
 const kSelf = 0, kParent = 1, kTop = 2, kChild = 3, kContentWindow = 4;
 // A page's own global of the same name takes the place of these (a
 // script's `var top = ...` keeps working).
 const getter = (target, name, get) =>
-    defineProperty(target, name, {get, set(value) { define(target, name, value); },
+    defineProperty(target, name, {__proto__: null, get, set(value) { define(target, name, value); },
                                   configurable: true, enumerable: true});
 
 const cloneError = what => domError('DataCloneError',
@@ -38,7 +44,7 @@ function checkCloneable(value, depth = 0, seen = new SetOf()) {
 // Another frame's window: only what crosses frames here. Its postMessage
 // is the window's own (idl/messaging.idl), whose glue knows it.
 const remoteWindows = new MapOf();
-const windowPostMessage = global.postMessage;
+const windowPostMessage = originals.postMessage;
 const remoteWindowPrototype = {
   postMessage: windowPostMessage,
   get window() { return this; },
@@ -57,45 +63,6 @@ function windowFor(id) {
   return remote;
 }
 
-const messageEventPhase = uncurry(getOwnPropertyDescriptor(EventOf.prototype, 'eventPhase').get);
-class MessageEvent extends EventOf {
-  #data; #origin; #lastEventId; #source; #ports;
-  constructor(type, init = undefined) {
-    if (arguments.length < 1) {
-      throw new TypeErrorOf("Failed to construct 'MessageEvent': 1 argument required, but only 0 present.");
-    }
-    super(type, init);
-    const record = ownRecord(init);
-    this.#data = record.data === undefined ? null : record.data;
-    this.#origin = record.origin === undefined ? '' : StringOf(record.origin);
-    this.#lastEventId = record.lastEventId === undefined ? '' : StringOf(record.lastEventId);
-    this.#source = record.source === undefined ? null : record.source;
-    this.#ports = freeze(record.ports === undefined ? [] : arrayFrom(record.ports));
-  }
-  get data() { return this.#data; }
-  get origin() { return this.#origin; }
-  get lastEventId() { return this.#lastEventId; }
-  get source() { return this.#source; }
-  get ports() { return this.#ports; }
-  initMessageEvent(type, bubbles = false, cancelable = false, data = null, origin = '', lastEventId = '',
-                   source = null, ports = []) {
-    if (arguments.length < 1) {
-      throw new TypeErrorOf("Failed to execute 'initMessageEvent' on 'MessageEvent': 1 argument required, but only 0 present.");
-    }
-    const portList = freeze(arrayFrom(ports));
-    // initEvent leaves an event being dispatched as it is; so do its
-    // own fields.
-    this.#data;
-    if (messageEventPhase(this) !== 0) { return; }
-    callFunction(EventOf.prototype.initEvent, this, type, bubbles, cancelable);
-    this.#data = data;
-    this.#origin = StringOf(origin);
-    this.#lastEventId = StringOf(lastEventId);
-    this.#source = source;
-    this.#ports = portList;
-  }
-}
-define(global, 'MessageEvent', MessageEvent);
 getter(global, 'parent', () => windowFor(natives.windowId(kParent)));
 getter(global, 'top', () => windowFor(natives.windowId(kTop)));
 getter(global, 'frames', () => global);
@@ -119,8 +86,7 @@ getter(global, 'length', () => natives.frameCount());
   natives.implement('HTMLFrameElement', frameMembers);
 }
 natives.keep((data, origin, sourceId) => {
-  callFunction(dispatchEventOf, global,
-               new MessageEvent('message', {data, origin, source: windowFor(sourceId)}));
+  dispatchTrusted(global, natives.messageEvent('message', data, origin, '', windowFor(sourceId), undefined));
 }, value => checkCloneable(value));
 
 // --- message channels ---------------------------------------------------------
@@ -132,10 +98,10 @@ natives.keep((data, origin, sourceId) => {
 // most kMaxQueuedMessages (a page that never starts a port must not make
 // the renderer hold its messages without end): past it, postMessage throws.
 const kMaxQueuedMessages = 1024;
-const setTimeoutOf = global.setTimeout;
-const MessagePortPrototype = global.MessagePort.prototype;
-const MessageChannelPrototype = global.MessageChannel.prototype;
-const EventTargetOfPorts = global.EventTarget;
+const setTimeoutOf = originals.setTimeout;
+const MessagePortPrototype = originals['MessagePort.prototype'];
+const MessageChannelPrototype = originals['MessageChannel.prototype'];
+const EventTargetOfPorts = originals.EventTarget;
 // Made when a page first makes a channel (ports come only from one).
 natives.implementOnUse(['MessageChannel', 'MessagePort'], () => {
   const portState = new WeakMapOf();
@@ -162,21 +128,23 @@ natives.implementOnUse(['MessageChannel', 'MessagePort'], () => {
       const queue = state.queue;
       state.queue = [];
       for (let i = 0; i < queue.length; ++i) {
-        callFunction(dispatchEventOf, port,
-                     new MessageEvent('message', {__proto__: null, data: queue[i].data, ports: queue[i].ports}));
+        dispatchTrusted(port, natives.messageEvent('message', queue[i].data, '', '', null, queue[i].ports));
       }
     }, 0);
   }
 
   const handlerOf = value => (value !== null && typeof value === 'object') || typeof value === 'function'
       ? value : null;
+  // Setting onmessage starts the port as start() does (not through the
+  // prototype's start, which a page may replace).
+  function startPort(port) {
+    const state = stateOf(port);
+    if (state.detached || state.started) { return; }
+    state.started = true;
+    flushPort(port);
+  }
   natives.implement('MessagePort', {
-    start() {
-      const state = stateOf(this);
-      if (state.detached || state.started) { return; }
-      state.started = true;
-      flushPort(this);
-    },
+    start() { startPort(this); },
     close() {
       const state = stateOf(this);
       state.closed = true;
@@ -188,7 +156,7 @@ natives.implementOnUse(['MessageChannel', 'MessagePort'], () => {
     get onmessage() { return stateOf(this).onmessage; },
     set onmessage(value) {
       stateOf(this).onmessage = handlerOf(value);
-      callFunction(MessagePortPrototype.start, this);
+      startPort(this);
     },
     get onmessageerror() { return stateOf(this).onmessageerror; },
     set onmessageerror(value) { stateOf(this).onmessageerror = handlerOf(value); },

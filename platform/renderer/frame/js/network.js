@@ -23,6 +23,10 @@ const trustedEvent = (name, type, fields = undefined) => {
   }
   return platformShared.trustedEvent(name, type, init);
 };
+// A MessageEvent the browser fires (isTrusted) with the message's data,
+// origin and last event id; no source, no ports.
+const messageEvent = (type, data, origin = '', lastEventId = '') =>
+    natives.messageEvent(type, data, origin, lastEventId, null, undefined);
 // The load types the browser's filters know (content::ResourceType).
 const kScriptLoad = 3, kOtherLoad = 6, kXhrLoad = 13;
 const kMethods = ['GET', 'HEAD', 'POST', 'PUT', 'DELETE', 'PATCH', 'OPTIONS'];
@@ -203,7 +207,7 @@ class WebSocket extends PlatformEventTarget {
     } else if (kind === 'message') {
       if (this.#state !== 1) { return; }
       const data = a ? bytesToArrayBuffer(b) : b;
-      platformDispatch(this, makeEvent('message', this, {data, origin: originOf(this.#url), lastEventId: ''}));
+      platformDispatch(this, messageEvent('message', data, originOf(this.#url)));
     } else if (kind === 'error') {
       this.#state = 3;
       platformDispatch(this, trustedEvent('Event', 'error'));
@@ -319,9 +323,8 @@ class EventSource extends PlatformEventTarget {
       this.#data = '';
       this.#type = '';
       if (data === '') { return; }
-      platformDispatch(this, makeEvent(type, this, {
-        data: stringEndsWith(data, '\n') ? stringSlice(data, 0, -1) : data,
-        origin: originOf(this.#url), lastEventId: this.#lastEventId}));
+      platformDispatch(this, messageEvent(type, stringEndsWith(data, '\n') ? stringSlice(data, 0, -1) : data,
+                                          originOf(this.#url), this.#lastEventId));
       return;
     }
     if (stringStartsWith(line, ':')) { return; }
@@ -1162,8 +1165,7 @@ class Worker extends PlatformEventTarget {
       let source;
       try { source = decodeURIComponentOf(escapeOf(bytes)); } catch (e) { source = bytes; }
       this.#id = natives.startWorker(StringOf(url), source, (error, data, where) => platformDispatch(this,
-          error ? workerError(data, where)
-                : makeEvent('message', this, {data})));
+          error ? workerError(data, where) : messageEvent('message', data)));
       return;
     }
     const resolved = natives.resolve(StringOf(url));
@@ -1187,8 +1189,7 @@ class Worker extends PlatformEventTarget {
       }
       try {
         this.#id = natives.startWorker(resolved, b, (error, data, where) => platformDispatch(this,
-            error ? workerError(data, where)
-                  : makeEvent('message', this, {data})));
+            error ? workerError(data, where) : messageEvent('message', data)));
       } catch (e) {
         // Refused (too many workers): the page hears it as the worker's error.
         platformDispatch(this, workerError(StringOf(e.message)));
@@ -1279,7 +1280,7 @@ class SharedWorker extends PlatformEventTarget {
       try {
         state.id = natives.connectSharedWorker(resolved, name, b, (error, data, where) => error
             ? platformDispatch(this, workerError(data, where))
-            : platformDispatch(port, makeEvent('message', port, {data})));
+            : platformDispatch(port, messageEvent('message', data)));
       } catch (e) {
         platformDispatch(this, workerError(StringOf(e.message)));
         return;
@@ -1296,8 +1297,7 @@ class SharedWorker extends PlatformEventTarget {
 // document's origin and the scope, from a script of that origin, on a
 // secure page. The worker controls no document and intercepts no fetch
 // (controller stays null); what it posts comes as a MessageEvent on
-// navigator.serviceWorker.
-const MessageEventForWorkers = originals.MessageEvent;
+// navigator.serviceWorker, from the worker itself.
 const serviceWorkerKey = objectCreate(null);
 const serviceWorkerState = new WeakMapOf();
 const registrationState = new WeakMapOf();
@@ -1413,9 +1413,8 @@ class ServiceWorkerContainer extends PlatformEventTarget {
           serviceWorkerOf(worker).id = natives.connectServiceWorker(resolved, scope, b,
             (error, data) => error
                 ? platformDispatch(worker, workerError(data))
-                : platformDispatch(this, MessageEventForWorkers
-                    ? new MessageEventForWorkers('message', {data, origin: natives.origin()})
-                    : makeEvent('message', this, {data, origin: natives.origin(), source: null})));
+                : platformDispatch(this, natives.messageEvent('message', data, natives.origin(), '', worker,
+                                                              undefined)));
         } catch (e) {
           mapDelete(this.#registrations, scope);
           reject(e);
