@@ -1346,7 +1346,10 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  return natives &&
+  // A frame's page world has messaging (InstallMessaging): its frames'
+  // windows are message.js's.
+  JS::RootedValue messaging(cx, JS::BooleanValue(frame != nullptr));
+  return natives && JS_DefineProperty(cx, natives, "messaging", messaging, 0) &&
          context->DefineFunction(natives, "parseUrl", 2, base::BindRepeating(&ParseUrl)) &&
          context->DefineFunction(natives, "currentScript", 0,
                                  base::BindRepeating(&CurrentScriptNative)) &&

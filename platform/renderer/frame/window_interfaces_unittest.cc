@@ -1441,6 +1441,7 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
       {"top === window", "message"},
       {"frames.length", "message"},
       {"new MessageChannel().port1 instanceof MessagePort", "message"},
+      {"document.createElement('iframe').contentWindow", "message"},
   };
   for (const auto& row : kCases) {
     SCOPED_TRACE(row.use);

@@ -833,8 +833,9 @@ defineTreeMethods('CharacterData', childNodeMethods);
 defineTreeMethods('DocumentType', childNodeMethods);
 
 // A frame's window and document are the messaging script's to give (the
-// page's world); a world without it reaches neither.
-{
+// page's world, where it waits for their first use); a world without it
+// reaches neither.
+if (!natives.messaging) {
   const noFrame = {get contentWindow() { return null; }, get contentDocument() { return null; }};
   natives.implement('HTMLIFrameElement', noFrame);
   natives.implement('HTMLFrameElement', noFrame);
