@@ -31,7 +31,6 @@ function initDuringDispatch() {
 )";
 
 class MessageEventTest : public JsdomRowsTest<kMessageEventHelpers> {};
-};
 
 // Construction with good and bad dictionaries, initMessageEvent (also
 // while the event is dispatched, when it changes nothing), the members'
