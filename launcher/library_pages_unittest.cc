@@ -501,10 +501,6 @@ const std::vector<LibraryPage>& Pages() {
 // here must still differ: one that comes to agree leaves the list.
 const std::map<std::string, std::string>& KnownDifferences() {
   static const auto* const differences = new std::map<std::string, std::string>{
-      {"notyf.html",
-       "the renderer's inline style keeps a shorthand's value as written (background: #3dc763, "
-       "border: 0, padding: 0, clip: rect(0 0 0 0)) where a browser and jsdom serialise it "
-       "computed (rgb(61, 199, 99), 0px)"},
   };
   return *differences;
 }
@@ -532,6 +528,10 @@ const std::map<std::string, DomCorrection>& DomCorrections() {
         "jsdom lays nothing out: Glide's move over a 0 px track is NaN px, which jsdom keeps "
         "(under the prefixed name, which destroy() does not clear); in a browser destroy() "
         "leaves the style empty"}},
+      {"notyf.html",
+       {"border: 0px; height: 1px;", "border: 0px; clip: rect(0px, 0px, 0px, 0px); height: 1px;",
+        "cssstyle reads only the comma form of rect() and drops Notyf's clip: rect(0 0 0 0), "
+        "which a browser keeps"}},
   };
   return *corrections;
 }

@@ -19,6 +19,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/css_color.h"
 #include "renderer/dom/css_shorthands.h"
+#include "renderer/dom/css_specified_value.h"
 #include "renderer/dom/css_supports.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
@@ -149,8 +150,17 @@ bool ReadProperty(JSContext* cx, JS::CallArgs& args, const StyleDeclarationTarge
   }
   // A longhand reads through a shorthand the block declares after it
   // ("padding: 1px 2px" gives padding-left 2px).
+  const dom::StyleDeclarations& block = *SpecifiedDeclarations(target);
   const std::optional<dom::StyleDeclaration> declaration =
-      dom::FindThroughShorthands(*SpecifiedDeclarations(target), property);
+      dom::FindThroughShorthands(block, property);
+  if (target.element) {
+    // An inline style reads as the CSSOM serialises it; a box shorthand
+    // also from its four sides.
+    if (declaration) {
+      return ReturnString(cx, args, dom::SerializeSpecifiedValue(property, declaration->value));
+    }
+    return ReturnString(cx, args, dom::ComposeBox(block, property).value_or(""));
+  }
   if (declaration && dom::IsColorProperty(property)) {
     // A colour reads back as its specified value: rgb() for the functional
     // and hex forms.
@@ -185,6 +195,28 @@ bool DeclarationStands(std::string_view property, std::string_view value) {
   return true;
 }
 
+// Sets (or, for an empty value, removes) a declaration of an element's
+// inline style; the style attribute becomes the block as the CSSOM
+// serialises it.
+void WriteInlineStyle(dom::Element& element, const std::string& property,
+                      const std::string& value, bool important) {
+  const bool removing = base::TrimWhitespaceASCII(value, base::TRIM_ALL).empty();
+  // Removing what is not there changes nothing: no style attribute
+  // appears, no mutation is recorded.
+  if (removing && !element.inline_style().Find(property)) {
+    return;
+  }
+  dom::StyleDeclarations block = element.inline_style();
+  if (removing) {
+    block.Remove(property);
+  } else if (!dom::SetInlineDeclaration(block, property,
+                                        dom::SerializeSpecifiedValue(property, value),
+                                        important)) {
+    return;
+  }
+  element.SetAttribute("style", dom::SerializeSpecifiedValues(block).ToText());
+}
+
 // Sets (or, for an empty value, removes) a declaration of a writable
 // target: an element's inline style, or a rule's block in its sheet. A
 // value that does not stand leaves the declaration as it was.
@@ -194,20 +226,14 @@ void WriteProperty(StyleDeclarationTarget& target, const std::string& property,
     return;
   }
   // A value that could end the declaration block is dropped, as CSSOM
-  // drops what does not parse. A colour is kept as its specified value.
+  // drops what does not parse. A rule's colour is kept as its specified
+  // value.
   std::optional<std::string> color =
       !value.empty() && dom::IsColorProperty(property) ? dom::SpecifiedColorText(value)
                                                        : std::nullopt;
   const std::string& written = color ? *color : value;
   if (target.element) {
-    dom::Element& element = *target.element;
-    if (!value.empty()) {
-      element.SetInlineStyleProperty(property, written, important);
-    } else if (element.inline_style().Find(property)) {
-      // Removing what is not there changes nothing: no style attribute
-      // appears, no mutation is recorded.
-      element.RemoveInlineStyleProperty(property);
-    }
+    WriteInlineStyle(*target.element, property, value, important);
     return;
   }
   if (target.detached) {
@@ -440,6 +466,9 @@ StyleDeclarationTarget* ThisStyleDeclaration(JSContext* cx, const JS::CallArgs& 
 
 bool StyleCssText(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* self) {
   const dom::StyleDeclarations* declarations = SpecifiedDeclarations(*self);
+  if (declarations && self->element) {
+    return ReturnString(cx, args, dom::SerializeSpecifiedValues(*declarations).ToText());
+  }
   return ReturnString(cx, args, declarations ? declarations->ToText() : "");
 }
 
@@ -452,7 +481,15 @@ bool SetStyleCssText(JSContext* cx, JS::CallArgs&, StyleDeclarationTarget* self,
   if (self->detached) {
     self->detached = std::move(parsed);
   } else if (self->element) {
-    self->element->SetAttribute("style", parsed.ToText());
+    // Each declaration as setProperty would set it, in order.
+    dom::StyleDeclarations block;
+    for (const dom::StyleDeclaration& declaration : parsed.declarations()) {
+      dom::SetInlineDeclaration(block, declaration.property,
+                                dom::SerializeSpecifiedValue(declaration.property,
+                                                             declaration.value),
+                                declaration.important);
+    }
+    self->element->SetAttribute("style", dom::SerializeSpecifiedValues(block).ToText());
   } else if (self->sheet) {
     self->sheet->SetRuleDeclarations(self->rule_id, std::move(parsed));
   }
@@ -514,7 +551,10 @@ bool StyleRemoveProperty(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarg
   const std::string name = base::ToLowerASCII(property);
   const dom::StyleDeclaration* declaration = SpecifiedDeclarations(*self)->Find(name);
   // The value the property had, as removeProperty returns it.
-  const std::string old_value = declaration ? declaration->value : "";
+  const std::string old_value = !declaration ? ""
+                                : self->element
+                                    ? dom::SerializeSpecifiedValue(name, declaration->value)
+                                    : declaration->value;
   if (declaration) {
     WriteProperty(*self, name, "", /*important=*/false);
   }

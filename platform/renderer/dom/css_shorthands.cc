@@ -58,8 +58,8 @@ std::vector<std::string_view> Components(std::string_view value) {
 
 constexpr std::array<std::string_view, 4> kSides = {"top", "right", "bottom", "left"};
 
-// One side of a one-to-four value box ("1px 2px" is top/bottom 1px,
-// right/left 2px).
+}  // namespace
+
 std::optional<std::string> SideOf(std::string_view value, size_t side) {
   const std::vector<std::string_view> parts = Components(value);
   if (parts.empty() || parts.size() > 4) {
@@ -94,6 +94,8 @@ bool IsBorderWidth(std::string_view token) {
                              (base::IsAsciiDigit(token[1]) || token[1] == '.')) ||
                             base::StartsWith(token, "calc(", base::CompareCase::INSENSITIVE_ASCII));
 }
+
+namespace {
 
 // The width, style or colour of a "border"/"border-<side>" value: each
 // component once, in any order; what is left out is its initial value.

@@ -39,6 +39,16 @@ std::optional<StyleDeclaration> FindThroughShorthands(const StyleDeclarations& b
 // stays), each trimmed.
 std::vector<std::string_view> SplitValue(std::string_view value, char separator);
 
+// Side `side` (0 top, 1 right, 2 bottom, 3 left) of a one-to-four value
+// box ("1px 2px" is top/bottom 1px, right/left 2px); nothing for a value
+// of no component or more than four.
+std::optional<std::string> SideOf(std::string_view value, size_t side);
+
+// The components of a border's value: a style keyword (solid), a width
+// (thin, 2px, 0, calc()).
+bool IsBorderStyle(std::string_view token);
+bool IsBorderWidth(std::string_view token);
+
 }  // namespace dom
 
 #endif  // RENDERER_DOM_CSS_SHORTHANDS_H_

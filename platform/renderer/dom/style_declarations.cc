@@ -148,12 +148,14 @@ const StyleDeclaration* StyleDeclarations::Find(std::string_view property) const
 
 bool StyleDeclarations::Set(std::string_view property, std::string_view value,
                             bool important) {
+  // The value as it serialises: without the white space around it. (Safe
+  // as trimmed: an escaped space trimmed away would leave an escape that
+  // takes the next declaration in.)
+  value = base::TrimWhitespaceASCII(value, base::TRIM_ALL);
   if (!IsPropertyName(property) || !IsSafeValue(value)) {
     return false;
   }
   std::string name = base::ToLowerASCII(property);
-  // The value as it serialises: without the white space around it.
-  value = base::TrimWhitespaceASCII(value, base::TRIM_ALL);
   // A property set again keeps its place (CSSOM's setProperty).
   for (StyleDeclaration& declaration : declarations_) {
     if (declaration.property == name) {

@@ -39,8 +39,8 @@ class StyleDeclarations {
   const std::vector<StyleDeclaration>& declarations() const { return declarations_; }
   const StyleDeclaration* Find(std::string_view property) const;
   // Refuses (returns false) a property that is not an identifier or a
-  // value that is not safe. The value is kept without the white space
-  // around it; a property already there keeps its place.
+  // value that is not safe without the white space around it, as it is
+  // kept; a property already there keeps its place.
   bool Set(std::string_view property, std::string_view value, bool important);
   void Remove(std::string_view property);
   bool empty() const { return declarations_.empty(); }

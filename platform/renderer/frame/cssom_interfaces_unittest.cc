@@ -130,6 +130,10 @@ TEST_F(CssomInterfacesTest, EachMemberRefusesWhatItIsNotGiven) {
       {"run(() => { keyframes.cssRules[0].keyText = 'sideways'; })", "throw:SyntaxError"},
       {"run(() => new CSSRule())", "throw:TypeError:Illegal constructor"},
       {"run(() => new CSSStyleRule())", "throw:TypeError:Illegal constructor"},
+      // A value that, trimmed, would end in an escape is refused (it would
+      // take the next declaration into it).
+      {"(styleRule.style.setProperty('color', 'red\\\\ '), rules[2].cssText)",
+       ".c { margin: 0; }"},
       // The conversions run before anything is changed.
       {"run(() => sheet.insertRule({toString() { throw new RangeError('x'); }}))",
        "throw:RangeError"},

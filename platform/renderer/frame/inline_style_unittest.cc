@@ -1,8 +1,9 @@
 // What a page's writes to an element's style keep: a declaration CSS would
 // drop is dropped there (chart libraries write unitless sizes and count on
-// it), a good one replaces the old, and what the cascade does not know is
-// left as written.
+// it), a good one replaces the old, what the cascade does not know is left
+// as written, and the rest reads back as the CSSOM serialises it.
 #include <string>
+#include <vector>
 
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
@@ -25,7 +26,7 @@ TEST(InlineStyleTest, AWriteThatCssWouldDropLeavesTheStyleAsItWas) {
       // Chartist sizes its svg with "width: 400; height: 200;".
       {"write(s, 'width: 400; height: 200;')", ""},
       {"write(d, 'color: red; width: 5; margin: 0 auto; opacity: 0.5; line-height: 2; z-index: 2')",
-       "color: red; margin: 0 auto; opacity: 0.5; line-height: 2; z-index: 2;"},
+       "color: red; margin: 0px auto; opacity: 0.5; line-height: 2; z-index: 2;"},
       // Frappe Charts writes "stroke: undefined" when it has no colour.
       {"write(d, 'color: undefined; font-size: 12; top: 3; left: NaNpx; display: flex; "
        "margin: null')",
@@ -43,18 +44,173 @@ TEST(InlineStyleTest, AWriteThatCssWouldDropLeavesTheStyleAsItWas) {
        "10px"},
       {"(d.style.cssText = '', d.style.left = 12, d.style.top = '0', [d.style.left, d.style.top,"
        " d.style.cssText].join('|'))",
-       "|0|top: 0;"},
-      // Unknown properties, vendor-prefixed values, var() and the CSS-wide
-      // keywords are kept as written.
-      {"write(d, '-webkit-user-select: none; display: -webkit-box; width: var(--w); "
+       "|0px|top: 0px;"},
+      // Unknown properties, vendor-prefixed values and var() are kept as
+      // written (a keyword in lower case).
+      {"write(d, '-webkit-user-select: none; display: -webkit-box; width: var(--W); "
        "height: inherit; color: RED')",
-       "-webkit-user-select: none; display: -webkit-box; width: var(--w); height: inherit; color: "
-       "RED;"},
+       "-webkit-user-select: none; display: -webkit-box; width: var(--W); height: inherit; color: "
+       "red;"},
+      // A value whose white space was escaped is refused, not trimmed to
+      // an escape that would take the next declaration into it.
+      {"(d.style.cssText = 'width: 1px', d.style.setProperty('color', 'red\\\\ '),"
+       " d.style.setProperty('height', '2px'), d.getAttribute('style'))",
+       "width: 1px; height: 2px;"},
       {"(d.style.cssText = '', d.style.setProperty('width', 'calc(100% - 2px)'),"
        " d.style.setProperty('transform', 'rotate(45deg)'), d.style.cssText)",
        "width: calc(100% - 2px); transform: rotate(45deg);"},
   };
   ExpectEachExpression(site, prelude, kCases);
+}
+
+// How a value written to an element's style reads back, against jsdom's
+// CSSStyleDeclaration (the cssstyle package it pins). Each case writes its
+// declarations in order (setProperty, or the style attribute for
+// "style"), then reads one property, the block's cssText and the style
+// attribute. Where cssstyle is plainly not what browsers do, the value is
+// a browser's, written here with the reason.
+struct SerialisationCase {
+  // [name, value] pairs, a script array's source.
+  const char* writes;
+  const char* read;
+  // Null: jsdom's answer.
+  const char* browser = nullptr;
+  const char* why_not_jsdom = nullptr;
+};
+constexpr SerialisationCase kSerialisationCases[] = {
+    // Colours in every notation: rgb()/rgba() for the functional and hex
+    // forms, keywords in lower case.
+    {"[['color', '#3dc763']]", "color"},
+    {"[['color', '#3dc76380']]", "color"},
+    {"[['color', '#AbC']]", "color"},
+    {"[['color', 'RED']]", "color"},
+    {"[['color', 'RGB(1,2,3)']]", "color"},
+    {"[['color', 'rgba(1, 2, 3, 1)']]", "color"},
+    {"[['color', 'rgb(1 2 3 / 50%)']]", "color"},
+    {"[['color', 'hsl(120, 50%, 50%)']]", "color"},
+    {"[['color', 'hsla(0, 100%, 50%, .25)']]", "color"},
+    {"[['color', 'currentColor']]", "color"},
+    {"[['background-color', 'Transparent']]", "background-color"},
+    {"[['border-top-color', '#000']]", "border-top-color"},
+    // Lengths and zero, numbers, keywords.
+    {"[['width', '0']]", "width"},
+    {"[['width', '10PX']]", "width"},
+    {"[['width', '+1.50em']]", "width"},
+    {"[['width', '5e1px']]", "width"},
+    {"[['width', '.5em']]", "width"},
+    {"[['width', 'AUTO']]", "width"},
+    {"[['top', '-0px']]", "top"},
+    {"[['left', '0%']]", "left"},
+    {"[['font-size', '0']]", "font-size"},
+    {"[['flex-basis', '0']]", "flex-basis"},
+    {"[['min-width', '0']]", "min-width", "min-width: 0px;",
+     "cssstyle has no min-width and keeps a bare zero; a browser reads a length"},
+    {"[['line-height', '1.50']]", "line-height"},
+    {"[['line-height', '0']]", "line-height"},
+    {"[['opacity', '0.50']]", "opacity"},
+    {"[['opacity', '1.0']]", "opacity"},
+    {"[['flex-grow', '1.0']]", "flex-grow"},
+    {"[['z-index', '02']]", "z-index", "z-index: 2;",
+     "cssstyle keeps an integer as written; a browser writes the number"},
+    {"[['font-weight', 'BOLD']]", "font-weight"},
+    {"[['display', 'BLOCK']]", "display", "display: block;",
+     "cssstyle keeps display's keyword as written; keywords are ASCII case-insensitive"},
+    {"[['border-style', 'SOLID']]", "border-style"},
+    // The box shorthands, their sides read through them and written into
+    // them.
+    {"[['margin', '0']]", "margin-top"},
+    {"[['margin', '0 auto']]", "margin"},
+    {"[['margin', '1px 2px 3px']]", "margin-left"},
+    {"[['margin', '-1px']]", "margin"},
+    {"[['padding', '1em 0']]", "padding-left"},
+    {"[['padding', '0 0 0 0']]", "padding", "padding: 0px;",
+     "cssstyle writes the four sides back as given; a box serialises at its fewest"},
+    {"[['margin', '0 auto'], ['margin-left', '0']]", "margin"},
+    {"[['margin-left', '0'], ['margin', '1px']]", "margin"},
+    {"[['margin', '1px 2px'], ['margin-top', '5px']]", "margin", "margin: 5px 2px 1px;",
+     "cssstyle writes the four sides back; a box serialises at its fewest"},
+    {"[['inset', '0']]", "top", "inset: 0px;",
+     "cssstyle has no inset: it keeps the text and reads no side through it"},
+    {"[['border', '0']]", "border-top-width"},
+    {"[['border', '1px solid red']]", "border-top-color"},
+    {"[['border', '2px dashed #00f']]", "border-color"},
+    {"[['border', 'solid 1px RED']]", "border"},
+    {"[['border-bottom', '0']]", "border-bottom"},
+    {"[['border-top', 'thin dotted rgb(1,2,3)']]", "border-top"},
+    {"[['border-width', '0']]", "border-width"},
+    {"[['border-color', '#000 #fff']]", "border-color"},
+    {"[['background', 'red']]", "background"},
+    {"[['background', '#fff url(a.png) no-repeat']]", "background"},
+    {"[['background', 'rgba(0,0,0,.5) none']]", "background"},
+    {"[['background', 'linear-gradient(red, blue)']]", "background"},
+    {"[['font', '12px Arial']]", "font", "font: 12px Arial;",
+     "cssstyle writes each of font's longhands before it; a browser writes the shorthand"},
+    {"[['font', 'bold 12px/1.5 \"Helvetica Neue\", SANS-SERIF']]", "font",
+     "font: bold 12px / 1.5 \"Helvetica Neue\", sans-serif;",
+     "cssstyle writes each of font's longhands before it; a browser writes the shorthand"},
+    {"[['font-family', 'Arial, SANS-SERIF']]", "font-family"},
+    {"[['flex', '1']]", "flex"},
+    {"[['flex', 'none']]", "flex"},
+    {"[['flex', 'auto']]", "flex"},
+    {"[['flex', '2 0']]", "flex"},
+    {"[['flex', '100px']]", "flex"},
+    {"[['flex', '1 1 0']]", "flex"},
+    {"[['gap', '10px 20px']]", "gap"},
+    {"[['gap', '0']]", "gap", "gap: 0px;", "cssstyle has no gap and keeps a bare zero"},
+    {"[['transition', 'opacity 0.3s ease']]", "transition"},
+    {"[['transition', 'opacity 300ms ease-in-out, transform .3S']]", "transition",
+     "transition: opacity 300ms ease-in-out, transform 0.3s;",
+     "cssstyle keeps transition as written; a browser writes its times' numbers and units"},
+    {"[['clip', 'rect(0, 0, 0, 0)']]", "clip"},
+    {"[['color', 'red\\\\ '], ['width', '1px']]", "width"},
+    {"[['clip', 'rect(0 0 0 0)']]", "clip", "clip: rect(0px, 0px, 0px, 0px);",
+     "cssstyle reads only rect()'s comma form and drops the other"},
+    // Read from the attribute, the values serialise; the attribute stays
+    // as written until a CSSOM write rewrites it.
+    {"[['style', 'color: #FFF; margin: 0; WIDTH: 0']]", "margin"},
+    {"[['style', 'color: #FFF; margin: 0'], ['width', '1PX']]", "color"},
+};
+
+TEST(InlineStyleTest, EachValueSerialisesAsInJsdom) {
+  // Each case's reading, one line.
+  const std::string helpers =
+      "const reading = (steps, read) => { const d = document.body;"
+      " d.removeAttribute('style');"
+      " for (const [name, value] of steps) {"
+      "   if (name === 'style') { d.setAttribute('style', value); }"
+      "   else { d.style.setProperty(name, value); } }"
+      " return [d.style.getPropertyValue(read), d.style.cssText, d.getAttribute('style')]"
+      "   .join(' | '); };";
+  std::vector<std::string> rows;
+  for (const SerialisationCase& test : kSerialisationCases) {
+    rows.push_back(std::string("reading(") + test.writes + ", '" + test.read + "')");
+  }
+  base::test::TaskEnvironment env;
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  std::optional<base::Value::List> jsdom = JsdomRowOutcomes(helpers, rows);
+  ASSERT_TRUE(jsdom) << "jsdom did not run (npm ci in platform/renderer/test/js)";
+  ASSERT_TRUE(site.Commit(RowsPage(helpers, rows)));
+  std::optional<base::Value::List> ours =
+      base::JSONReader::ReadList(site.EvaluateString("JSON.stringify(window.__results)"));
+  ASSERT_TRUE(ours);
+  ASSERT_EQ(ours->size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const SerialisationCase& test = kSerialisationCases[i];
+    SCOPED_TRACE(rows[i]);
+    const std::string& reading = (*ours)[i].GetString();
+    if (!test.browser) {
+      EXPECT_EQ(reading, (*jsdom)[i].GetString());
+      continue;
+    }
+    // The cssText a browser writes; jsdom's differs, for the reason given.
+    SCOPED_TRACE(test.why_not_jsdom);
+    const size_t first = reading.find(" | "), second = reading.rfind(" | ");
+    ASSERT_NE(first, second);
+    EXPECT_EQ(reading.substr(first + 3, second - first - 3), test.browser);
+    EXPECT_NE((*jsdom)[i].GetString(), reading) << "jsdom now agrees: drop the reason";
+  }
 }
 
 }  // namespace
