@@ -773,6 +773,21 @@ bool InterfacePrototypeNative(script::ScriptArguments& args) {
   return true;
 }
 
+// interfaceObject(name): the world's interface object of `name` (made now
+// if it is not yet), or null for no interface of that name.
+bool InterfaceObjectNative(script::ScriptArguments& args) {
+  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+  if (!args.args().get(0).isString() || !world) {
+    return args.ThrowTypeError("interfaceObject(name)");
+  }
+  JSObject* object = world->InterfaceObject(script::ToUtf8(args.cx(), args.args()[0].toString()));
+  if (!object && JS_IsExceptionPending(args.cx())) {
+    return false;
+  }
+  args.args().rval().setObjectOrNull(object);
+  return true;
+}
+
 // untaggedInterfaces(): the names of the global's functions (a capital
 // first) whose prototype (an object of their own) has made its members
 // and has no tag, as a list.
@@ -1225,6 +1240,8 @@ bool InstallWebApis(script::ScriptContext* context) {
                                  base::BindRepeating(&UntaggedInterfacesNative)) &&
          context->DefineFunction(natives, "interfacePrototype", 1,
                                  base::BindRepeating(&InterfacePrototypeNative)) &&
+         context->DefineFunction(natives, "interfaceObject", 1,
+                                 base::BindRepeating(&InterfaceObjectNative)) &&
          context->DefineFunction(natives, "parseHtmlDocument", 1,
                                  base::BindRepeating(&ParseHtmlDocumentNative)) &&
          context->DefineFunction(natives, "parseXmlDocument", 2,

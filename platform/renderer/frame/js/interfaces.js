@@ -1,40 +1,12 @@
 // The interfaces written in script over the generated ones: the
 // platform's scripts' door to trusted events, and the interface objects of
 // objects the window already had.
-const setPrototypeOf = Object.setPrototypeOf, ObjectPrototype = Object.prototype;
+const setPrototypeOf = Object.setPrototypeOf;
 const getOwnPropertyNames = Object.getOwnPropertyNames;
 const toStringTag = Symbol.toStringTag;
 // Members for a prototype few pages use: added when it makes its own
 // (dom.js), run while a page runs.
 const afterMembers = platformShared.afterMembers;
-
-function illegalConstructor() { throw new TypeErrorOf('Illegal constructor'); }
-// The prototype's tag, as Web IDL has it (Object.prototype.toString names
-// the interface).
-const tag = (I, name) =>
-    defineProperty(I.prototype, toStringTag, {__proto__: null, value: name, configurable: true});
-// An interface object that cannot be called or constructed, whose
-// prototype inherits from `parent`'s (or Object.prototype), on the global.
-function plainInterface(name, parent) {
-  const I = function () { illegalConstructor(); };
-  defineProperty(I, 'name', {__proto__: null, value: name, configurable: true});
-  defineProperty(I, 'length', {__proto__: null, value: 0, configurable: true});
-  const proto = objectCreate(parent ? parent.prototype : ObjectPrototype);
-  define(proto, 'constructor', I);
-  defineProperty(I, 'prototype',
-                 {__proto__: null, value: proto, writable: false, enumerable: false, configurable: false});
-  if (parent) { setPrototypeOf(I, parent); }
-  tag(I, name);
-  define(global, name, I);
-  return I;
-}
-// A property's descriptor, without a prototype (where a page's `get` or
-// `value` would be read too), enumerable as Web IDL's members are.
-const memberDescriptor = (object, name) => {
-  const descriptor = setPrototypeOf(getOwnPropertyDescriptor(object, name), null);
-  descriptor.enumerable = true;
-  return descriptor;
-};
 
 // --- Documents --------------------------------------------------------------
 // HTMLDocument is Document itself (createDocument's are XMLDocuments).
@@ -45,36 +17,22 @@ define(global, 'HTMLDocument', DocumentOf);
 // The event interfaces are generated (events.idl). The platform's scripts
 // fire theirs as the browser does (isTrusted), of the interfaces as they
 // were before any page script.
-const initOf = init => init === undefined || init === null ? objectCreate(null) : init;
-// A dictionary argument of the interfaces written here: null or undefined
-// is an empty one, another value that is no object a TypeError.
-function checkInit(init, interfaceName) {
-  if (init !== undefined && init !== null && typeof init !== 'object' && typeof init !== 'function') {
-    throw new TypeErrorOf("Failed to construct '" + interfaceName + "': The provided value is not of type '" + interfaceName + "Init'.");
-  }
-  return initOf(init);
-}
+// interfaceObject(name): the world's own interface object of `name` (made
+// then, if nothing made it yet), whatever the page put on the global.
+platformShared.interfaceObject = natives.interfaceObject;
 {
   const eventInterfaces = objectCreate(null);
-  for (const name of ['Event', 'ProgressEvent', 'CloseEvent', 'ErrorEvent', 'FocusEvent', 'SubmitEvent',
-                      'StorageEvent', 'InputEvent', 'PageTransitionEvent']) {
-    eventInterfaces[name] = global[name];
-  }
+  const eventInterfaceOf = name =>
+      eventInterfaces[name] || (eventInterfaces[name] = natives.interfaceObject(name));
   const trustEvent = natives.trustEvent;
   // trustedEvent(name, type, init): a new event of the interface `name`
   // fired by the browser; `init` is an object of no prototype (its
   // conversion reads nothing a page put on Object.prototype).
-  platformShared.trustedEvent = (name, type, init) => trustEvent(new eventInterfaces[name](type, init));
+  platformShared.trustedEvent = (name, type, init) => trustEvent(new (eventInterfaceOf(name))(type, init));
   // dispatchTrusted(target, event): at a target of the DOM's (a node, the
   // window, a target that is no node), the event's isTrusted kept.
   platformShared.dispatchTrusted = natives.dispatchTrusted;
 }
-
-// --- Ranges ---------------------------------------------------------------
-// Range (range.js, made on first use) derives from the generated
-// AbstractRange, as it was before any page script; a Range has getters
-// of its own, AbstractRange's answer for a StaticRange.
-platformShared.AbstractRange = global.AbstractRange;
 
 // --- Event targets of the platform's scripts --------------------------------
 // Their listener lists are their own, but they are EventTargets to a page;

@@ -449,7 +449,9 @@ natives.implement('Document', {
 natives.implement('Window', {getSelection() { return getSelection(); }});
 // Range derives from AbstractRange (interfaces.js), whose getters read a
 // Range through these.
-const AbstractRangeOf = platformShared.AbstractRange;
+// Range derives from the generated AbstractRange (the world's own); a
+// Range has getters of its own, AbstractRange's answer for a StaticRange.
+const AbstractRangeOf = platformShared.interfaceObject('AbstractRange');
 if (AbstractRangeOf !== undefined) {
   setPrototypeOf(Range, AbstractRangeOf);
   setPrototypeOf(Range.prototype, AbstractRangeOf.prototype);
