@@ -285,6 +285,9 @@ bool ValueAtPath(script::ScriptContext* context, std::string_view path,
   if (accessor) {
     path.remove_prefix(kGetter.size());
   }
+  const script::DomWorld::MemberPart part = getter   ? script::DomWorld::MemberPart::kGetter
+                                            : setter ? script::DomWorld::MemberPart::kSetter
+                                                     : script::DomWorld::MemberPart::kOperation;
   // "X.prototype.member" of an interface nothing has made yet: from its
   // record's tables, leaving it unmade.
   if (script::DomWorld* world = script::DomWorld::FromContext(context)) {
@@ -294,10 +297,7 @@ bool ValueAtPath(script::ScriptContext* context, std::string_view path,
         path.find('.', dot + kPrototype.size()) == std::string_view::npos &&
         world->IsUnmadeInterface(path.substr(0, dot))) {
       JSObject* member = world->UnmadeInterfaceMember(
-          path.substr(0, dot), path.substr(dot + kPrototype.size()),
-          getter   ? script::DomWorld::MemberPart::kGetter
-          : setter ? script::DomWorld::MemberPart::kSetter
-                   : script::DomWorld::MemberPart::kOperation);
+          path.substr(0, dot), path.substr(dot + kPrototype.size()), part);
       if (member) {
         value.setObject(*member);
         return true;
@@ -314,11 +314,7 @@ bool ValueAtPath(script::ScriptContext* context, std::string_view path,
     // A generated prototype's member, from the glue's tables: the
     // prototype need not make its members for it.
     if (dot == std::string_view::npos && script::DomWorld::IsUntouchedPrototype(holder)) {
-      JSObject* member = script::DomWorld::GeneratedMember(
-          cx, holder, step,
-          getter   ? script::DomWorld::MemberPart::kGetter
-          : setter ? script::DomWorld::MemberPart::kSetter
-                   : script::DomWorld::MemberPart::kOperation);
+      JSObject* member = script::DomWorld::GeneratedMember(cx, holder, step, part);
       if (member) {
         value.setObject(*member);
         return true;
