@@ -671,6 +671,29 @@ TEST_F(CrossDocumentMessagingTest, EveryMessageThePlatformDeliversIsATrustedMess
   EXPECT_EQ(*want, base::JSONReader::Read(reported)) << reported;
 }
 
+// A socket sends a blob as its bytes in a binary message (the echo comes
+// back binary), a buffer's view as the bytes it views, and text as text.
+TEST_F(CrossDocumentMessagingTest, ASocketSendsABlobAsItsBytes) {
+  network::test::LoopbackWebSocketServer sockets;
+  ASSERT_TRUE(sockets.Start());
+  const std::string page = Replace(R"(<!DOCTYPE html><html><body><script>
+const heard = [];
+const socket = new WebSocket('%SOCKET_URL%');
+socket.binaryType = 'arraybuffer';
+socket.onopen = () => {
+  socket.send(new Blob(['ab', new Uint8Array([0, 255])]));
+  socket.send(new Uint8Array([1, 2, 3, 4]).subarray(1, 3));
+  socket.send('text');
+};
+socket.onmessage = e => {
+  heard.push(typeof e.data === 'string' ? 'text ' + e.data : 'binary ' + [...new Uint8Array(e.data)].join(','));
+  if (heard.length === 3) { socket.close(); fetch('/report?' + encodeURIComponent(heard.join('|'))); }
+};
+</script></body></html>)",
+                                   "%SOCKET_URL%", sockets.GetURL("/echo").spec());
+  EXPECT_EQ(LoadAndWaitForReport(&page), "binary 97,98,0,255|binary 2,3|text text");
+}
+
 // The members of idl/messaging.idl, through their generated glue: `this`
 // checked, the arguments counted and converted as Web IDL says, and what
 // cannot be copied or moved a DataCloneError.

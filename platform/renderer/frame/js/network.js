@@ -173,7 +173,12 @@ class WebSocket extends PlatformEventTarget {
                      'CONNECTING state.');
     }
     if (this.#state !== 1) { return; }
-    if (isBufferSource(data)) {
+    // A blob goes as its bytes, in a binary message.
+    const blobBytes = platformShared.blobBytes && data !== null && typeof data === 'object'
+        ? platformShared.blobBytes(data) : null;
+    if (blobBytes !== null) {
+      natives.sendWebSocket(this.#id, true, blobBytes);
+    } else if (isBufferSource(data)) {
       natives.sendWebSocket(this.#id, true, bufferToBytes(data));
     } else {
       natives.sendWebSocket(this.#id, false, StringOf(data));
