@@ -59,6 +59,11 @@ TEST(InlineStyleTest, AWriteThatCssWouldDropLeavesTheStyleAsItWas) {
       {"(d.style.cssText = '', d.style.setProperty('width', 'calc(100% - 2px)'),"
        " d.style.setProperty('transform', 'rotate(45deg)'), d.style.cssText)",
        "width: calc(100% - 2px); transform: rotate(45deg);"},
+      // Touch libraries choose their path by whether style.touchAction is
+      // there, and then write it.
+      {"(d.style.cssText = '', d.style.touchAction = 'none',"
+       " ['touchAction' in d.style, d.style.touchAction, d.getAttribute('style')].join('|'))",
+       "true|none|touch-action: none;"},
   };
   ExpectEachExpression(site, prelude, kCases);
 }
