@@ -528,6 +528,11 @@ const std::map<std::string, DomCorrection>& DomCorrections() {
         "jsdom lays nothing out: Glide's move over a 0 px track is NaN px, which jsdom keeps "
         "(under the prefixed name, which destroy() does not clear); in a browser destroy() "
         "leaves the style empty"}},
+      {"micromodal.html",
+       {"<body style=\"overflow: hidden;\">",
+        "<body style=\"overflow: hidden; touch-action: none;\">",
+        "jsdom's style has no touchAction, so Micromodal's scroll lock writes its touch-action "
+        "to an expando; a browser's style takes it"}},
       {"notyf.html",
        {"border: 0px; height: 1px;", "border: 0px; clip: rect(0px, 0px, 0px, 0px); height: 1px;",
         "cssstyle reads only the comma form of rect() and drops Notyf's clip: rect(0 0 0 0), "

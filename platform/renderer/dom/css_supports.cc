@@ -199,6 +199,7 @@ constexpr PropertyGrammar kGrammars[] = {
     {"text-shadow", "*"},
     {"text-transform", "none|capitalize|uppercase|lowercase|full-width|full-size-kana", 1, 3},
     {"top", kInset},
+    {"touch-action", "*"},
     {"transform", "*"},
     {"transform-origin", "left|center|right|top|bottom|<length-percentage>", 1, 3},
     {"transition", "*"},
