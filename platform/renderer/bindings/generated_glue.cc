@@ -644,8 +644,11 @@ bool CaptureArrayIteration(ScriptContext* context) {
     }
   }
   JS::RootedObject kept(cx, JS::NewArrayObject(cx, functions));
+  if (!kept) {
+    return false;
+  }
   JS::RootedValue value(cx, JS::ObjectValue(*kept));
-  return kept && context->SetPrivate(kArrayIterationKey, value);
+  return context->SetPrivate(kArrayIterationKey, value);
 }
 
 bool DefineIteration(JSContext* cx, JS::HandleObject proto, Iteration iteration,

@@ -157,7 +157,8 @@ bool InsertAdjacentHtml(JSContext* cx, JS::CallArgs& args, dom::Element* element
   // 3. The parsed fragment goes in whole: one edit, one mutation record.
   scoped_refptr<dom::Node> fragment = dom::ParseHtmlFragment(
       element->document(), markup,
-      body ? std::string_view("body") : std::string_view(context_element->tag_name()));
+      body ? std::string_view("body") : std::string_view(context_element->tag_name()),
+      body ? dom::Element::Namespace::kHtml : context_element->element_namespace());
   bool went_in = false;
   return InsertAdjacent(cx, element, *place, fragment.get(), "insertAdjacentHTML", &went_in);
 }

@@ -228,14 +228,14 @@ void WriteProperty(StyleDeclarationTarget& target, const std::string& property,
   // A value that could end the declaration block is dropped, as CSSOM
   // drops what does not parse. A rule's colour is kept as its specified
   // value.
-  std::optional<std::string> color =
-      !value.empty() && dom::IsColorProperty(property) ? dom::SpecifiedColorText(value)
-                                                       : std::nullopt;
-  const std::string& written = color ? *color : value;
   if (target.element) {
     WriteInlineStyle(*target.element, property, value, important);
     return;
   }
+  std::optional<std::string> color =
+      !value.empty() && dom::IsColorProperty(property) ? dom::SpecifiedColorText(value)
+                                                       : std::nullopt;
+  const std::string& written = color ? *color : value;
   if (target.detached) {
     if (value.empty()) {
       target.detached->Remove(property);

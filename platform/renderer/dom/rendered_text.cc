@@ -109,8 +109,8 @@ void Collect(const Document& document, const Node& node, bool parent_visible,
   if (display == "none") {
     return;
   }
-  const bool visible = document.ResolvedValue(*element, "visibility") != "hidden" &&
-                       document.ResolvedValue(*element, "visibility") != "collapse";
+  const std::string visibility = document.ResolvedValue(*element, "visibility");
+  const bool visible = visibility != "hidden" && visibility != "collapse";
   const std::string own_white_space = document.ResolvedValue(*element, "white-space");
   const std::string_view children_white_space =
       own_white_space.empty() ? white_space : std::string_view(own_white_space);

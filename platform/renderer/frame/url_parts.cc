@@ -287,8 +287,13 @@ std::optional<std::string> SchemeOfProtocol(std::string_view value) {
 }
 
 bool UrlHasOpaquePath(const GURL& url) {
+  // An invalid URL has no scheme and no path to speak of.
+  if (!url.is_valid()) {
+    return false;
+  }
+  const std::string_view spec = url.spec();
   return !IsSpecialScheme(url.scheme_piece()) &&
-         !url.spec().substr(url.scheme_piece().size() + 1).starts_with('/');
+         !spec.substr(url.scheme_piece().size() + 1).starts_with('/');
 }
 
 bool UrlCannotHaveCredentialsOrPort(const GURL& url) {

@@ -657,17 +657,38 @@ function sameNodes(a, b) {
   for (let i = 0; i < a.length; ++i) { if (a[i] !== b[i]) { return false; } }
   return true;
 }
-// Whether `slot` lost a node it had (it hears first: a node that moves
-// leaves its old slot before it joins the new one).
-function compareSlot(slot, changed, losing) {
+// Records `slot` in `changed` when what it is given now differs from what
+// it was last told of, in the pass its change belongs to: a slot that lost
+// a node hears first (a node that moves leaves its old slot before it
+// joins the new one).
+function compareSlot(slot, now, changed, losing) {
   const before = weakMapGet(lastAssigned, slot) || [];
-  const now = weakMapHas(shadowState, rootOfNode(slot)) ? assignedNodesOf(slot) : [];
   if (sameNodes(before, now) || arrayIncludes(changed, slot)) { return; }
   let lost = false;
   for (let i = 0; i < before.length && !lost; ++i) { lost = !arrayIncludes(now, before[i]); }
   if (lost !== losing) { return; }
   weakMapSet(lastAssigned, slot, now);
   append(changed, slot);
+}
+// Each slot of `root` with the host's children it is given now, appended to
+// `entries`: one walk of the children, each going to the first slot (in
+// tree order) of its slot name.
+function assignmentsOf(root, entries) {
+  const slots = fragmentQuerySelectorAllOf(root, 'slot');
+  const firstByName = new MapOf();
+  const nodesOf = new MapOf();
+  for (let i = 0; i < slots.length; ++i) {
+    const name = getAttributeNow(slots[i], 'name') || '';
+    if (!mapHas(firstByName, name)) { mapSet(firstByName, name, slots[i]); }
+    const nodes = [];
+    mapSet(nodesOf, slots[i], nodes);
+    append(entries, {__proto__: null, slot: slots[i], now: nodes});
+  }
+  for (let child = firstChildNow(weakMapGet(shadowState, root).host); child; child = nextSiblingNow(child)) {
+    if (!isSlottable(child)) { continue; }
+    const slot = mapGet(firstByName, slotNameOf(child));
+    if (slot !== undefined) { append(mapGet(nodesOf, slot), child); }
+  }
 }
 function slotsUnder(node, list) {
   const type = nodeTypeNow(node);
@@ -695,14 +716,18 @@ function onSlotMutations(records) {
     const removed = record.removedNodes;
     for (let j = 0; j < removed.length; ++j) { slotsUnder(removed[j], leftSlots); }
   }
+  // A slot that left its tree is given nothing now, unless it went into
+  // another shadow tree, whose slots are compared too.
+  const entries = [];
+  for (let i = 0; i < leftSlots.length; ++i) {
+    const root = rootOfNode(leftSlots[i]);
+    if (weakMapHas(shadowState, root)) { touch(root); }
+    else { append(entries, {__proto__: null, slot: leftSlots[i], now: []}); }
+  }
+  for (let i = 0; i < roots.length; ++i) { assignmentsOf(roots[i], entries); }
   const changed = [];
   for (let pass = 0; pass < 2; ++pass) {
-    const losing = pass === 0;
-    for (let i = 0; i < roots.length; ++i) {
-      const slots = fragmentQuerySelectorAllOf(roots[i], 'slot');
-      for (let j = 0; j < slots.length; ++j) { compareSlot(slots[j], changed, losing); }
-    }
-    for (let i = 0; i < leftSlots.length; ++i) { compareSlot(leftSlots[i], changed, losing); }
+    for (let i = 0; i < entries.length; ++i) { compareSlot(entries[i].slot, entries[i].now, changed, pass === 0); }
   }
   for (let i = 0; i < changed.length; ++i) {
     platformShared.dispatchTrusted(changed[i], platformShared.trustedEvent('Event', 'slotchange', kSlotChangeInit));

@@ -174,8 +174,7 @@ class WebSocket extends PlatformEventTarget {
     }
     if (this.#state !== 1) { return; }
     // A blob goes as its bytes, in a binary message.
-    const blobBytes = platformShared.blobBytes && data !== null && typeof data === 'object'
-        ? platformShared.blobBytes(data) : null;
+    const blobBytes = platformShared.blobBytes ? platformShared.blobBytes(data) : null;
     if (blobBytes !== null) {
       natives.sendWebSocket(this.#id, true, blobBytes);
     } else if (isBufferSource(data)) {
