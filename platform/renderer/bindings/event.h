@@ -126,6 +126,7 @@ struct EventState {
     std::string old_url;
     std::string new_url;
   };
+  struct PopStateFields {};  // the state: kFirst
   struct StorageFields {  // the storage area: kFirst
     std::optional<std::string> key;
     std::optional<std::string> old_value;
@@ -141,13 +142,14 @@ struct EventState {
   using FeatureFields =
       std::variant<std::monostate, ErrorFields, PromiseRejectionFields, CloseFields,
                    ProgressFields, PageTransitionFields, SubmitFields, HashChangeFields,
-                   StorageFields, MessageFields>;
+                   PopStateFields, StorageFields, MessageFields>;
   FeatureFields feature;
 };
 
 // The values an event keeps with its object (traced with it): the first
 // is a custom event's detail, a mouse or focus event's relatedTarget, an
-// error event's error, a rejection's promise, a submitter, a storage area,
+// error event's error, a rejection's promise, a submitter, a history
+// entry's state, a storage area,
 // a touch event's lists or a message's data; the second a rejection's
 // reason or a message's source and ports.
 enum class EventValue { kFirst, kSecond };

@@ -150,6 +150,7 @@ EventState::PageTransitionFields* ThisPageTransitionEvent(JSContext* cx,
                                                           const JS::CallArgs& args);
 EventState::SubmitFields* ThisSubmitEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::HashChangeFields* ThisHashChangeEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::PopStateFields* ThisPopStateEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::StorageFields* ThisStorageEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::MessageFields* ThisMessageEvent(JSContext* cx, const JS::CallArgs& args);
 bool ConstructErrorEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -166,6 +167,8 @@ bool ConstructSubmitEvent(JSContext* cx, JS::CallArgs& args, const std::string& 
                           const SubmitEventInit& init);
 bool ConstructHashChangeEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
                               const HashChangeEventInit& init);
+bool ConstructPopStateEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                            const PopStateEventInit& init);
 bool ConstructStorageEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
                            const StorageEventInit& init);
 bool ConstructMessageEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -193,6 +196,7 @@ bool HashChangeEventOldUrl(JSContext* cx, JS::CallArgs& args,
                            EventState::HashChangeFields* self);
 bool HashChangeEventNewUrl(JSContext* cx, JS::CallArgs& args,
                            EventState::HashChangeFields* self);
+bool PopStateEventState(JSContext* cx, JS::CallArgs& args, EventState::PopStateFields* self);
 bool StorageEventKey(JSContext* cx, JS::CallArgs& args, EventState::StorageFields* self);
 bool StorageEventOldValue(JSContext* cx, JS::CallArgs& args, EventState::StorageFields* self);
 bool StorageEventNewValue(JSContext* cx, JS::CallArgs& args, EventState::StorageFields* self);

@@ -1,6 +1,6 @@
 // The events of the platform's features: ErrorEvent, PromiseRejectionEvent,
 // CloseEvent, ProgressEvent, PageTransitionEvent, SubmitEvent,
-// HashChangeEvent, StorageEvent and MessageEvent. Their fields sit in their state's
+// HashChangeEvent, PopStateEvent, StorageEvent and MessageEvent. Their fields sit in their state's
 // `feature` (one kind each: the brand check of their members), their
 // objects among the event's values. The glue is generated from events.idl
 // (dictionaries converted there); what the dictionaries keep as `any` (a
@@ -185,6 +185,9 @@ EventState::SubmitFields* ThisSubmitEvent(JSContext* cx, const JS::CallArgs& arg
 EventState::HashChangeFields* ThisHashChangeEvent(JSContext* cx, const JS::CallArgs& args) {
   return ThisEventOfKind<EventState::HashChangeFields>(cx, args);
 }
+EventState::PopStateFields* ThisPopStateEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisEventOfKind<EventState::PopStateFields>(cx, args);
+}
 EventState::StorageFields* ThisStorageEvent(JSContext* cx, const JS::CallArgs& args) {
   return ThisEventOfKind<EventState::StorageFields>(cx, args);
 }
@@ -248,6 +251,11 @@ bool ConstructHashChangeEvent(JSContext* cx, JS::CallArgs& args, const std::stri
   return FinishEvent(
       cx, args, type, init,
       EventState::HashChangeFields{.old_url = init.oldURL, .new_url = init.newURL});
+}
+
+bool ConstructPopStateEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                            const PopStateEventInit& init) {
+  return FinishEvent(cx, args, type, init, EventState::PopStateFields{}, init.state);
 }
 
 bool ConstructStorageEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -351,6 +359,10 @@ bool HashChangeEventOldUrl(JSContext* cx, JS::CallArgs& args,
 bool HashChangeEventNewUrl(JSContext* cx, JS::CallArgs& args,
                            EventState::HashChangeFields* self) {
   return ReturnString(cx, args, self->new_url);
+}
+
+bool PopStateEventState(JSContext*, JS::CallArgs& args, EventState::PopStateFields*) {
+  return ReturnValue(args, EventValue::kFirst);
 }
 
 bool StorageEventKey(JSContext* cx, JS::CallArgs& args, EventState::StorageFields* self) {
@@ -484,6 +496,17 @@ JSObject* NewTrustedHashChangeEvent(JSContext* cx, const std::string& old_url,
   state->type = "hashchange";
   state->feature = EventState::HashChangeFields{.old_url = old_url, .new_url = new_url};
   return NewTrustedEventOf(cx, "HashChangeEvent", std::move(state));
+}
+
+JSObject* NewTrustedPopStateEvent(JSContext* cx, JS::HandleValue state) {
+  auto event_state = std::make_unique<EventState>();
+  event_state->type = "popstate";
+  event_state->feature = EventState::PopStateFields{};
+  JSObject* event = NewTrustedEventOf(cx, "PopStateEvent", std::move(event_state));
+  if (event) {
+    SetEventValue(event, EventValue::kFirst, state);
+  }
+  return event;
 }
 
 JSObject* NewTrustedPageTransitionEvent(JSContext* cx, std::string_view type, bool persisted) {

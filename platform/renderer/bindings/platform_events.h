@@ -1,6 +1,7 @@
 // The events the platform's features fire, made as their interfaces'
 // objects (isTrusted true): the error a script left uncaught, a promise's
-// unhandled rejection, a fragment's change, a page's show and hide, a
+// unhandled rejection, a fragment's change, a history entry's return, a
+// page's show and hide, a
 // message, text put in a field. The
 // pages' own are made by the interfaces' constructors (events.idl).
 //
@@ -36,6 +37,9 @@ JSObject* NewTrustedRejectionEvent(JSContext* cx, std::string_view type, JS::Han
 // A HashChangeEvent "hashchange".
 JSObject* NewTrustedHashChangeEvent(JSContext* cx, const std::string& old_url,
                                     const std::string& new_url);
+// A PopStateEvent "popstate" holding `state` (the entry's, rooted by the
+// caller), neither bubbling nor cancelable.
+JSObject* NewTrustedPopStateEvent(JSContext* cx, JS::HandleValue state);
 // A PageTransitionEvent of `type` (pageshow, pagehide).
 JSObject* NewTrustedPageTransitionEvent(JSContext* cx, std::string_view type, bool persisted);
 

@@ -12,13 +12,13 @@
 #include "base/functional/bind.h"
 #include "content/common/session_history_rules.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/event_target.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/location_bindings.h"
+#include "renderer/bindings/platform_events.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
-#include "renderer/frame/platform_script.h"
-#include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/structured_clone_binding.h"
 #include "url/gurl.h"
@@ -26,7 +26,8 @@
 namespace content {
 namespace {
 
-constexpr char kPopStateDispatcherKey[] = "popStateDispatcher";
+// The world's history object, which the window's `history` returns.
+constexpr char kHistoryObjectKey[] = "historyObject";
 // The world's copy of the entry's state and the frame's state version it
 // was read at.
 constexpr char kStateKey[] = "historyState";
@@ -35,16 +36,10 @@ constexpr char kScrollRestorationKey[] = "historyScrollRestoration";
 // A world's history object; slot 0: its frame (which owns the world).
 constexpr JSClass kHistoryClass = {"History", JSCLASS_HAS_RESERVED_SLOTS(1)};
 
-// The script behind `history` and popstate (js/history.js): run when a
-// page first reads either, or when an entry's popstate is to fire.
-const LazyPlatformScript& HistoryScript() {
-  static const LazyPlatformScript* const script = new LazyPlatformScript{
-      .body = platform_scripts::kHistoryScript,
-      .name = "history",
-      .globals = {"PopStateEvent"},
-      .implements = {"Window.history"},
-      .originals = {"Event", "EventTarget.prototype.dispatchEvent", "get History.prototype.state"}};
-  return *script;
+// The window's `history` (whatever `this` is: every window's getter
+// answers its own world's object).
+bool WindowHistory(script::ScriptArguments& args) {
+  return args.context()->GetPrivate(kHistoryObjectKey, args.args().rval());
 }
 
 // pushState() and replaceState(): the document's URL changed within its
@@ -78,6 +73,34 @@ bool ChangeState(JSContext* cx, RenderFrame* frame, JS::HandleValue data,
     }
   }
   frame->DidNavigateSameDocument(target, replace, std::move(state));
+  return true;
+}
+
+// The entry's state in `context`, deserialised once per state the frame
+// holds (so history.state === history.state, and popstate's is the same).
+bool ReadState(JSContext* cx, script::ScriptContext* context, RenderFrame* frame,
+               JS::MutableHandleValue out) {
+  const double version = static_cast<double>(frame->history_state_version());
+  JS::RootedValue cached_version(cx);
+  if (!context->GetPrivate(kStateVersionKey, &cached_version)) {
+    return false;
+  }
+  if (cached_version.isNumber() && cached_version.toNumber() == version) {
+    return context->GetPrivate(kStateKey, out);
+  }
+  JS::RootedValue value(cx, JS::NullValue());
+  if (const std::optional<std::vector<uint8_t>>& state = frame->history_state();
+      state && !DeserializeFromStorage(cx, *state, &value)) {
+    // Bytes this engine cannot read (another build's) read as no state.
+    JS_ClearPendingException(cx);
+    value.setNull();
+  }
+  cached_version.setNumber(version);
+  if (!context->SetPrivate(kStateKey, value) ||
+      !context->SetPrivate(kStateVersionKey, cached_version)) {
+    return false;
+  }
+  out.set(value);
   return true;
 }
 
@@ -120,32 +143,7 @@ bool SetHistoryScrollRestoration(JSContext* cx, JS::CallArgs& args, RenderFrame*
 
 bool HistoryState(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
   script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
-  if (!context) {
-    return false;
-  }
-  // Read once per state the frame holds.
-  const double version = static_cast<double>(frame->history_state_version());
-  JS::RootedValue cached_version(cx);
-  if (!context->GetPrivate(kStateVersionKey, &cached_version)) {
-    return false;
-  }
-  if (cached_version.isNumber() && cached_version.toNumber() == version) {
-    return context->GetPrivate(kStateKey, args.rval());
-  }
-  JS::RootedValue value(cx, JS::NullValue());
-  if (const std::optional<std::vector<uint8_t>>& state = frame->history_state();
-      state && !DeserializeFromStorage(cx, *state, &value)) {
-    // Bytes this engine cannot read (another build's) read as no state.
-    JS_ClearPendingException(cx);
-    value.setNull();
-  }
-  cached_version.setNumber(version);
-  if (!context->SetPrivate(kStateKey, value) ||
-      !context->SetPrivate(kStateVersionKey, cached_version)) {
-    return false;
-  }
-  args.rval().set(value);
-  return true;
+  return context && ReadState(cx, context, frame, args.rval());
 }
 
 bool HistoryGo(JSContext*, JS::CallArgs&, RenderFrame* frame, int32_t delta) {
@@ -189,39 +187,37 @@ bool InstallHistory(RenderFrame* frame, script::ScriptContext* context) {
       },
       frame->GetDocumentWeakPtr()));
   JS::RootedObject history(cx, world->NewPlatformObject("History", &kHistoryClass));
-  JS::RootedObject natives(cx, history ? JS_NewPlainObject(cx) : nullptr);
-  if (!natives) {
+  if (!history) {
     JS_ClearPendingException(cx);
     return false;
   }
   JS::SetReservedSlot(history, 0, JS::PrivateValue(frame));
   JS::RootedValue history_value(cx, JS::ObjectValue(*history));
   JS::RootedObject global(cx, context->global());
-  return JS_DefineProperty(cx, natives, "history", history_value, JSPROP_READONLY) &&
-         DefineImplementedGetter(context, global, "history", "Window.history") &&
-         script::DefineScriptImplementationNatives(context, natives) &&
-         context->DefineFunction(natives, "keep", 1,
-                                 base::BindRepeating([](script::ScriptArguments& args) {
-                                   return args.size() > 0 &&
-                                          args.context()->SetPrivate(kPopStateDispatcherKey,
-                                                                     args.args()[0]);
-                                 })) &&
-         AddLazyPlatformScript(context, HistoryScript(), natives);
+  return context->SetPrivate(kHistoryObjectKey, history_value) &&
+         context->DefineAccessor(global, "history", base::BindRepeating(&WindowHistory));
 }
 
 void DispatchPopState(script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
-  JS::RootedValue dispatch(cx);
-  // A page may listen for popstate without having read `history`.
-  if (!RunLazyPlatformScript(context, HistoryScript()) ||
-      !context->GetPrivate(kPopStateDispatcherKey, &dispatch) || !dispatch.isObject()) {
+  script::DomWorld* world = script::DomWorld::FromContext(context);
+  JS::RootedValue history(cx);
+  if (!world || !context->GetPrivate(kHistoryObjectKey, &history) || !history.isObject()) {
     JS_ClearPendingException(cx);
     return;
   }
-  JS::RootedValue receiver(cx, JS::UndefinedValue());
-  JS::RootedValue ignored(cx);
-  (void)context->Call(dispatch, receiver, JS::HandleValueArray::empty(), &ignored);
+  // Made as the browser's own, so a page's PopStateEvent or dispatchEvent
+  // never sees it first; its state is the one history.state reads.
+  RenderFrame* frame = JS::GetMaybePtrFromReservedSlot<RenderFrame>(&history.toObject(), 0);
+  JS::RootedValue state(cx);
+  JS::RootedObject event(cx);
+  if (!frame || !ReadState(cx, context, frame, &state) ||
+      !(event = script::NewTrustedPopStateEvent(cx, state))) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  script::DispatchEventAt(world, nullptr, event);
 }
 
 }  // namespace content

@@ -3,8 +3,8 @@
 // them. pushState() and replaceState() change the document's URL within
 // its origin and keep a serialised state on the entry; back(), forward()
 // and go() move the tab's history, which tells the frame of an entry of
-// its own document with RestoreSameDocumentEntry (popstate, fired by
-// js/history.js) and loads any other.
+// its own document with RestoreSameDocumentEntry (a trusted popstate,
+// DispatchPopState) and loads any other.
 #ifndef RENDERER_FRAME_HISTORY_BINDING_H_
 #define RENDERER_FRAME_HISTORY_BINDING_H_
 
@@ -22,13 +22,12 @@ namespace content {
 
 class RenderFrame;
 
-// Adds `history` and `PopStateEvent` to `context`, a world of `frame`'s
-// document whose Web API interfaces are installed. False when the engine
-// ran out of memory.
+// Adds `history` to `context`, a world of `frame`'s document whose Web API
+// interfaces are installed. False when the engine ran out of memory.
 bool InstallHistory(RenderFrame* frame, script::ScriptContext* context);
 
-// Fires popstate in `context` (a world where InstallHistory ran) for the
-// state the frame now holds.
+// Fires a trusted PopStateEvent at the window of `context` (a world where
+// InstallHistory ran) with the state the frame now holds.
 void DispatchPopState(script::ScriptContext* context);
 
 // The History interface's functions, called by its generated glue.

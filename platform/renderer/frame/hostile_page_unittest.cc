@@ -518,7 +518,7 @@ use('create-event', () => {
   return e.type + ' ' + e.detail + ' ' + e.bubbles + ' ' + (e instanceof CustomEvent);
 });
 use('create-event-bad', () => document.createEvent('NoSuchEvent'));
-// performance.js and history.js (storage.js asks the browser, which
+// performance.js and the history (storage.js asks the browser, which
 // this frame has not: window_interfaces_unittest.cc uses it).
 use('performance', () => {
   const mark = performance.mark('a', {startTime: 1, detail: 'd'});

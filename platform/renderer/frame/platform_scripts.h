@@ -38,7 +38,6 @@ extern const std::string_view kCssomRulesScript;      // js/cssom_rules.js
 extern const std::string_view kXPathScript;           // js/xpath.js
 extern const std::string_view kBase64Script;       // js/base64.js
 extern const std::string_view kWebUIScript;        // js/web_ui.js
-extern const std::string_view kHistoryScript;      // js/history.js
 
 }  // namespace content::platform_scripts
 

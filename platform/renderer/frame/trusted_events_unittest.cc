@@ -1,7 +1,7 @@
 // The events the browser fires at a page are objects of their interfaces
 // (ErrorEvent, PromiseRejectionEvent, HashChangeEvent, ProgressEvent,
 // FocusEvent, SubmitEvent, PageTransitionEvent, CloseEvent, InputEvent,
-// Event for the rest)
+// PopStateEvent, Event for the rest)
 // with isTrusted true, made and dispatched as they were before any page
 // script: a page that replaced the interfaces, dispatchEvent and
 // Object.prototype's members first changes none of them. One table of
@@ -26,7 +26,8 @@ window.__log = [];
 const tagOf = Object.prototype.toString;
 const originals = {};
 const kNames = ['Event', 'ErrorEvent', 'PromiseRejectionEvent', 'ProgressEvent', 'CloseEvent',
-                'FocusEvent', 'SubmitEvent', 'HashChangeEvent', 'PageTransitionEvent', 'InputEvent'];
+                'FocusEvent', 'SubmitEvent', 'HashChangeEvent', 'PageTransitionEvent', 'InputEvent',
+                'PopStateEvent'];
 for (const name of kNames) { originals[name] = window[name]; }
 const note = (e, ...fields) => __log.push([tagOf.call(e), e.type, e.isTrusted,
                                            e instanceof originals.Event, ...fields].map(String).join('|'));
@@ -34,7 +35,8 @@ for (const name of kNames) {
   window[name] = function () { __log.push('the page\'s ' + name + ' made one'); return {}; };
 }
 EventTarget.prototype.dispatchEvent = function () { __log.push('the page\'s dispatchEvent ran'); return true; };
-for (const key of ['bubbles', 'cancelable', 'loaded', 'total', 'message', 'relatedTarget', 'submitter']) {
+for (const key of ['bubbles', 'cancelable', 'loaded', 'total', 'message', 'relatedTarget', 'submitter',
+                   'state']) {
   Object.defineProperty(Object.prototype, key, {
     get() { __log.push('the page\'s Object.prototype.' + key + ' was read'); return undefined; },
     configurable: true});
@@ -171,6 +173,38 @@ TEST_F(TrustedEventsTest, TextTheUserPutsInIsAnInputEvent) {
     log = site.EvaluateString("__log.join('\\n')");
   }
   EXPECT_EQ(log, "[object InputEvent]|input|true|true|notes|two|insertText|false|true|true");
+}
+
+// The browser taking the tab back to an entry of the page's own document
+// (history.back() after pushState) fires a PopStateEvent with the entry's
+// state, the same object history.state reads, and then hashchange.
+TEST_F(TrustedEventsTest, AnEntryOfTheDocumentComesBackWithATrustedPopState) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit(std::string("<!DOCTYPE html><html><body>") + kPoisonedStart +
+                          "<script>"
+                          "addEventListener('popstate', e => note(e, JSON.stringify(e.state),"
+                          " e.state === history.state, e.bubbles, e.cancelable,"
+                          " e.target === window, location.hash));"
+                          "addEventListener('hashchange', e => note(e));"
+                          "history.pushState({n: 1}, '', '#one');"
+                          "history.pushState({n: 2}, '', '#two');"
+                          "</script></body></html>"));
+  // The browser's word: the first entry again, with no state.
+  site.frame()->RestoreSameDocumentEntry("https://site.test/page", /*has_state=*/false, {}, 3);
+  std::string log;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    log = site.EvaluateString("__log.join('\\n')");
+    if (log.find("hashchange") != std::string::npos) {
+      break;
+    }
+    base::PlatformThread::Sleep(base::Milliseconds(10));
+  }
+  EXPECT_EQ(log,
+            "[object PopStateEvent]|popstate|true|true|null|true|false|false|true|\n"
+            "[object HashChangeEvent]|hashchange|true|true");
+  EXPECT_EQ(site.EvaluateString("String(history.state)"), "null");
 }
 
 // A page's own PromiseRejectionEvent (jsdom has none to compare with):

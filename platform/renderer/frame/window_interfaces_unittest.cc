@@ -1364,7 +1364,7 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
   ASSERT_TRUE(site.started());
   const std::vector<std::string> kLazy = {"fonts",   "media",     "device",         "svg_types",
                                           "xpath",   "network",   "traversal",      "range",
-                                          "xml_serializer", "performance", "history", "storage",
+                                          "xml_serializer", "performance", "storage",
                                           "cssom_rules", "file_input", "custom_elements",
                                           "web_apis", "message"};
   const struct {
@@ -1417,8 +1417,8 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
       {"performance.now() >= 0", "performance"},
       {"typeof PerformanceMark", "performance"},
       {"typeof Object.getOwnPropertyDescriptor(window, 'history').get", ""},
-      {"history.length", "history"},
-      {"typeof PopStateEvent", "history"},
+      {"history.length", ""},
+      {"typeof PopStateEvent", ""},
       {"'localStorage' in window && 'sessionStorage' in window", ""},
       {"typeof localStorage.getItem('x')", "storage"},
       {"typeof sessionStorage", "storage"},
@@ -1448,7 +1448,7 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
     ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
     EXPECT_EQ(WaitingScripts(site, kLazy),
               "fonts,media,device,svg_types,xpath,network,traversal,range,xml_serializer,"
-              "performance,history,storage,cssom_rules,file_input,custom_elements,web_apis,"
+              "performance,storage,cssom_rules,file_input,custom_elements,web_apis,"
               "message");
     EXPECT_EQ(site.EvaluateString(std::string("String(") + row.use + ")").rfind("error", 0),
               std::string::npos);
