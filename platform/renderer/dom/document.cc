@@ -991,6 +991,7 @@ void Document::DidChangeStyleSheetImports() {
 }
 
 void Document::NotifyMutation(const MutationRecord& record, bool in_tree) {
+  ++mutation_count_;
   for (DocumentObserver& observer : observers_) {
     if (in_tree || observer.ObservesNodesOutsideTheTree()) {
       observer.OnMutation(record);

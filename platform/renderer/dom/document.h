@@ -264,6 +264,10 @@ class Document : public Node {
   // process (from any thread): a live collection filled at one count holds
   // what the tree holds while the count stays.
   static uint64_t TreeVersion();
+  // Counts the changes of this document's trees (its own and those of
+  // nodes it owns out of it), attributes and text: what stays valid only
+  // while nothing in the document changes (XPath's iterators) compares it.
+  uint64_t mutation_count() const { return mutation_count_; }
   // Counts a change of a tree no document owns (its document went first),
   // which a live node list must hear of as well.
   static void DidChangeUnownedTree();
@@ -337,6 +341,7 @@ class Document : public Node {
   void NotifyMutation(const MutationRecord& record, bool in_tree);
 
   base::ObserverList<DocumentObserver> observers_;
+  uint64_t mutation_count_ = 0;
   scoped_refptr<Node> selection_node_;
   scoped_refptr<Element> current_script_;
   size_t selection_start_ = 0;

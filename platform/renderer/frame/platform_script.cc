@@ -637,15 +637,13 @@ bool ParseXmlDocumentNative(script::ScriptArguments& args) {
   return true;
 }
 
-// serializeXml(node): the node's XML serialisation; a TypeError for what
-// is no node.
+// serializeXml(node): the node's XML serialisation (the glue has checked
+// that it is one).
 bool SerializeXmlNative(script::ScriptArguments& args) {
   JS::HandleValue value = args.args().get(0);
   dom::Node* node = value.isObject() ? script::DomWorld::UnwrapNode(&value.toObject()) : nullptr;
   if (!node) {
-    return args.ThrowTypeError(
-        "Failed to execute 'serializeToString' on 'XMLSerializer': parameter 1 is not of type "
-        "'Node'.");
+    return args.ThrowTypeError("serializeXml: not a node");
   }
   args.Return(dom::SerializeXml(*node));
   return true;
@@ -974,53 +972,70 @@ bool AddSvgTypes(script::ScriptContext* context) {
              natives);
 }
 
-// XPath (js/xpath.js), made when a page first uses one of its interfaces
-// or the document's members, which are there from the start.
+// The document a node is of (a document is its own).
+dom::Document* DocumentOfNode(dom::Node* node) {
+  return node->IsDocument() ? static_cast<dom::Document*>(node) : node->document();
+}
+
+// documentVersion(node): how often the node's document has changed (its
+// trees, attributes and text), for XPath's iterators, which go stale.
+bool DocumentVersionNative(script::ScriptArguments& args) {
+  dom::Node* node = NodeArgument(args, 0);
+  if (!node) {
+    return args.ThrowTypeError("documentVersion: not a node");
+  }
+  const dom::Document* document = DocumentOfNode(node);
+  args.args().rval().setNumber(document ? static_cast<double>(document->mutation_count()) : 0.0);
+  return true;
+}
+
+// isHtmlDocument(node): whether the node's document is an HTML one (not
+// XML), where XPath names HTML elements in any case.
+bool IsHtmlDocumentNative(script::ScriptArguments& args) {
+  dom::Node* node = NodeArgument(args, 0);
+  if (!node) {
+    return args.ThrowTypeError("isHtmlDocument: not a node");
+  }
+  const dom::Document* document = DocumentOfNode(node);
+  args.args().rval().setBoolean(document && !document->is_xml());
+  return true;
+}
+
+// XPath (js/xpath.js, behind xpath.idl's glue), run when the glue first
+// calls one of its members.
 bool AddXPath(script::ScriptContext* context) {
   JSContext* cx = context->cx();
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  JS::RootedValue document(cx);
-  JS::RootedObject global(cx, context->global());
-  if (!natives || !script::DefineScriptImplementationNatives(context, natives) ||
-      !JS_GetProperty(cx, global, "Document", &document)) {
-    return false;
-  }
-  JS::RootedValue prototype(cx);
-  if (!document.isObject()) {
-    return true;  // a world without a DOM
-  }
-  JS::RootedObject document_object(cx, &document.toObject());
-  if (!JS_GetProperty(cx, document_object, "prototype", &prototype) || !prototype.isObject()) {
-    return false;
-  }
-  JS::RootedObject document_prototype(cx, &prototype.toObject());
-  return DefineImplementedOperation(context, document_prototype, "evaluate", 2,
-                                 "Document.evaluate") &&
-         DefineImplementedOperation(context, document_prototype, "createExpression", 1,
-                                 "Document.createExpression") &&
-         DefineImplementedOperation(context, document_prototype, "createNSResolver", 1,
-                                 "Document.createNSResolver") &&
+  return natives && script::DefineScriptImplementationNatives(context, natives) &&
+         context->DefineFunction(natives, "documentVersion", 1,
+                                 base::BindRepeating(&DocumentVersionNative)) &&
+         context->DefineFunction(natives, "isHtmlDocument", 1,
+                                 base::BindRepeating(&IsHtmlDocumentNative)) &&
+         context->DefineFunction(natives, "interfacePrototype", 1,
+                                 base::BindRepeating(&InterfacePrototypeNative)) &&
          AddLazyPlatformScript(
              context,
              {.body = platform_scripts::kXPathScript,
               .name = "xpath",
-              .globals = {"XPathResult", "XPathExpression", "XPathEvaluator", "XPathException"},
-              .implements = {"Document.evaluate", "Document.createExpression",
+              .implements = {"XPathResult", "XPathExpression", "XPathEvaluator",
+                             "Document.evaluate", "Document.createExpression",
                              "Document.createNSResolver"},
               .originals = {"get Node.prototype.nodeType", "get Node.prototype.parentNode",
                             "get Node.prototype.firstChild", "get Node.prototype.nextSibling",
-                            "get Node.prototype.previousSibling", "get Node.prototype.lastChild",
+                            "get Node.prototype.previousSibling",
                             "get Node.prototype.textContent", "get Node.prototype.ownerDocument",
                             "get Element.prototype.localName",
                             "get Element.prototype.namespaceURI", "get Element.prototype.tagName",
-                            "get Element.prototype.attributes",
-                            "Element.prototype.getAttributeNames", "Element.prototype.getAttribute",
+                            "get Element.prototype.attributes", "Element.prototype.getAttribute",
                             "Node.prototype.compareDocumentPosition",
                             "get CharacterData.prototype.data",
-                            "Document.prototype.getElementById", "Attr",
+                            "get ProcessingInstruction.prototype.target",
+                            "Document.prototype.getElementById",
                             "get Attr.prototype.ownerElement", "get Attr.prototype.name",
-                            "get Attr.prototype.value", "NamedNodeMap.prototype.getNamedItem",
-                            "Math.floor", "Math.ceil", "Math.round"}},
+                            "get Attr.prototype.value", "get Attr.prototype.namespaceURI",
+                            "get Attr.prototype.localName", "NamedNodeMap.prototype.item",
+                            "get NamedNodeMap.prototype.length", "Math.floor", "Math.ceil",
+                            "Math.round"}},
              natives);
 }
 
@@ -1079,17 +1094,20 @@ bool AddTraversal(script::ScriptContext* context) {
              natives);
 }
 
-// XMLSerializer (js/xml_serializer.js), made when a page first names it.
+// XMLSerializer (js/xml_serializer.js, behind dom_parsing.idl's glue),
+// run when the glue first calls one of its members.
 bool AddXmlSerializer(script::ScriptContext* context) {
   JSContext* cx = context->cx();
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  return natives &&
+  return natives && script::DefineScriptImplementationNatives(context, natives) &&
          context->DefineFunction(natives, "serializeXml", 1,
                                  base::BindRepeating(&SerializeXmlNative)) &&
+         context->DefineFunction(natives, "interfacePrototype", 1,
+                                 base::BindRepeating(&InterfacePrototypeNative)) &&
          AddLazyPlatformScript(context,
                                {.body = platform_scripts::kXmlSerializerScript,
                                 .name = "xml_serializer",
-                                .globals = {"XMLSerializer"}},
+                                .implements = {"XMLSerializer"}},
                                natives);
 }
 
@@ -1188,8 +1206,7 @@ const LazyPlatformScript& WebApisScript() {
   static const LazyPlatformScript* const script = new LazyPlatformScript{
       .body = platform_scripts::kWebApisScript,
       .name = "web_apis",
-      .globals = {"DOMParser"},
-      .implements = {"AbortSignal", "AbortController", "IdleDeadline",
+      .implements = {"DOMParser", "AbortSignal", "AbortController", "IdleDeadline",
                      "Window.requestIdleCallback", "Window.cancelIdleCallback",
                      "IntersectionObserver", "IntersectionObserverEntry", "ResizeObserver",
                      "ResizeObserverEntry", "ResizeObserverSize"},

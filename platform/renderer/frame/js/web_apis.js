@@ -346,22 +346,18 @@ natives.implementOnUse(['IntersectionObserver', 'ResizeObserver', 'IntersectionO
 
 // --- DOMParser --------------------------------------------------------------------
 
-// text/html is parsed as a document of its own, inert; the XML types as XML
-// (dom/xml_parser.h), markup that is not well-formed giving a document of a
-// parsererror element.
-const kParserTypes = ['text/html', 'text/xml', 'application/xml', 'application/xhtml+xml',
-                      'image/svg+xml'];
-class DOMParser {
-  parseFromString(markup, type) {
-    requireArguments(arguments, 2, "'parseFromString' on 'DOMParser'");
-    markup = StringOf(markup);
-    type = StringOf(type);
-    if (!arrayIncludes(kParserTypes, type)) {
-      throw new TypeErrorOf("Failed to execute 'parseFromString' on 'DOMParser': The provided value '" + type + "' is not a valid enum value of type DOMParserSupportedType.");
-    }
-    if (type === 'text/html') { return natives.parseHtmlDocument(markup); }
-    return natives.parseXmlDocument(markup, type);
-  }
-}
-defineProperty(DOMParser.prototype, toStringTagSymbol, {__proto__: null, value: 'DOMParser', configurable: true});
-define(global, 'DOMParser', DOMParser);
+// dom_parsing.idl: the glue has checked `this` and converted the markup
+// and the type (one of DOMParserSupportedType). text/html is parsed as a
+// document of its own, inert; the XML types as XML (dom/xml_parser.h),
+// markup that is not well-formed giving a document of a parsererror
+// element.
+natives.implementOnUse(['DOMParser'], once(() => {
+  const DOMParserPrototype = natives.interfacePrototype('DOMParser');
+  natives.implement('DOMParser', {
+    constructor(newTarget) { return constructed({}, newTarget, DOMParserPrototype, 'DOMParser'); },
+    parseFromString(markup, type) {
+      return type === 'text/html' ? natives.parseHtmlDocument(markup)
+                                  : natives.parseXmlDocument(markup, type);
+    },
+  });
+}));

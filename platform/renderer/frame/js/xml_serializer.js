@@ -1,15 +1,18 @@
-// XMLSerializer: a node, a document or a fragment as XML text, written by
-// natives.serializeXml (dom/xml_serializer.h: prefixes and namespace
-// declarations as the DOM Parsing standard places them).
+// XMLSerializer behind dom_parsing.idl's glue (which has checked `this`
+// and that the root is a node): a node, a document or a fragment as XML
+// text, written by natives.serializeXml (dom/xml_serializer.h: prefixes
+// and namespace declarations as the DOM Parsing standard places them).
 // Run on first use (LazyPlatformScript).
 const serializeXml = natives.serializeXml;
-class XMLSerializer {
-  serializeToString(root) {
-    if (arguments.length < 1) {
-      throw new TypeErrorOf("Failed to execute 'serializeToString' on 'XMLSerializer': 1 argument required, but only 0 present.");
-    }
-    return serializeXml(root);
-  }
-}
-defineProperty(XMLSerializer.prototype, toStringTagSymbol, {__proto__: null, value: 'XMLSerializer', configurable: true});
-define(global, 'XMLSerializer', XMLSerializer);
+const XMLSerializerPrototype = natives.interfacePrototype('XMLSerializer');
+natives.implement('XMLSerializer', {
+  constructor(newTarget) {
+    const prototype = newTarget.prototype;
+    const serializer = {};
+    setPrototypeOf(serializer, prototype !== null && typeof prototype === 'object' ? prototype
+                                                                                   : XMLSerializerPrototype);
+    natives.brand('XMLSerializer', serializer);
+    return serializer;
+  },
+  serializeToString(root) { return serializeXml(root); },
+});

@@ -1,9 +1,12 @@
 // XPath 1.0 over the document: document.evaluate, createExpression and
-// createNSResolver, XPathEvaluator, XPathExpression and XPathResult. An
-// expression is parsed once into a tree and evaluated against the nodes
-// as the page sees them (attributes as the Attr nodes of the element's
-// attributes map). In an HTML document a name test without a prefix
-// matches HTML elements whatever their case, as the HTML standard has it.
+// createNSResolver, XPathEvaluator, XPathExpression and XPathResult, behind
+// the glue of xpath.idl (which has checked `this` and converted the
+// arguments). An expression is parsed once into a tree, its prefixes
+// resolved then, and evaluated against the nodes as the page sees them
+// (attributes as the Attr nodes of the element's attributes map). A name
+// test without a prefix names an element of the default element namespace
+// (HTML's for a node of an HTML document, where an HTML element's name
+// matches in any case; none elsewhere) or an attribute of no namespace.
 // Nothing here counts on a builtin a page may have replaced since.
 // Run on first use (LazyPlatformScript): what it takes of the global comes
 // from natives.originals, as it was before any page script.
@@ -11,37 +14,44 @@ const originals = natives.originals;
 const xGetter = (proto, name) => uncurry(originals['get ' + proto + '.prototype.' + name]);
 const xNodeType = xGetter('Node', 'nodeType'), xParent = xGetter('Node', 'parentNode');
 const xFirstChild = xGetter('Node', 'firstChild'), xNextSibling = xGetter('Node', 'nextSibling');
-const xPreviousSibling = xGetter('Node', 'previousSibling'), xLastChild = xGetter('Node', 'lastChild');
+const xPreviousSibling = xGetter('Node', 'previousSibling');
 const xTextContent = xGetter('Node', 'textContent'), xOwnerDocument = xGetter('Node', 'ownerDocument');
 const xLocalName = xGetter('Element', 'localName'), xNamespace = xGetter('Element', 'namespaceURI');
 const xTagName = xGetter('Element', 'tagName');
-const xAttributeNames = uncurry(originals['Element.prototype.getAttributeNames']);
 const xGetAttribute = uncurry(originals['Element.prototype.getAttribute']);
 const xCompare = uncurry(originals['Node.prototype.compareDocumentPosition']);
 const xData = xGetter('CharacterData', 'data');
 const xGetElementById = uncurry(originals['Document.prototype.getElementById']);
-const xAttr = originals.Attr && originals.Attr.prototype;
-const xAttrOwner = xAttr && xGetter('Attr', 'ownerElement'), xAttrName = xAttr && xGetter('Attr', 'name');
-const xAttrValue = xAttr && xGetter('Attr', 'value');
+const xAttrOwner = xGetter('Attr', 'ownerElement'), xAttrName = xGetter('Attr', 'name');
+const xAttrValue = xGetter('Attr', 'value'), xAttrNamespace = xGetter('Attr', 'namespaceURI');
+const xAttrLocalName = xGetter('Attr', 'localName');
+const xTarget = xGetter('ProcessingInstruction', 'target');
 const xElementAttributes = xGetter('Element', 'attributes');
-const xMapItem = uncurry(originals['NamedNodeMap.prototype.getNamedItem']);
+const xMapItem = uncurry(originals['NamedNodeMap.prototype.item']);
+const xMapLength = xGetter('NamedNodeMap', 'length');
 const mathFloor = originals['Math.floor'], mathCeil = originals['Math.ceil'];
 const mathRound = originals['Math.round'];
 const kHtml = 'http://www.w3.org/1999/xhtml';
+const kXml = 'http://www.w3.org/XML/1998/namespace';
+const kXmlns = 'http://www.w3.org/2000/xmlns/';
 
-const isAttr = node => xAttr !== undefined && node !== null && typeof node === 'object' &&
-                       getPrototypeOf(node) === xAttr;
-const nodeTypeOf = node => isAttr(node) ? 2 : xNodeType(node);
+// By the node's own type (its prototype is the page's to change).
+const isAttr = node => xNodeType(node) === 2;
+const nodeTypeOf = node => xNodeType(node);
 const parentOf = node => isAttr(node) ? xAttrOwner(node) : xParent(node);
+// The element's attributes to XPath: namespace declarations are none.
 function attributesOf(element) {
-  const names = xAttributeNames(element);
   const map = xElementAttributes(element);
   const attrs = [];
-  for (let i = 0; i < names.length; ++i) { append(attrs, xMapItem(map, names[i])); }
+  const length = xMapLength(map);
+  for (let i = 0; i < length; ++i) {
+    const attr = xMapItem(map, i);
+    if (xAttrNamespace(attr) !== kXmlns) { append(attrs, attr); }
+  }
   return attrs;
 }
 
-function xpathError(name, message) { return domError(name, "Failed to execute 'evaluate' on 'Document': " + message); }
+function xpathError(name, message) { return domError(name, "Failed to execute 'evaluate': " + message); }
 
 // --- Tokens -----------------------------------------------------------------
 const kOperatorNames = ['and', 'or', 'mod', 'div'];
@@ -126,9 +136,11 @@ function tokenize(text) {
 
 // --- Parser -----------------------------------------------------------------
 // The expression tree: {type: 'or'|'and'|'=' ... , ...}. Each rule is the
-// grammar's production of that name.
-function parse(text) {
+// grammar's production of that name. A name test's prefix is resolved by
+// `resolve(prefix)` once the whole expression has parsed.
+function parse(text, resolve) {
   const tokens = tokenize(text);
+  const prefixed = [];
   let at = 0;
   const peek = (offset = 0) => at + offset < tokens.length ? tokens[at + offset] : undefined;
   const isPunct = (value, offset = 0) => { const t = peek(offset); return t !== undefined && t.kind === 'punct' && t.value === value; };
@@ -229,7 +241,7 @@ function parse(text) {
   function nodeTest() {
     const t = peek();
     if (t === undefined) { fail(); }
-    if (t.kind === 'punct' && t.value === '*') { ++at; return {kind: 'name', prefix: null, local: '*'}; }
+    if (t.kind === 'punct' && t.value === '*') { ++at; return {kind: 'name', prefix: null, namespace: null, local: '*'}; }
     if (t.kind !== 'name') { fail(); }
     ++at;
     if (arrayIncludes(kNodeTypes, t.value) && isPunct('(')) {
@@ -240,8 +252,11 @@ function parse(text) {
       return {kind: t.value, literal};
     }
     const colon = stringIndexOf(t.value, ':');
-    return colon < 0 ? {kind: 'name', prefix: null, local: t.value}
-                     : {kind: 'name', prefix: stringSlice(t.value, 0, colon), local: stringSlice(t.value, colon + 1)};
+    if (colon < 0) { return {kind: 'name', prefix: null, namespace: null, local: t.value}; }
+    const test = {kind: 'name', prefix: stringSlice(t.value, 0, colon), namespace: null,
+                  local: stringSlice(t.value, colon + 1)};
+    append(prefixed, test);
+    return test;
   }
   function predicate() { expect('['); const e = or(); expect(']'); return e; }
   function primary() {
@@ -269,6 +284,7 @@ function parse(text) {
   }
   const tree = or();
   if (at !== tokens.length) { fail(); }
+  for (let i = 0; i < prefixed.length; ++i) { prefixed[i].namespace = resolve(prefixed[i].prefix); }
   return tree;
 }
 
@@ -283,8 +299,8 @@ function documentOrder(a, b) {
     const aOwner = aAttr ? xAttrOwner(a) : a, bOwner = bAttr ? xAttrOwner(b) : b;
     if (aOwner === bOwner) {
       if (aAttr && bAttr) {
-        const names = xAttributeNames(aOwner);
-        return arrayIndexOf(names, xAttrName(a)) - arrayIndexOf(names, xAttrName(b));
+        const attrs = attributesOf(aOwner);
+        return arrayIndexOf(attrs, a) - arrayIndexOf(attrs, b);
       }
       return aAttr ? 1 : -1;
     }
@@ -348,37 +364,25 @@ function matchesTest(node, test, axis, context) {
     case 'node': return true;
     case 'text': return type === 3 || type === 4;
     case 'comment': return type === 8;
-    case 'processing-instruction': return type === 7;
+    case 'processing-instruction': return type === 7 && (test.literal === null || xTarget(node) === test.literal);
   }
-  // A name test: of the axis's principal node type.
+  // A name test: of the axis's principal node type ('*' any of them), in
+  // the test's namespace.
   const principal = axis === 'attribute' ? 2 : 1;
   if (type !== principal) { return false; }
-  let namespace = null;
-  if (test.prefix !== null) {
-    namespace = context.resolve(test.prefix);
-  }
-  if (type === 2) {
-    const name = xAttrName(node);
-    if (test.prefix !== null) {
-      const colon = stringIndexOf(name, ':');
-      return colon >= 0 && stringSlice(name, 0, colon) === test.prefix &&
-             (test.local === '*' || stringSlice(name, colon + 1) === test.local);
-    }
-    // The parser keeps HTML attribute names in lower case.
-    const owner = xAttrOwner(node);
-    const local = owner && xNamespace(owner) === kHtml ? stringToLowerCase(test.local) : test.local;
-    return test.local === '*' || name === local;
-  }
-  const elementNamespace = xNamespace(node);
-  if (test.prefix !== null) {
-    if (elementNamespace !== namespace) { return false; }
-    return test.local === '*' || xLocalName(node) === test.local;
-  }
+  if (test.local === '*' && test.prefix === null) { return true; }
+  const attribute = type === 2;
+  const namespace = test.prefix !== null ? test.namespace : !attribute && context.html ? kHtml : null;
+  if ((attribute ? xAttrNamespace(node) : xNamespace(node)) !== namespace) { return false; }
   if (test.local === '*') { return true; }
-  // No prefix: HTML elements by their name whatever its case; others in
-  // no namespace by exact name.
-  if (elementNamespace === kHtml) { return xLocalName(node) === stringToLowerCase(test.local); }
-  return xLocalName(node) === test.local;
+  const local = attribute ? xAttrLocalName(node) : xLocalName(node);
+  // An HTML element of an HTML document, and its attributes, are named in
+  // any case (their parsed names are in lower case).
+  const element = attribute ? xAttrOwner(node) : node;
+  if (context.html && element !== null && xNamespace(element) === kHtml) {
+    return local === stringToLowerCase(test.local);
+  }
+  return local === test.local;
 }
 function axisNodes(node, axis) {
   const out = [];
@@ -461,7 +465,7 @@ function filterByPredicate(nodes, predicate, context) {
   const kept = [];
   for (let i = 0; i < nodes.length; ++i) {
     const value = evaluate(predicate, {__proto__: null, node: nodes[i], position: i + 1, size: nodes.length,
-                                       resolve: context.resolve, document: context.document});
+                                       html: context.html});
     if (typeof value === 'number' ? value === i + 1 : toBooleanValue(value)) { append(kept, nodes[i]); }
   }
   return kept;
@@ -580,6 +584,7 @@ function nameOf(node) {
   const type = nodeTypeOf(node);
   if (type === 1) { return xNamespace(node) === kHtml ? xLocalName(node) : xTagName(node); }
   if (type === 2) { return xAttrName(node); }
+  if (type === 7) { return xTarget(node); }
   return '';
 }
 const kFunctions = {__proto__: null,
@@ -613,13 +618,16 @@ const kFunctions = {__proto__: null,
     if (!nodes.length) { return ''; }
     const type = nodeTypeOf(nodes[0]);
     if (type === 1) { return xLocalName(nodes[0]); }
-    if (type === 2) { const name = xAttrName(nodes[0]); const colon = stringIndexOf(name, ':'); return colon < 0 ? name : stringSlice(name, colon + 1); }
+    if (type === 2) { return xAttrLocalName(nodes[0]); }
+    if (type === 7) { return xTarget(nodes[0]); }
     return '';
   },
   'namespace-uri': (c, a) => {
     arity(a, 0, 1, 'namespace-uri');
     const nodes = a.length ? nodeSetArg(c, a, 0, 'namespace-uri') : [c.node];
-    return nodes.length && nodeTypeOf(nodes[0]) === 1 ? (xNamespace(nodes[0]) || '') : '';
+    if (!nodes.length) { return ''; }
+    const type = nodeTypeOf(nodes[0]);
+    return (type === 1 ? xNamespace(nodes[0]) : type === 2 ? xAttrNamespace(nodes[0]) : null) || '';
   },
   'name': (c, a) => {
     arity(a, 0, 1, 'name');
@@ -716,49 +724,66 @@ const kFunctions = {__proto__: null,
 };
 
 // --- The interfaces -----------------------------------------------------------
-const kResultTypes = {ANY_TYPE: 0, NUMBER_TYPE: 1, STRING_TYPE: 2, BOOLEAN_TYPE: 3,
-                      UNORDERED_NODE_ITERATOR_TYPE: 4, ORDERED_NODE_ITERATOR_TYPE: 5,
-                      UNORDERED_NODE_SNAPSHOT_TYPE: 6, ORDERED_NODE_SNAPSHOT_TYPE: 7,
-                      ANY_UNORDERED_NODE_TYPE: 8, FIRST_ORDERED_NODE_TYPE: 9};
-const resultState = new WeakMapOf();
-const resultOf = (self, member) => {
-  const state = self !== null && typeof self === 'object' ? weakMapGet(resultState, self) : undefined;
-  if (state === undefined) { throw new TypeErrorOf("Failed to read the '" + member + "' property from 'XPathResult': Illegal invocation"); }
-  return state;
+// xpath.idl's glue has checked `this` (a document, or an object branded as
+// the interface), converted the arguments (nodes as nodes, a resolver as
+// an object or null, a type as an unsigned short) and calls these.
+const documentVersion = natives.documentVersion, isHtmlDocument = natives.isHtmlDocument;
+const resultPrototype = natives.interfacePrototype('XPathResult');
+const expressionPrototype = natives.interfacePrototype('XPathExpression');
+const evaluatorPrototype = natives.interfacePrototype('XPathEvaluator');
+const made = (object, prototype, name) => {
+  setPrototypeOf(object, prototype);
+  natives.brand(name, object);
+  return object;
 };
-function wrongType(member) {
-  throw new TypeErrorOf("Failed to read the '" + member + "' property from 'XPathResult': The result type is not the one this member reads.");
-}
-class XPathResult {
-  constructor() { throw new TypeErrorOf('Illegal constructor'); }
-  get resultType() { return resultOf(this, 'resultType').type; }
-  get numberValue() { const s = resultOf(this, 'numberValue'); if (s.type !== 1) { wrongType('numberValue'); } return s.value; }
-  get stringValue() { const s = resultOf(this, 'stringValue'); if (s.type !== 2) { wrongType('stringValue'); } return s.value; }
-  get booleanValue() { const s = resultOf(this, 'booleanValue'); if (s.type !== 3) { wrongType('booleanValue'); } return s.value; }
+const notOfType = member => new TypeErrorOf("Failed to read the '" + member + "' property from 'XPathResult': The result is not of the type this member reads.");
+const kIterators = [4, 5], kSnapshots = [6, 7], kSingleNodes = [8, 9];
+class ResultImpl {
+  #type;
+  #value;
+  #next = 0;
+  // An iterator's document and its version when the result was made:
+  // any change to that document's tree, attributes or text after makes
+  // the iterator invalid.
+  #document = null;
+  #version = 0;
+  constructor(type, value, contextNode) {
+    this.#type = type;
+    this.#value = value;
+    if (arrayIncludes(kIterators, type)) {
+      this.#document = contextNode;
+      this.#version = documentVersion(contextNode);
+    }
+  }
+  #valueOf(types, member) {
+    if (!arrayIncludes(types, this.#type)) { throw notOfType(member); }
+    return this.#value;
+  }
+  get resultType() { return this.#type; }
+  get numberValue() { return this.#valueOf([1], 'numberValue'); }
+  get stringValue() { return this.#valueOf([2], 'stringValue'); }
+  get booleanValue() { return this.#valueOf([3], 'booleanValue'); }
   get singleNodeValue() {
-    const s = resultOf(this, 'singleNodeValue');
-    if (s.type !== 8 && s.type !== 9) { wrongType('singleNodeValue'); }
-    return s.value.length ? s.value[0] : null;
+    const nodes = this.#valueOf(kSingleNodes, 'singleNodeValue');
+    return nodes.length ? nodes[0] : null;
   }
-  get invalidIteratorState() { resultOf(this, 'invalidIteratorState'); return false; }
-  get snapshotLength() {
-    const s = resultOf(this, 'snapshotLength');
-    if (s.type !== 6 && s.type !== 7) { wrongType('snapshotLength'); }
-    return s.value.length;
-  }
+  #invalid() { return this.#document !== null && documentVersion(this.#document) !== this.#version; }
+  get invalidIteratorState() { return this.#invalid(); }
+  get snapshotLength() { return this.#valueOf(kSnapshots, 'snapshotLength').length; }
   iterateNext() {
-    const s = resultOf(this, 'iterateNext');
-    if (s.type !== 4 && s.type !== 5) { wrongType('iterateNext'); }
-    return s.next < s.value.length ? s.value[s.next++] : null;
+    const nodes = this.#valueOf(kIterators, 'iterateNext');
+    if (this.#invalid()) {
+      throw domError('InvalidStateError', "Failed to execute 'iterateNext' on 'XPathResult': The document has changed since the result was returned.");
+    }
+    return this.#next < nodes.length ? nodes[this.#next++] : null;
   }
   snapshotItem(index) {
-    const s = resultOf(this, 'snapshotItem');
-    if (s.type !== 6 && s.type !== 7) { wrongType('snapshotItem'); }
-    const i = NumberOf(index) >>> 0;
-    return i < s.value.length ? s.value[i] : null;
+    const nodes = this.#valueOf(kSnapshots, 'snapshotItem');
+    return index < nodes.length ? nodes[index] : null;
   }
 }
-function makeResult(value, type) {
+// The result of `type` (0: the value's own) of what an expression gave.
+function makeResult(value, type, contextNode) {
   if (type === 0) {
     type = isNodeSet(value) ? 4 : typeof value === 'number' ? 1 : typeof value === 'string' ? 2 : 3;
   }
@@ -767,118 +792,72 @@ function makeResult(value, type) {
   else if (type === 2) { converted = toStringValue(value); }
   else if (type === 3) { converted = toBooleanValue(value); }
   else if (type >= 4 && type <= 9) {
-    if (!isNodeSet(value)) { throw new TypeErrorOf("Failed to execute 'evaluate' on 'Document': The result is not a node set, and therefore cannot be converted to the desired type."); }
+    if (!isNodeSet(value)) { throw new TypeErrorOf("Failed to execute 'evaluate': The result is not a node set, and therefore cannot be converted to the desired type."); }
     converted = value;
   } else {
-    throw domError('NotSupportedError', "Failed to execute 'evaluate' on 'Document': The result type " + type + ' is not one XPath has.');
+    throw domError('NotSupportedError', "Failed to execute 'evaluate': The result type " + type + ' is not one XPath has.');
   }
-  const result = objectCreate(XPathResult.prototype);
-  weakMapSet(resultState, result, {__proto__: null, type, value: converted, next: 0});
-  return result;
+  return made(new ResultImpl(type, converted, contextNode), resultPrototype, 'XPathResult');
 }
-// A resolver: a function, an object with lookupNamespaceURI, or a node
-// (whose own prefixes resolve xml alone here).
+// A resolver's answer for each prefix, asked once per expression: a
+// function is called, an object's lookupNamespaceURI (a node's own among
+// them) called on it, as a callback interface is; null, undefined or ""
+// is no namespace, a NamespaceError.
 function resolverOf(resolver) {
+  const known = new MapOf();
   return prefix => {
+    if (prefix === 'xml') { return kXml; }
+    if (mapHas(known, prefix)) { return mapGet(known, prefix); }
     let uri = null;
-    if (prefix === 'xml') { return 'http://www.w3.org/XML/1998/namespace'; }
-    if (typeof resolver === 'function') { uri = callFunction(resolver, null, prefix); }
-    else if (resolver !== null && typeof resolver === 'object' && typeof resolver.lookupNamespaceURI === 'function') {
-      uri = resolver.lookupNamespaceURI(prefix);
+    if (resolver !== null) {
+      if (typeof resolver === 'function') {
+        uri = callFunction(resolver, undefined, prefix);
+      } else {
+        const lookup = resolver.lookupNamespaceURI;
+        if (typeof lookup !== 'function') {
+          throw new TypeErrorOf("Failed to execute 'evaluate': The resolver's lookupNamespaceURI is not a function.");
+        }
+        uri = callFunction(lookup, resolver, prefix);
+      }
     }
-    if (uri === null || uri === undefined || uri === '') {
-      throw domError('NamespaceError', "Failed to execute 'evaluate' on 'Document': The string '" + prefix + "' is not a prefix the resolver knows.");
+    uri = uri === null || uri === undefined ? '' : StringOf(uri);
+    if (uri === '') {
+      throw domError('NamespaceError', "Failed to execute 'evaluate': The string '" + prefix + "' is not a prefix the resolver knows.");
     }
-    return StringOf(uri);
+    mapSet(known, prefix, uri);
+    return uri;
   };
 }
-const expressionState = new WeakMapOf();
-const isXPathNode = value => isAttr(value) || (value !== null && typeof value === 'object' && value instanceof global.Node);
-function run(tree, resolver, contextNode, type) {
-  if (!isXPathNode(contextNode)) {
-    throw new TypeErrorOf("Failed to execute 'evaluate' on 'XPathExpression': parameter 1 is not of type 'Node'.");
-  }
-  type = type === undefined ? 0 : NumberOf(type) & 0xffff;
-  const value = evaluate(tree, {__proto__: null, node: contextNode, position: 1, size: 1, resolve: resolverOf(resolver)});
-  return makeResult(value, type);
+function run(tree, contextNode, type) {
+  const value = evaluate(tree, {__proto__: null, node: contextNode, position: 1, size: 1,
+                                html: isHtmlDocument(contextNode)});
+  return makeResult(value, type, contextNode);
 }
-class XPathExpression {
-  constructor() { throw new TypeErrorOf('Illegal constructor'); }
-  evaluate(contextNode, type = 0, result = null) {
-    const state = weakMapGet(expressionState, this);
-    if (state === undefined) { throw new TypeErrorOf("Failed to execute 'evaluate' on 'XPathExpression': Illegal invocation"); }
-    if (arguments.length < 1) {
-      throw new TypeErrorOf("Failed to execute 'evaluate' on 'XPathExpression': 1 argument required, but only 0 present.");
-    }
-    return run(state.tree, state.resolver, contextNode, type);
-  }
+class ExpressionImpl {
+  #tree;
+  constructor(tree) { this.#tree = tree; }
+  evaluate(contextNode, type, result) { return run(this.#tree, contextNode, type); }
 }
-function createExpression(expression, resolver = null) {
-  if (arguments.length < 1) {
-    throw new TypeErrorOf("Failed to execute 'createExpression': 1 argument required, but only 0 present.");
-  }
-  const tree = parse(StringOf(expression));
-  const made = objectCreate(XPathExpression.prototype);
-  weakMapSet(expressionState, made, {__proto__: null, tree, resolver});
-  return made;
-}
-function evaluateExpression(expression, contextNode, resolver = null, type = 0, result = null) {
-  if (arguments.length < 2) {
-    throw new TypeErrorOf("Failed to execute 'evaluate': 2 arguments required, but only " + arguments.length + ' present.');
-  }
-  return run(parse(StringOf(expression)), resolver, contextNode, type);
-}
-function createNSResolver(node) { return node; }
-class XPathEvaluator {
-  createExpression(expression, resolver = null) { return ReflectApply(createExpression, this, arguments); }
-  createNSResolver(node) { return node; }
-  evaluate(expression, contextNode, resolver = null, type = 0, result = null) {
-    return ReflectApply(evaluateExpression, this, arguments);
-  }
-}
-class XPathException {
-  constructor() { throw new TypeErrorOf('Illegal constructor'); }
-}
-const finish = (I, name) => {
-  const names = getOwnPropertyNames(I.prototype);
-  for (let i = 0; i < names.length; ++i) {
-    if (names[i] === 'constructor') { continue; }
-    const descriptor = ownDescriptor(I.prototype, names[i]);
-    descriptor.enumerable = true;
-    defineProperty(I.prototype, names[i], descriptor);
-  }
-  defineProperty(I.prototype, toStringTagSymbol, {__proto__: null, value: name, configurable: true});
-  define(global, name, I);
+// The evaluator's members, the document's and XPathEvaluator's alike. A
+// result handed in is not reused: a new one is made each time.
+const evaluatorMembers = {
+  createExpression(expression, resolver) {
+    const tree = parse(expression, resolverOf(resolver));
+    return made(new ExpressionImpl(tree), expressionPrototype, 'XPathExpression');
+  },
+  createNSResolver(nodeResolver) { return nodeResolver; },
+  evaluate(expression, contextNode, resolver, type, result) {
+    return run(parse(expression, resolverOf(resolver)), contextNode, type);
+  },
 };
-finish(XPathResult, 'XPathResult');
-finish(XPathExpression, 'XPathExpression');
-finish(XPathEvaluator, 'XPathEvaluator');
-finish(XPathException, 'XPathException');
-const resultTypeNames = objectKeys(kResultTypes);
-for (let i = 0; i < resultTypeNames.length; ++i) {
-  const key = resultTypeNames[i];
-  const descriptor = {__proto__: null, value: kResultTypes[key], writable: false, enumerable: true,
-                      configurable: false};
-  defineProperty(XPathResult, key, descriptor);
-  defineProperty(XPathResult.prototype, key, descriptor);
-}
-const exceptionCodes = [['INVALID_EXPRESSION_ERR', 51], ['TYPE_ERR', 52]];
-for (let i = 0; i < exceptionCodes.length; ++i) {
-  defineProperty(XPathException, exceptionCodes[i][0],
-                 {__proto__: null, value: exceptionCodes[i][1], writable: false, enumerable: true,
-                  configurable: false});
-}
-// The document's members are the world's from the start
-// (InstallWebApis), and call these.
-const checkDocument = self => { xNodeType(self); };
-natives.implement('Document', {
-  evaluate(expression, contextNode, resolver = null, type = 0, result = null) {
-    checkDocument(this);
-    return ReflectApply(evaluateExpression, this, arguments);
+natives.implement('XPathResult', platformShared.implementationOf(ResultImpl, {}));
+natives.implement('XPathExpression', platformShared.implementationOf(ExpressionImpl, {}));
+natives.implement('Document', evaluatorMembers);
+natives.implement('XPathEvaluator', evaluatorMembers);
+natives.implement('XPathEvaluator', {
+  constructor(newTarget) {
+    const prototype = newTarget.prototype;
+    return made({}, prototype !== null && typeof prototype === 'object' ? prototype : evaluatorPrototype,
+                'XPathEvaluator');
   },
-  createExpression(expression, resolver = null) {
-    checkDocument(this);
-    return ReflectApply(createExpression, this, arguments);
-  },
-  createNSResolver(node) { checkDocument(this); return node; },
 });
