@@ -57,8 +57,12 @@ bool CustomEventInitCustomEvent(JSContext* cx, JS::CallArgs& args, EventState* s
                                 JS::HandleValue detail);
 
 // --- UIEvent, MouseEvent, PointerEvent, KeyboardEvent (ui_events.cc) ---
-// The UI event `this` is, or a TypeError.
+// The UI event `this` is when it is one of the interface's (its own kind
+// or a kind below it), or a TypeError.
 EventState::UiFields* ThisUiEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::UiFields* ThisMouseEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::UiFields* ThisPointerEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::UiFields* ThisKeyboardEvent(JSContext* cx, const JS::CallArgs& args);
 bool ConstructUiEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
                       const UIEventInit& init);
 bool ConstructMouseEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -135,9 +139,10 @@ bool WheelEventDeltaX(JSContext* cx, JS::CallArgs& args, EventState::UiFields* s
 bool WheelEventDeltaY(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
 bool WheelEventDeltaZ(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
 bool WheelEventDeltaMode(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
-bool TouchEventTouches(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
-bool TouchEventTargetTouches(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
-bool TouchEventChangedTouches(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+// A touch event's lists of touches as its constructor kept them: an
+// array of three arrays (touches, targetTouches, changedTouches), each of
+// Touch objects; null when `event` is no touch event.
+JS::Value TouchEventLists(JSObject* event);
 
 // --- The events of the platform's features (platform_events.cc): `this`
 // an event of that kind, or a TypeError ---

@@ -6,6 +6,8 @@
 #include <js/Object.h>
 
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -21,6 +23,31 @@ namespace script {
 namespace {
 
 using UiFields = EventState::UiFields;
+using Kind = UiFields::Kind;
+
+// A set of UI event kinds: the kinds an interface's members take (its own
+// and those of the interfaces below it).
+using KindSet = uint32_t;
+constexpr KindSet KindsOf(std::initializer_list<Kind> kinds) {
+  KindSet set = 0;
+  for (Kind kind : kinds) {
+    set |= KindSet{1} << static_cast<int>(kind);
+  }
+  return set;
+}
+constexpr KindSet kAnyUiEvent = ~KindSet{0};
+
+// The UI event `this` is when its kind is in `kinds`, else null with a
+// TypeError thrown: a keyboard event is no mouse event, whatever its
+// prototype.
+UiFields* ThisUiEventOf(JSContext* cx, const JS::CallArgs& args, KindSet kinds) {
+  EventState* state = args.thisv().isObject() ? EventStateOf(&args.thisv().toObject()) : nullptr;
+  if (!state || !state->ui || !(kinds & KindsOf({state->ui->kind}))) {
+    idl::ThrowTypeError(cx, "Illegal invocation");
+    return nullptr;
+  }
+  return &*state->ui;
+}
 
 // What every UI event's dictionary gives.
 void TakeUiInit(JSContext* cx, const UIEventInit& init, EventState* state, UiFields* fields) {
@@ -130,12 +157,31 @@ bool ReturnBool(JS::CallArgs& args, bool value) {
 }  // namespace
 
 UiFields* ThisUiEvent(JSContext* cx, const JS::CallArgs& args) {
-  EventState* state = args.thisv().isObject() ? EventStateOf(&args.thisv().toObject()) : nullptr;
-  if (!state || !state->ui) {
-    idl::ThrowTypeError(cx, "Illegal invocation");
-    return nullptr;
-  }
-  return &*state->ui;
+  return ThisUiEventOf(cx, args, kAnyUiEvent);
+}
+UiFields* ThisMouseEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisUiEventOf(cx, args, KindsOf({Kind::kMouse, Kind::kPointer, Kind::kWheel}));
+}
+UiFields* ThisPointerEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisUiEventOf(cx, args, KindsOf({Kind::kPointer}));
+}
+UiFields* ThisKeyboardEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisUiEventOf(cx, args, KindsOf({Kind::kKeyboard}));
+}
+UiFields* ThisFocusEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisUiEventOf(cx, args, KindsOf({Kind::kFocus}));
+}
+UiFields* ThisInputEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisUiEventOf(cx, args, KindsOf({Kind::kInput}));
+}
+UiFields* ThisCompositionEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisUiEventOf(cx, args, KindsOf({Kind::kComposition}));
+}
+UiFields* ThisWheelEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisUiEventOf(cx, args, KindsOf({Kind::kWheel}));
+}
+UiFields* ThisTouchEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisUiEventOf(cx, args, KindsOf({Kind::kTouch}));
 }
 
 bool ConstructUiEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -209,8 +255,6 @@ bool UiEventDetail(JSContext*, JS::CallArgs& args, UiFields* self) {
   return true;
 }
 
-// A member read off an event of another UI kind (a page's call()) gives
-// that event's zero values.
 bool MouseEventClientX(JSContext*, JS::CallArgs& args, UiFields* self) {
   return ReturnClient(args, *self, self->client_x);
 }
@@ -376,50 +420,12 @@ bool InitKeyboardEvent(JSContext* cx, JS::CallArgs& args, UiFields* self, const 
 
 namespace {
 
-// The UI event `this` is when it is of `kind`, or a TypeError.
-UiFields* ThisUiEventOf(JSContext* cx, const JS::CallArgs& args, UiFields::Kind kind) {
-  EventState* state = args.thisv().isObject() ? EventStateOf(&args.thisv().toObject()) : nullptr;
-  if (!state || !state->ui || state->ui->kind != kind) {
-    idl::ThrowTypeError(cx, "Illegal invocation");
-    return nullptr;
-  }
-  return &*state->ui;
-}
-
-// A touch event's list `index` (touches, targetTouches, changedTouches),
-// kept as the arrays the dictionary's conversion made.
-bool ReturnTouchList(JSContext* cx, JS::CallArgs& args, uint32_t index) {
-  JS::RootedValue lists(cx, GetEventValue(&args.thisv().toObject(), EventValue::kFirst));
-  if (!lists.isObject()) {
-    args.rval().setNull();
-    return true;
-  }
-  JS::RootedObject array(cx, &lists.toObject());
-  return JS_GetElement(cx, array, index, args.rval());
-}
-
 // A sequence<object> member left out is an empty list.
 JSObject* ListOrEmpty(JSContext* cx, JS::HandleValue list) {
   return list.isObject() ? &list.toObject() : JS::NewArrayObject(cx, 0);
 }
 
 }  // namespace
-
-UiFields* ThisFocusEvent(JSContext* cx, const JS::CallArgs& args) {
-  return ThisUiEventOf(cx, args, UiFields::Kind::kFocus);
-}
-UiFields* ThisInputEvent(JSContext* cx, const JS::CallArgs& args) {
-  return ThisUiEventOf(cx, args, UiFields::Kind::kInput);
-}
-UiFields* ThisCompositionEvent(JSContext* cx, const JS::CallArgs& args) {
-  return ThisUiEventOf(cx, args, UiFields::Kind::kComposition);
-}
-UiFields* ThisWheelEvent(JSContext* cx, const JS::CallArgs& args) {
-  return ThisUiEventOf(cx, args, UiFields::Kind::kWheel);
-}
-UiFields* ThisTouchEvent(JSContext* cx, const JS::CallArgs& args) {
-  return ThisUiEventOf(cx, args, UiFields::Kind::kTouch);
-}
 
 bool ConstructFocusEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
                          const FocusEventInit& init) {
@@ -480,16 +486,23 @@ bool ConstructTouchEvent(JSContext* cx, JS::CallArgs& args, const std::string& t
   fields.kind = UiFields::Kind::kTouch;
   TakeUiInit(cx, init, state.get(), &fields);
   TakeModifiers(init, &fields);
-  // The three lists in one array the event keeps (never handed out).
+  // The three lists in one array the event keeps (never handed out: its
+  // TouchLists are made of them, TouchEventLists).
   JS::RootedValueArray<3> lists(cx);
   JS::RootedObject list(cx);
   const JS::Handle<JS::Value> given[] = {init.touches, init.targetTouches, init.changedTouches};
+  const char* const names[] = {"touches", "targetTouches", "changedTouches"};
   for (size_t i = 0; i < 3; ++i) {
     list = ListOrEmpty(cx, given[i]);
     if (!list) {
       return false;
     }
     lists[i].setObject(*list);
+    if (!CheckScriptImplementedItems(
+            cx, lists[i], "Touch",
+            std::string("Failed to construct 'TouchEvent': ") + names[i])) {
+      return false;
+    }
   }
   JS::RootedObject kept(cx, JS::NewArrayObject(cx, lists));
   if (!kept) {
@@ -546,14 +559,12 @@ bool WheelEventDeltaMode(JSContext*, JS::CallArgs& args, UiFields* self) {
   args.rval().setNumber(self->delta_mode);
   return true;
 }
-bool TouchEventTouches(JSContext* cx, JS::CallArgs& args, UiFields*) {
-  return ReturnTouchList(cx, args, 0);
-}
-bool TouchEventTargetTouches(JSContext* cx, JS::CallArgs& args, UiFields*) {
-  return ReturnTouchList(cx, args, 1);
-}
-bool TouchEventChangedTouches(JSContext* cx, JS::CallArgs& args, UiFields*) {
-  return ReturnTouchList(cx, args, 2);
+JS::Value TouchEventLists(JSObject* event) {
+  EventState* state = EventStateOf(event);
+  if (!state || !state->ui || state->ui->kind != Kind::kTouch) {
+    return JS::NullValue();
+  }
+  return GetEventValue(event, EventValue::kFirst);
 }
 
 JSObject* NewTrustedTextInputEvent(JSContext* cx, const std::string& data) {

@@ -40,9 +40,10 @@ bool InstallPerformance(script::ScriptContext* context) {
              context,
              {.body = platform_scripts::kPerformanceScript,
               .name = "performance",
-              .globals = {"PerformanceEntry", "PerformanceMark", "PerformanceMeasure"},
-              .implements = {"Performance", "WindowOrWorkerGlobalScope.performance"},
-              .originals = {"Number.isFinite", "Performance"},
+              .implements = {"Performance", "PerformanceEntry", "PerformanceMark",
+                             "PerformanceMeasure", "WindowOrWorkerGlobalScope.performance"},
+              .originals = {"Object.prototype.hasOwnProperty", "Performance", "PerformanceMark",
+                            "PerformanceMeasure", "structuredClone"},
               .platform_event_targets = {"Performance"}},
              natives);
 }

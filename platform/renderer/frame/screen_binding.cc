@@ -18,6 +18,7 @@
 #include "base/strings/string_util.h"
 #include "base/values.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/event_bindings.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
@@ -36,6 +37,21 @@ constexpr JSClass kScreenClass = {"Screen", JSCLASS_HAS_RESERVED_SLOTS(1)};
 // A screen of getScreenDetails() (a ScreenDetailed, a Screen too); slot 0:
 // its frame.
 constexpr JSClass kScreenDetailedClass = {"ScreenDetailed", JSCLASS_HAS_RESERVED_SLOTS(1)};
+// A window open() made, as its opener knows it: its place and size when
+// it opened, and whether its opener closed it (the slots below).
+enum OpenedWindowSlot : uint32_t {
+  kOpenedX,
+  kOpenedY,
+  kOpenedWidth,
+  kOpenedHeight,
+  kOpenedClosed,
+  kOpenedWindowSlots
+};
+constexpr JSClass kOpenedWindowClass = {"OpenedWindow",
+                                        JSCLASS_HAS_RESERVED_SLOTS(kOpenedWindowSlots)};
+int32_t OpenedWindowSlotOf(JSObject* self, OpenedWindowSlot slot) {
+  return JS::GetReservedSlot(self, slot).toInt32();
+}
 // The frame of `this` when it is an object of one of `classes`, else null
 // with a TypeError thrown.
 RenderFrame* FrameOfScreenObject(JSContext* cx, const JS::CallArgs& args,
@@ -169,14 +185,26 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                   opened.outer_width = features.width.value_or(real.outer_width);
                   opened.outer_height = features.height.value_or(real.outer_height);
                   opened = Clamped(opened);
-                  base::Value::Dict dict;
-                  dict.Set("x", opened.screen_x);
-                  dict.Set("y", opened.screen_y);
-                  dict.Set("width", opened.outer_width);
-                  dict.Set("height", opened.outer_height);
                   // A window without an opener is not the page's to hold.
-                  dict.Set("noOpener", features.noopener || features.noreferrer);
-                  return args.ReturnValue(base::Value(std::move(dict)));
+                  if (features.noopener || features.noreferrer) {
+                    args.args().rval().setNull();
+                    return true;
+                  }
+                  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+                  JSObject* window =
+                      world ? world->NewPlatformObject("OpenedWindow", &kOpenedWindowClass)
+                            : nullptr;
+                  if (!window) {
+                    return false;
+                  }
+                  JS::SetReservedSlot(window, kOpenedX, JS::Int32Value(opened.screen_x));
+                  JS::SetReservedSlot(window, kOpenedY, JS::Int32Value(opened.screen_y));
+                  JS::SetReservedSlot(window, kOpenedWidth, JS::Int32Value(opened.outer_width));
+                  JS::SetReservedSlot(window, kOpenedHeight,
+                                      JS::Int32Value(opened.outer_height));
+                  JS::SetReservedSlot(window, kOpenedClosed, JS::FalseValue());
+                  args.args().rval().setObject(*window);
+                  return true;
                 }) &&
          define("matchMedia", 1,
                 [](RenderFrame* frame, script::ScriptArguments& args) {
@@ -266,6 +294,15 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                       JS::IsCallable(&args.args()[0].toObject())) {
                     world->set_activation_behavior(&args.args()[0].toObject());
                   }
+                  return true;
+                }) &&
+         // A touch event's kept lists of touches (TouchEventLists), for
+         // its TouchLists; null for another object.
+         define("touchEventLists", 1,
+                [](RenderFrame*, script::ScriptArguments& args) {
+                  args.args().rval().set(args.size() > 0 && args.args()[0].isObject()
+                                             ? script::TouchEventLists(&args.args()[0].toObject())
+                                             : JS::NullValue());
                   return true;
                 }) &&
          define("pointerScreen", 4, [](RenderFrame* frame, script::ScriptArguments& args) {
@@ -363,6 +400,45 @@ bool EvaluateMediaQuery(std::string_view query, int viewport_width, int viewport
 
 RenderFrame* ThisScreen(JSContext* cx, const JS::CallArgs& args) {
   return FrameOfScreenObject(cx, args, {&kScreenClass, &kScreenDetailedClass});
+}
+
+JSObject* ThisOpenedWindow(JSContext* cx, const JS::CallArgs& args) {
+  if (!args.thisv().isObject() || JS::GetClass(&args.thisv().toObject()) != &kOpenedWindowClass) {
+    script::ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+    return nullptr;
+  }
+  return &args.thisv().toObject();
+}
+
+bool OpenedWindowClosed(JSObject* self) {
+  return JS::GetReservedSlot(self, kOpenedClosed).toBoolean();
+}
+
+int32_t OpenedWindowScreenX(JSObject* self) {
+  return OpenedWindowSlotOf(self, kOpenedX);
+}
+
+int32_t OpenedWindowScreenY(JSObject* self) {
+  return OpenedWindowSlotOf(self, kOpenedY);
+}
+
+int32_t OpenedWindowOuterWidth(JSObject* self) {
+  return OpenedWindowSlotOf(self, kOpenedWidth);
+}
+
+int32_t OpenedWindowOuterHeight(JSObject* self) {
+  return OpenedWindowSlotOf(self, kOpenedHeight);
+}
+
+bool OpenedWindowClose(JSContext*, JS::CallArgs& args, JSObject* self) {
+  JS::SetReservedSlot(self, kOpenedClosed, JS::TrueValue());
+  args.rval().setUndefined();
+  return true;
+}
+
+bool OpenedWindowFocus(JSContext*, JS::CallArgs& args, JSObject*) {
+  args.rval().setUndefined();
+  return true;
 }
 
 RenderFrame* ThisScreenDetailed(JSContext* cx, const JS::CallArgs& args) {

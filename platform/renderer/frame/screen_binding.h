@@ -65,6 +65,19 @@ bool ScreenDetailedIsInternal(RenderFrame* frame);
 float ScreenDetailedDevicePixelRatio(RenderFrame* frame);
 std::string ScreenDetailedLabel(RenderFrame* frame);
 
+// OpenedWindow (idl/screen.idl), what open() hands back: `this` one, else
+// a TypeError; its place and size when it opened, and whether its opener
+// closed it. Its document is in a tab this page does not reach: focus()
+// and blur() leave the browser's windows as they are.
+JSObject* ThisOpenedWindow(JSContext* cx, const JS::CallArgs& args);
+bool OpenedWindowClosed(JSObject* self);
+int32_t OpenedWindowScreenX(JSObject* self);
+int32_t OpenedWindowScreenY(JSObject* self);
+int32_t OpenedWindowOuterWidth(JSObject* self);
+int32_t OpenedWindowOuterHeight(JSObject* self);
+bool OpenedWindowClose(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool OpenedWindowFocus(JSContext* cx, JS::CallArgs& args, JSObject* self);
+
 // The window's members (declared in idl/window.idl): `self` the frame of
 // the calling world's window. Moving and resizing go through the screen
 // hooks and stay within the screen.

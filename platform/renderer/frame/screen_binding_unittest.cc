@@ -132,5 +132,80 @@ TEST(ScreenBindingTest, TheWindowsGeometryIsItsModulesGlue) {
   ExpectEachExpression(site, prelude, kCases);
 }
 
+// What open() hands back is an object of its own interface (with no
+// interface object on the window): the opened window's place and size as
+// the platform clamped them, and whether its opener closed it.
+class ScreenPageTest : public SitePageTest {};
+
+TEST_F(ScreenPageTest, OpenHandsBackAnOpenedWindow) {
+  SiteRenderer& site = site_;
+  site.browser().opens_windows = true;
+  const std::string prelude = std::string(kSurfacePrelude) +
+                              "const opened = open('/w', '', 'left=10,top=20,width=300,height=200');"
+                              "const proto = Object.getPrototypeOf(opened);";
+  const ExpressionCase kCases[] = {
+      {"[opened.screenX, opened.screenY, opened.outerWidth, opened.outerHeight, opened.closed]"
+       ".join()",
+       "10,20,300,200,false"},
+      {"(() => { const w = open('/w', '_blank', 'width=5000'); w.focus(); w.blur(); w.close();"
+       " return [w.outerWidth, w.closed, w !== opened].join(); })()",
+       "1920,true,true"},
+      {"Object.prototype.toString.call(opened)", "[object OpenedWindow]"},
+      {"'OpenedWindow' in window", "false"},
+      {"Object.getOwnPropertyNames(proto).filter(n => n !== 'constructor').sort().join()",
+       "blur,close,closed,focus,outerHeight,outerWidth,screenX,screenY"},
+      {"shape(proto, 'closed') + '|' + shape(proto, 'close')",
+       "function,undefined,undefined,true,true,|undefined,undefined,function,true,true,true"},
+      {"run(() => Object.getOwnPropertyDescriptor(proto, 'closed').get.call({}))",
+       "throw:TypeError:Illegal invocation"},
+      {"run(() => proto.close.call(window))", "throw:TypeError:Illegal invocation"},
+      {"run(() => Object.getOwnPropertyDescriptor(proto, 'screenX').get.call(screen))",
+       "throw:TypeError:Illegal invocation"},
+      {"open('/w', '', 'noopener')", "null"},
+  };
+  ExpectEachExpression(site, prelude, kCases);
+  EXPECT_GE(site.browser().opened_windows.size(), 3u);
+  site.browser().opens_windows = false;
+  EXPECT_EQ(site.EvaluateString("String(open('/blocked'))"), "null");
+}
+
+// A touch event's lists are TouchLists of the Touch objects its init gave
+// (anything else is refused when it is made), the same list each time and
+// read-only. jsdom has neither Touch nor TouchList (its lists are the
+// arrays given), so the values are written here, as the touch-events
+// standard and Web IDL give them.
+TEST_F(ScreenPageTest, TouchEventsHoldTouchLists) {
+  SiteRenderer& site = site_;
+  const std::string prelude = std::string(kSurfacePrelude) +
+                              "const t = new Touch({identifier: 1, target: document.body,"
+                              " clientX: 5});";
+  const ExpressionCase kCases[] = {
+      {"(() => { const e = new TouchEvent('touchstart', {touches: [t], changedTouches: [t, t]});"
+       " const l = e.touches; return [l instanceof TouchList, l.length, l[0] === t,"
+       "  l.item(0) === t, l.item(1), e.changedTouches.length, e.targetTouches.length,"
+       "  l === e.touches, Object.prototype.toString.call(l), [...e.changedTouches].length,"
+       "  Object.keys(e.changedTouches).join()].join(); })()",
+       "true,1,true,true,,2,0,true,[object TouchList],2,0,1"},
+      {"new TouchEvent('t').touches.length", "0"},
+      {"(() => { const l = new TouchEvent('t', {touches: [t]}).touches; l[0] = 1;"
+       " return [l[0] === t, l.length].join(); })()",
+       "true,1"},
+      {"(() => { const given = [t], e = new TouchEvent('t', {touches: given}); given.push(t);"
+       " return e.touches.length; })()",
+       "1"},
+      {"run(() => new TouchEvent('t', {touches: [{identifier: 1, clientX: 1}]}))",
+       "throw:TypeError"},
+      {"run(() => new TouchEvent('t', {targetTouches: [t, document.body]}))", "throw:TypeError"},
+      {"run(() => new TouchEvent('t', {changedTouches: 5}))", "throw:TypeError"},
+      {"run(() => Object.getOwnPropertyDescriptor(TouchEvent.prototype, 'touches').get"
+       ".call(new MouseEvent('m')))",
+       "throw:TypeError:Illegal invocation"},
+      {"run(() => TouchList.prototype.item.call([t], 0))", "throw:TypeError:Illegal invocation"},
+      {"run(() => new TouchList())", "throw:TypeError:Illegal constructor"},
+      {"run(() => new TouchEvent('t', {touches: [t]}).touches.item())", "throw:TypeError"},
+  };
+  ExpectEachExpression(site, prelude, kCases);
+}
+
 }  // namespace
 }  // namespace content

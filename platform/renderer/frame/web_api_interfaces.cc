@@ -46,6 +46,7 @@ namespace {
 
 namespace idl = script::idl;
 using script::CallScriptImplementation;
+using script::CallScriptImplementationOn;
 using script::CheckScriptImplementedItems;
 using script::DomWorld;
 using script::ToScriptValueSequence;
@@ -61,7 +62,8 @@ using script::ReturnStringArray;
 using script::ThisElementOfInterface;
 using script::ThisNodeOfInterface;
 using script::ThisScriptImplemented;
-using script::ThisUiEvent;
+using script::ThisMouseEvent;
+using script::ThisTouchEvent;
 using script::WebApiUse;
 
 // document.currentScript: the document's classic script element running

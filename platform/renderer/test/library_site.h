@@ -209,12 +209,20 @@ class SiteFrameHost : public mojom::FrameHost {
       storage_->Bind(mojo::PendingReceiver<mojom::FrameStorage>(std::move(pipe)));
     }
   }
-  void CreateNewWindow(mojom::CreateNewWindowParamsPtr,
+  // Blocked, unless `opens_windows`: then each opens (in a tab no test
+  // reaches), its URL kept.
+  void CreateNewWindow(mojom::CreateNewWindowParamsPtr params,
                        CreateNewWindowCallback callback) override {
     auto reply = mojom::CreateNewWindowReply::New();
-    reply->status = mojom::CreateNewWindowStatus::kBlocked;
+    reply->status = opens_windows ? mojom::CreateNewWindowStatus::kSuccess
+                                  : mojom::CreateNewWindowStatus::kBlocked;
+    if (opens_windows && opened_windows.size() < kMaxKept) {
+      opened_windows.push_back(params->target_url);
+    }
     std::move(callback).Run(std::move(reply));
   }
+  bool opens_windows = false;
+  std::vector<std::string> opened_windows;
   void BeginNavigation(const std::string& url, bool, bool) override {
     if (navigations.size() < kMaxKept) {
       navigations.push_back(url);

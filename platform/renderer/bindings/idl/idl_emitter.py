@@ -856,6 +856,19 @@ def script_value_lines(types, argument, var, target):
         lines = ['%s.setObjectOrNull(%s);' % (target, var)]
     elif kind == 'dictionary':
         lines = script_dictionary_lines(types, type_name, var, target)
+    elif kind == 'union':
+        # The member the conversion picked, as the script takes one of its
+        # type.
+        struct = union_struct(type_name)
+        lines = []
+        for index, member in enumerate(union_members(type_name)):
+            inner = script_value_lines(
+                types, {'name': argument['name'], 'type': (member, False), 'optional': False,
+                        'default': None}, '%s.%s' % (var, union_field(member)), target)
+            lines.append('%sif (%s.kind == %s::Kind::%s) {' % (
+                '' if index == 0 else '} else ', var, struct, union_kind_constant(member)))
+            lines.extend('  ' + line for line in inner)
+        lines.append('}')
     elif (kind == 'node' or (kind == 'interface' and type_name in types.node_interfaces)) and (
             not optional):
         # The node's wrapper (null for a nullable one's null).
@@ -956,6 +969,9 @@ def emit_script_impl_member(types, interface, member, label, out, this_check):
         body.append('return true;')
         emit_native(out, glue_name(interface, member, 'new'), body)
         return
+    if member['kind'] == 'operation' and 'Default' in member['attributes']:
+        emit_default_to_json(types, interface, member, label, out, this)
+        return
     if member['kind'] == 'operation':
         arguments = member['arguments']
         # A variadic `any...` last argument is passed on as the rest of
@@ -1041,6 +1057,41 @@ def emit_script_impl_member(types, interface, member, label, out, this_check):
     body.append('args.rval().setUndefined();')
     body.append('return true;')
     emit_native(out, glue_name(interface, member, 'set'), body)
+
+
+# The kinds of attribute a default toJSON() copies (Web IDL's JSON types
+# a script implementation returns as they are).
+JSON_KINDS = ('string', 'enum', 'boolean', 'integer', 'number')
+
+
+def emit_default_to_json(types, interface, member, label, out, this):
+    """A [Default] toJSON() of a [ScriptImpl] interface: a new plain object
+    of the interface's own attributes of JSON types, each read through its
+    implementation (not the page's prototype), in declaration order."""
+    name = interface['name']
+    if member['name'] != 'toJSON' or member['arguments'] or interface.get('parent'):
+        raise ParseError('%s: [Default] is a toJSON() of no arguments on an interface of no '
+                         'parent' % name)
+    body = list(this)
+    body.append('JS::RootedObject result(cx, JS_NewPlainObject(cx));')
+    body.append('JS::RootedValue value(cx);')
+    body.append('JS::RootedValue receiver(cx, args.thisv());')
+    body.append('if (!result) {')
+    body.append('  return false;')
+    body.append('}')
+    for attribute in interface['members']:
+        if (attribute['kind'] != 'attribute' or attribute.get('static') or
+                types.kind(attribute['type']) not in JSON_KINDS):
+            continue
+        body.append('if (!CallScriptImplementationOn(cx, receiver, "%s.%s.get", '
+                    'JS::HandleValueArray::empty(), &value) ||' % (name, attribute['name']))
+        body.append('    !JS_DefineProperty(cx, result, "%s", value, JSPROP_ENUMERATE)) {' %
+                    attribute['name'])
+        body.append('  return false;')
+        body.append('}')
+    body.append('args.rval().setObject(*result);')
+    body.append('return true;')
+    emit_native(out, glue_name(interface, member, 'call'), body)
 
 
 def emit_script_or_native_member(types, interface, member, label, out, this_check):

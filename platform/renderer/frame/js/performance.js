@@ -6,7 +6,6 @@
 // Run on first use (LazyPlatformScript): what it takes of the global comes
 // from natives.originals, as it was before any page script.
 const originals = natives.originals;
-const numberIsFiniteOf = originals['Number.isFinite'];
 // The entries `keep` answers true for, as a new list (by index: filter()
 // would make it through the species constructor a page may have set).
 const filtered = (list, keep) => {
@@ -17,37 +16,102 @@ const filtered = (list, keep) => {
   return out;
 };
 const entries = [];
-const performanceToken = {};
-
-class PerformanceEntry {
-  #name; #entryType; #startTime; #duration; #detail;
-  constructor(token, name, entryType, startTime, duration, detail) {
-    if (token !== performanceToken) {
-      throw new TypeErrorOf('Illegal constructor');
+// The timeline keeps the latest kMaxEntries entries: a page that marks
+// without clearing loses its oldest, a quarter at a time (so that each
+// entry costs the same).
+const kMaxEntries = 10000;
+const record = entry => {
+  if (entries.length >= kMaxEntries) {
+    const dropped = kMaxEntries / 4;
+    for (let i = dropped; i < entries.length; ++i) {
+      entries[i - dropped] = entries[i];
     }
+    entries.length -= dropped;
+  }
+  append(entries, entry);
+  return entry;
+};
+const structuredCloneOf = originals.structuredClone;
+// The glue's dictionaries have only the members given (their own data
+// properties): each is asked of the object itself, never of its prototype.
+const hasOwnOf = uncurry(originals['Object.prototype.hasOwnProperty']);
+const given = (options, name) => options !== null && hasOwnOf(options, name);
+let nameOf, entryTypeOf, startTimeOf;
+
+// The implementations behind the generated PerformanceEntry, PerformanceMark
+// and PerformanceMeasure: an entry a page holds is one of these given its
+// interface's prototype and brand (made below).
+class EntryImpl {
+  #name; #entryType; #startTime; #duration;
+  constructor(name, entryType, startTime, duration) {
     this.#name = name;
     this.#entryType = entryType;
     this.#startTime = startTime;
     this.#duration = duration;
-    this.#detail = detail;
+  }
+  static {
+    nameOf = entry => entry.#name;
+    entryTypeOf = entry => entry.#entryType;
+    startTimeOf = entry => entry.#startTime;
   }
   get name() { return this.#name; }
   get entryType() { return this.#entryType; }
   get startTime() { return this.#startTime; }
   get duration() { return this.#duration; }
-  get detail() { return this.#detail; }
-  toJSON() {
-    return {name: this.#name, entryType: this.#entryType, startTime: this.#startTime,
-            duration: this.#duration};
-  }
 }
-class PerformanceMark extends PerformanceEntry {}
-class PerformanceMeasure extends PerformanceEntry {}
+class DetailedEntryImpl extends EntryImpl {
+  #detail;
+  constructor(name, entryType, startTime, duration, detail) {
+    super(name, entryType, startTime, duration);
+    this.#detail = detail;
+  }
+  get detail() { return this.#detail; }
+}
+const made = (entry, prototype, name) => {
+  setPrototypeOf(entry, prototype);
+  natives.brand(name, entry);
+  return entry;
+};
+// A page's detail as the entry keeps it: a structured copy (null when none
+// was given), so a later change to the page's object is not the entry's.
+const detailOf = value => value === undefined || value === null
+    ? null : callFunction(structuredCloneOf, global, value);
+
+// The navigation-timing attributes' names: a mark of one would shadow the
+// moment it names, so mark() refuses them. Of those moments only the
+// navigation's start (the time origin) is kept here.
+const kTimingNames = ['navigationStart', 'unloadEventStart', 'unloadEventEnd', 'redirectStart',
+                      'redirectEnd', 'fetchStart', 'domainLookupStart', 'domainLookupEnd',
+                      'connectStart', 'connectEnd', 'secureConnectionStart', 'requestStart',
+                      'responseStart', 'responseEnd', 'domLoading', 'domInteractive',
+                      'domContentLoadedEventStart', 'domContentLoadedEventEnd', 'domComplete',
+                      'loadEventStart', 'loadEventEnd'];
+
+const markPrototype = originals.PerformanceMark.prototype;
+const measurePrototype = originals.PerformanceMeasure.prototype;
+// A new mark (the constructor's steps; mark() records it too).
+const newMark = (markName, options, prototype, what) => {
+  if (arrayIncludes(kTimingNames, markName)) {
+    throw domError('SyntaxError', what + ": '" + markName +
+                                  "' is part of the PerformanceTiming interface, and cannot be " +
+                                  'used as a mark name.');
+  }
+  let startTime = natives.now();
+  if (given(options, 'startTime')) {
+    if (options.startTime < 0) {
+      throw new TypeErrorOf(what + ": '" + markName + "' cannot have a negative start time.");
+    }
+    startTime = options.startTime;
+  }
+  return made(new DetailedEntryImpl(markName, 'mark', startTime, 0,
+                                   detailOf(given(options, 'detail') ? options.detail : null)),
+              prototype, 'PerformanceMark');
+};
 
 // A mark's name, or a time stamp, as measure() takes its ends.
 const timeOf = (value, what) => {
   if (typeof value === 'number') {
-    if (!numberIsFiniteOf(value) || value < 0) {
+    if (value < 0) {
       throw new TypeErrorOf("Failed to execute 'measure' on 'Performance': '" + what +
                             "' cannot be negative.");
     }
@@ -55,13 +119,64 @@ const timeOf = (value, what) => {
   }
   const name = StringOf(value);
   for (let i = entries.length - 1; i >= 0; --i) {
-    if (entries[i].entryType === 'mark' && entries[i].name === name) {
-      return entries[i].startTime;
+    if (entryTypeOf(entries[i]) === 'mark' && nameOf(entries[i]) === name) {
+      return startTimeOf(entries[i]);
     }
+  }
+  if (name === 'navigationStart') { return 0; }
+  if (arrayIncludes(kTimingNames, name)) {
+    throw domError('InvalidAccessError', "Failed to execute 'measure' on 'Performance': '" +
+                                         name + "' is empty: either the event hasn't happened " +
+                                         'yet, or it would provide cross-origin timing ' +
+                                         'information.');
   }
   throw domError('SyntaxError', "Failed to execute 'measure' on 'Performance': The mark '" +
                                 name + "' does not exist.");
 };
+// A measure's ends and detail from measure()'s arguments (the options
+// converted by the glue: only the members given are there).
+const measured = (startOrOptions, endMark) => {
+  const options = typeof startOrOptions === 'object' ? startOrOptions : null;
+  const has = name => given(options, name);
+  const what = "Failed to execute 'measure' on 'Performance': ";
+  if (has('start') || has('duration') || has('end')) {
+    if (endMark !== undefined) {
+      throw new TypeErrorOf(what + 'If a non-empty PerformanceMeasureOptions object was ' +
+                            'passed, |end_mark| must not be passed.');
+    }
+    if (!has('start') && !has('end')) {
+      throw new TypeErrorOf(what + 'If a non-empty PerformanceMeasureOptions object was ' +
+                            'passed, at least one of its \'start\' or \'end\' properties ' +
+                            'must be present.');
+    }
+    if (has('start') && has('duration') && has('end')) {
+      throw new TypeErrorOf(what + "If a non-empty PerformanceMeasureOptions object was " +
+                            "passed, it must not have all of its 'start', 'duration', and " +
+                            "'end' properties defined");
+    }
+  }
+  // Each end is a name or a time stamp: a number is a time stamp.
+  const end = endMark !== undefined ? timeOf(endMark, 'end')
+      : has('end') ? timeOf(options.end, 'end')
+      : has('start') && has('duration') ? timeOf(options.start, 'start') + options.duration
+      : natives.now();
+  const start = has('start') ? timeOf(options.start, 'start')
+      : has('duration') && has('end') ? end - options.duration
+      : options === null ? timeOf(startOrOptions, 'start')
+      : 0;
+  return {__proto__: null, start, end, detail: detailOf(has('detail') ? options.detail : null)};
+};
+
+natives.implement('PerformanceEntry', platformShared.implementationOf(EntryImpl, {}));
+natives.implement('PerformanceMark', platformShared.implementationOf(DetailedEntryImpl, {
+  constructor(newTarget, markName, options) {
+    const prototype = newTarget.prototype;
+    return newMark(markName, options,
+                   prototype !== null && typeof prototype === 'object' ? prototype : markPrototype,
+                   "Failed to construct 'PerformanceMark'");
+  },
+}));
+natives.implement('PerformanceMeasure', platformShared.implementationOf(DetailedEntryImpl, {}));
 
 // The one Performance of the world: an event target of the platform's
 // scripts (its listeners its own) that takes the interface's prototype
@@ -71,72 +186,37 @@ setPrototypeOf(thePerformance, originals.Performance.prototype);
 natives.brand('Performance', thePerformance);
 
 const clear = (type, wanted) => {
-  const kept = filtered(entries, entry => entry.entryType !== type ||
-                                             (wanted !== undefined && entry.name !== wanted));
+  const kept = filtered(entries, entry => entryTypeOf(entry) !== type ||
+                                             (wanted !== undefined && nameOf(entry) !== wanted));
   entries.length = 0;
   for (let i = 0; i < kept.length; ++i) {
     append(entries, kept[i]);
   }
 };
-// The names and types come converted (DOMStrings); the options as given.
+// The glue has converted the arguments (the options are its dictionaries).
 natives.implement('Performance', {
   now() { return natives.now(); },
   get timeOrigin() { return natives.timeOrigin(); },
   toJSON() { return {timeOrigin: natives.timeOrigin()}; },
   mark(markName, options) {
-    let startTime = natives.now(), detail = null;
-    if (options !== undefined && options !== null) {
-      if (typeof options !== 'object' && typeof options !== 'function') {
-        throw new TypeErrorOf("Failed to execute 'mark' on 'Performance': The provided value " +
-                              "is not of type 'PerformanceMarkOptions'.");
-      }
-      if (options.startTime !== undefined) {
-        startTime = timeOf(NumberOf(options.startTime), 'startTime');
-      }
-      if (options.detail !== undefined) {
-        detail = options.detail;
-      }
-    }
-    const mark = new PerformanceMark(performanceToken, markName, 'mark', startTime, 0, detail);
-    append(entries, mark);
-    return mark;
+    return record(newMark(markName, options, markPrototype,
+                          "Failed to execute 'mark' on 'Performance'"));
   },
   measure(measureName, startOrOptions, endMark) {
-    let start = 0, end = natives.now(), detail = null;
-    if (startOrOptions !== null && typeof startOrOptions === 'object') {
-      if (startOrOptions.start !== undefined) start = timeOf(startOrOptions.start, 'start');
-      if (startOrOptions.end !== undefined) end = timeOf(startOrOptions.end, 'end');
-      if (startOrOptions.duration !== undefined) {
-        const duration = NumberOf(startOrOptions.duration);
-        if (startOrOptions.end !== undefined) {
-          start = end - duration;
-        } else {
-          end = start + duration;
-        }
-      }
-      if (startOrOptions.detail !== undefined) detail = startOrOptions.detail;
-    } else {
-      if (startOrOptions !== undefined) start = timeOf(startOrOptions, 'start');
-      if (endMark !== undefined) end = timeOf(endMark, 'end');
-    }
-    const measure = new PerformanceMeasure(performanceToken, measureName, 'measure', start,
-                                           end - start, detail);
-    append(entries, measure);
-    return measure;
+    const {start, end, detail} = measured(startOrOptions, endMark);
+    return record(made(new DetailedEntryImpl(measureName, 'measure', start, end - start, detail),
+                       measurePrototype, 'PerformanceMeasure'));
   },
   getEntries() { return filtered(entries, () => true); },
-  getEntriesByType(type) { return filtered(entries, entry => entry.entryType === type); },
+  getEntriesByType(type) { return filtered(entries, entry => entryTypeOf(entry) === type); },
   getEntriesByName(name, type) {
-    return filtered(entries, entry => entry.name === name &&
-                                         (type === undefined || entry.entryType === type));
+    return filtered(entries, entry => nameOf(entry) === name &&
+                                         (type === undefined || entryTypeOf(entry) === type));
   },
   clearMarks(name) { clear('mark', name); },
   clearMeasures(name) { clear('measure', name); },
 });
 
-define(global, 'PerformanceEntry', PerformanceEntry);
-define(global, 'PerformanceMark', PerformanceMark);
-define(global, 'PerformanceMeasure', PerformanceMeasure);
 // The window's `performance` is there from the start (InstallPerformance)
 // and reads this.
 natives.implement('WindowOrWorkerGlobalScope', {get performance() { return thePerformance; }});

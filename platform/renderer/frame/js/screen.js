@@ -10,6 +10,7 @@ const removeListenerOf = uncurry(EventTargetOf.prototype.removeEventListener);
 const ScreenDetailsPrototype = global.ScreenDetails.prototype;
 const MediaQueryListPrototype = global.MediaQueryList.prototype;
 const TouchPrototype = global.Touch.prototype;
+const TouchListPrototype = global.TouchList.prototype;
 const make = (object, prototype, name) => {
   setPrototypeOfOf(object, prototype);
   natives.brand(name, object);
@@ -45,18 +46,6 @@ const buildScreenApis = (() => {
     const implementationOf = platformShared.implementationOf;
     natives.implement('ScreenDetails', implementationOf(Details,
         handlersOf(['screenschange', 'currentscreenchange'])));
-    // The window open() made: its place and size.
-    class OpenedWindow {
-      #geometry;
-      #closed = false;
-      constructor(geometry) { this.#geometry = geometry; }
-      get closed() { return this.#closed; }
-      get screenX() { return this.#geometry.x; }
-      get screenY() { return this.#geometry.y; }
-      get outerWidth() { return this.#geometry.width; }
-      get outerHeight() { return this.#geometry.height; }
-      close() { this.#closed = true; }
-    }
     class MediaList extends EventTargetOf {
       #media;
       constructor(media) { super(); this.#media = media; }
@@ -69,9 +58,8 @@ const buildScreenApis = (() => {
     natives.implement('Window', implementationOf(null, {
       open(url, target, features) {
         // "" and "_blank" are a new window, as a link's target is.
-        const opened = natives.open(url, target === '_blank' ? '' : target, features);
         // Refused: null; opened without an opener: null as well.
-        return opened === null || opened.noOpener ? null : new OpenedWindow(opened);
+        return natives.open(url, target === '_blank' ? '' : target, features);
       },
       matchMedia(query) { return make(new MediaList(query), MediaQueryListPrototype, 'MediaQueryList'); },
       getScreenDetails() {
@@ -107,6 +95,40 @@ const buildScreenApis = (() => {
       get azimuthAngle() { return this.#init.azimuthAngle; }
       get touchType() { return this.#init.touchType; }
     }
+    // A touch event's TouchLists, made when one is first read: its touches
+    // as read-only indexed properties.
+    const touchLists = new WeakMapOf();
+    const newTouchList = touches => {
+      const list = make(objectCreate(null), TouchListPrototype, 'TouchList');
+      for (let i = 0; i < touches.length; ++i) {
+        defineProperty(list, i, {__proto__: null, value: touches[i], enumerable: true});
+      }
+      weakMapSet(touchLists, list, touches);
+      return list;
+    };
+    const listsOfEvent = new WeakMapOf();
+    const touchListOf = (event, index) => {
+      let lists = weakMapGet(listsOfEvent, event);
+      if (lists === undefined) {
+        const kept = natives.touchEventLists(event);
+        lists = [newTouchList(kept[0]), newTouchList(kept[1]), newTouchList(kept[2])];
+        weakMapSet(listsOfEvent, event, lists);
+      }
+      return lists[index];
+    };
+    // The glue has checked `this` and converted the index.
+    natives.implement('TouchList', {
+      get length() { return weakMapGet(touchLists, this).length; },
+      item(index) {
+        const touches = weakMapGet(touchLists, this);
+        return index < touches.length ? touches[index] : null;
+      },
+    });
+    natives.implement('TouchEvent', {
+      get touches() { return touchListOf(this, 0); },
+      get targetTouches() { return touchListOf(this, 1); },
+      get changedTouches() { return touchListOf(this, 2); },
+    });
     natives.implement('Touch', implementationOf(TouchImpl, {
       constructor(newTarget, init) {
         if (init.target === null || (typeof init.target !== 'object' && typeof init.target !== 'function')) {
@@ -120,7 +142,7 @@ const buildScreenApis = (() => {
   };
 })();
 natives.implementOnUse(['Window.open', 'Window.matchMedia', 'Window.getScreenDetails', 'ScreenDetails',
-                        'MediaQueryList', 'Touch'], buildScreenApis);
+                        'MediaQueryList', 'Touch', 'TouchList', 'TouchEvent'], buildScreenApis);
 const PointerEventOf = global.PointerEvent;
 
 // HTMLElement.prototype.click(): a synthetic click at the element, as the

@@ -1,0 +1,115 @@
+// The UI events (bindings/ui_events.cc) in a page through the frame's real
+// objects, against the reference DOM: each table's rows run in jsdom and in
+// our renderer, and each row's outcome (its value as a string, or "throw:"
+// and the error's name) must be jsdom's. jsdom has no PointerEvent: its
+// rows are written here, as Web IDL's brand checks answer them.
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "renderer/test/library_site.h"
+
+namespace content {
+namespace {
+
+// The helpers the rows share, global in both pages.
+constexpr char kHelpers[] = R"(
+// One event of each kind a row may hand a member as `this`.
+const receivers = {
+  UIEvent: () => new UIEvent('u'),
+  MouseEvent: () => new MouseEvent('m'),
+  WheelEvent: () => new WheelEvent('w'),
+  KeyboardEvent: () => new KeyboardEvent('k'),
+  FocusEvent: () => new FocusEvent('f'),
+  InputEvent: () => new InputEvent('i'),
+  CompositionEvent: () => new CompositionEvent('c'),
+  TouchEvent: () => new TouchEvent('t'),
+  Event: () => new Event('e'),
+  CustomEvent: () => new CustomEvent('c'),
+  plain: () => ({}),
+  Subclass: () => new (class extends KeyboardEvent {})('s'),
+  // An object of no kind whose prototype chain is a mouse event's.
+  MouseEventPrototype: () => Object.create(MouseEvent.prototype),
+  // A keyboard event given a mouse event's prototype keeps its kind.
+  KeyboardAsMouse: () => Object.setPrototypeOf(new KeyboardEvent('k'), MouseEvent.prototype),
+};
+// Whether every own getter of `name`'s prototype takes an event of
+// `receiver`: "takes", "refuses" (each a TypeError), or the getters that
+// refused, when some took it.
+function brand(name, receiver) {
+  const proto = window[name].prototype;
+  const made = receivers[receiver]();
+  const took = [], refused = [];
+  for (const member of Object.getOwnPropertyNames(proto)) {
+    const get = Object.getOwnPropertyDescriptor(proto, member).get;
+    if (!get) { continue; }
+    try { get.call(made); took.push(member); } catch (e) {
+      (e instanceof TypeError ? refused : took).push(member);
+    }
+  }
+  return !refused.length ? 'takes' : !took.length ? 'refuses' : 'refuses ' + refused.sort().join();
+}
+function call(name, member, receiver, ...args) {
+  return window[name].prototype[member].call(receivers[receiver](), ...args);
+}
+)";
+
+class UiEventsTest : public JsdomRowsTest<kHelpers> {};
+
+// Each UI event interface's getters take the events of its kind and of the
+// kinds below it, and refuse every other event and object.
+TEST_F(UiEventsTest, EachInterfacesMembersTakeOnlyItsOwnEvents) {
+  const char* const kInterfaces[] = {"UIEvent",       "MouseEvent", "WheelEvent",
+                                     "KeyboardEvent", "FocusEvent", "InputEvent",
+                                     "CompositionEvent", "TouchEvent"};
+  const char* const kReceivers[] = {
+      "UIEvent", "MouseEvent", "WheelEvent", "KeyboardEvent", "FocusEvent",
+      "InputEvent", "CompositionEvent", "TouchEvent", "Event", "CustomEvent",
+      "plain", "Subclass", "MouseEventPrototype", "KeyboardAsMouse"};
+  std::vector<std::string> rows;
+  for (const char* name : kInterfaces) {
+    for (const char* receiver : kReceivers) {
+      rows.push_back(std::string("brand('") + name + "', '" + receiver + "')");
+    }
+  }
+  rows.insert(rows.end(), {
+      "Object.getOwnPropertyDescriptor(MouseEvent.prototype, 'clientX').get"
+      ".call(new KeyboardEvent('k'))",
+      "call('MouseEvent', 'getModifierState', 'KeyboardEvent', 'Shift')",
+      "call('MouseEvent', 'getModifierState', 'WheelEvent', 'Shift')",
+      "call('KeyboardEvent', 'getModifierState', 'MouseEvent', 'Shift')",
+      "call('MouseEvent', 'initMouseEvent', 'KeyboardEvent', 'x')",
+      "call('MouseEvent', 'initMouseEvent', 'WheelEvent', 'x')",
+      "call('KeyboardEvent', 'initKeyboardEvent', 'MouseEvent', 'x')",
+      "call('UIEvent', 'initUIEvent', 'FocusEvent', 'x')",
+      "call('CompositionEvent', 'initCompositionEvent', 'InputEvent', 'x')",
+      // What a member takes, it reads as its own.
+      "call('KeyboardEvent', 'getModifierState', 'Subclass', 'Shift')",
+      "new (class extends WheelEvent {})('w', {shiftKey: true}).getModifierState('Shift')",
+  });
+  ExpectRowsAsJsdomHasThem(rows);
+}
+
+// jsdom has no PointerEvent. A pointer event is a mouse event (MouseEvent's
+// and UIEvent's members take it); PointerEvent's take no other mouse event.
+TEST_F(UiEventsTest, PointerEventsAreMouseEventsButNotTheOtherWay) {
+  ASSERT_TRUE(site_.Commit(std::string("<!DOCTYPE html><body><script>") + kHelpers +
+                           "receivers.PointerEvent = () => new PointerEvent('p');"
+                           "</script></body>"));
+  const ExpressionCase kCases[] = {
+      {"brand('PointerEvent', 'PointerEvent')", "takes"},
+      {"brand('MouseEvent', 'PointerEvent')", "takes"},
+      {"brand('UIEvent', 'PointerEvent')", "takes"},
+      {"brand('PointerEvent', 'MouseEvent')", "refuses"},
+      {"brand('PointerEvent', 'WheelEvent')", "refuses"},
+      {"brand('PointerEvent', 'KeyboardEvent')", "refuses"},
+      {"brand('PointerEvent', 'MouseEventPrototype')", "refuses"},
+      {"brand('KeyboardEvent', 'PointerEvent')", "refuses"},
+      {"brand('WheelEvent', 'PointerEvent')", "refuses"},
+      {"call('MouseEvent', 'getModifierState', 'PointerEvent', 'Alt')", "false"},
+  };
+  ExpectEachExpression(site_, kSurfacePrelude, kCases);
+}
+
+}  // namespace
+}  // namespace content
