@@ -493,6 +493,50 @@ const std::vector<LibraryPage>& Pages() {
        "the document's own: an input's type from its attribute, and what the type decides"},
       {"html-element-markup.html",
        "the document's own: markup set into an <html> element gets its head and body"},
+      {"hogan.html", "Hogan.js (Mustache compiled: partials, lambdas, delimiters, scanning)"},
+      {"dot.html", "doT (templates compiled to functions: loops, conditionals, defines, encoding)"},
+      {"commonmark.html", "commonmark.js (Markdown: its parser's tree walked and edited, safe and XML output)"},
+      {"qrcode.html", "qrcode-generator (QR codes as SVG, a GIF image and a table; versions, overflow)"},
+      {"roughjs.html", "Rough.js (hand-drawn SVG shapes of fixed seeds, fills, its generator)"},
+      {"nprogress.html", "NProgress (a progress bar: start, set, inc, done, a parent and template of its own)"},
+      {"body-scroll-lock.html", "body-scroll-lock (the body's overflow held by locks of several elements)"},
+      {"mousetrap.html", "Mousetrap (shortcuts from key events: combinations, sequences, keyup, fields)"},
+      {"validate.html", "validate.js (a form's values collected and checked, flat errors, async validators)"},
+      {"timeago.html", "timeago.js (dates in words, locales, render() over datetime attributes on timers)"},
+      {"toastify.html", "Toastify (toasts: classes, a node of the page's, clicks, timers, hiding)"},
+      {"autonumeric.html", "AutoNumeric (numbers formatted in inputs and text: currencies, limits, typing)"},
+      {"zdog.html", "Zdog (a pseudo-3D scene drawn into SVG, turned and drawn again)"},
+      {"medium-zoom.html", "medium-zoom (images zoomed over an overlay: attach, detach, open, close, events)"},
+      {"jsbarcode.html",
+       "JsBarcode (barcodes drawn into SVG: CODE128, EAN-13 from attributes, several in one)",
+       "jsdom has no canvas: JsBarcode measures the text under a code on a 2D context and stops at "
+       "jsdom's null",
+       // "Hi Talvex!" in CODE128 is 145 modules (start, ten characters, check, stop) of 2 px with
+       // a margin of 5: 300x50, one rect a bar and the background's. The EAN-13 from its
+       // attributes: its bars, the number in three parts and the guards' blank texts; the
+       // several codes are one group each (EAN-13's guards and halves, the blank, CODE39); "123"
+       // is no EAN-13, and a selector that finds nothing throws.
+       {"300px", "50px", "41", "translate(5, 5)", "0 0 300 50", "31", "6", "5||901234||123457|",
+        "7", "false", "NoElementException"}},
+      {"eta.html",
+       "Eta (templates as ES modules: layouts, partials, escaping, custom tags, async, errors)",
+       "jsdom runs no module scripts (the same templates rendered by Eta in node give these values)",
+       // The layout's class and the partial's badge for the one user with posts; the title and the
+       // second name escaped; whitespace control leaves "b"; an unclosed tag is an EtaParseError
+       // at its place; the async template awaits the page's promise.
+       {"dark", "Users <& friends>", "2", "1", "<b>Bo</b>", "true", "b", "with!", "42", "true",
+        "unclosed tag at line 1 col 1:", "later"}},
+      {"clientjs.html",
+       "ClientJS (a fingerprinting library: it finishes with a fingerprint, over farbled canvases)",
+       "jsdom has no canvas (ClientJS's canvas print stops at its null context), and what the "
+       "library reads is this browser's own",
+       // A fingerprint, the same when read again; its canvas print a PNG, the same within the page
+       // (farbling is per session and site, not per read); the browser named, not mobile, 24-bit
+       // colour, storage and cookies there; in well under its time. A solid fill reads back with
+       // some of its pixels moved; a frame of another site in the page reads the same canvas and
+       // fingerprint (farbling follows the top's site).
+       {"true", "true", "true", "true", "true", "true", "false", "true", "24", "true", "true", "true",
+        "true", "string", "string", "true", "true", "true", "true", "true"}},
   };
   return *pages;
 }
@@ -501,6 +545,9 @@ const std::vector<LibraryPage>& Pages() {
 // here must still differ: one that comes to agree leaves the list.
 const std::map<std::string, std::string>& KnownDifferences() {
   static const auto* const differences = new std::map<std::string, std::string>{
+      {"nprogress.html",
+       "the style has no webkit-cased aliases (WebkitTransform): NProgress takes it for a browser "
+       "without transforms and moves its bar by margin-left"},
   };
   return *differences;
 }
@@ -528,6 +575,16 @@ const std::map<std::string, DomCorrection>& DomCorrections() {
         "jsdom lays nothing out: Glide's move over a 0 px track is NaN px, which jsdom keeps "
         "(under the prefixed name, which destroy() does not clear); in a browser destroy() "
         "leaves the style empty"}},
+      {"timeago.html",
+       {"timeago-id=\"1\"></time><time class=\"ago\" datetime=\"2024-04-28T12:00:00Z\" "
+        "timeago-id=\"2\"></time>\n<time class=\"ago\" datetime=\"2024-06-01T12:00:00Z\" "
+        "timeago-id=\"3\"></time><span class=\"ago\" datetime=\"1714564800000\" "
+        "timeago-id=\"4\"></span>",
+        "timeago-id=\"1\">30 seconds ago</time><time class=\"ago\" "
+        "datetime=\"2024-04-28T12:00:00Z\" timeago-id=\"2\">3 days ago</time>\n<time "
+        "class=\"ago\" datetime=\"2024-06-01T12:00:00Z\" timeago-id=\"3\">in 1 month</time><span "
+        "class=\"ago\" datetime=\"1714564800000\" timeago-id=\"4\">just now</span>",
+        "jsdom has no innerText, which timeago.js writes each node's words with"}},
       {"micromodal.html",
        {"<body style=\"overflow: hidden;\">",
         "<body style=\"overflow: hidden; touch-action: none;\">",
@@ -555,6 +612,10 @@ const std::map<std::string, ResultCorrection>& ResultCorrections() {
         {{18, "canvastext", "red"},
          {19, "margin-left: 4px; display: none;", "color: red; margin-left: 4px; display: none;"},
          {22, "margin-left: 4px;", "color: red; margin-left: 4px;"}}}},
+      {"timeago.html",
+       {"jsdom has no innerText, which timeago.js writes each node's words with (and reads back)",
+        {{10, "|||", "30 seconds ago|3 days ago|in 1 month|just now"},
+         {12, "|||", "30 seconds ago|3 days ago|in 1 month|just now"}}}},
       {"autocomplete.html",
        {"jsdom's closest() matches no element for an upper-case type selector (\"LI\"), which "
         "autoComplete.js finds the clicked item with; in HTML it matches the li",
