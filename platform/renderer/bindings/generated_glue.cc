@@ -4,6 +4,7 @@
 #include <js/Symbol.h>
 #include <js/Array.h>
 #include <js/CallAndConstruct.h>
+#include <js/Conversions.h>
 #include <js/ForOfIterator.h>
 #include <js/Promise.h>
 #include <js/WeakMap.h>
@@ -362,6 +363,192 @@ bool ToScriptValueSequence(JSContext* cx, JS::HandleValue value, std::string_vie
     }
   }
   JSObject* array = JS::NewArrayObject(cx, items);
+  if (!array) {
+    return false;
+  }
+  out.setObject(*array);
+  return true;
+}
+
+bool ToScriptString(JSContext* cx, JS::HandleValue value, ScriptString kind,
+                    std::string_view what, JS::MutableHandleValue out) {
+  if (kind == ScriptString::kUsvString) {
+    std::optional<std::string> text = idl::ToUsvString(cx, value);
+    JSString* string = text ? NewString(cx, *text) : nullptr;
+    if (!string) {
+      return false;
+    }
+    out.setString(string);
+    return true;
+  }
+  JS::RootedString string(cx, value.isString() ? value.toString() : JS::ToString(cx, value));
+  if (!string) {
+    return false;
+  }
+  if (kind == ScriptString::kByteString && !JS::StringHasLatin1Chars(string)) {
+    JSLinearString* linear = JS_EnsureLinearString(cx, string);
+    if (!linear) {
+      return false;
+    }
+    for (size_t i = 0; i < JS::GetLinearStringLength(linear); ++i) {
+      if (JS::GetLinearStringCharAt(linear, i) > 0xFF) {
+        return ThrowError(cx, JSEXN_TYPEERR, std::string(what) + " is not a valid ByteString.");
+      }
+    }
+  }
+  out.setString(string);
+  return true;
+}
+
+bool GetIteratorMethod(JSContext* cx, JS::HandleObject object, JS::MutableHandleValue method) {
+  JS::RootedId id(cx,
+                  JS::PropertyKey::Symbol(JS::GetWellKnownSymbol(cx, JS::SymbolCode::iterator)));
+  if (!JS_GetPropertyById(cx, object, id, method)) {
+    return false;
+  }
+  if (method.isNull()) {
+    method.setUndefined();
+  }
+  if (!method.isUndefined() && !(method.isObject() && JS::IsCallable(&method.toObject()))) {
+    return ThrowError(cx, JSEXN_TYPEERR, "The value's @@iterator is not callable.");
+  }
+  return true;
+}
+
+namespace {
+
+// Web IDL's sequence of an iterable object: the iterator `method` (read
+// here when undefined) makes of `iterable`, stepped until it is done, each
+// value handed to `each` (false: an exception is pending).
+template <typename Each>
+bool IterateSequence(JSContext* cx, JS::HandleValue iterable, JS::HandleValue given_method,
+                     std::string_view what, Each each) {
+  if (!iterable.isObject()) {
+    return ThrowError(cx, JSEXN_TYPEERR, std::string(what) + " is not an iterable object.");
+  }
+  JS::RootedObject object(cx, &iterable.toObject());
+  JS::RootedValue method(cx, given_method);
+  if (method.isUndefined() && !GetIteratorMethod(cx, object, &method)) {
+    return false;
+  }
+  if (method.isUndefined()) {
+    return ThrowError(cx, JSEXN_TYPEERR, std::string(what) + " is not an iterable object.");
+  }
+  JS::RootedValue iterator(cx);
+  if (!JS::Call(cx, iterable, method, JS::HandleValueArray::empty(), &iterator)) {
+    return false;
+  }
+  if (!iterator.isObject()) {
+    return ThrowError(cx, JSEXN_TYPEERR, std::string(what) + ": the iterator is not an object.");
+  }
+  JS::RootedObject iterator_object(cx, &iterator.toObject());
+  JS::RootedValue next(cx);
+  if (!JS_GetProperty(cx, iterator_object, "next", &next)) {
+    return false;
+  }
+  JS::RootedValue result(cx);
+  JS::RootedValue done(cx);
+  JS::RootedValue item(cx);
+  while (true) {
+    if (!JS::Call(cx, iterator, next, JS::HandleValueArray::empty(), &result)) {
+      return false;
+    }
+    if (!result.isObject()) {
+      return ThrowError(cx, JSEXN_TYPEERR,
+                        std::string(what) + ": the iterator's result is not an object.");
+    }
+    JS::RootedObject result_object(cx, &result.toObject());
+    if (!JS_GetProperty(cx, result_object, "done", &done)) {
+      return false;
+    }
+    if (JS::ToBoolean(done)) {
+      return true;
+    }
+    if (!JS_GetProperty(cx, result_object, "value", &item) || !each(item)) {
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+bool ToScriptStringLists(JSContext* cx, JS::HandleValue value, JS::HandleValue method,
+                         ScriptString kind, std::string_view what, JS::MutableHandleValue out) {
+  JS::RootedValueVector lists(cx);
+  size_t strings = 0;
+  auto too_many = [&]() {
+    return ThrowError(cx, JSEXN_RANGEERR, std::string(what) + " has too many items.");
+  };
+  JS::RootedValue no_method(cx);
+  bool ok = IterateSequence(cx, value, method, what, [&](JS::HandleValue inner) {
+    if (lists.length() >= idl::kMaxSequenceLength) {
+      return too_many();
+    }
+    JS::RootedValueVector items(cx);
+    JS::RootedValue converted(cx);
+    if (!IterateSequence(cx, inner, no_method, what, [&](JS::HandleValue item) {
+          if (++strings > idl::kMaxSequenceLength) {
+            return too_many();
+          }
+          if (!ToScriptString(cx, item, kind, what, &converted) || !items.append(converted)) {
+            return false;
+          }
+          return true;
+        })) {
+      return false;
+    }
+    JSObject* list = JS::NewArrayObject(cx, items);
+    return list && lists.append(JS::ObjectValue(*list));
+  });
+  if (!ok) {
+    return false;
+  }
+  JSObject* array = JS::NewArrayObject(cx, lists);
+  if (!array) {
+    return false;
+  }
+  out.setObject(*array);
+  return true;
+}
+
+bool ToScriptStringRecord(JSContext* cx, JS::HandleValue value, ScriptString key_kind,
+                          ScriptString value_kind, std::string_view what,
+                          JS::MutableHandleValue out) {
+  if (!value.isObject()) {
+    return ThrowError(cx, JSEXN_TYPEERR, std::string(what) + " is not an object.");
+  }
+  JS::RootedObject record(cx, &value.toObject());
+  JS::RootedIdVector keys(cx);
+  if (!js::GetPropertyKeys(cx, record, JSITER_OWNONLY | JSITER_HIDDEN | JSITER_SYMBOLS, &keys)) {
+    return false;
+  }
+  JS::RootedValueVector pairs(cx);
+  JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
+  JS::RootedValueArray<2> pair(cx);
+  JS::RootedValue key(cx);
+  JS::RootedValue member(cx);
+  for (size_t i = 0; i < keys.length(); ++i) {
+    if (!JS_GetOwnPropertyDescriptorById(cx, record, keys[i], &descriptor)) {
+      return false;
+    }
+    if (descriptor.isNothing() || !descriptor->enumerable()) {
+      continue;
+    }
+    if (pairs.length() >= idl::kMaxSequenceLength) {
+      return ThrowError(cx, JSEXN_RANGEERR, std::string(what) + " has too many keys.");
+    }
+    key = js::IdToValue(keys[i]);
+    if (!ToScriptString(cx, key, key_kind, what, pair[0]) ||
+        !JS_GetPropertyById(cx, record, keys[i], &member) ||
+        !ToScriptString(cx, member, value_kind, what, pair[1])) {
+      return false;
+    }
+    JSObject* array = JS::NewArrayObject(cx, pair);
+    if (!array || !pairs.append(JS::ObjectValue(*array))) {
+      return false;
+    }
+  }
+  JSObject* array = JS::NewArrayObject(cx, pairs);
   if (!array) {
     return false;
   }

@@ -186,6 +186,33 @@ using ScriptValueConversion = bool (*)(JSContext* cx, JS::HandleValue item,
                                        JS::MutableHandleValue out);
 bool ToScriptValueSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
                            ScriptValueConversion convert, JS::MutableHandleValue out);
+// A string for a script implementation, converted as its IDL type says:
+// DOMString as ToString gives it, USVString with each lone surrogate made
+// U+FFFD, ByteString refused (a TypeError naming `what`) when a code unit
+// is past U+00FF.
+enum class ScriptString : uint8_t { kDomString, kUsvString, kByteString };
+[[nodiscard]] bool ToScriptString(JSContext* cx, JS::HandleValue value, ScriptString kind,
+                                  std::string_view what, JS::MutableHandleValue out);
+// sequence<sequence<S>> for a script implementation: a new array of new
+// arrays of strings. `method` is the value's @@iterator when the caller has
+// read it (a union's conversion), else undefined to read it here. Each
+// inner value must be an iterable object (a TypeError otherwise); at most
+// idl::kMaxSequenceLength strings in all (a RangeError past that).
+[[nodiscard]] bool ToScriptStringLists(JSContext* cx, JS::HandleValue value,
+                                       JS::HandleValue method, ScriptString kind,
+                                       std::string_view what, JS::MutableHandleValue out);
+// record<K, S> for a script implementation (K DOMString or ByteString,
+// which convert each key to itself, so no two collide): a new array of
+// [key, value] arrays, in the order of the object's own enumerable keys
+// (a symbol key is a TypeError); at most idl::kMaxSequenceLength of them.
+[[nodiscard]] bool ToScriptStringRecord(JSContext* cx, JS::HandleValue value,
+                                        ScriptString key_kind, ScriptString value_kind,
+                                        std::string_view what, JS::MutableHandleValue out);
+// The value's @@iterator (GetMethod: undefined and null are none, another
+// value that is not callable a TypeError), for a union that holds a
+// sequence.
+[[nodiscard]] bool GetIteratorMethod(JSContext* cx, JS::HandleObject object,
+                                     JS::MutableHandleValue method);
 // `list` (an array the glue made of a sequence's objects) holds only
 // objects the script branded as `interface_name`'s, else false with a
 // TypeError naming `what` thrown: a sequence<I> argument of a [ScriptImpl]

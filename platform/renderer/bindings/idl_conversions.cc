@@ -126,6 +126,23 @@ std::optional<std::string> ToUsvString(JSContext* cx, JS::HandleValue value) {
   return ToDomString(cx, value);
 }
 
+std::optional<std::string> ToByteString(JSContext* cx, JS::HandleValue value,
+                                        std::string_view what) {
+  std::optional<std::string> text = ToDomString(cx, value);
+  if (!text) {
+    return std::nullopt;
+  }
+  // In UTF-8 a character past U+00FF starts with a byte past 0xC3 (a lone
+  // surrogate, now U+FFFD, too).
+  for (unsigned char byte : *text) {
+    if (byte > 0xC3) {
+      ThrowTypeError(cx, std::string(what) + " is not a valid ByteString.");
+      return std::nullopt;
+    }
+  }
+  return text;
+}
+
 std::optional<std::string> ToEnumValue(JSContext* cx, JS::HandleValue value,
                                        const char* const* values, const char* type,
                                        std::string_view what) {

@@ -167,6 +167,10 @@ template <typename T>
 [[nodiscard]] std::optional<std::string> ToDomString(JSContext* cx, JS::HandleValue value);
 // USVString: ToString, lone surrogates replaced by U+FFFD.
 [[nodiscard]] std::optional<std::string> ToUsvString(JSContext* cx, JS::HandleValue value);
+// ByteString: ToString, refused (a TypeError naming `what`) when a code
+// unit is past U+00FF; each code unit is one character of the UTF-8 text.
+[[nodiscard]] std::optional<std::string> ToByteString(JSContext* cx, JS::HandleValue value,
+                                                      std::string_view what);
 // An enumeration: ToString, then one of `values` (their list ends with a
 // null), else a TypeError naming the enumeration `type` and `what` (the
 // value quoted, cut at 64 bytes).

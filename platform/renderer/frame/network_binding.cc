@@ -921,8 +921,7 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
   if (script::DomWorld* world = script::DomWorld::FromContext(context)) {
     world->set_navigation_handler(base::BindRepeating(&NavigateFrame, frame->GetDocumentWeakPtr()));
   }
-  // The window's fetch (over the glue's, which refuses every fetch) and the
-  // navigator's members are there from the start, the latter on the interface
+  // The navigator's members are there from the start, on the interface
   // where there is one, else on the navigator itself (never on a prototype
   // it may share with plain objects); service workers on secure pages only.
   JS::RootedObject global(cx, context->global());
@@ -944,15 +943,13 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
       navigator && !has_service_worker && IsSecureOrigin(frame->security_origin());
   JS::RootedValue service_workers_value(cx, JS::BooleanValue(service_workers));
   if (!JS_DefineProperty(cx, natives, "serviceWorkers", service_workers_value, 0) ||
-      !DefineImplementedOperation(context, global, "fetch", 2, "Window.fetch") ||
       (service_workers &&
        !DefineImplementedGetter(context, navigator, "serviceWorker", "Navigator.serviceWorker")) ||
       (navigator && !has_send_beacon &&
        !DefineImplementedOperation(context, navigator, "sendBeacon", 1, "Navigator.sendBeacon"))) {
     return false;
   }
-  std::vector<const char*> globals = {"WebSocket", "EventSource", "Worker",  "SharedWorker",
-                                      "Headers",   "Request",     "Response"};
+  std::vector<const char*> globals = {"WebSocket", "EventSource", "Worker", "SharedWorker"};
   if (service_workers) {
     globals.insert(globals.end(),
                    {"ServiceWorker", "ServiceWorkerRegistration", "ServiceWorkerContainer"});
@@ -963,9 +960,10 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
        .name = "network",
        .globals = std::move(globals),
        .implements = {"XMLHttpRequestEventTarget", "XMLHttpRequest", "XMLHttpRequestUpload",
-                      "Window.fetch", "Navigator.serviceWorker", "Navigator.sendBeacon"},
+                      "Headers", "Request", "Response", "Window.fetch",
+                      "Navigator.serviceWorker", "Navigator.sendBeacon"},
        .originals = {"setTimeout", "clearTimeout", "JSON.stringify", "XMLHttpRequestUpload",
-                     "XMLHttpRequest"},
+                     "XMLHttpRequest", "Headers", "Request", "Response"},
        .platform_event_targets = {"XMLHttpRequestEventTarget"}},
       natives);
 }

@@ -1391,7 +1391,9 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
       {"typeof fetch + fetch.length", ""},
       {"fetch('ftp://example.test/') instanceof Promise", "network"},
       {"new XMLHttpRequest().readyState", "network"},
-      {"typeof Headers", "network"},
+      // The interface is the glue's; its first use runs the script.
+      {"typeof Headers", ""},
+      {"new Headers({a: '1'}).get('a')", "network"},
       {"new Request('https://site.test/').signal.aborted", "network,web_apis"},
       {"typeof AbortController + typeof AbortSignal.abort + typeof requestIdleCallback", ""},
       {"typeof IntersectionObserver + typeof ResizeObserver + typeof IdleDeadline", ""},

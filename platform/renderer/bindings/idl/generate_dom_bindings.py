@@ -198,7 +198,17 @@ Uint8ClampedArray and Uint8Array (the typed array itself), Float32List and
 Int32List (as vectors), dictionaries, unions of these ("(A or B)", converted
 as Web IDL orders the members: null or undefined to a dictionary, objects
 to the first object member they are, then booleans, numbers, strings); T?
-for nullable and "T... name" for a variadic last argument.
+for nullable and "T... name" for a variadic last argument. ByteString is a
+string whose code units are at most U+00FF (a TypeError otherwise). For a
+script implementation also: sequence<sequence<S>> (a new array of arrays
+of strings) and record<K, S> (K a DOMString or ByteString; a new array of
+[key, value] arrays in the object's key order), each at most
+idl::kMaxSequenceLength strings or keys, and a union of these or of
+[ScriptImpl] interfaces with a string, handed over as its member's value
+(an object of such an interface as itself).
+[Replaces] (on a member of a module's partial interface) the member is
+defined over the DOM's of its name, which stays for worlds without the
+module (the window's fetch).
 
 Modules: a Web API area (the navigator, the screen...) declared in files of
 its own is generated apart, into an include its layer compiles with the

@@ -44,6 +44,18 @@ NUMBER_LIST_TYPES = {'Float32List': ('float', 'ToFloat32List'),
                      'sequence<unsigned long>': ('uint32_t', 'ToUnsignedLongSequence')}
 
 
+# The kinds converted into a new value for a script implementation (held
+# rooted, undefined until converted).
+SCRIPT_VALUE_KINDS = ('record', 'string-lists', 'script-union')
+
+
+def script_string(type_name):
+    """The ScriptString a string type converts as."""
+    return {'DOMString': 'script::ScriptString::kDomString', 'CSSOMString': 'script::ScriptString::kDomString',
+            'USVString': 'script::ScriptString::kUsvString',
+            'ByteString': 'script::ScriptString::kByteString'}[type_name]
+
+
 def union_members(type_name):
     return type_name[1:-1].split(' or ')
 
@@ -81,8 +93,16 @@ class Types:
         self.unwrappers = dict(unwrappers or {})
         # The unions the glue converts, in the order first met.
         self.unions = []
+        # Whether a union of [ScriptImpl] interfaces and strings is a
+        # script implementation's value (a module of script
+        # implementations), not a C++ struct.
+        self.script_unions_of_interfaces = True
 
     def kind(self, type_name):
+        if self.string_lists_item(type_name):
+            return 'string-lists'
+        if self.record_types(type_name):
+            return 'record'
         if type_name.startswith('sequence<(') and type_name.endswith(')>'):
             # A sequence of a union of buffers, [ScriptImpl] interfaces and
             # a string, for a script implementation: a new array of the
@@ -94,6 +114,8 @@ class Types:
                     raise ParseError('%s: a sequence of a union of %s' % (type_name, member))
             return 'values'
         if type_name.startswith('('):
+            if self.is_script_union(type_name):
+                return 'script-union'
             if type_name not in self.unions:
                 for member in union_members(type_name):
                     if self.kind(member) in ('any', 'union', 'objects', 'enum'):
@@ -135,6 +157,51 @@ class Types:
         if type_name in self.dictionaries:
             return 'dictionary'
         raise ParseError('no conversion to %s' % type_name)
+
+    def string_lists_item(self, type_name):
+        """The string type of a sequence<sequence<S>>, else None: for a
+        script implementation, a new array of new arrays of strings."""
+        if not (type_name.startswith('sequence<sequence<') and type_name.endswith('>>')):
+            return None
+        item = type_name[len('sequence<sequence<'):-2]
+        return item if item in STRING_TYPES else None
+
+    def record_types(self, type_name):
+        """record<K, V>'s (K, V), both string types, else None: for a
+        script implementation, a new array of [key, value] arrays. A key
+        is a DOMString or ByteString (which convert every key to itself,
+        so no two collide)."""
+        if not (type_name.startswith('record<') and type_name.endswith('>')):
+            return None
+        parts = type_name[len('record<'):-1].split(',')
+        if len(parts) != 2 or parts[1].strip() not in STRING_TYPES:
+            return None
+        key, value = parts[0].strip(), parts[1].strip()
+        if key not in ('DOMString', 'ByteString'):
+            raise ParseError('%s: a record\'s key is a DOMString or a ByteString' % type_name)
+        return key, value
+
+    def is_script_union(self, type_name):
+        """A union a script implementation takes as the value its member
+        converts to: of a sequence<sequence<S>> or record<K, V> and strings,
+        or of [ScriptImpl] interfaces and strings (an object of one is
+        passed as itself)."""
+        members = union_members(type_name)
+        kinds = []
+        for member in members:
+            if self.string_lists_item(member):
+                kinds.append('string-lists')
+            elif self.record_types(member):
+                kinds.append('record')
+            elif member in STRING_TYPES:
+                kinds.append('string')
+            elif member in self.unwrappers and self.unwrappers[member] is None:
+                kinds.append('interface')
+            else:
+                return False
+        if 'string-lists' in kinds or 'record' in kinds:
+            return True
+        return 'interface' in kinds and self.script_unions_of_interfaces
 
     def script_sequence_item(self, type_name):
         """The [ScriptImpl] interface a sequence<I> holds objects of, or
@@ -212,9 +279,13 @@ class Types:
                 lines.append('}')
                 return lines
             lines.append('{')
-            function = 'ToUsvString' if type_name == 'USVString' else 'ToDomString'
-            lines.append('  std::optional<std::string> converted = idl::%s(cx, %s);' %
-                         (function, value))
+            if type_name == 'ByteString':
+                lines.append('  std::optional<std::string> converted = idl::ToByteString(cx, %s, '
+                             '%s);' % (value, what))
+            else:
+                function = 'ToUsvString' if type_name == 'USVString' else 'ToDomString'
+                lines.append('  std::optional<std::string> converted = idl::%s(cx, %s);' %
+                             (function, value))
             lines.append('  if (!converted) {')
             lines.append('    return false;')
             lines.append('  }')
@@ -314,6 +385,19 @@ class Types:
                              (target, item, what))
                 lines.append('  return false;')
                 lines.append('}')
+        elif kind == 'string-lists':
+            lines.append('if (!script::ToScriptStringLists(cx, %s, JS::UndefinedHandleValue, %s, %s, &%s)) {'
+                         % (value, script_string(self.string_lists_item(type_name)), what, target))
+            lines.append('  return false;')
+            lines.append('}')
+        elif kind == 'record':
+            key, item = self.record_types(type_name)
+            lines.append('if (!script::ToScriptStringRecord(cx, %s, %s, %s, %s, &%s)) {' %
+                         (value, script_string(key), script_string(item), what, target))
+            lines.append('  return false;')
+            lines.append('}')
+        elif kind == 'script-union':
+            lines.extend(self.convert_script_union(type_name, value, target, what))
         elif kind == 'values':
             lines.append('if (!ToScriptValueSequence(cx, %s, %s, [](JSContext* cx, JS::HandleValue '
                          'item, JS::MutableHandleValue out) -> bool {' % (value, what))
@@ -336,6 +420,50 @@ class Types:
             lines.append('}')
         elif kind == 'union':
             lines.extend(self.convert_union(type_name, attributes, value, target, what))
+        return lines
+
+    def convert_script_union(self, type_name, value, target, what):
+        """Web IDL's union conversion into a value for a script: an object
+        of a [ScriptImpl] member as itself; another object with an
+        @@iterator the sequence member's, else the record member's; then
+        the string member's conversion; else a TypeError."""
+        members = union_members(type_name)
+        lists = next((m for m in members if self.kind(m) == 'string-lists'), None)
+        record = next((m for m in members if self.kind(m) == 'record'), None)
+        strings = [m for m in members if self.kind(m) == 'string']
+        refuse = ['return idl::ThrowTypeError(cx, std::string(%s) + " is not of type \'%s\'.");'
+                  % (what, type_name)]
+        as_string = (['if (!script::ToScriptString(cx, %s, %s, %s, &%s)) {' %
+                      (value, script_string(strings[0]), what, target), '  return false;', '}']
+                     if strings else refuse)
+        as_record = []
+        if record:
+            key, item = self.record_types(record)
+            as_record = ['if (!script::ToScriptStringRecord(cx, %s, %s, %s, %s, &%s)) {' %
+                         (value, script_string(key), script_string(item), what, target),
+                         '  return false;', '}']
+        if lists:
+            as_object = ['JS::RootedObject object(cx, &%s.toObject());' % value,
+                         'JS::RootedValue method(cx);',
+                         'if (!script::GetIteratorMethod(cx, object, &method)) {', '  return false;', '}',
+                         'if (!method.isUndefined()) {',
+                         '  if (!script::ToScriptStringLists(cx, %s, method, %s, %s, &%s)) {' %
+                         (value, script_string(self.string_lists_item(lists)), what, target),
+                         '    return false;', '  }', '} else {']
+            as_object += ['  ' + line for line in (as_record or as_string)] + ['}']
+        else:
+            as_object = as_record or as_string
+        lines = []
+        for member in members:
+            if self.kind(member) == 'interface':
+                lines += ['%sif (%s.isObject() && IsScriptImplementedAs(cx, &%s.toObject(), "%s")) {'
+                          % ('} else ' if lines else '', value, value, member),
+                          '  %s.set(%s);' % (target, value)]
+        lines.append('%sif (%s.isObject()) {' % ('} else ' if lines else '', value))
+        lines += ['  ' + line for line in as_object]
+        lines.append('} else {')
+        lines += ['  ' + line for line in as_string]
+        lines.append('}')
         return lines
 
     def union_item_lines(self, type_name):
@@ -471,7 +599,7 @@ class Types:
         if kind == 'any':
             initial = 'JS::NullValue()' if default == 'null' else 'JS::UndefinedValue()'
             return 'JS::RootedValue %s(cx, %s);' % (var, initial), True
-        if kind in ('objects', 'values'):
+        if kind in ('objects', 'values') + SCRIPT_VALUE_KINDS:
             # Undefined until converted: an empty list.
             return 'JS::RootedValue %s(cx, JS::UndefinedValue());' % var, True
         if kind in ('object', 'callback', 'event', 'buffer', 'typed-array') or (
@@ -836,6 +964,7 @@ def script_value_lines(types, argument, var, target):
     rooted_object = kind == 'interface' and type_name in types.unwrappers
     optional = argument['optional'] and argument['default'] is None and not rooted_object and (
         kind not in ('any', 'objects', 'values', 'object', 'callback', 'dictionary', 'buffer',
+                     'record', 'string-lists', 'script-union',
                      'typed-array'))
     value = '*' + var if optional else var
     if kind in ('string', 'enum'):
@@ -849,7 +978,7 @@ def script_value_lines(types, argument, var, target):
         lines = ['%s.setBoolean(%s);' % (target, value)]
     elif kind in ('integer', 'number'):
         lines = ['%s.set(JS::NumberValue(static_cast<double>(%s)));' % (target, value)]
-    elif kind in ('any', 'objects', 'values'):
+    elif kind in ('any', 'objects', 'values') + SCRIPT_VALUE_KINDS:
         lines = ['%s.set(%s);' % (target, var)]
     elif kind in ('object', 'callback', 'buffer', 'typed-array') or rooted_object:
         # (A buffer or typed array left out is null.)
@@ -919,7 +1048,7 @@ def script_dictionary_lines(types, type_name, var, target):
         inner.append('  return false;')
         inner.append('}')
         kind = types.kind(member['type'][0])
-        if as_argument['optional'] and kind in ('any', 'objects'):
+        if as_argument['optional'] and kind in ('any', 'objects') + SCRIPT_VALUE_KINDS:
             # Left out when it was not given.
             inner = ['if (!%s.isUndefined()) {' % field] + ['  ' + line for line in inner] + ['}']
         elif as_argument['optional'] and kind not in ('object', 'callback', 'dictionary'):
@@ -1941,7 +2070,7 @@ def dictionary_definitions(types, dictionaries, unions):
         for member in dictionary['members']:
             type_name, nullable = member['type']
             kind = types.kind(type_name)
-            if kind in ('any', 'objects'):
+            if kind in ('any', 'objects') + SCRIPT_VALUE_KINDS:
                 # A sequence<object> is undefined until converted (empty).
                 rooted.append('%s(cx, %s)' % (cpp_field(member['name']), 'JS::NullValue()'
                                                if member['default'] == 'null' else
@@ -1999,7 +2128,7 @@ def dictionary_definitions(types, dictionaries, unions):
                            'member %s is undefined.");' % member['name'])
                 out.append('  }')
             out.append('  if (!member.isUndefined()) {')
-            if kind not in ('any', 'objects') and member['default'] is None:
+            if kind not in ('any', 'objects') + SCRIPT_VALUE_KINDS and member['default'] is None:
                 cpp = types.plain_type(type_name, nullable)
                 out.append('    %s converted_member{};' % cpp)
                 for line in types.convert_into(type_name, nullable, member['attributes'],
@@ -2113,7 +2242,8 @@ def emit_module(interfaces, dictionaries, types, header_name, namespace='script'
               'Do not edit.',
               '// The dictionaries its operations take, each with its converter.',
               '#ifndef ' + guard, '#define ' + guard, '',
-              '#include "renderer/bindings/dom_dictionaries.h"', '', 'namespace %s {' % namespace,
+              '#include "renderer/bindings/dom_dictionaries.h"',
+              '#include "renderer/bindings/generated_glue.h"', '', 'namespace %s {' % namespace,
               '']
     header.extend(dictionary_definitions(types, dictionaries, unions))
     header.extend(['}  // namespace %s' % namespace, '', '#endif  // ' + guard, ''])

@@ -155,7 +155,11 @@ def check(interfaces, source):
             base = by_name[interface['name']]
             own = set(member['name'] for member in base['members'])
             for member in interface['members']:
-                if member['name'] in own:
+                # [Replaces]: a module's member defined over the DOM's of
+                # that name, which stays for worlds without the module.
+                if member['name'] in own and not (
+                        'Replaces' in member.get('attributes', {}) and
+                        base.get('source') != interface.get('source')):
                     raise ParseError('%s: %s.%s declared twice' %
                                      (source, interface['name'], member['name']))
         elif interface['name'] in names:
@@ -172,10 +176,11 @@ def check(interfaces, source):
         script_impl = 'ScriptImpl' in interface['attributes']
         overloads = overloaded_operations(interface, source)
         for member in interface['members']:
-            if member['name'] in members and member['name'] not in overloads:
+            key = (bool(member.get('static')), member['name'])
+            if key in members and key not in overloads:
                 raise ParseError('%s: %s.%s declared twice' %
                                  (source, interface['name'], member['name']))
-            members.add(member['name'])
+            members.add(key)
             attributes = member.get('attributes', {})
             where = '%s: %s.%s' % (source, interface['name'], member['name'])
             if (member['kind'] in ('attribute', 'operation') and 'This' not in attributes and
@@ -254,11 +259,13 @@ def overloaded_operations(interface, source):
     than once, operations each time), each overload marked with its place
     among them ('overload': 0, 1...) and the first holding the list of
     them all ('overloads')."""
+    # A static member is the interface object's: it overloads none of the
+    # prototype's (Response.json() beside a response's json()).
     by_name = {}
     for member in interface['members']:
-        by_name.setdefault(member['name'], []).append(member)
+        by_name.setdefault((bool(member.get('static')), member['name']), []).append(member)
     overloaded = set()
-    for name, declared in by_name.items():
+    for (static, name), declared in by_name.items():
         if len(declared) < 2:
             continue
         where = '%s: %s.%s' % (source, interface['name'], name)
@@ -276,7 +283,7 @@ def overloaded_operations(interface, source):
         for index, member in enumerate(declared):
             member['overload'] = index
         declared[0]['overloads'] = declared
-        overloaded.add(name)
+        overloaded.add((static, name))
     return overloaded
 
 

@@ -101,24 +101,6 @@ function addContentType(headers, type) {
 function utf8Buffer(text) {
   return bytesToArrayBuffer(unescapeOf(encodeURIComponentOf(text)));
 }
-// Request headers from a plain object, a Headers object or a list of pairs
-// (a list by index).
-function headerRecord(init) {
-  const record = objectCreate(null);
-  if (!init) { return record; }
-  if (typeof init.forEach === 'function' && !isArray(init)) {
-    init.forEach((value, name) => { record[StringOf(name)] = StringOf(value); });
-  } else if (isArray(init)) {
-    for (let i = 0; i < init.length; ++i) {
-      const pair = init[i];
-      record[StringOf(pair[0])] = StringOf(pair[1]);
-    }
-  } else {
-    const names = objectKeys(init);
-    for (let i = 0; i < names.length; ++i) { record[names[i]] = StringOf(init[names[i]]); }
-  }
-  return record;
-}
 // scheme://host of a URL that has a path.
 function originOf(url) {
   const slashes = stringIndexOf(url, '//');
@@ -345,20 +327,26 @@ class EventSource extends PlatformEventTarget {
 defineConstants(EventSource, [['CONNECTING', 0], ['OPEN', 1], ['CLOSED', 2]]);
 
 // A header list as the Fetch standard keeps it: names are tokens, compared
-// without case; values are byte strings without NUL or line breaks, their
-// surrounding white space trimmed; a name given twice combines its values
-// with ", ". Read back sorted by name.
-const kHeaderName = /^[!#$%&'*+\-.^_`|~0-9A-Za-z]+$/, kHeaderValueBad = /[\0\r\n]|[^\0-\xff]/;
-// Handed only by the platform's own responses: their headers came checked
-// from the network service.
-const kFromNetwork = freeze({__proto__: null});
-function headerName(name, method) {
-  name = StringOf(name);
-  if (!regExpTest(kHeaderName, name)) {
-    throw new TypeErrorOf("Failed to execute '" + method + "' on 'Headers': Invalid name");
-  }
-  return stringToLowerCase(name);
-}
+// without case; values are byte strings (the glue converted them) without
+// NUL or line breaks, their surrounding white space trimmed; a name given
+// twice combines its values with ", ". Read back sorted by name.
+const kHeaderName = /^[!#$%&'*+\-.^_`|~0-9A-Za-z]+$/, kHeaderValueBad = /[\0\r\n]/;
+// A header list's guard: what its owner may change of it.
+const kGuardNone = 0, kGuardRequest = 1, kGuardNoCors = 2, kGuardResponse = 3, kGuardImmutable = 4;
+// The request headers a page never sets (the browser's own), and the
+// response headers a page's Response never holds.
+const kForbiddenRequestHeaders = [
+  'accept-charset', 'accept-encoding', 'access-control-request-headers',
+  'access-control-request-method', 'connection', 'content-length', 'cookie', 'cookie2', 'date',
+  'dnt', 'expect', 'host', 'keep-alive', 'origin', 'referer', 'set-cookie', 'te', 'trailer',
+  'transfer-encoding', 'upgrade', 'via'];
+const kMethodOverrideHeaders = ['x-http-method', 'x-http-method-override', 'x-method-override'];
+const kForbiddenMethods = ['CONNECT', 'TRACE', 'TRACK'];
+const kForbiddenResponseHeaders = ['set-cookie', 'set-cookie2'];
+// The headers a no-cors request may carry (with the values CORS allows).
+const kNoCorsSafeHeaders = ['accept', 'accept-language', 'content-language', 'content-type'];
+const kSimpleContentTypes = ['application/x-www-form-urlencoded', 'multipart/form-data', 'text/plain'];
+const kMaxSafelistedValue = 128;
 const isHeaderWhitespace = c => c === '\t' || c === '\n' || c === '\r' || c === ' ';
 // Trimmed by hand: a replace() with a pattern looks up the pattern's exec,
 // which the page may have replaced.
@@ -368,99 +356,150 @@ function trimHeaderWhitespace(text) {
   while (to > from && isHeaderWhitespace(text[to - 1])) { --to; }
   return stringSlice(text, from, to);
 }
+function headerName(name, method) {
+  if (!regExpTest(kHeaderName, name)) {
+    throw new TypeErrorOf("Failed to execute '" + method + "' on 'Headers': Invalid name");
+  }
+  return stringToLowerCase(name);
+}
 function headerValue(value, method) {
-  value = trimHeaderWhitespace(StringOf(value));
+  value = trimHeaderWhitespace(value);
   if (regExpTest(kHeaderValueBad, value)) {
     throw new TypeErrorOf("Failed to execute '" + method + "' on 'Headers': Invalid value");
   }
   return value;
 }
-let copyHeaders, headerOf, setHeader, headersRecordOf;
-class Headers {
+function isForbiddenRequestHeader(name, value) {
+  if (arrayIncludes(kForbiddenRequestHeaders, name) || stringStartsWith(name, 'proxy-') ||
+      stringStartsWith(name, 'sec-')) {
+    return true;
+  }
+  if (!arrayIncludes(kMethodOverrideHeaders, name)) { return false; }
+  // One of its comma-separated methods is forbidden.
+  let from = 0;
+  while (from <= value.length) {
+    let to = stringIndexOf(value, ',', from);
+    if (to < 0) { to = value.length; }
+    if (arrayIncludes(kForbiddenMethods, stringToUpperCase(trimHeaderWhitespace(stringSlice(value, from, to))))) {
+      return true;
+    }
+    from = to + 1;
+  }
+  return false;
+}
+function isNoCorsSafe(name, value) {
+  if (!arrayIncludes(kNoCorsSafeHeaders, name) || value.length > kMaxSafelistedValue) { return false; }
+  if (name !== 'content-type') { return true; }
+  const semicolon = stringIndexOf(value, ';');
+  const essence = stringToLowerCase(trimHeaderWhitespace(semicolon < 0 ? value : stringSlice(value, 0, semicolon)));
+  return arrayIncludes(kSimpleContentTypes, essence);
+}
+let copyHeaders, headerOf, setHeader, headersRecordOf, guardHeaders, newHeaders, fillHeaders;
+class HeadersImpl {
   #map = new MapOf();
   // Set-Cookie's values one by one (the map holds them combined).
   #setCookies = [];
-  // `init`: another Headers, pairs from any iterable, or a record; or, from
-  // the network's side only, a response's record of lower-case names.
-  constructor(init = undefined, source = undefined) {
-    if (init === undefined) { return; }
-    if (source === kFromNetwork) {
-      const names = objectKeys(init);
-      for (let i = 0; i < names.length; ++i) { mapSet(this.#map, names[i], init[names[i]]); }
-      return;
-    }
-    if (init === null || (typeof init !== 'object' && typeof init !== 'function')) {
-      throw new TypeErrorOf("Failed to construct 'Headers': The provided value is not of type '(record<ByteString, ByteString> or sequence<sequence<ByteString>>)'.");
-    }
-    if (init[iteratorSymbol] !== undefined) {
-      // Web IDL takes a sequence through the page's own iterator.
-      for (const pair of init) {
-        if (pair === null || typeof pair !== 'object') {
-          throw new TypeErrorOf("Failed to construct 'Headers': The provided value cannot be converted to a sequence.");
-        }
-        const items = [];
-        for (const item of pair) { append(items, item); }
-        if (items.length !== 2) {
-          throw new TypeErrorOf("Failed to construct 'Headers': Invalid value");
-        }
-        this.#append(items[0], items[1], 'constructor');
+  #guard = kGuardNone;
+  // The sorted and combined pairs until the list next changes: an
+  // iteration reads one at each step.
+  #sorted = null;
+  // `pairs`: the glue's array of [name, value] arrays (from pairs or a
+  // record), each checked to be a pair.
+  #fill(pairs) {
+    for (let i = 0; i < pairs.length; ++i) {
+      if (pairs[i].length !== 2) {
+        throw new TypeErrorOf("Failed to construct 'Headers': Invalid value");
       }
-      return;
+      this.#append(pairs[i][0], pairs[i][1], 'constructor');
     }
-    const names = objectKeys(init);
-    for (let i = 0; i < names.length; ++i) { this.#append(names[i], init[names[i]], 'constructor'); }
   }
   #append(name, value, method) {
     name = headerName(name, method);
     value = headerValue(value, method);
     const old = mapGet(this.#map, name);
-    mapSet(this.#map, name, old === undefined ? value : old + ', ' + value);
+    const combined = old === undefined ? value : old + ', ' + value;
+    if (!this.#allows(name, value, method) ||
+        (this.#guard === kGuardNoCors && !isNoCorsSafe(name, combined))) {
+      return;
+    }
+    mapSet(this.#map, name, combined);
     if (name === 'set-cookie') { append(this.#setCookies, value); }
+    this.#sorted = null;
+  }
+  // Whether the guard lets `name` be changed: a list that is the
+  // browser's own is a TypeError; a name its owner may not hold is passed
+  // over.
+  #allows(name, value, method) {
+    if (this.#guard === kGuardImmutable) {
+      throw new TypeErrorOf("Failed to execute '" + method + "' on 'Headers': Headers are immutable");
+    }
+    if ((this.#guard === kGuardRequest || this.#guard === kGuardNoCors) &&
+        isForbiddenRequestHeader(name, value)) {
+      return false;
+    }
+    return this.#guard !== kGuardResponse || !arrayIncludes(kForbiddenResponseHeaders, name);
   }
   static {
     // The platform's own reads and writes of a header list (the page may
     // replace the methods on the prototype).
-    copyHeaders = from => {
-      const copy = new Headers();
+    newHeaders = guard => { const headers = new HeadersImpl(); headers.#guard = guard; return headers; };
+    copyHeaders = (from, guard = from.#guard) => {
+      const copy = newHeaders(guard);
       mapForEach(from.#map, (value, name) => { mapSet(copy.#map, name, value); });
       for (let i = 0; i < from.#setCookies.length; ++i) { append(copy.#setCookies, from.#setCookies[i]); }
       return copy;
     };
     headerOf = (headers, name) => { const value = mapGet(headers.#map, name); return value === undefined ? null : value; };
-    setHeader = (headers, name, value) => { mapSet(headers.#map, name, value); };
+    // A value the platform sets (a body's type), past the guard.
+    setHeader = (headers, name, value) => { mapSet(headers.#map, name, value); headers.#sorted = null; };
     headersRecordOf = headers => {
       const record = objectCreate(null);
       mapForEach(headers.#map, (value, name) => { record[name] = value; });
       return record;
     };
+    guardHeaders = (headers, guard) => { headers.#guard = guard; };
+    fillHeaders = (headers, pairs) => { headers.#fill(pairs); };
   }
   append(name, value) { this.#append(name, value, 'append'); }
   set(name, value) {
     name = headerName(name, 'set');
     value = headerValue(value, 'set');
+    if (!this.#allows(name, value, 'set') ||
+        (this.#guard === kGuardNoCors && !isNoCorsSafe(name, value))) {
+      return;
+    }
     mapSet(this.#map, name, value);
     if (name === 'set-cookie') { this.#setCookies = [value]; }
+    this.#sorted = null;
   }
   delete(name) {
     name = headerName(name, 'delete');
+    if (!this.#allows(name, '', 'delete') ||
+        (this.#guard === kGuardNoCors && !isNoCorsSafe(name, 'text/plain'))) {
+      return;
+    }
+    if (!mapHas(this.#map, name)) { return; }
     mapDelete(this.#map, name);
     if (name === 'set-cookie') { this.#setCookies = []; }
+    this.#sorted = null;
   }
-  getSetCookie() {
-    const values = [];
-    for (let i = 0; i < this.#setCookies.length; ++i) { append(values, this.#setCookies[i]); }
-    return values;
-  }
+  getSetCookie() { return copyList(this.#setCookies); }
   get(name) { const value = mapGet(this.#map, headerName(name, 'get')); return value === undefined ? null : value; }
   has(name) { return mapHas(this.#map, headerName(name, 'has')); }
-  #sorted() {
+  // The pair iterator's (and forEach's) pair at `index` of the list as it
+  // is now, sorted and combined; undefined past the end.
+  iterable(index) {
+    if (this.#sorted === null) { this.#sorted = this.#sortAndCombine(); }
+    return index < this.#sorted.length ? this.#sorted[index] : undefined;
+  }
+  #sortAndCombine() {
     const names = [];
     mapForEach(this.#map, (value, name) => { append(names, name); });
     arraySort(names);
     const pairs = [];
     for (let i = 0; i < names.length; ++i) {
       // Set-Cookie's values are not combined: each is a pair of its own.
-      if (names[i] === 'set-cookie' && this.#setCookies.length) {
+      if (names[i] === 'set-cookie') {
         for (let j = 0; j < this.#setCookies.length; ++j) { append(pairs, [names[i], this.#setCookies[j]]); }
       } else {
         append(pairs, [names[i], mapGet(this.#map, names[i])]);
@@ -468,18 +507,27 @@ class Headers {
     }
     return pairs;
   }
-  forEach(callback, thisArg = undefined) {
-    if (typeof callback !== 'function') {
-      throw new TypeErrorOf("Failed to execute 'forEach' on 'Headers': The callback provided as parameter 1 is not a function.");
-    }
-    const pairs = this.#sorted();
-    for (let i = 0; i < pairs.length; ++i) { callFunction(callback, thisArg, pairs[i][1], pairs[i][0], this); }
-  }
-  *entries() { const pairs = this.#sorted(); for (let i = 0; i < pairs.length; ++i) { yield pairs[i]; } }
-  *keys() { const pairs = this.#sorted(); for (let i = 0; i < pairs.length; ++i) { yield pairs[i][0]; } }
-  *values() { const pairs = this.#sorted(); for (let i = 0; i < pairs.length; ++i) { yield pairs[i][1]; } }
-  [iteratorSymbol]() { return this.entries(); }
 }
+// An object a page gets: one of the classes' (its state in their private
+// fields), branded and given the interface's prototype (`newTarget`'s for
+// a page's subclass), whose members call the classes' (the arguments
+// converted by the glue).
+const HeadersInterface = originals.Headers, RequestInterface = originals.Request;
+const ResponseInterface = originals.Response;
+function asPlatformObject(object, name, Interface, newTarget = undefined) {
+  const proto = newTarget === undefined ? undefined : newTarget.prototype;
+  setPrototypeOf(object, proto !== null && typeof proto === 'object' ? proto : Interface.prototype);
+  natives.brand(name, object);
+  return object;
+}
+const headersObject = headers => asPlatformObject(headers, 'Headers', HeadersInterface);
+// A member of a dictionary the glue made: its own value (never one a page
+// put on Object.prototype), undefined when it was not given.
+const own = (init, name) => {
+  const descriptor = getOwnPropertyDescriptor(init, name);
+  return descriptor === undefined ? undefined : descriptor.value;
+};
+
 // The body of a Request or a Response: read once, as text, JSON, bytes or
 // a Blob. `state`: {text, bytes, type, used, pending}: `text` a string of
 // bytes when `bytes`, else text; `pending` a promise of the state's
@@ -532,10 +580,9 @@ const copyState = state => {
   copy.pending = state.pending; copy.none = state.none;
   return copy;
 };
-// A byte string with the white space around it trimmed (a status text).
+// A status text is a reason phrase: tabs, spaces and visible bytes.
 const kReasonPhrase = /^[\t !-~\x80-\xff]*$/;
 const kNullBodyStatus = [101, 103, 204, 205, 304];
-const kNetworkResponse = freeze({__proto__: null});
 const jsonStringify = originals['JSON.stringify'];
 // The type a body brings, unless the page's headers name one; text is
 // text/plain.
@@ -545,78 +592,72 @@ function defaultContentType(headers, type, body) {
   else if (typeof body === 'string') { setHeader(headers, 'content-type', 'text/plain;charset=UTF-8'); }
 }
 const kRedirectStatus = [301, 302, 303, 307, 308];
-class Response {
-  #body;
+let newResponse, initializeResponse, networkResponse, errorResponse, redirectResponse, jsonResponse;
+class ResponseImpl {
+  #body = bodyState(null);
   #url = '';
   #status = 200;
   #statusText = '';
-  #headers;
+  #headers = newHeaders(kGuardResponse);
   #type = 'default';
   #redirected = false;
-  // `network`: the platform's own response, `init` then its record.
-  constructor(body = null, init = undefined, network = undefined) {
-    if (network === kNetworkResponse) {
-      this.#url = init.url;
-      this.#status = init.status;
-      this.#statusText = kStatusTexts[init.status] || '';
-      this.#headers = new Headers(init.headers, kFromNetwork);
-      this.#body = bodyState({__proto__: null, body: init.body, type: '', bytes: false});
-      this.#type = 'basic';
-      return;
-    }
-    if (init !== undefined && init !== null && typeof init !== 'object') {
-      throw new TypeErrorOf("Failed to construct 'Response': The provided value is not of type 'ResponseInit'.");
-    }
-    const options = init || {__proto__: null};
-    const headersInit = options.headers;
-    const status = options.status === undefined ? 200 : NumberOf(options.status);
-    const statusText = options.statusText === undefined ? '' : StringOf(options.statusText);
-    if (!(status >= 200 && status <= 599)) {
-      throw new RangeErrorOf("Failed to construct 'Response': The status provided (" + (status | 0) +
-                             ') is outside the range [200, 599].');
-    }
-    if (!regExpTest(kReasonPhrase, statusText)) {
-      throw new TypeErrorOf("Failed to construct 'Response': Invalid statusText");
-    }
-    this.#status = status | 0;
-    this.#statusText = statusText;
-    this.#headers = new Headers(headersInit);
-    const hasBody = body !== null && body !== undefined;
-    if (hasBody && arrayIncludes(kNullBodyStatus, this.#status)) {
-      throw new TypeErrorOf("Failed to construct 'Response': Response with null body status cannot have body");
-    }
-    this.#body = bodyState(hasBody ? extractBody(body) : null);
-    defaultContentType(this.#headers, this.#body.type, body);
-  }
-  static json(data, init = undefined) {
-    const text = jsonStringify(data);
-    if (text === undefined) {
-      throw new TypeErrorOf("Failed to execute 'json' on 'Response': The data provided cannot be serialized as JSON.");
-    }
-    const response = new Response(null, init);
-    if (arrayIncludes(kNullBodyStatus, response.#status)) {
-      throw new TypeErrorOf("Failed to execute 'json' on 'Response': Response with null body status cannot have body");
-    }
-    response.#body = bodyState({__proto__: null, body: text, type: 'application/json', bytes: false});
-    defaultContentType(response.#headers, 'application/json', text);
-    return response;
-  }
-  static error() {
-    const response = new Response(null, {__proto__: null, status: 200});
-    response.#status = 0;
-    response.#type = 'error';
-    return response;
-  }
-  static redirect(url, status = 302) {
-    const resolved = natives.resolve(StringOf(url));
-    if (!resolved) { throw new TypeErrorOf("Failed to execute 'redirect' on 'Response': Failed to parse URL from " + StringOf(url)); }
-    status = NumberOf(status) | 0;
-    if (!arrayIncludes(kRedirectStatus, status)) {
-      throw new RangeErrorOf("Failed to execute 'redirect' on 'Response': Invalid status code");
-    }
-    const response = new Response(null, {__proto__: null, status});
-    setHeader(response.#headers, 'location', resolved);
-    return response;
+  static {
+    newResponse = () => new ResponseImpl();
+    // "Initialize a response" from the glue's ResponseInit and a body's
+    // extracted record (or null).
+    initializeResponse = (response, init, extracted, body, method) => {
+      const status = own(init, 'status'), statusText = own(init, 'statusText');
+      if (status < 200 || status > 599) {
+        throw new RangeErrorOf("Failed to execute '" + method + "' on 'Response': The status provided (" + status +
+                               ') is outside the range [200, 599].');
+      }
+      if (!regExpTest(kReasonPhrase, statusText)) {
+        throw new TypeErrorOf("Failed to execute '" + method + "' on 'Response': Invalid statusText");
+      }
+      response.#status = status;
+      response.#statusText = statusText;
+      const headers = own(init, 'headers');
+      if (headers !== undefined) { fillHeaders(response.#headers, headers); }
+      if (extracted !== null) {
+        if (arrayIncludes(kNullBodyStatus, status)) {
+          throw new TypeErrorOf("Failed to execute '" + method + "' on 'Response': Response with null body status cannot have body");
+        }
+        response.#body = bodyState(extracted);
+        defaultContentType(response.#headers, response.#body.type, body);
+      }
+      return response;
+    };
+    networkResponse = (url, status, headers, body) => {
+      const response = new ResponseImpl();
+      response.#url = url;
+      response.#status = status;
+      response.#statusText = kStatusTexts[status] || '';
+      const names = objectKeys(headers);
+      for (let i = 0; i < names.length; ++i) { setHeader(response.#headers, names[i], headers[names[i]]); }
+      guardHeaders(response.#headers, kGuardImmutable);
+      response.#body = bodyState({__proto__: null, body, type: '', bytes: false});
+      response.#type = 'basic';
+      return responseObject(response);
+    };
+    errorResponse = () => {
+      const response = new ResponseImpl();
+      response.#status = 0;
+      response.#type = 'error';
+      guardHeaders(response.#headers, kGuardImmutable);
+      return responseObject(response);
+    };
+    redirectResponse = (url, status) => {
+      const response = new ResponseImpl();
+      response.#status = status;
+      setHeader(response.#headers, 'location', url);
+      guardHeaders(response.#headers, kGuardImmutable);
+      return responseObject(response);
+    };
+    jsonResponse = (text, init) => {
+      const response = initializeResponse(new ResponseImpl(), init,
+          {__proto__: null, body: text, type: 'application/json', bytes: false}, text, 'json');
+      return responseObject(response);
+    };
   }
   get type() { return this.#type; }
   get url() { return this.#url; }
@@ -635,39 +676,44 @@ class Response {
     if (this.#body.used) {
       throw new TypeErrorOf("Failed to execute 'clone' on 'Response': Response body is already used");
     }
-    const copy = new Response(null, {__proto__: null, status: 200});
+    const copy = new ResponseImpl();
     copy.#url = this.#url; copy.#status = this.#status; copy.#statusText = this.#statusText;
     copy.#type = this.#type; copy.#redirected = this.#redirected;
     copy.#headers = copyHeaders(this.#headers);
     copy.#body = copyState(this.#body);
-    return copy;
+    return responseObject(copy);
   }
 }
-const networkResponse = (url, status, headers, body) =>
-    new Response(null, {__proto__: null, url, status, headers, body}, kNetworkResponse);
+// A response's headers are an object of the page's from the start.
+function responseObject(response) {
+  headersObject(response.headers);
+  return asPlatformObject(response, 'Response', ResponseInterface);
+}
 
-const kForbiddenMethods = ['CONNECT', 'TRACE', 'TRACK'];
 const kToken = /^[!#$%&'*+\-.^_`|~0-9A-Za-z]+$/;
+const kCorsSafeMethods = ['GET', 'HEAD', 'POST'];
 let requestParts;
-class Request {
+class RequestImpl {
   #url;
   #method = 'GET';
   #headers;
   #body;
-  #signal;
+  // The signal it follows (or null), and its own signal, made when first
+  // read (an AbortSignal runs web_apis.js).
+  #signalSource = null;
+  #signal = null;
   #credentials = 'same-origin';
   #mode = 'cors';
   #cache = 'default';
   #redirect = 'follow';
-  constructor(input, init = undefined) {
-    if (arguments.length < 1) {
-      throw new TypeErrorOf("Failed to construct 'Request': 1 argument required, but only 0 present.");
-    }
-    if (init !== undefined && init !== null && typeof init !== 'object') {
-      throw new TypeErrorOf("Failed to construct 'Request': The provided value is not of type 'RequestInit'.");
-    }
-    const options = init || {__proto__: null};
-    const from = input !== null && typeof input === 'object' && #url in input ? input : null;
+  #referrer = 'about:client';
+  #referrerPolicy = '';
+  #integrity = '';
+  #keepalive = false;
+  // `input`: a Request, or the URL string the glue converted; `init` the
+  // glue's RequestInit (the members given, its own).
+  constructor(input, init) {
+    const from = requestParts(input) ? input : null;
     if (from) {
       this.#url = from.#url;
       this.#method = from.#method;
@@ -675,63 +721,92 @@ class Request {
       this.#mode = from.#mode;
       this.#cache = from.#cache;
       this.#redirect = from.#redirect;
+      this.#referrer = from.#referrer;
+      this.#referrerPolicy = from.#referrerPolicy;
+      this.#integrity = from.#integrity;
+      this.#keepalive = from.#keepalive;
     } else {
-      const url = natives.resolve(StringOf(input));
-      if (!url) { throw new TypeErrorOf("Failed to construct 'Request': Failed to parse URL from " + StringOf(input)); }
+      const url = natives.resolve(input);
+      if (!url) { throw new TypeErrorOf("Failed to construct 'Request': Failed to parse URL from " + input); }
       if (stringIncludes(stringSlice(url, 0, stringIndexOf(url, '/', stringIndexOf(url, '//') + 2)), '@')) {
-        throw new TypeErrorOf("Failed to construct 'Request': Request cannot be constructed from a URL that includes credentials: " + StringOf(input));
+        throw new TypeErrorOf("Failed to construct 'Request': Request cannot be constructed from a URL that includes credentials: " + input);
       }
       this.#url = url;
     }
-    const methodInit = options.method, headersInit = options.headers, bodyInit = options.body;
-    const signalInit = options.signal;
-    const kEnums = [['credentials', ['omit', 'same-origin', 'include'], 'Credentials'],
-                    ['mode', ['cors', 'no-cors', 'same-origin', 'navigate'], 'Mode'],
-                    ['cache', ['default', 'no-store', 'reload', 'no-cache', 'force-cache', 'only-if-cached'], 'Cache'],
-                    ['redirect', ['follow', 'error', 'manual'], 'Redirect']];
-    const chosen = objectCreate(null);
-    for (let i = 0; i < kEnums.length; ++i) {
-      const name = kEnums[i][0];
-      const value = options[name];
-      if (value === undefined) { continue; }
-      const text = StringOf(value);
-      if (!arrayIncludes(kEnums[i][1], text)) {
-        throw new TypeErrorOf("Failed to construct 'Request': Failed to read the '" + name + "' property from 'RequestInit': The provided value '" + text + "' is not a valid enum value of type Request" + kEnums[i][2] + '.');
-      }
-      if (name === 'mode' && text === 'navigate') {
-        throw new TypeErrorOf("Failed to construct 'Request': Cannot construct a Request with a RequestInit whose mode member is set as 'navigate'.");
-      }
-      chosen[name] = text;
+    if (own(init, 'window') !== undefined && own(init, 'window') !== null) {
+      throw new TypeErrorOf("Failed to construct 'Request': The 'window' member of RequestInit can only be null.");
     }
-    if (chosen.credentials) { this.#credentials = chosen.credentials; }
-    if (chosen.mode) { this.#mode = chosen.mode; }
-    if (chosen.cache) { this.#cache = chosen.cache; }
-    if (chosen.redirect) { this.#redirect = chosen.redirect; }
-    if (methodInit !== undefined) {
-      const method = StringOf(methodInit);
+    // An init of any member makes a new request of the input's: its
+    // referrer the client again.
+    if (objectKeys(init).length > 0) {
+      if (this.#mode === 'navigate') { this.#mode = 'same-origin'; }
+      this.#referrer = 'about:client';
+      this.#referrerPolicy = '';
+    }
+    const referrer = own(init, 'referrer');
+    if (referrer !== undefined) {
+      if (referrer === '') {
+        this.#referrer = '';
+      } else {
+        const resolved = natives.resolve(referrer);
+        if (!resolved) { throw new TypeErrorOf("Failed to construct 'Request': Referrer '" + referrer + "' is not a valid URL."); }
+        // Another origin's referrer is the client's.
+        this.#referrer = resolved === 'about:client' || originOf(resolved) !== natives.origin() ? 'about:client' : resolved;
+      }
+    }
+    if (own(init, 'referrerPolicy') !== undefined) { this.#referrerPolicy = own(init, 'referrerPolicy'); }
+    const mode = own(init, 'mode');
+    if (mode === 'navigate') {
+      throw new TypeErrorOf("Failed to construct 'Request': Cannot construct a Request with a RequestInit whose mode member is set as 'navigate'.");
+    }
+    if (mode !== undefined) { this.#mode = mode; }
+    if (own(init, 'credentials') !== undefined) { this.#credentials = own(init, 'credentials'); }
+    if (own(init, 'cache') !== undefined) { this.#cache = own(init, 'cache'); }
+    if (this.#cache === 'only-if-cached' && this.#mode !== 'same-origin') {
+      throw new TypeErrorOf("Failed to construct 'Request': 'only-if-cached' can be set only with 'same-origin' mode");
+    }
+    if (own(init, 'redirect') !== undefined) { this.#redirect = own(init, 'redirect'); }
+    if (own(init, 'integrity') !== undefined) { this.#integrity = own(init, 'integrity'); }
+    if (own(init, 'keepalive') !== undefined) { this.#keepalive = own(init, 'keepalive'); }
+    const method = own(init, 'method');
+    if (method !== undefined) {
       if (!regExpTest(kToken, method)) {
         throw new TypeErrorOf("Failed to construct 'Request': '" + method + "' is not a valid HTTP method.");
       }
-      const upper = stringToUpperCase(method);
-      if (arrayIncludes(kForbiddenMethods, upper)) {
+      if (arrayIncludes(kForbiddenMethods, stringToUpperCase(method))) {
         throw new TypeErrorOf("Failed to construct 'Request': '" + method + "' HTTP method is unsupported.");
       }
       this.#method = normalizeMethod(method);
     }
-    if (signalInit !== undefined && signalInit !== null && !platformShared.isAbortSignal(signalInit)) {
+    const signal = own(init, 'signal');
+    if (signal !== undefined && signal !== null && !platformShared.isAbortSignal(signal)) {
       throw new TypeErrorOf("Failed to construct 'Request': Failed to read the 'signal' property from 'RequestInit': Failed to convert value to 'AbortSignal'.");
     }
-    this.#signal = platformShared.signalFollowing(signalInit !== undefined ? signalInit : from ? from.#signal : null);
-    this.#headers = headersInit !== undefined ? new Headers(headersInit) : from ? copyHeaders(from.#headers) : new Headers();
-    const hasBody = bodyInit !== undefined && bodyInit !== null;
-    if ((hasBody || (from && !from.#body.none && bodyInit === undefined)) &&
+    this.#signalSource = signal !== undefined ? signal : from ? from.#ownSignal() : null;
+    if (this.#mode === 'no-cors' && !arrayIncludes(kCorsSafeMethods, this.#method)) {
+      throw new TypeErrorOf("Failed to construct 'Request': '" + this.#method + "' is unsupported in no-cors mode.");
+    }
+    const guard = this.#mode === 'no-cors' ? kGuardNoCors : kGuardRequest;
+    const headers = own(init, 'headers');
+    if (headers !== undefined) {
+      this.#headers = newHeaders(guard);
+      fillHeaders(this.#headers, headers);
+    } else if (from) {
+      this.#headers = copyHeaders(from.#headers, guard);
+    } else {
+      this.#headers = newHeaders(guard);
+    }
+    headersObject(this.#headers);
+    const body = own(init, 'body');
+    const hasBody = body !== undefined && body !== null;
+    if ((hasBody || (from && !from.#body.none && body === undefined)) &&
         (this.#method === 'GET' || this.#method === 'HEAD')) {
       throw new TypeErrorOf("Failed to construct 'Request': Request with GET/HEAD method cannot have body.");
     }
     if (hasBody) {
-      this.#body = bodyState(extractBody(bodyInit));
-      defaultContentType(this.#headers, this.#body.type, bodyInit);
-    } else if (from && bodyInit === undefined) {
+      this.#body = bodyState(extractBody(body));
+      defaultContentType(this.#headers, this.#body.type, body);
+    } else if (from && body === undefined) {
       if (from.#body.used) {
         throw new TypeErrorOf("Failed to construct 'Request': Cannot construct a Request with a Request object that has already been used.");
       }
@@ -746,22 +821,29 @@ class Request {
     // What fetch sends for a request: null for anything but a Request.
     requestParts = value => value !== null && typeof value === 'object' && #url in value
         ? {__proto__: null, url: value.#url, method: value.#method, headers: value.#headers,
-           body: value.#body, signal: value.#signal}
+           body: value.#body, signal: value.#signalSource}
         : null;
   }
   get url() { return this.#url; }
   get method() { return this.#method; }
   get headers() { return this.#headers; }
-  get signal() { return this.#signal; }
+  get signal() { return this.#ownSignal(); }
+  #ownSignal() {
+    if (this.#signal === null) { this.#signal = platformShared.signalFollowing(this.#signalSource); }
+    return this.#signal;
+  }
   get credentials() { return this.#credentials; }
   get mode() { return this.#mode; }
   get cache() { return this.#cache; }
   get redirect() { return this.#redirect; }
-  get referrer() { this.#url; return 'about:client'; }
-  get referrerPolicy() { this.#url; return ''; }
-  get integrity() { this.#url; return ''; }
-  get keepalive() { this.#url; return false; }
+  get referrer() { return this.#referrer; }
+  get referrerPolicy() { return this.#referrerPolicy; }
+  get integrity() { return this.#integrity; }
+  get keepalive() { return this.#keepalive; }
   get destination() { this.#url; return ''; }
+  get isReloadNavigation() { this.#url; return false; }
+  get isHistoryNavigation() { this.#url; return false; }
+  get duplex() { this.#url; return 'half'; }
   get body() { this.#url; return null; }
   get bodyUsed() { return this.#body.used; }
   text() { return consumeBody(this.#body, 'text', 'Request', () => headerOf(this.#headers, 'content-type')); }
@@ -772,18 +854,54 @@ class Request {
     if (this.#body.used) {
       throw new TypeErrorOf("Failed to execute 'clone' on 'Request': Request body is already used");
     }
-    const copy = new Request(this.#url);
+    const copy = new RequestImpl(this.#url, {__proto__: null});
     copy.#method = this.#method; copy.#credentials = this.#credentials; copy.#mode = this.#mode;
-    copy.#cache = this.#cache; copy.#redirect = this.#redirect;
-    copy.#headers = copyHeaders(this.#headers);
+    copy.#cache = this.#cache; copy.#redirect = this.#redirect; copy.#referrer = this.#referrer;
+    copy.#referrerPolicy = this.#referrerPolicy; copy.#integrity = this.#integrity;
+    copy.#keepalive = this.#keepalive;
+    copy.#headers = headersObject(copyHeaders(this.#headers));
     copy.#body = copyState(this.#body);
-    copy.#signal = platformShared.signalFollowing(this.#signal);
-    return copy;
+    copy.#signalSource = this.#ownSignal();
+    return asPlatformObject(copy, 'Request', RequestInterface);
   }
 }
-defineProperty(Request.prototype, toStringTagSymbol, {__proto__: null, value: 'Request', configurable: true});
-defineProperty(Response.prototype, toStringTagSymbol, {__proto__: null, value: 'Response', configurable: true});
-defineProperty(Headers.prototype, toStringTagSymbol, {__proto__: null, value: 'Headers', configurable: true});
+const implementationOf = platformShared.implementationOf;
+natives.implement('Headers', implementationOf(HeadersImpl, {
+  constructor(newTarget, init) {
+    const headers = newHeaders(kGuardNone);
+    if (init !== undefined) { fillHeaders(headers, init); }
+    return asPlatformObject(headers, 'Headers', HeadersInterface, newTarget);
+  },
+}));
+natives.implement('Response', implementationOf(ResponseImpl, {
+  constructor(newTarget, body, init) {
+    const extracted = body === null ? null : extractBody(body);
+    const response = initializeResponse(newResponse(), init, extracted, body, 'constructor');
+    headersObject(response.headers);
+    return asPlatformObject(response, 'Response', ResponseInterface, newTarget);
+  },
+  'static error'() { return errorResponse(); },
+  'static redirect'(url, status) {
+    const resolved = natives.resolve(url);
+    if (!resolved) { throw new TypeErrorOf("Failed to execute 'redirect' on 'Response': Failed to parse URL from " + url); }
+    if (!arrayIncludes(kRedirectStatus, status)) {
+      throw new RangeErrorOf("Failed to execute 'redirect' on 'Response': Invalid status code");
+    }
+    return redirectResponse(resolved, status);
+  },
+  'static json'(data, init) {
+    const text = jsonStringify(data);
+    if (text === undefined) {
+      throw new TypeErrorOf("Failed to execute 'json' on 'Response': The data provided cannot be serialized as JSON.");
+    }
+    return jsonResponse(text, init);
+  },
+}));
+natives.implement('Request', implementationOf(RequestImpl, {
+  constructor(newTarget, input, init) {
+    return asPlatformObject(new RequestImpl(input, init), 'Request', RequestInterface, newTarget);
+  },
+}));
 
 // A request body's record for the network (see extractBody), from a
 // Request's body state: a promise of it while a picked file is read.
@@ -791,48 +909,32 @@ function stateBody(state) {
   if (state.pending) { return state.pending; }
   return {__proto__: null, body: state.text, type: '', bytes: state.bytes};
 }
-const kNoBody = freeze({__proto__: null, body: '', type: '', bytes: false});
+// fetch(input, init): the glue converted both; the request is a new
+// Request of them, as the Fetch standard makes it.
 function fetch(input, init) {
   return new PromiseOf((resolve, reject) => {
-    // A Request (with init, a new one made of both) brings its own parts.
-    let request = requestParts(input);
-    if (request && init !== undefined) {
-      try { request = requestParts(new Request(input, init)); } catch (e) { reject(e); return; }
-    }
-    if (request && request.body.used) {
-      reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': Cannot construct a Request with a Request object that has already been used."));
+    let request;
+    try {
+      request = requestParts(new RequestImpl(input, init));
+    } catch (e) {
+      reject(e);
       return;
     }
-    const url = request ? request.url : natives.resolve(StringOf(input));
-    if (!url) {
-      reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': Failed to parse URL from " + StringOf(input)));
-      return;
-    }
+    const url = request.url, method = request.method;
     const scheme = schemeOf(url);
     if (!natives.isFetchScheme(scheme)) {
       reject(new TypeErrorOf("Failed to fetch: Fetch API cannot load " + url + '. URL scheme "' + scheme +
                            '" is not supported.'));
       return;
     }
-    const method = request ? request.method : init && init.method ? normalizeMethod(StringOf(init.method)) : 'GET';
     if (!arrayIncludes(kMethods, method)) {
       reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': '" + method + "' is not a supported method."));
       return;
     }
-    const hasBody = request ? !request.body.none : init && init.body !== undefined && init.body !== null;
-    if (hasBody && (method === 'GET' || method === 'HEAD')) {
-      reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': Request with GET/HEAD method cannot have body."));
-      return;
-    }
-    const headers = request ? headersRecordOf(request.headers) : headerRecord(init && init.headers);
+    const headers = headersRecordOf(request.headers);
     // An AbortSignal stops the load: at once when it is already aborted,
     // else when it aborts, the promise rejected with its reason.
-    const signal = request ? request.signal
-        : init && init.signal !== undefined && init.signal !== null ? init.signal : null;
-    if (signal !== null && (typeof signal !== 'object' || typeof signal.addEventListener !== 'function')) {
-      reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': member signal is not of type AbortSignal."));
-      return;
-    }
+    const signal = request.signal;
     if (signal && signal.aborted) {
       reject(signal.reason);
       return;
@@ -860,13 +962,8 @@ function fetch(input, init) {
         reject(signal.reason);
       });
     }
-    let extracted = kNoBody;
-    if (request && hasBody) {
-      extracted = stateBody(request.body);
-      request.body.used = true;
-    } else if (hasBody) {
-      extracted = extractBody(init.body);
-    }
+    const extracted = request.body.none ? kNoBody : stateBody(request.body);
+    request.body.used = !request.body.none;
     if (isPending(extracted)) {
       promiseThen(extracted, start, error => { if (!settled) { settled = true; reject(error); } });
     } else {
@@ -874,6 +971,7 @@ function fetch(input, init) {
     }
   });
 }
+const kNoBody = freeze({__proto__: null, body: '', type: '', bytes: false});
 
 // navigator.sendBeacon: a POST the page does not wait for, of at most
 // 64 KiB (a larger one is refused with false, as browsers do).
@@ -1435,8 +1533,7 @@ class ServiceWorkerContainer extends PlatformEventTarget {
 }
 
 const kGlobals = [['WebSocket', WebSocket], ['EventSource', EventSource], ['Worker', Worker],
-                  ['SharedWorker', SharedWorker], ['Headers', Headers], ['Request', Request],
-                  ['Response', Response]];
+                  ['SharedWorker', SharedWorker]];
 // Service workers on secure pages only (natives.serviceWorkers: the
 // navigator's serviceWorker is there from the start, InstallNetwork).
 if (natives.serviceWorkers) {

@@ -1,0 +1,514 @@
+// Headers, Request, Response (idl/fetch.idl over network.js) and fetch()
+// as a page meets them. jsdom has none of them, so the reference is Node's
+// own (run by fetch_reference.mjs over the same rows): each row's outcome
+// in a page of our renderer must be Node's, except where Node, which is no
+// browser, keeps what a browser's guard drops (the expected value is then
+// written here with the reason). fetch() itself goes out to a loopback
+// server through the real network, from a page and from a worker.
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
+#include "base/process/process.h"
+#include "base/strings/escape.h"
+#include "base/test/run_until.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_data_util.h"
+#include "base/values.h"
+#include "content/public/browser/content_browser_client.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/common/content_client.h"
+#include "content/public/renderer/content_renderer_client.h"
+#include "content/public/test/test_browser_context.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "renderer/bindings/script_isolate.h"
+#include "renderer/test/library_site.h"
+
+namespace content {
+namespace {
+
+constexpr char kHelpers[] = R"(
+function list(headers) { return JSON.stringify([...headers]); }
+function getter(o, name) { return Object.getOwnPropertyDescriptor(o, name).get; }
+)";
+
+// A page that runs each row after the helpers: its value as a string,
+// "throw:" and the error's name, or for a promise "ok " and its value or
+// the rejection's name (window.__results, complete once window.__done).
+std::string RowsPromisePage(const std::vector<std::string>& rows) {
+  base::Value::List sources;
+  for (const std::string& row : rows) {
+    sources.Append(row);
+  }
+  std::string json = "[]";
+  EXPECT_TRUE(base::JSONWriter::Write(sources, &json));
+  return std::string("<!DOCTYPE html><body><script>") + kHelpers +
+         "\nwindow.__results = []; (async () => { for (const source of " + json +
+         ") { let value; try { value = (0, eval)(source); } catch (e) {"
+         " __results.push('throw:' + e.name); continue; }"
+         " __results.push(value instanceof Promise ? await value.then(v => 'ok ' + v, e => e.name)"
+         " : String(value)); } window.__done = true; })();</script></body>";
+}
+
+// Each row's outcome against Node's own classes; none when Node did not run.
+std::optional<base::Value::List> NodeOutcomes(const std::vector<std::string>& rows) {
+  const std::string node = NodeProgram();
+  base::ScopedTempDir dir;
+  if (node.empty() || !dir.CreateUniqueTempDir()) {
+    return std::nullopt;
+  }
+  base::Value::Dict cases;
+  cases.Set("helpers", kHelpers);
+  base::Value::List sources;
+  for (const std::string& row : rows) {
+    sources.Append(row);
+  }
+  cases.Set("rows", std::move(sources));
+  std::optional<std::string> json = base::WriteJson(base::Value(std::move(cases)));
+  const base::FilePath file = dir.GetPath().Append("cases.json");
+  if (!json || !base::WriteFile(file, *json)) {
+    return std::nullopt;
+  }
+  std::optional<base::AppOutput> output = base::GetAppOutputWithTimeout(
+      {node,
+       base::FilePath(base::test::SourceRoot())
+           .Append("platform/renderer/test/js/fetch_reference.mjs")
+           .value(),
+       file.value()},
+      base::LaunchOptions(), base::Seconds(120), 16u << 20);
+  if (!output || output->exit_code != 0) {
+    return std::nullopt;
+  }
+  std::optional<base::Value::List> outcomes = base::JSONReader::ReadList(output->output);
+  if (!outcomes || outcomes->size() != rows.size()) {
+    return std::nullopt;
+  }
+  return outcomes;
+}
+
+class FetchBindingTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(site_.started()); }
+
+  // Our renderer's outcome of each row, in order.
+  std::vector<std::string> OurOutcomes(const std::vector<std::string>& rows) {
+    if (!site_.Commit(RowsPromisePage(rows))) {
+      return {};
+    }
+    for (int i = 0; i < 50 && site_.EvaluateString("String(window.__done)") != "true"; ++i) {
+    }
+    std::optional<base::Value::List> ours =
+        base::JSONReader::ReadList(site_.EvaluateString("JSON.stringify(window.__results)"));
+    std::vector<std::string> out;
+    if (ours) {
+      for (const base::Value& outcome : *ours) {
+        out.push_back(outcome.GetString());
+      }
+    }
+    return out;
+  }
+
+  // Expects of each row the outcome Node gives.
+  void ExpectRowsAsNodeHasThem(const std::vector<std::string>& rows) {
+    std::optional<base::Value::List> expected = NodeOutcomes(rows);
+    ASSERT_TRUE(expected) << "Node did not run";
+    std::vector<std::string> ours = OurOutcomes(rows);
+    ASSERT_EQ(ours.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(rows[i]);
+      EXPECT_EQ(ours[i], (*expected)[i].GetString());
+    }
+  }
+
+  base::test::TaskEnvironment env_;
+  script::ScriptBudget budget_;
+  SiteRenderer site_{budget_};
+};
+
+// A header list: sorted by lower-case name, a name's values combined,
+// each Set-Cookie apart; a live iteration; the conversions of HeadersInit
+// (pairs or a record, ByteStrings) and their refusals; brand checks.
+TEST_F(FetchBindingTest, HeadersAreSortedCombinedAndCheckedAsNodesAre) {
+  ExpectRowsAsNodeHasThem({
+      "list(new Headers([['B', '2'], ['a', ' 1 '], ['b', '3']]))",
+      "list(new Headers({'Content-Type': 'text/plain', 'X-A': '\\t v \\t'}))",
+      "list(new Headers(new Headers({x: '1', 'set-cookie': 'a=1'})))",
+      "(() => { const h = new Headers(); h.append('Set-Cookie', 'a=1'); h.append('set-cookie', 'b=2');"
+      " h.append('x', '1'); return [list(h), h.get('set-cookie'), JSON.stringify(h.getSetCookie())]"
+      ".join(' '); })()",
+      "(() => { const h = new Headers({a: '1', b: '2', 'set-cookie': 'c'}); h.set('A', '9');"
+      " h.delete('b'); h.delete('Set-Cookie'); return [list(h), h.has('B'), h.get('zz'),"
+      " h.getSetCookie().length].join(' '); })()",
+      "(() => { const seen = []; new Headers({y: '2', x: '1'}).forEach(function (v, k, o) {"
+      " seen.push(k + v + (o instanceof Headers) + (this === 7)); }, 7); return seen.join(); })()",
+      "(() => { const h = new Headers({b: '1', d: '2'}); const it = h.keys(); const first ="
+      " it.next().value; h.append('a', '0'); h.append('c', '3'); return [first, ...it].join(); })()",
+      "(() => { const h = new Headers({a: '1'}); const it = h.entries(); h.delete('a');"
+      " return JSON.stringify(it.next()); })()",
+      "(() => { const h = new Headers(); for (let i = 0; i < 300; ++i) h.append('h' + (i % 7), i);"
+      " let n = 0; for (const [k, v] of h) n += k.length + v.length; return n; })()",
+      "new Headers({a: 'x\\u00ff'}).get('a').length",
+      "new Headers({'bad name': 'x'})",
+      "new Headers({a: 'x\\ny'})",
+      "new Headers({a: '\\u0100'})",
+      "new Headers().append('\\u0100', 'x')",
+      "new Headers([['a']])",
+      "new Headers([['a', 'b', 'c']])",
+      "new Headers([5])",
+      "new Headers(['ab'])",
+      "new Headers(5)",
+      "new Headers('ab')",
+      "new Headers({[Symbol()]: 'a'})",
+      "new Headers({get a() { throw new RangeError('page'); }})",
+      "new Headers().append('a')",
+      "new Headers().get('a b')",
+      "new Headers().forEach(5)",
+      "Headers()",
+      "Headers.prototype.get.call({}, 'a')",
+      "Headers.prototype.append.call(new Response(), 'a', 'b')",
+      "Headers.prototype.entries.call({})",
+      "Object.prototype.toString.call(new Headers())",
+      "Object.prototype.toString.call(new Headers().entries())",
+      "(() => { class H extends Headers { x() { return 1; } } const h = new H({a: '1'});"
+      " return [h.x(), h.get('a'), h instanceof Headers, Object.getPrototypeOf(h) === H.prototype]"
+      ".join(); })()",
+      "[Headers.length, Headers.name, typeof Headers.prototype[Symbol.iterator],"
+      " Headers.prototype[Symbol.iterator] === Headers.prototype.entries].join()",
+  });
+}
+
+// A request made of a URL or another request and a RequestInit: its
+// members, method and enum checks, bodies (once, moved to a request made of
+// it, never on GET or HEAD), signals and clones.
+TEST_F(FetchBindingTest, RequestsAreMadeAndRefusedAsNodesAre) {
+  ExpectRowsAsNodeHasThem({
+      "(() => { const r = new Request('https://site.test/a', {method: 'post', headers: {'X-A': '1'},"
+      " body: 'hi'}); return [r.method, r.url, r.headers.get('x-a'), r.headers.get('content-type'),"
+      " r.mode, r.credentials, r.cache, r.redirect, r.bodyUsed].join(); })()",
+      "[new Request('https://site.test/', {method: 'patch'}).method,"
+      " new Request('https://site.test/', {method: 'delete'}).method].join()",
+      "new Request('https://site.test/', {method: 'CONNECT'})",
+      "new Request('https://site.test/', {method: 'bad method'})",
+      "new Request('https://site.test/', {method: '\\u0100'})",
+      "new Request('https://site.test/', {body: 'x'})",
+      "new Request('https://site.test/', {method: 'HEAD', body: 'x'})",
+      "new Request('https://site.test/', {mode: 'navigate'})",
+      "new Request('https://site.test/', {mode: 'bogus'})",
+      "new Request('https://site.test/', {cache: 'only-if-cached'})",
+      "new Request('https://site.test/', {cache: 'only-if-cached', mode: 'same-origin'}).cache",
+      "new Request('https://site.test/', {mode: 'no-cors', method: 'PUT'})",
+      "new Request('https://u:p@site.test/')",
+      "new Request('http://[')",
+      "new Request()",
+      "Request('https://site.test/')",
+      "(() => { const a = new Request('https://site.test/x', {method: 'POST', body: 'b', headers: {y: '1'}});"
+      " const b = new Request(a); return [b.method, b.url, b.headers.get('y'), a.bodyUsed, b.bodyUsed]"
+      ".join(); })()",
+      "(() => { const a = new Request('https://site.test/x', {method: 'POST', body: 'b'}); a.text();"
+      " return new Request(a); })()",
+      "new Request(new Request('https://site.test/', {method: 'POST', body: 'x'}), {method: 'GET'})",
+      "new Request('https://site.test/', {signal: 5})",
+      "new Request('https://site.test/', {window: 5})",
+      "new Request('https://site.test/', {window: null}).url",
+      "new Request('https://site.test/', {signal: null}).signal.aborted",
+      "new Request('https://site.test/', {signal: AbortSignal.abort()}).signal.aborted",
+      "(() => { const a = new Request('https://site.test/', {method: 'POST', body: 'x'});"
+      " const b = a.clone(); return Promise.all([a.text(), b.text()]).then(t => t.join()); })()",
+      "(() => { const r = new Request('https://site.test/', {method: 'POST', body: 'x'}); r.text();"
+      " return r.text(); })()",
+      "(() => { const r = new Request('https://site.test/', {method: 'POST', body: 'x'}); r.text();"
+      " return r.clone(); })()",
+      "[new Request('https://site.test/', {referrer: ''}).referrer,"
+      " new Request('https://site.test/').referrer].join()",
+      "new Request('https://site.test/', {referrerPolicy: 'bogus'})",
+      "new Request('https://site.test/', {referrer: 'http://['})",
+      "new Request('https://site.test/', {method: 'POST', body: '{\"a\":1}'}).json().then(v => v.a)",
+      "new Request('https://site.test/', {method: 'POST', body: new URLSearchParams('a=1')})"
+      ".headers.get('content-type')",
+      "(() => { const r = new Request('https://site.test/', {integrity: 'sha256-x', keepalive: true,"
+      " referrerPolicy: 'origin'}); return [r.integrity, r.keepalive, r.referrerPolicy].join(); })()",
+      "new Request('https://site.test/', {headers: [['a', 'b', 'c']]})",
+      "new Request('https://site.test/', {headers: 'x'})",
+      // A dictionary's members are read as Web IDL reads them, up the
+      // prototype chain.
+      "(() => { Object.prototype.method = 'PUT'; try { return new Request('https://site.test/', {}).method; }"
+      " finally { delete Object.prototype.method; } })()",
+      "getter(Request.prototype, 'url').call(new Response())",
+      "Request.prototype.clone.call({})",
+      "Object.prototype.toString.call(new Request('https://site.test/'))",
+  });
+}
+
+// A response of a body and a ResponseInit, and Response's static error(),
+// redirect() and json(): status and status text checks, immutable headers
+// where the standard makes them so, a body read once.
+TEST_F(FetchBindingTest, ResponsesAreMadeAndReadAsNodesAre) {
+  ExpectRowsAsNodeHasThem({
+      "(() => { const r = new Response('hi', {status: 201, statusText: 'Made', headers: [['x', '1']]});"
+      " return [r.status, r.statusText, r.ok, r.type, r.url, r.redirected, r.headers.get('x'),"
+      " r.headers.get('content-type'), r.bodyUsed].join(); })()",
+      "new Response(null, {status: 199})",
+      "new Response(null, {status: 600})",
+      "new Response(null, {status: 65736}).status",
+      "new Response(null, {status: '201'}).status",
+      "new Response('x', {status: 204})",
+      "new Response(null, {statusText: 'a\\nb'})",
+      "new Response(null, {statusText: '\\u0100'})",
+      "new Response('x', {headers: 5})",
+      "new Response('x', 5)",
+      "Response()",
+      "[Response.error().type, Response.error().status, Response.error().ok].join()",
+      "Response.error().headers.append('a', 'b')",
+      "(() => { const r = Response.redirect('https://site.test/next', 301);"
+      " return [r.status, r.headers.get('location'), r.type].join(); })()",
+      "Response.redirect('https://site.test/', 200)",
+      "Response.redirect('http://[')",
+      "Response.redirect('https://site.test/').headers.set('a', 'b')",
+      "(() => { const r = Response.json({a: [1]}, {status: 202});"
+      " return [r.status, r.headers.get('content-type')].join(); })()",
+      "Response.json({a: 1}).json().then(v => v.a)",
+      "Response.json(1n)",
+      "Response.json({}, {status: 204})",
+      "Response.json()",
+      "(() => { const r = new Response('x'); r.text(); return r.text(); })()",
+      "(() => { const r = new Response('x'); r.text(); return r.bodyUsed; })()",
+      "(() => { const r = new Response('x'); r.text(); return r.clone(); })()",
+      "new Response().text()",
+      "(() => { const r = new Response(); r.text(); return r.bodyUsed; })()",
+      "new Response(new Uint8Array([1, 2, 255])).arrayBuffer().then(b => [...new Uint8Array(b)].join())",
+      "new Response('abc', {headers: {'Content-Type': 'Text/Plain'}}).blob().then(b => b.type + b.size)",
+      "new Response('{').json()",
+      "(() => { const a = new Response('x'); const b = a.clone(); return a.text().then(t => b.text()"
+      ".then(u => t + u)); })()",
+      "Response.prototype.text.call(new Headers())",
+      "getter(Response.prototype, 'status').call({})",
+      "(() => { class R extends Response {} const r = new R('x'); return [r instanceof Response,"
+      " Object.getPrototypeOf(r) === R.prototype, r.status].join(); })()",
+      "[typeof Response.json, typeof Response.prototype.json, Response.length, Request.length].join()",
+  });
+}
+
+// Where Node differs. A request's headers guard drops the forbidden
+// request headers (the browser's own, and any Proxy- or Sec- name), a
+// response's drops Set-Cookie; Node, no browser, sends and keeps them all.
+// There are no streams here: a body is null where Node has a stream. A
+// header list from a page is bounded (its pairs and its record's keys),
+// where Node takes any length.
+TEST_F(FetchBindingTest, WhereNodeDiffers) {
+  const std::vector<std::string> rows = {
+      "list(new Request('https://site.test/', {headers: {'Cookie2': 'x', 'Sec-X': '1', "
+      "'Proxy-Y': '2', Host: 'h', 'Content-Length': '1', ok: '3'}}).headers)",
+      "(() => { const h = new Request('https://site.test/').headers; h.append('Referer', 'r');"
+      " h.set('DNT', '1'); h.append('X-HTTP-Method-Override', 'get, trace'); h.append('x-method-override',"
+      " 'PUT'); return list(h); })()",
+      "new Response(null, {headers: {'set-cookie': 'a', x: '1'}}).headers.get('set-cookie')",
+      "list(new Request('https://site.test/', {mode: 'no-cors', headers: {Accept: 'x', 'X-A': '1',"
+      " 'Content-Type': 'application/json'}}).headers)",
+      "[new Request('https://site.test/', {method: 'POST', body: 'x'}).body,"
+      " new Response('x').body].join()",
+      "new Headers(Array.from({length: 70000}, () => ['a', 'b']))",
+      "new Headers([Array.from({length: 70000}, () => 'a')])",
+      "(() => { const record = {}; for (let i = 0; i < 70000; ++i) record['h' + i] = 'v';"
+      " return new Headers(record); })()",
+      "new Headers(Array.from({length: 30000}, (_, i) => ['h' + (i % 9), 'v'])).get('h0').length",
+  };
+  const std::vector<std::string> expected = {
+      R"([["ok","3"]])",
+      R"([["x-method-override","PUT"]])",
+      "null",
+      R"([["accept","x"]])",
+      ",",
+      "throw:RangeError",
+      "throw:RangeError",
+      "throw:RangeError",
+      "10000",
+  };
+  EXPECT_EQ(OurOutcomes(rows), expected);
+}
+
+// fetch() through the real network to a loopback server, from a page: what
+// reached the server (method, headers past the guard, body), the answer's
+// status and headers (immutable), a body read once, and the refusals.
+constexpr char kFetchScript[] = R"js(
+const results = {};
+const step = async (name, f) => {
+  try { results[name] = String(await f()); } catch (e) { results[name] = 'throw:' + e.name; }
+};
+const run = async () => {
+  await step('echo', async () => {
+    const r = await fetch('/echo', {method: 'POST', body: 'hello',
+        headers: {'X-Ok': '1', 'Cookie2': 'no', 'Sec-Foo': 'no', 'Proxy-X': 'no'}});
+    const echo = await r.json();
+    return [r.status, r.ok, r.type, echo.method, echo.body, echo.ok, echo.cookie2, echo.sec,
+            echo.proxy, echo.type].join();
+  });
+  await step('answer', async () => {
+    const r = await fetch('/answer');
+    const immutable = (() => { try { r.headers.append('a', 'b'); return 'mutable'; }
+                               catch (e) { return e.name; } })();
+    const text = await r.text();
+    const twice = await r.text().then(() => 'again', e => e.name);
+    return [r.status, r.statusText, r.headers.get('x-multi'), immutable, text, twice, r.bodyUsed].join();
+  });
+  await step('request', async () => {
+    const request = new Request('/echo', {method: 'PUT', body: 'b', headers: [['X-Ok', '2']]});
+    const echo = await (await fetch(request)).json();
+    return [echo.method, echo.body, echo.ok, request.bodyUsed].join();
+  });
+  await step('used request', () => fetch(new Request('/echo', {method: 'POST', body: 'b'}))
+      .then(r => r.text()).then(() => 'ok'));
+  await step('get with body', () => fetch('/echo', {body: 'x'}).then(() => 'sent', e => e.name));
+  await step('bad init', () => fetch('/echo', {method: 'CONNECT'}).then(() => 'sent', e => e.name));
+  await step('bad header', () => fetch('/echo', {headers: {'a b': '1'}}).then(() => 'sent', e => e.name));
+  await step('aborted', () => fetch('/echo', {signal: AbortSignal.abort()}).then(() => 'sent', e => e.name));
+  await step('brand', () => fetch.call({}, '/echo').then(() => 'sent', e => e.name));
+  await step('no input', () => fetch().then(() => 'sent', e => e.name));
+  return results;
+};
+)js";
+
+constexpr char kWindowPage[] = R"(<!DOCTYPE html><html><body><script>%s
+run().then(r => fetch('/report?' + encodeURIComponent(JSON.stringify(r))));
+</script></body></html>)";
+
+class FetchLoopbackTest : public testing::Test {
+ protected:
+  FetchLoopbackTest() {
+    SetContentClient(&content_client_);
+    SetBrowserClientForTesting(&browser_client_);
+    RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+  }
+  ~FetchLoopbackTest() override {
+    tab_.reset();
+    RenderProcessHost::RegisterRendererFactory({});
+    task_environment_.RunUntilIdle();
+    server_.ShutdownAndWaitUntilComplete();
+    SetBrowserClientForTesting(nullptr);
+    SetContentClient(nullptr);
+  }
+
+  // Serves `page` at / (and `worker` at /worker.js), /echo (what the
+  // request brought, as JSON) and /answer; opens the page and waits for its
+  // report (empty when none came in two minutes).
+  std::string LoadAndWaitForReport(std::string page, std::string worker = "") {
+    server_.RegisterRequestHandler(base::BindRepeating(
+        [](FetchLoopbackTest* test, const std::string& page, const std::string& worker,
+           const net::test_server::HttpRequest& request)
+            -> std::unique_ptr<net::test_server::HttpResponse> {
+          auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+          const auto header = [&request](const char* name) {
+            auto found = request.headers.find(name);
+            return base::Value(found == request.headers.end() ? "-" : found->second);
+          };
+          if (request.relative_url.starts_with("/report?")) {
+            std::lock_guard<std::mutex> hold(test->report_lock_);
+            test->reported_ = base::UnescapeURLComponent(
+                request.relative_url.substr(8),
+                base::UnescapeRule::SPACES | base::UnescapeRule::PATH_SEPARATORS |
+                    base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
+          } else if (request.relative_url == "/echo") {
+            base::Value::Dict echo;
+            echo.Set("method", request.method_string);
+            echo.Set("body", request.content);
+            echo.Set("ok", header("X-Ok"));
+            echo.Set("cookie2", header("Cookie2"));
+            echo.Set("sec", header("Sec-Foo"));
+            echo.Set("proxy", header("Proxy-X"));
+            echo.Set("type", header("Content-Type"));
+            response->set_content_type("application/json");
+            response->set_content(base::WriteJson(base::Value(std::move(echo))).value_or("{}"));
+          } else if (request.relative_url == "/answer") {
+            response->set_code(202);
+            response->AddCustomHeader("X-Multi", "a");
+            response->set_content_type("text/plain");
+            response->set_content("answered");
+          } else if (request.relative_url == "/worker.js") {
+            response->set_content_type("text/javascript");
+            response->set_content(worker);
+          } else {
+            response->set_content_type("text/html");
+            response->set_content(page);
+          }
+          return response;
+        },
+        this, std::move(page), std::move(worker)));
+    if (!server_.Start()) {
+      return std::string();
+    }
+    tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+    tab_->GetController().LoadURL(server_.GetURL("/"));
+    const bool reported = base::test::RunUntil(
+        [&] {
+          std::lock_guard<std::mutex> hold(report_lock_);
+          return !reported_.empty();
+        },
+        base::Seconds(120));
+    std::lock_guard<std::mutex> hold(report_lock_);
+    return reported ? reported_ : std::string();
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ContentClient content_client_;
+  ContentBrowserClient browser_client_;
+  ContentRendererClient renderer_client_;
+  TestBrowserContext context_;
+  net::test_server::EmbeddedTestServer server_;
+  std::unique_ptr<WebContents> tab_;
+  std::mutex report_lock_;
+  std::string reported_;
+};
+
+std::string Formatted(const char* page) {
+  std::string text = page;
+  text.replace(text.find("%s"), 2, kFetchScript);
+  return text;
+}
+
+// What each step of kFetchScript gives, in a page and in a worker.
+struct FetchStep {
+  const char* name;
+  const char* outcome;
+};
+constexpr FetchStep kFetchSteps[] = {
+    // The forbidden headers never reached the server; the text body
+    // brought its type.
+    {"echo", "200,true,basic,POST,hello,1,-,-,-,text/plain;charset=UTF-8"},
+    {"answer", "202,Accepted,a,TypeError,answered,TypeError,true"},
+    {"request", "PUT,b,2,true"},
+    {"used request", "ok"},
+    {"get with body", "TypeError"},
+    {"bad init", "TypeError"},
+    {"bad header", "TypeError"},
+    {"aborted", "AbortError"},
+    {"brand", "TypeError"},
+    {"no input", "TypeError"},
+};
+
+void ExpectSteps(const std::string& reported) {
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  std::optional<base::Value::Dict> results = base::JSONReader::ReadDict(reported);
+  ASSERT_TRUE(results) << reported;
+  for (const FetchStep& step : kFetchSteps) {
+    SCOPED_TRACE(step.name);
+    const std::string* outcome = results->FindString(step.name);
+    EXPECT_EQ(outcome ? *outcome : "(none)", step.outcome);
+  }
+}
+
+TEST_F(FetchLoopbackTest, APagesFetchSendsWhatItsRequestHoldsAndReadsTheAnswerOnce) {
+  ExpectSteps(LoadAndWaitForReport(Formatted(kWindowPage)));
+}
+
+}  // namespace
+}  // namespace content
