@@ -48,6 +48,7 @@
 #include "renderer/dom/element.h"
 #include "renderer/dom/file_selection.h"
 #include "renderer/dom/form_controls.h"
+#include "renderer/dom/html_integer.h"
 #include "renderer/dom/html_parser.h"
 #include "renderer/dom/rendered_text.h"
 #include "renderer/dom/html_serializer.h"
@@ -413,34 +414,9 @@ bool CloneNode(JSContext* cx, JS::CallArgs& args, dom::Node* node, bool deep) {
 }
 
 
+// A reflected attribute's integer; none when it is absent.
 std::optional<int32_t> ParseHtmlInteger(const std::string* text) {
-  if (!text) {
-    return std::nullopt;
-  }
-  size_t i = 0;
-  while (i < text->size() && base::IsAsciiWhitespace((*text)[i])) {
-    ++i;
-  }
-  bool negative = false;
-  if (i < text->size() && ((*text)[i] == '-' || (*text)[i] == '+')) {
-    negative = (*text)[i] == '-';
-    ++i;
-  }
-  if (i == text->size() || !base::IsAsciiDigit((*text)[i])) {
-    return std::nullopt;
-  }
-  int64_t value = 0;
-  for (; i < text->size() && base::IsAsciiDigit((*text)[i]); ++i) {
-    value = value * 10 + ((*text)[i] - '0');
-    if (value > (int64_t{1} << 31)) {
-      return std::nullopt;
-    }
-  }
-  value = negative ? -value : value;
-  if (value > INT32_MAX || value < INT32_MIN) {
-    return std::nullopt;
-  }
-  return static_cast<int32_t>(value);
+  return text ? dom::ParseHtmlInteger(*text) : std::nullopt;
 }
 
 // Reflected content attributes, as the glue generated for each [Reflect]
@@ -501,7 +477,7 @@ void SetReflectedBoolean(dom::Element* element, const char* name, bool value) {
   if (value) {
     element->SetAttribute(name, "");
   } else {
-    element->RemoveAttribute(name);
+    element->RemoveAttributeByQualifiedName(name);
   }
 }
 

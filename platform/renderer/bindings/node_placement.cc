@@ -98,7 +98,9 @@ void AdoptInto(dom::Document* document, dom::Node* node) {
                        ? static_cast<dom::Attr*>(node)
                        : nullptr;
       attr && attr->owner_element()) {
-    attr->owner_element()->RemoveAttribute(attr->name());
+    // The very attribute: two of one qualified name may be of two
+    // namespaces.
+    attr->owner_element()->RemoveAttributeNs(attr->parts().ns, attr->parts().local_name);
   }
   node->Adopt(document);
 }

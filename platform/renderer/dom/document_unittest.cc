@@ -283,6 +283,55 @@ TEST(DocumentTest, ScriptsInsertedAfterParsingAreAnnouncedAndParsedOnesAreNot) {
   document->RemoveObserver(&observer);
 }
 
+// Hears of each child a parent gives up and looks at the parent then: how
+// many of its listed children had already left it, and the siblings the
+// record gives. Puts `put_back` back into the parent when it hears of it.
+class RemovalWatcher : public DocumentObserver {
+ public:
+  void OnMutation(const MutationRecord& record) override {
+    if (record.type != MutationRecord::Type::kChildList || !record.removed) {
+      return;
+    }
+    heard.push_back(record.removed->TextContent() + "<" +
+                    (record.next_sibling ? record.next_sibling->TextContent() : "") + ">");
+    for (const scoped_refptr<Node>& child : record.target->children()) {
+      stale += child->parent() != record.target;
+    }
+    if (record.removed == put_back.get()) {
+      scoped_refptr<Node> node = std::move(put_back);
+      record.target->AppendChild(node);
+    }
+  }
+  std::vector<std::string> heard;
+  int stale = 0;
+  scoped_refptr<Node> put_back;
+};
+
+// Giving up every child (innerHTML, textContent, replaceChildren) tells of
+// each in tree order, and whoever hears of one finds only the parent's
+// children in its list; what it does to the tree then stands (a node it
+// puts back is there once, with its links).
+TEST(DocumentTest, AParentGivingUpItsChildrenListsOnlyThoseItStillHas) {
+  scoped_refptr<Document> document = ParseHtmlDocument(
+      "<p id=p><b>a</b><b>b</b><b>c</b></p>", "https://site.test/");
+  Element* p = document->GetElementById("p");
+  RemovalWatcher watcher;
+  document->AddObserver(&watcher);
+  watcher.put_back = p->children()[1];
+  ASSERT_TRUE(p->ReplaceAll(nullptr));
+  document->RemoveObserver(&watcher);
+  EXPECT_EQ(watcher.heard, (std::vector<std::string>{"a<b>", "b<c>", "c<>"}));
+  EXPECT_EQ(watcher.stale, 0);
+  ASSERT_EQ(p->children().size(), 1u);
+  Node* b = p->FirstChild();
+  EXPECT_EQ(b->TextContent(), "b");
+  EXPECT_EQ(b->parent(), p);
+  EXPECT_EQ(b->PreviousSibling(), nullptr);
+  EXPECT_EQ(b->NextSibling(), nullptr);
+  EXPECT_TRUE(b->IsConnected());
+  EXPECT_EQ(p->TextContent(), "b");
+}
+
 TEST(DocumentTest, DeepTreesBuiltByScriptGoWithoutRecursion) {
   scoped_refptr<Document> document = Document::Create("https://site.test/");
   // Built from the leaf up, as a script can.

@@ -207,19 +207,6 @@ void Element::SetAttribute(std::string_view name, std::string_view value) {
   OnAttributeChanged(lower, old_value);
 }
 
-bool Element::RemoveAttribute(std::string_view name) {
-  std::string lower = IsHtml() ? base::ToLowerASCII(name) : std::string(name);
-  auto it = std::find_if(attributes_.begin(), attributes_.end(), [&](const Attribute& attribute) {
-    return IsHtml() ? attribute.first == lower
-                    : base::EqualsCaseInsensitiveASCII(attribute.first, lower);
-  });
-  if (it == attributes_.end()) {
-    return false;
-  }
-  RemoveAttributeAt(static_cast<size_t>(it - attributes_.begin()));
-  return true;
-}
-
 void Element::RemoveAttributeAt(size_t index) {
   const std::string name = attributes_[index].first;
   std::optional<std::string> old_value = attributes_[index].second;

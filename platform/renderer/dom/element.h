@@ -59,11 +59,11 @@ class Element : public Node {
   // the rest): the name in lower case for an HTML element of an HTML
   // document, then the first attribute kept under exactly that name.
   std::optional<size_t> FindAttributeByQualifiedName(std::string_view name) const;
-  // What a page's removeAttribute removes (found as above).
+  // What a page's removeAttribute removes (found as above); what the
+  // renderer removes by name too.
   bool RemoveAttributeByQualifiedName(std::string_view name);
   bool HasAttribute(std::string_view name) const { return GetAttribute(name) != nullptr; }
   void SetAttribute(std::string_view name, std::string_view value);
-  bool RemoveAttribute(std::string_view name);
 
   // The namespace, prefix and local name of the attribute at `index` of
   // attributes(): the namespace a *NS method gave it, else what its name
@@ -192,7 +192,7 @@ class Element : public Node {
   // The Attr of the attribute of `name`'s namespace and local name lets go
   // of this element, keeping `last_value`.
   void DetachAttrNode(const QualifiedName& name, std::string last_value);
-  // Removes the attribute at `index`, as RemoveAttribute tells of it.
+  // Removes the attribute at `index`, telling of it.
   void RemoveAttributeAt(size_t index);
   // Adds an attribute at the end (of `ns`, when a *NS method gave one
   // its name does not say).

@@ -517,6 +517,20 @@ bool OptionDisabled(const Element& option) {
          (IsHtmlTag(parent, "optgroup") && parent->HasAttribute("disabled"));
 }
 
+bool IsActuallyDisabled(const Element& element) {
+  if (!element.IsHtml()) {
+    return false;
+  }
+  if (element.HasTag("button") || element.HasTag("input") || element.HasTag("select") ||
+      element.HasTag("textarea") || element.HasTag("fieldset")) {
+    return IsDisabledControl(element);
+  }
+  if (element.HasTag("optgroup")) {
+    return element.HasAttribute("disabled");
+  }
+  return element.HasTag("option") && OptionDisabled(element);
+}
+
 void ResetSelect(Element& select) {
   for (Element* option : SelectOptions(select)) {
     option->ClearDirtiness();

@@ -110,6 +110,16 @@ std::string SerializeInputDate(const Element& input, double milliseconds);
 std::optional<double> SteppedNumber(const Element& input, const std::string& value, int32_t n,
                                     bool& refused);
 
+// --- disabled ------------------------------------------------------------------
+
+// Whether `element` is "actually disabled" (what takes no focus and
+// matches :disabled): a button, input, select or textarea that is
+// disabled or in a disabled fieldset (outside its first legend), an
+// optgroup with "disabled", an option that is disabled (or in such an
+// optgroup), a disabled fieldset. Another element never is, whatever
+// its attributes.
+bool IsActuallyDisabled(const Element& element);
+
 // --- constraint validation ---------------------------------------------------
 
 // Whether the element is a submittable one that constraint validation

@@ -560,30 +560,45 @@ void Node::RemoveChildNode(Node* child, Observers observers) {
 }
 
 void Node::RemoveAllChildNodes() {
-  // They leave in tree order, each as RemoveChildNode tells of it, but the
-  // list drops them all at once at the end: erasing the first child each
-  // time would move all the others each time (a node of 10,000 children
-  // made 50 million moves). Until the end the list may still hold
-  // children that have left (whose parent is no longer this node).
-  const std::vector<scoped_refptr<Node>> leaving = children_;
-  for (const scoped_refptr<Node>& child : leaving) {
-    if (child->parent_ != this) {
-      continue;  // a probe took it out already
-    }
-    if (Document* doc = OwnerOrSelf()) {
-      probe::Dispatch(doc->probe_sink(),
-                      [&](probe::PageGraphAgent* agent) { agent->NodeWillBeRemoved(child.get()); });
-    }
-    if (child->parent_ == this) {
-      DetachRemovedChild(child, Observers::kSuppress);
+  // The DOM removes the children one by one, the list exact at each step.
+  // Erasing the first child each time would move all the others each time
+  // (a node of 10,000 children made 50 million moves), so they all leave
+  // the list at once, in tree order, and only then is each removal told
+  // of, in that order: whoever hears of one finds a list that holds no
+  // node that has left, and what it does to the tree stands.
+  // 1. The page graph hears of each before it goes (a probe may take one
+  // out itself).
+  if (Document* doc = OwnerOrSelf(); doc && doc->probe_sink()) {
+    const std::vector<scoped_refptr<Node>> leaving = children_;
+    for (const scoped_refptr<Node>& child : leaving) {
+      if (child->parent_ == this) {
+        probe::Dispatch(doc->probe_sink(), [&](probe::PageGraphAgent* agent) {
+          agent->NodeWillBeRemoved(child.get());
+        });
+      }
     }
   }
-  std::erase_if(children_, [this](const scoped_refptr<Node>& child) { return child->parent_ != this; });
+  // 2. They leave, each between none before it and the next after it.
+  std::vector<scoped_refptr<Node>> removed;
+  removed.swap(children_);
+  for (const scoped_refptr<Node>& child : removed) {
+    UnlinkRemovedChild(child.get());
+  }
+  // 3. Each removal is told of.
+  for (size_t i = 0; i < removed.size(); ++i) {
+    TellOfRemovedChild(removed[i].get(), nullptr,
+                       i + 1 < removed.size() ? removed[i + 1].get() : nullptr,
+                       Observers::kSuppress);
+  }
 }
 
 void Node::DetachRemovedChild(scoped_refptr<Node> removed, Observers observers) {
-  Document* doc = OwnerOrSelf();
   // Kept for the mutation record: the siblings the child leaves between.
+  auto [previous, next] = UnlinkRemovedChild(removed.get());
+  TellOfRemovedChild(removed.get(), previous.get(), next.get(), observers);
+}
+
+std::pair<scoped_refptr<Node>, scoped_refptr<Node>> Node::UnlinkRemovedChild(Node* removed) {
   scoped_refptr<Node> previous = removed->previous_sibling_;
   scoped_refptr<Node> next = removed->next_sibling_;
   if (removed->previous_sibling_) {
@@ -599,13 +614,19 @@ void Node::DetachRemovedChild(scoped_refptr<Node> removed, Observers observers) 
   if (removed->connected_) {
     removed->SetSubtreeConnected(false);
   }
-  if (doc) {
-    doc->DidRemoveNode(this, removed.get(), previous.get(), next.get());
-    if (observers == Observers::kNotify) {
-      doc->QueueTreeMutationRecord({this, {}, std::span(&removed, 1), previous.get(), next.get()});
-    }
-  } else {
+  return {std::move(previous), std::move(next)};
+}
+
+void Node::TellOfRemovedChild(Node* removed, Node* previous, Node* next, Observers observers) {
+  Document* doc = OwnerOrSelf();
+  if (!doc) {
     Document::DidChangeUnownedTree();
+    return;
+  }
+  doc->DidRemoveNode(this, removed, previous, next);
+  if (observers == Observers::kNotify) {
+    scoped_refptr<Node> held(removed);
+    doc->QueueTreeMutationRecord({this, {}, std::span(&held, 1), previous, next});
   }
 }
 

@@ -195,8 +195,11 @@ class Node : public base::RefCounted<Node> {
   // Removes every child, in tree order, untold (the caller's record tells).
   void RemoveAllChildNodes();
   // What a child's removal does once it is out of the list of children:
-  // its links go and the document hears of it.
+  // its links go (UnlinkRemovedChild, which gives the siblings it left
+  // between) and the document hears of it (TellOfRemovedChild).
   void DetachRemovedChild(scoped_refptr<Node> removed, Observers observers);
+  std::pair<scoped_refptr<Node>, scoped_refptr<Node>> UnlinkRemovedChild(Node* removed);
+  void TellOfRemovedChild(Node* removed, Node* previous, Node* next, Observers observers);
   Document* OwnerOrSelf() const;
   void SetSubtreeConnected(bool connected);
   void AppendTextTo(std::string& out) const;

@@ -12,6 +12,8 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/form_controls.h"
+#include "renderer/dom/html_integer.h"
 
 namespace content {
 namespace {
@@ -38,25 +40,17 @@ bool IsDetailsSummary(const dom::Element& element) {
   return false;
 }
 
-// Whether a tabindex's value is an integer as HTML parses one (white
-// space, a sign, digits); an element with another value is not focusable
-// for it.
+// Whether the element has a tabindex whose value is an integer (an element
+// with another value is not focusable for it).
 bool HasTabIndex(const dom::Element& element) {
   const std::string* value = element.GetAttribute("tabindex");
-  if (!value) {
-    return false;
-  }
-  std::string_view text = base::TrimWhitespaceASCII(*value, base::TRIM_LEADING);
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    text.remove_prefix(1);
-  }
-  return !text.empty() && base::IsAsciiDigit(text.front());
+  return value && dom::ParseHtmlInteger(*value).has_value();
 }
 
 bool IsFocusable(const dom::Element& element) {
   const bool html = element.IsHtml();
   const bool link = html && (element.HasTag("a") || element.HasTag("area"));
-  if (!link && element.HasAttribute("disabled")) {
+  if (dom::IsActuallyDisabled(element)) {
     return false;
   }
   if (html && element.HasTag("input")) {

@@ -1,6 +1,9 @@
 #include "renderer/frame/url_binding.h"
 
 #include <js/Array.h>
+#include <js/Conversions.h>
+#include <js/CallAndConstruct.h>
+#include <js/Exception.h>
 #include <js/ForOfIterator.h>
 #include <js/MemoryFunctions.h>
 #include <js/Object.h>
@@ -197,17 +200,94 @@ std::optional<std::string> UsvString(JSContext* cx, JS::HandleValue value) {
   return idl::ToUsvString(cx, value);
 }
 
-// sequence<sequence<USVString>>: each item a pair.
-bool PairsOfSequence(JSContext* cx, JS::HandleValue init, FormPairs* out) {
-  JS::ForOfIterator pairs(cx);
-  if (!pairs.init(init, JS::ForOfIterator::ThrowOnNonIterable)) {
+// An iterator got from an object's @@iterator function, read once by
+// whoever chose the sequence conversion for it (Web IDL's "create a
+// sequence from an iterable" takes the method, so a getter on @@iterator
+// runs once and gives one iterator). Its next() is read once, as an
+// iterator record holds it.
+class IteratorFromMethod {
+ public:
+  explicit IteratorFromMethod(JSContext* cx) : cx_(cx), iterator_(cx), next_(cx) {}
+
+  // False with an exception pending: the method is no function, or what
+  // it gave is no object.
+  bool Init(JS::HandleObject iterable, JS::HandleValue method) {
+    if (!method.isObject() || !JS::IsCallable(&method.toObject())) {
+      return idl::ThrowTypeError(cx_, std::string(kConstruct) +
+                                          ": The object's [Symbol.iterator] is not a function.");
+    }
+    JS::RootedValue self(cx_, JS::ObjectValue(*iterable));
+    JS::RootedValue iterator(cx_);
+    if (!JS::Call(cx_, self, method, JS::HandleValueArray::empty(), &iterator)) {
+      return false;
+    }
+    if (!iterator.isObject()) {
+      return idl::ThrowTypeError(cx_, std::string(kConstruct) +
+                                          ": The object's iterator is not an object.");
+    }
+    iterator_ = &iterator.toObject();
+    return JS_GetProperty(cx_, iterator_, "next", &next_);
+  }
+
+  // The next value, or `*done`; false with an exception pending.
+  bool Next(JS::MutableHandleValue value, bool* done) {
+    JS::RootedValue self(cx_, JS::ObjectValue(*iterator_));
+    JS::RootedValue result(cx_);
+    if (!JS::Call(cx_, self, next_, JS::HandleValueArray::empty(), &result)) {
+      return false;
+    }
+    if (!result.isObject()) {
+      return idl::ThrowTypeError(cx_, std::string(kConstruct) +
+                                          ": The iterator's result is not an object.");
+    }
+    JS::RootedObject record(cx_, &result.toObject());
+    JS::RootedValue done_value(cx_);
+    if (!JS_GetProperty(cx_, record, "done", &done_value)) {
+      return false;
+    }
+    *done = JS::ToBoolean(done_value);
+    return *done || JS_GetProperty(cx_, record, "value", value);
+  }
+
+  // The iterator's return(), on an end by an exception: the exception
+  // stays the one pending, whatever return() does. (An uncatchable end,
+  // no exception pending, calls nothing.)
+  void CloseThrow() {
+    if (!JS_IsExceptionPending(cx_)) {
+      return;
+    }
+    JS::AutoSaveExceptionState pending(cx_);
+    JS::RootedValue return_method(cx_);
+    if (!JS_GetProperty(cx_, iterator_, "return", &return_method) ||
+        return_method.isNullOrUndefined()) {
+      pending.restore();
+      return;
+    }
+    JS::RootedValue self(cx_, JS::ObjectValue(*iterator_));
+    JS::RootedValue ignored(cx_);
+    (void)JS::Call(cx_, self, return_method, JS::HandleValueArray::empty(), &ignored);
+    pending.restore();
+  }
+
+ private:
+  JSContext* const cx_;
+  JS::RootedObject iterator_;
+  JS::RootedValue next_;
+};
+
+// sequence<sequence<USVString>>: each item a pair. `method` is the
+// object's @@iterator, as read once.
+bool PairsOfSequence(JSContext* cx, JS::HandleObject init, JS::HandleValue method,
+                     FormPairs* out) {
+  IteratorFromMethod pairs(cx);
+  if (!pairs.Init(init, method)) {
     return false;
   }
   JS::RootedValue pair(cx);
   JS::RootedValue item(cx);
   while (true) {
     bool done = false;
-    if (!pairs.next(&pair, &done)) {
+    if (!pairs.Next(&pair, &done)) {
       return false;
     }
     if (done) {
@@ -215,25 +295,25 @@ bool PairsOfSequence(JSContext* cx, JS::HandleValue init, FormPairs* out) {
     }
     if (out->size() >= idl::kMaxSequenceLength) {
       idl::ThrowRangeError(cx, std::string(kConstruct) + ": the sequence has too many items.");
-      pairs.closeThrow();
+      pairs.CloseThrow();
       return false;
     }
     if (!pair.isObject()) {
       idl::ThrowTypeError(cx, std::string(kConstruct) +
                                   ": The provided value cannot be converted to a sequence.");
-      pairs.closeThrow();
+      pairs.CloseThrow();
       return false;
     }
     JS::ForOfIterator items(cx);
     if (!items.init(pair, JS::ForOfIterator::ThrowOnNonIterable)) {
-      pairs.closeThrow();
+      pairs.CloseThrow();
       return false;
     }
     std::vector<std::string> strings;
     while (true) {
       bool items_done = false;
       if (!items.next(&item, &items_done)) {
-        pairs.closeThrow();
+        pairs.CloseThrow();
         return false;
       }
       if (items_done) {
@@ -242,7 +322,7 @@ bool PairsOfSequence(JSContext* cx, JS::HandleValue init, FormPairs* out) {
       std::optional<std::string> text = UsvString(cx, item);
       if (!text) {
         items.closeThrow();
-        pairs.closeThrow();
+        pairs.CloseThrow();
         return false;
       }
       strings.push_back(std::move(*text));
@@ -252,14 +332,14 @@ bool PairsOfSequence(JSContext* cx, JS::HandleValue init, FormPairs* out) {
         idl::ThrowTypeError(cx, std::string(kConstruct) +
                                     ": Each query pair must be an iterable [name, value] tuple.");
         items.closeThrow();
-        pairs.closeThrow();
+        pairs.CloseThrow();
         return false;
       }
     }
     if (strings.size() != 2) {
       idl::ThrowTypeError(cx, std::string(kConstruct) +
                                   ": Each query pair must be an iterable [name, value] tuple.");
-      pairs.closeThrow();
+      pairs.CloseThrow();
       return false;
     }
     out->emplace_back(std::move(strings[0]), std::move(strings[1]));
@@ -315,7 +395,7 @@ bool PairsOfInit(JSContext* cx, JS::HandleValue init, FormPairs* out) {
       return false;
     }
     if (!method.isNullOrUndefined()) {
-      return PairsOfSequence(cx, init, out);
+      return PairsOfSequence(cx, object, method, out);
     }
     return PairsOfRecord(cx, object, out);
   }

@@ -85,7 +85,10 @@ TEST_F(UrlBindingTest, UrlsParseAsTheReferenceParsesThem) {
 
 // Where jsdom differs: URL.parse() gives an object that is no URL there,
 // and it takes a sequence of any length, where ours, as every sequence the
-// glue converts, holds at most 65536 items (and a pair at most two).
+// glue converts, holds at most 65536 items (and a pair at most two). An
+// object's [Symbol.iterator] is read once, and the iterator it gives is
+// the one read (jsdom reads it twice: a getter runs twice, and the second
+// iterator is the one read).
 TEST_F(UrlBindingTest, ParseMakesAUrlObjectAndPairsAreBounded) {
   ASSERT_TRUE(site_.Commit("<!DOCTYPE html><body></body>"));
   const ExpressionCase kCases[] = {
@@ -99,6 +102,22 @@ TEST_F(UrlBindingTest, ParseMakesAUrlObjectAndPairsAreBounded) {
       {"(() => { try { new URLSearchParams([{*[Symbol.iterator]() { for (;;) yield 'x'; }}]); }"
        "  catch (e) { return e.name; } })()",
        "TypeError"},
+      {"(() => { let reads = 0; const init = {get [Symbol.iterator]() {"
+       "  const pairs = ++reads === 1 ? [['a', '1']] : [['b', '2']];"
+       "  return () => pairs[Symbol.iterator](); }};"
+       "  return [String(new URLSearchParams(init)), reads].join(); })()",
+       "a=1,1"},
+      {"(() => { let reads = 0, n = 0; const init = {[Symbol.iterator]() { return {get next() {"
+       "  ++reads; return () => n++ < 2 ? {value: ['k', String(n)], done: false} : {done: true}; }}; }};"
+       "  return [String(new URLSearchParams(init)), reads].join(); })()",
+       "k=1&k=2,1"},
+      // (An endless sequence whose first pair is no pair: jsdom reads all
+      // the pairs before it looks at one.) The iterator is closed, and the
+      // pair's TypeError stays what is thrown.
+      {"(() => { let closed = 0; const init = {[Symbol.iterator]() { return {"
+       "  next: () => ({value: [1], done: false}), return() { ++closed; throw new RangeError(); } }; }};"
+       "  try { new URLSearchParams(init); } catch (e) { return [e.name, closed].join(); } })()",
+       "TypeError,1"},
   };
   ExpectEachExpression(site_, "", kCases);
 }
@@ -166,18 +185,24 @@ TEST_F(UrlBindingTest, EverySetterOnEveryKindOfUrlAsTheReferenceHasIt) {
   } kSetters[] = {
       {"href", {"http://x.test/y", "foo:bar", "nope"}},
       {"protocol", {"http", "https:", "foo", "file", "wss:rest", " http", "ht\ttp", "1x", "",
-                    "FOO+1.-:"}},
-      {"username", {"me", "a b:@/", "", "\t%\u00e9"}},
-      {"password", {"pw", ":@#", ""}},
+                    "FOO+1.-:", "\\nhttp\t", "\u0001http", "http\u0001"}},
+      {"username", {"me", "a b:@/", "", "\t%\u00e9", "\\n", "\u0001u\u001f"}},
+      {"password", {"pw", ":@#", "", "\t"}},
       {"host", {"h.test", "h.test:8080", "h.test:", "h.test:0x", "h.test:99999", "", "x@y",
                 "[::1]:1", "a b", "H.TEST/p?q", "h\\x", "localhost", "0x7f.1", "\u00fc.test",
-                "h.test:443", ":1", "h:1:2", "h.test:4294967377"}},
-      {"hostname", {"h.test", "h.test:1", "", "[::1]", "x@y", "localhost", "h.test#x"}},
-      {"port", {"8080", "", "0443", "65536", "12ab", "x", " 1", "80", "\t9", "4294967377"}},
+                "h.test:443", ":1", "h:1:2", "h.test:4294967377", "\t", "h.\ttest:8\\n1",
+                "\u0001h.test", "h.test\u001f", "h\\u007f"}},
+      {"hostname", {"h.test", "h.test:1", "", "[::1]", "x@y", "localhost", "h.test#x", "\\n",
+                    "\th.te\\rst\t", "\u0001h.test"}},
+      {"port", {"8080", "", "0443", "65536", "12ab", "x", " 1", "80", "\t9", "4294967377", "\t",
+                "\\n\\r", "8\t0", "\u00018", "8\u001f"}},
       {"pathname", {"a/b", "", "/x/../y", "?#", " trailing ", "//double", "\\back",
-                    "%2e%2E/z", "C|/w"}},
-      {"search", {"q=1", "", "?", "??x", "#f", " sp ", "'", "\u0001"}},
-      {"hash", {"h", "", "#", "##x", " sp ", "\u00e9", "\u0000<>"}},
+                    "%2e%2E/z", "C|/w", "\t", "\\n/a\tb", "\u0001p\u001f",
+                    "p\\u007fq"}},
+      {"search", {"q=1", "", "?", "??x", "#f", " sp ", "'", "\u0001", "\t", "\t?a", "?\t",
+                  "a\\nb", "\u001fq\u0001"}},
+      {"hash", {"h", "", "#", "##x", " sp ", "\u00e9", "\u0000<>", "\t", "\\n#x", "#\t",
+                "a\tb", "\u0001h\u001f", "\\u007f"}},
   };
   std::vector<std::string> rows;
   for (const char* helper : {"set", "linkSet"}) {
@@ -382,6 +407,11 @@ TEST_F(UrlBindingTest, SearchParamsKeepTheirListAsTheReferenceDoes) {
       "new URLSearchParams([['only']])",
       "new URLSearchParams([['a', 'b', 'c']])",
       "new URLSearchParams([1])",
+      "new URLSearchParams({[Symbol.iterator]: 5})",
+      "new URLSearchParams({[Symbol.iterator]() { return 5; }})",
+      "new URLSearchParams({[Symbol.iterator]() { return {next: () => 5}; }})",
+      "list(new URLSearchParams({[Symbol.iterator]() { let i = 0; return {"
+      "  next: () => ({value: ['i', i], done: ++i > 2}), get return() { throw 1; } }; }}))",
       "new URLSearchParams({[Symbol()]: 1})",
       "new URLSearchParams({}).append('a', Symbol())",
       "URLSearchParams('a=1')",

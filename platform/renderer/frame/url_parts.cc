@@ -59,19 +59,25 @@ std::string EncodeUserinfo(std::string_view text) {
   return out;
 }
 
-// `text` with its C0 controls and spaces escaped, as the path, query and
-// fragment sets escape them (the parser would drop them at the spec's end).
-std::string EscapeControlsAndSpaces(std::string_view text) {
+// `text` with its C0 controls escaped, and its spaces with `spaces`, as
+// the path, query and fragment sets escape both and an opaque host's the
+// controls (the parser would drop them at the spec's end).
+enum class Spaces { kKeep, kEscape };
+std::string EscapeControls(std::string_view text, Spaces spaces) {
   std::string out;
   out.reserve(text.size());
   for (char ch : text) {
-    if (static_cast<unsigned char>(ch) <= 0x20) {
-      AppendEscaped(static_cast<unsigned char>(ch), out);
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f || (c == 0x20 && spaces == Spaces::kEscape)) {
+      AppendEscaped(c, out);
     } else {
       out += ch;
     }
   }
   return out;
+}
+std::string EscapeControlsAndSpaces(std::string_view text) {
+  return EscapeControls(text, Spaces::kEscape);
 }
 
 // The URL with `replacements` made; none where the result is no URL.
@@ -203,7 +209,10 @@ std::optional<GURL> WithHost(const GURL& url, std::string input, UrlPart part) {
   if (colon != std::string::npos && part == UrlPart::kHostname) {
     return std::nullopt;
   }
-  const std::string host = input.substr(0, colon);
+  // A special URL's host refuses controls; another's is opaque, and keeps
+  // them escaped.
+  const std::string host =
+      special ? input.substr(0, colon) : EscapeControls(input.substr(0, colon), Spaces::kKeep);
   if (host.empty() && (colon != std::string::npos || special || url.has_username() ||
                        url.has_password() || url.has_port())) {
     return std::nullopt;
@@ -219,17 +228,17 @@ std::optional<GURL> WithHost(const GURL& url, std::string input, UrlPart part) {
 }
 
 // The leading digits; none, or a number past 65535, changes nothing; ""
-// is no port.
-std::optional<GURL> WithPort(const GURL& url, const std::string& input) {
+// (as given: a value of tabs alone has no digits) is no port.
+std::optional<GURL> WithPort(const GURL& url, std::string_view value) {
   if (UrlCannotHaveCredentialsOrPort(url)) {
     return std::nullopt;
   }
   GURL::Replacements replacements;
-  if (input.empty()) {
+  if (value.empty()) {
     replacements.ClearPort();
     return Replaced(url, replacements);
   }
-  const std::optional<uint32_t> port = LeadingPort(input);
+  const std::optional<uint32_t> port = LeadingPort(WithoutTabsAndNewlines(value));
   if (!port || *port > 65535) {
     return std::nullopt;
   }
@@ -255,15 +264,17 @@ std::optional<GURL> WithPathname(const GURL& url, const std::string& input) {
   return Replaced(url, replacements);
 }
 
-// "" is no query (or fragment); one leading '?' ('#') is dropped.
+// "" is no query (or fragment); of another value, one leading '?' ('#')
+// is dropped, then its tabs and newlines (both as given: "\t" is an empty
+// query, "\t?a" the query "?a").
 std::optional<GURL> WithQueryOrRef(const GURL& url, std::string_view value, UrlPart part) {
   const bool query = part == UrlPart::kSearch;
   GURL::Replacements replacements;
   if (value.empty()) {
     query ? replacements.ClearQuery() : replacements.ClearRef();
   } else {
-    const std::string text =
-        EscapeControlsAndSpaces(value.substr(value.starts_with(query ? '?' : '#')));
+    const std::string text = EscapeControlsAndSpaces(
+        WithoutTabsAndNewlines(value.substr(value.starts_with(query ? '?' : '#'))));
     query ? replacements.SetQueryStr(text) : replacements.SetRefStr(text);
   }
   return Replaced(url, replacements);
@@ -358,6 +369,7 @@ std::string UrlPartOf(const GURL& url, UrlPart part) {
 }
 
 std::optional<GURL> UrlWithPart(const GURL& url, UrlPart part, std::string_view value) {
+  // (The port, query and fragment look at the value as given first.)
   const std::string input = WithoutTabsAndNewlines(value);
   switch (part) {
     case UrlPart::kProtocol:
@@ -380,12 +392,12 @@ std::optional<GURL> UrlWithPart(const GURL& url, UrlPart part, std::string_view 
     case UrlPart::kHostname:
       return WithHost(url, input, part);
     case UrlPart::kPort:
-      return WithPort(url, input);
+      return WithPort(url, value);
     case UrlPart::kPathname:
       return WithPathname(url, input);
     case UrlPart::kSearch:
     case UrlPart::kHash:
-      return WithQueryOrRef(url, input, part);
+      return WithQueryOrRef(url, value, part);
   }
   return std::nullopt;
 }

@@ -238,6 +238,15 @@ TEST_F(WindowMembersTest, FocusGoesToElementsThatTakeIt) {
       "focused('<select id=f></select>')",
       "focused('<button id=f disabled>b</button>')",
       "focused('<input id=f disabled>')",
+      "focused('<div id=f disabled tabindex=0>x</div>')",
+      "focused('<span id=f disabled contenteditable>x</span>')",
+      "focused('<svg><rect id=f tabindex=0 disabled /></svg>')",
+      "focused('<fieldset disabled><input id=f></fieldset>')",
+      "focused('<fieldset disabled><legend><input id=f></legend></fieldset>')",
+      "focused('<fieldset disabled><legend>l</legend><p><button id=f>b</button></p></fieldset>')",
+      "focused('<fieldset disabled><fieldset><legend><textarea id=f></textarea></legend></fieldset></fieldset>')",
+      "focused('<div id=f tabindex=\" +2\">x</div>')",
+      "focused('<div id=f tabindex=\"-\">x</div>')",
       "focused('<a id=f>x</a>')",
       "focused('<a id=f href=#x>x</a>')",
       "focused('<div id=f>x</div>')",
@@ -298,12 +307,36 @@ TEST_F(WindowMembersTest, WhereJsdomDiffers) {
        " return [e.hasAttribute('x'), at.ownerElement, at.value, at.ownerDocument === document]"
        ".join(); })()",
        "false,,1,true"},
+      // (The very attribute leaves: of two of one qualified name, the one of
+      // the Attr's namespace; of an element of an XML document, the one of
+      // the Attr's case.)
+      {"(() => { const other = document.implementation.createHTMLDocument('');"
+       " const e = other.createElement('a'); e.setAttributeNS('urn:a', 'p:x', '1');"
+       " e.setAttributeNS('urn:b', 'p:x', '2'); document.adoptNode(e.getAttributeNodeNS('urn:b', 'x'));"
+       " return [e.getAttributeNS('urn:a', 'x'), e.getAttributeNS('urn:b', 'x'), e.attributes.length]"
+       ".join(); })()",
+       "1,,1"},
+      {"(() => { const xml = document.implementation.createDocument(null, 'r', null);"
+       " const e = xml.createElementNS('http://www.w3.org/1999/xhtml', 'p'); e.setAttribute('Foo', '1');"
+       " e.setAttribute('foo', '2'); document.adoptNode(e.getAttributeNode('Foo'));"
+       " return [e.getAttribute('Foo'), e.getAttribute('foo'), e.attributes.length].join(); })()",
+       ",2,1"},
       {"(document.body.innerHTML = '<div id=f contenteditable=false>x</div>',"
        " document.getElementById('f').focus(), document.activeElement.nodeName)",
        "BODY"},
       {"(document.body.innerHTML = '<map><area id=f href=#x></map>',"
        " document.getElementById('f').focus(), document.activeElement.id)",
        "f"},
+      // A disabled control takes no focus, with a tabindex too (jsdom
+      // focuses it), and a tabindex past the range of a long is no tabindex
+      // (tabIndex then reads its default; jsdom reads any digits).
+      {"(document.body.innerHTML = '<button id=f disabled tabindex=0>b</button>',"
+       " document.getElementById('f').focus(), document.activeElement.nodeName)",
+       "BODY"},
+      {"(document.body.innerHTML = '<div id=f tabindex=99999999999>x</div>',"
+       " document.getElementById('f').focus(),"
+       " [document.activeElement.nodeName, document.getElementById('f').tabIndex].join())",
+       "BODY,-1"},
   };
   ExpectEachExpression(site_, kSurfacePrelude, kCases);
 }

@@ -212,6 +212,12 @@ TEST_F(XmlDocumentsTest, AttributeNamesFoldOnlyOnHtmlElementsOfHtmlDocuments) {
       "(() => { const d = impl.createDocument('http://www.w3.org/1999/xhtml', 'html', null);"
       "  const e = d.createElement('div'); e.setAttribute('ID', 'x');"
       "  return [attrs(e), e.getAttribute('id'), e.getAttribute('ID')].join('/'); })()",
+      // A reflected attribute set to nothing goes by its exact name there.
+      "(() => { const g = document.createElementNS('http://www.w3.org/2000/svg', 'g');"
+      "  g.setAttribute('ROLE', 'x'); g.role = null;"
+      "  const p = impl.createDocument(null, 'r', null).createElementNS('http://www.w3.org/1999/xhtml', 'p');"
+      "  p.setAttribute('HIDDEN', ''); p.setAttribute('Role', 'y'); p.hidden = false; p.role = null;"
+      "  return [attrs(g), attrs(p)].join('/'); })()",
   });
 }
 

@@ -1365,7 +1365,7 @@ def reflect_setter_call(member, content):
     attributes = member['attributes']
     if member['type'] in ('DOMString', 'USVString'):
         if member['nullable']:
-            return ['if (!value) {', '  self->RemoveAttribute("%s");' % content, '} else {',
+            return ['if (!value) {', '  self->RemoveAttributeByQualifiedName("%s");' % content, '} else {',
                     '  self->SetAttribute("%s", *value);' % content, '}']
         return ['self->SetAttribute("%s", value);' % content]
     if member['type'] == 'boolean':

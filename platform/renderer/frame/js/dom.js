@@ -1,7 +1,8 @@
 // DOM members written in script over the generated interfaces: an
 // element's dataset (its data-* attributes by camel-cased name), the
-// TextEncoder and TextDecoder's implementations (UTF-8 here, the other
-// encodings through natives.decodeBytes), FormData and form submission.
+// TextEncoder and TextDecoder's implementations (UTF-8 encoded here, every
+// encoding decoded through natives.decodeBytes), FormData and form
+// submission.
 const elementPrototype = global.Element.prototype;
 // The members added to a prototype few pages use are added when it makes
 // its own (natives.afterMembers), and what is taken from one is read from
@@ -21,9 +22,6 @@ const getAttribute = uncurry(elementPrototype.getAttribute);
 const setAttribute = uncurry(elementPrototype.setAttribute);
 const removeAttribute = uncurry(elementPrototype.removeAttribute);
 const getAttributeNames = uncurry(elementPrototype.getAttributeNames);
-const toLowerCase = uncurry(String.prototype.toLowerCase);
-const toUpperCase = uncurry(String.prototype.toUpperCase);
-const startsWith = uncurry(String.prototype.startsWith);
 
 const isAsciiLower = c => c >= 'a' && c <= 'z';
 const isAsciiUpper = c => c >= 'A' && c <= 'Z';
@@ -36,18 +34,18 @@ function attributeOf(name) {
       throw domError('SyntaxError', "Failed to set the '" + name + "' property on 'DOMStringMap': " +
                      "'" + name + "' is not a valid property name.");
     }
-    out += isAsciiUpper(c) ? '-' + toLowerCase(c) : c;
+    out += isAsciiUpper(c) ? '-' + stringToLowerCase(c) : c;
   }
   return out;
 }
 // data-foo-bar -> fooBar; null for names that are not a data attribute's.
 function propertyOf(attribute) {
-  if (!startsWith(attribute, 'data-')) { return null; }
+  if (!stringStartsWith(attribute, 'data-')) { return null; }
   const rest = stringSlice(attribute, 5);
   let out = '';
   for (let i = 0; i < rest.length; ++i) {
     if (rest[i] === '-' && i + 1 < rest.length && isAsciiLower(rest[i + 1])) {
-      out += toUpperCase(rest[i + 1]);
+      out += stringToUpperCase(rest[i + 1]);
       ++i;
     } else {
       out += rest[i];
@@ -134,7 +132,6 @@ natives.implement('SVGElement', datasetImplementation);
 
 
 // --- Encodings: TextEncoder's UTF-8, and the decoders. ---
-const charCodeAt = stringCharCodeAt;
 
 // The UTF-8 bytes of `text`, a lone surrogate as U+FFFD's: counted in a
 // first pass, written in the second.
@@ -154,9 +151,9 @@ function utf8Bytes(text) {
 }
 function encodeUtf8(text, put) {
   for (let i = 0; i < text.length; ++i) {
-    let c = charCodeAt(text, i);
+    let c = stringCharCodeAt(text, i);
     if (c >= 0xd800 && c <= 0xdbff && i + 1 < text.length) {
-      const next = charCodeAt(text, i + 1);
+      const next = stringCharCodeAt(text, i + 1);
       if (next >= 0xdc00 && next <= 0xdfff) {
         c = 0x10000 + ((c - 0xd800) << 10) + (next - 0xdc00);
         ++i;
@@ -174,80 +171,24 @@ function encodeUtf8(text, put) {
     }
   }
 }
-function codePointString(c) {
-  if (c < 0x10000) { return fromCharCode(c); }
-  c -= 0x10000;
-  return fromCharCode(0xd800 + (c >> 10), 0xdc00 + (c & 0x3ff));
-}
-// Decodes UTF-8 as the Encoding Standard does: each maximal ill-formed
-// subsequence is one U+FFFD (or, when `fatal`, a TypeError). With `rest`
-// (an object), a character cut short by the end is left undecoded and
-// rest.at is where it starts (the length when none is).
-function decodeUtf8(view, fatal, rest = null) {
-  let out = '';
-  let i = 0;
-  const fail = () => {
-    if (fatal) { throw new TypeErrorOf("Failed to execute 'decode' on 'TextDecoder': The encoded data was not valid."); }
-    out += '\ufffd';
-  };
-  const length = typedArrayLength(view);
-  while (i < length) {
-    const b = view[i];
-    if (b < 0x80) { out += fromCharCode(b); ++i; continue; }
-    let needed = 0, lower = 0x80, upper = 0xbf, c = 0;
-    if (b >= 0xc2 && b <= 0xdf) { needed = 1; c = b & 0x1f; }
-    else if (b >= 0xe0 && b <= 0xef) {
-      needed = 2; c = b & 0xf;
-      if (b === 0xe0) { lower = 0xa0; } else if (b === 0xed) { upper = 0x9f; }
-    } else if (b >= 0xf0 && b <= 0xf4) {
-      needed = 3; c = b & 0x7;
-      if (b === 0xf0) { lower = 0x90; } else if (b === 0xf4) { upper = 0x8f; }
-    } else { fail(); ++i; continue; }
-    let j = i + 1, seen = 0;
-    for (; seen < needed; ++seen, ++j) {
-      if (j >= length) { break; }
-      const next = view[j];
-      if (next < lower || next > upper) { break; }
-      lower = 0x80; upper = 0xbf;
-      c = (c << 6) | (next & 0x3f);
-    }
-    if (seen < needed) {
-      if (rest !== null && j >= length) { rest.at = i; return out; }
-      fail(); i = j; continue;
-    }
-    out += codePointString(c);
-    i = j;
-  }
-  if (rest !== null) { rest.at = length; }
-  return out;
-}
 // TextEncoder and TextDecoder (idl/encoding.idl): the glue has checked
 // `this` and converted the arguments (a USVString has no lone surrogates,
 // a buffer left out is null). Built when a page first uses them.
 // The encoding a label names ("UTF-8", "windows-1252"), or null; a
-// native decoder of another encoding than UTF-8, which keeps a stream's
-// state between calls, and the bytes of a Uint8Array through it, as
-// [text, whether any had no character].
+// native decoder of an encoding (its BOM dropped at a stream's start
+// unless told to keep it), which keeps a stream's state between calls;
+// and the bytes of a Uint8Array through it, as [text, whether any had no
+// character].
 const encodingForLabel = natives.encodingForLabel;
 const newDecoder = natives.newDecoder;
 const decodeBytes = natives.decodeBytes;
-// The byte order mark the UTF-8 decoder drops at a stream's start.
-const utf8Mark = [0xef, 0xbb, 0xbf];
-const startsWithMark = (view, length, mark) => {
-  if (length < mark.length) { return false; }
-  for (let i = 0; i < mark.length; ++i) {
-    if (view[i] !== mark[i]) { return false; }
-  }
-  return true;
-};
 const prototypeOf = name => global[name] ? global[name].prototype : null;
 const encodingPrototypes = {__proto__: null, TextEncoder: prototypeOf('TextEncoder'),
                             TextDecoder: prototypeOf('TextDecoder')};
-const setObjectPrototype = Object.setPrototypeOf;
 // `object`, made for `new` of `name`, with the new target's prototype.
 const constructedAs = (object, newTarget, name) => {
   const prototype = newTarget.prototype;
-  setObjectPrototype(object, prototype !== null && typeof prototype === 'object' ? prototype : encodingPrototypes[name]);
+  setPrototypeOf(object, prototype !== null && typeof prototype === 'object' ? prototype : encodingPrototypes[name]);
   natives.brand(name, object);
   return object;
 };
@@ -263,7 +204,7 @@ natives.implementOnUse(['TextEncoder', 'TextDecoder'], () => {
       const space = typedArrayLength(destination);
       let read = 0, written = 0;
       for (let i = 0; i < source.length; ++i) {
-        const c = charCodeAt(source, i);
+        const c = stringCharCodeAt(source, i);
         const pair = c >= 0xd800 && c <= 0xdbff;
         const bytes = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
         if (written + bytes > space) { break; }
@@ -278,10 +219,10 @@ natives.implementOnUse(['TextEncoder', 'TextDecoder'], () => {
   });
   class Decoder {
     #encoding; #fatal; #ignoreBOM;
-    // Between the calls of a stream: the bytes of a cut character, and
-    // whether the stream's start (where a BOM goes) is behind (UTF-8); the
-    // native decoder, which keeps both itself (the other encodings).
-    #streaming = false; #pending = null; #started = false; #native = null;
+    // Whether the last call left a stream open; the native decoder, which
+    // keeps the stream's state (a cut character, whether its start is
+    // behind), made on first use.
+    #streaming = false; #native = null;
     constructor(encoding, fatal, ignoreBOM) {
       this.#encoding = encoding; this.#fatal = fatal; this.#ignoreBOM = ignoreBOM;
     }
@@ -295,7 +236,7 @@ natives.implementOnUse(['TextEncoder', 'TextDecoder'], () => {
             throw new RangeErrorOf("Failed to construct 'TextDecoder': The encoding label provided ('" +
                                    label + "') is not supported.");
           }
-          return constructedAs(new Decoder(toLowerCase(name), options.fatal, options.ignoreBOM), newTarget,
+          return constructedAs(new Decoder(stringToLowerCase(name), options.fatal, options.ignoreBOM), newTarget,
                                'TextDecoder');
         },
         get encoding() { return this.#encoding; },
@@ -303,51 +244,17 @@ natives.implementOnUse(['TextEncoder', 'TextDecoder'], () => {
         get ignoreBOM() { return this.#ignoreBOM; },
         decode(input, options) {
           const fresh = !this.#streaming;
-          if (fresh) { this.#pending = null; this.#started = false; }
           const stream = options.stream;
           this.#streaming = stream;
-          let view = input === null ? new Uint8ArrayOf(0) : byteView(input) || new Uint8ArrayOf(input);
-          if (this.#encoding !== 'utf-8') {
-            if (this.#native === null) { this.#native = newDecoder(this.#encoding, this.#ignoreBOM); }
-            const decoded = decodeBytes(this.#native, view, stream, fresh);
-            if (decoded[1] && this.#fatal) {
-              // The next call starts a new stream.
-              this.#streaming = false;
-              throw new TypeErrorOf("Failed to execute 'decode' on 'TextDecoder': The encoded data was not valid.");
-            }
-            return decoded[0];
-          }
-          if (this.#pending !== null) {
-            const length = typedArrayLength(view), kept = typedArrayLength(this.#pending);
-            const joined = new Uint8ArrayOf(kept + length);
-            for (let i = 0; i < kept; ++i) { joined[i] = this.#pending[i]; }
-            for (let i = 0; i < length; ++i) { joined[kept + i] = view[i]; }
-            view = joined;
-            this.#pending = null;
-          }
-          let length = typedArrayLength(view);
-          if (!this.#started && !this.#ignoreBOM && startsWithMark(view, length, utf8Mark)) {
-            view = new Uint8ArrayOf(typedArrayBuffer(view), typedArrayByteOffset(view) + utf8Mark.length,
-                                    length - utf8Mark.length);
-            length -= utf8Mark.length;
-            this.#started = true;
-          }
-          const rest = stream ? {__proto__: null, at: length} : null;
-          let text;
-          try {
-            text = decodeUtf8(view, this.#fatal, rest);
-          } catch (e) {
-            // (The TypeError of `fatal`.) The next call starts a new stream.
+          const view = input === null ? new Uint8ArrayOf(0) : byteView(input) || new Uint8ArrayOf(input);
+          if (this.#native === null) { this.#native = newDecoder(this.#encoding, this.#ignoreBOM); }
+          const decoded = decodeBytes(this.#native, view, stream, fresh);
+          if (decoded[1] && this.#fatal) {
+            // The next call starts a new stream.
             this.#streaming = false;
-            throw e;
+            throw new TypeErrorOf("Failed to execute 'decode' on 'TextDecoder': The encoded data was not valid.");
           }
-          if (rest !== null && rest.at < length) {
-            this.#pending = new Uint8ArrayOf(length - rest.at);
-            for (let i = rest.at; i < length; ++i) { this.#pending[i - rest.at] = view[i]; }
-          }
-          // A BOM is looked for only until the stream has given something.
-          if (text.length || rest === null || rest.at > 0) { this.#started = true; }
-          return text;
+          return decoded[0];
         },
       });
     }
@@ -384,7 +291,7 @@ for (const [name, interfaceName] of [['input', 'HTMLInputElement'], ['button', '
 // none or a wrong one).
 function controlType(element) {
   const name = localNameOfElement(element);
-  const type = toLowerCase(getAttribute(element, 'type') || '');
+  const type = stringToLowerCase(getAttribute(element, 'type') || '');
   if (name === 'button') { return type === 'reset' || type === 'button' ? type : 'submit'; }
   return name === 'input' ? type || 'text' : name;
 }
@@ -442,7 +349,7 @@ function formDataSet(form, submitter) {
       continue;
     }
     // A hidden "_charset_" field says how the form was encoded.
-    if (type === 'hidden' && toLowerCase(name) === '_charset_') { value = 'UTF-8'; }
+    if (type === 'hidden' && stringToLowerCase(name) === '_charset_') { value = 'UTF-8'; }
     // A file field sends a file part (none chosen: an empty one).
     append(list, type === 'file' ? [name, value, true, element] : [name, value]);
   }
@@ -479,7 +386,7 @@ function normalizeNewlines(text) {
 const kUrlEncoded = 'application/x-www-form-urlencoded';
 const kMultipart = 'multipart/form-data', kTextPlain = 'text/plain';
 function encodingOf(form, submitter) {
-  const value = toLowerCase(attributeOfSubmission(form, submitter, 'enctype') || '');
+  const value = stringToLowerCase(attributeOfSubmission(form, submitter, 'enctype') || '');
   return value === kMultipart || value === kTextPlain ? value : kUrlEncoded;
 }
 // A multipart part's name or file name: quotes and line breaks escaped.
@@ -708,7 +615,7 @@ function submitForm(form, submitter, events = true) {
   const action = attributeOfSubmission(form, submitter, 'action');
   const parts = parseUrl(action ? action : document.URL, document.URL);
   if (parts === null) { return; }
-  const method = toLowerCase(attributeOfSubmission(form, submitter, 'method') || 'get');
+  const method = stringToLowerCase(attributeOfSubmission(form, submitter, 'method') || 'get');
   if (method === 'dialog') { return; }
   if (parts.protocol !== 'http:' && parts.protocol !== 'https:') { return; }
   const list = formDataSet(form, submitter);

@@ -1,9 +1,6 @@
 // The interfaces written in script over the generated ones: the
 // platform's scripts' door to trusted events, and the interface objects of
 // objects the window already had.
-const setPrototypeOf = Object.setPrototypeOf;
-const getOwnPropertyNames = Object.getOwnPropertyNames;
-const toStringTag = Symbol.toStringTag;
 // Members for a prototype few pages use: added when it makes its own
 // (dom.js), run while a page runs.
 const afterMembers = platformShared.afterMembers;
@@ -110,7 +107,7 @@ if (!platformShared.signalFollowing) {
     if (prototype === eventTargetPrototype || isPrototypeOfOf(eventTargetPrototype, prototype) ||
         prototype === eventPrototype || isPrototypeOfOf(eventPrototype, prototype) ||
         arrayIncludes(kCollections, name)) {
-      defineProperty(prototype, toStringTag, {__proto__: null, value: name, configurable: true});
+      defineProperty(prototype, toStringTagSymbol, {__proto__: null, value: name, configurable: true});
     }
   }
 }

@@ -16,7 +16,6 @@ const computedStyleOf = originals.getComputedStyle;
 const dateNow = originals['Date.now'];
 const hasOwnOf = uncurry(originals['Object.prototype.hasOwnProperty']);
 const implementationOf = platformShared.implementationOf;
-const setPrototypeOfOf = setPrototypeOf;
 // `build` run once, when first called.
 const once = build => {
   let built = false;
@@ -33,7 +32,7 @@ const requireArguments = (args, count, what) => {
 // An object that takes the prototype `new` was called with.
 const constructed = (object, newTarget, fallback, name) => {
   const prototype = newTarget.prototype;
-  setPrototypeOfOf(object, prototype !== null && typeof prototype === 'object' ? prototype : fallback);
+  setPrototypeOf(object, prototype !== null && typeof prototype === 'object' ? prototype : fallback);
   natives.brand(name, object);
   return object;
 };
@@ -83,7 +82,7 @@ const buildAbort = once(() => {
   }
   const newSignal = () => {
     const signal = new SignalImpl();
-    setPrototypeOfOf(signal, AbortSignalPrototype);
+    setPrototypeOf(signal, AbortSignalPrototype);
     natives.brand('AbortSignal', signal);
     return signal;
   };
@@ -169,7 +168,7 @@ natives.implementOnUse(['IdleDeadline', 'Window.requestIdleCallback', 'Window.ca
     requestIdleCallback(callback, options) {
       return callFunction(setTimeoutOf, global, () => {
         const deadline = new Deadline(dateNow() + kIdlePeriod, false);
-        setPrototypeOfOf(deadline, IdleDeadlinePrototype);
+        setPrototypeOf(deadline, IdleDeadlinePrototype);
         natives.brand('IdleDeadline', deadline);
         callFunction(callback, undefined, deadline);
       }, 1);
@@ -197,7 +196,7 @@ const observerPrototype = name => {
   return observerPrototypes[name];
 };
 const branded = (object, name) => {
-  setPrototypeOfOf(object, observerPrototype(name));
+  setPrototypeOf(object, observerPrototype(name));
   natives.brand(name, object);
   return object;
 };
@@ -317,7 +316,7 @@ const buildObservers = once(() => {
   }
   const make = (object, newTarget, name) => {
     const prototype = newTarget.prototype;
-    setPrototypeOfOf(object, prototype !== null && typeof prototype === 'object' ? prototype : observerPrototype(name));
+    setPrototypeOf(object, prototype !== null && typeof prototype === 'object' ? prototype : observerPrototype(name));
     natives.brand(name, object);
     return object;
   };
