@@ -57,6 +57,9 @@ bool CustomEventInitCustomEvent(JSContext* cx, JS::CallArgs& args, EventState* s
                                 JS::HandleValue detail);
 
 // --- UIEvent, MouseEvent, PointerEvent, KeyboardEvent (ui_events.cc) ---
+// Whether `object` is an EventTarget: a node, the window, a target that is
+// no node, or an object a platform script made as one.
+bool IsEventTarget(JSContext* cx, JSObject* object);
 // The UI event `this` is when it is one of the interface's (its own kind
 // or a kind below it), or a TypeError.
 EventState::UiFields* ThisUiEvent(JSContext* cx, const JS::CallArgs& args);

@@ -76,18 +76,10 @@ void TakeMouse(const MouseEventInit& init, UiFields* fields) {
   fields->buttons = init.buttons;
 }
 
-// A mouse or focus event's relatedTarget: null, a node, the window, a
-// target that is no node or an object a platform script made as an
-// EventTarget (a TypeError for another value).
+// A mouse or focus event's relatedTarget: null or an EventTarget (a
+// TypeError for another value).
 bool CheckRelatedTarget(JSContext* cx, JS::HandleValue value) {
-  if (value.isNullOrUndefined()) {
-    return true;
-  }
-  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
-  JSObject* object = value.isObject() ? &value.toObject() : nullptr;
-  if (object && (DomWorld::UnwrapNode(object) || (context && object == context->global()) ||
-                 IsStandaloneEventTarget(object) ||
-                 IsScriptImplementedAs(cx, object, "EventTarget"))) {
+  if (value.isNullOrUndefined() || (value.isObject() && IsEventTarget(cx, &value.toObject()))) {
     return true;
   }
   return idl::ThrowTypeError(cx, "The provided value is not of type 'EventTarget'.");
@@ -155,6 +147,12 @@ bool ReturnBool(JS::CallArgs& args, bool value) {
 }
 
 }  // namespace
+
+bool IsEventTarget(JSContext* cx, JSObject* object) {
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  return DomWorld::UnwrapNode(object) || (context && object == context->global()) ||
+         IsStandaloneEventTarget(object) || IsScriptImplementedAs(cx, object, "EventTarget");
+}
 
 UiFields* ThisUiEvent(JSContext* cx, const JS::CallArgs& args) {
   return ThisUiEventOf(cx, args, kAnyUiEvent);

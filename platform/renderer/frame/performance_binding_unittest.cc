@@ -39,6 +39,10 @@ TEST_F(PerformanceTest, ThePerformanceInterfaceIsTheReferences) {
       "performance.now.call({})",
       "getter(Performance.prototype, 'timeOrigin').call(new EventTarget())",
       "Performance.prototype.toJSON.call(document)",
+      "JSON.stringify(performance) === JSON.stringify({timeOrigin: performance.timeOrigin})",
+      // toJSON() reads the attribute itself, not the page's replacement.
+      "(Object.defineProperty(Performance.prototype, 'timeOrigin', {get() { return 'page'; }}),"
+      " typeof performance.toJSON().timeOrigin)",
   });
 }
 

@@ -305,6 +305,13 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                                              : JS::NullValue());
                   return true;
                 }) &&
+         // Whether a touch's target is an EventTarget.
+         define("isEventTarget", 1,
+                [](RenderFrame*, script::ScriptArguments& args) {
+                  args.Return(args.size() > 0 && args.args()[0].isObject() &&
+                              script::IsEventTarget(args.cx(), &args.args()[0].toObject()));
+                  return true;
+                }) &&
          define("pointerScreen", 4, [](RenderFrame* frame, script::ScriptArguments& args) {
            const bool has_window = args.size() > 0 && JS::ToBoolean(args.args()[0]);
            const bool vertical = args.size() > 1 && JS::ToBoolean(args.args()[1]);

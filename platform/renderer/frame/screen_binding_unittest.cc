@@ -203,6 +203,16 @@ TEST_F(ScreenPageTest, TouchEventsHoldTouchLists) {
       {"run(() => TouchList.prototype.item.call([t], 0))", "throw:TypeError:Illegal invocation"},
       {"run(() => new TouchList())", "throw:TypeError:Illegal constructor"},
       {"run(() => new TouchEvent('t', {touches: [t]}).touches.item())", "throw:TypeError"},
+      // A touch's target is an EventTarget.
+      {"[window, document, document.body, new EventTarget()]"
+       ".map(target => run(() => new Touch({identifier: 2, target}).target === target)).join()",
+       "true,true,true,true"},
+      {"run(() => new Touch({identifier: 1, target: {}}))", "throw:TypeError"},
+      {"run(() => new Touch({identifier: 1, target: () => 1}))", "throw:TypeError"},
+      {"run(() => new Touch({identifier: 1, target: Object.create(EventTarget.prototype)}))",
+       "throw:TypeError"},
+      {"run(() => new Touch({identifier: 1, target: null}))", "throw:TypeError"},
+      {"run(() => new Touch({identifier: 1}))", "throw:TypeError"},
   };
   ExpectEachExpression(site, prelude, kCases);
 }

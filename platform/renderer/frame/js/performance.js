@@ -197,7 +197,6 @@ const clear = (type, wanted) => {
 natives.implement('Performance', {
   now() { return natives.now(); },
   get timeOrigin() { return natives.timeOrigin(); },
-  toJSON() { return {timeOrigin: natives.timeOrigin()}; },
   mark(markName, options) {
     return record(newMark(markName, options, markPrototype,
                           "Failed to execute 'mark' on 'Performance'"));

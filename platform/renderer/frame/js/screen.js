@@ -131,7 +131,7 @@ const buildScreenApis = (() => {
     });
     natives.implement('Touch', implementationOf(TouchImpl, {
       constructor(newTarget, init) {
-        if (init.target === null || (typeof init.target !== 'object' && typeof init.target !== 'function')) {
+        if (!natives.isEventTarget(init.target)) {
           throw new TypeErrorOf("Failed to construct 'Touch': Failed to read the 'target' property from 'TouchInit': The provided value is not of type 'EventTarget'.");
         }
         const prototype = newTarget.prototype;
