@@ -9,7 +9,7 @@ namespace dom {
 Attr::Attr(Document* document, std::string name, std::string value)
     : Node(Type::kAttribute, document),
       name_(std::move(name)),
-      parts_(AttributeNameParts(name_)),
+      parts_{std::nullopt, std::nullopt, name_},
       value_(std::move(value)) {}
 
 Attr::Attr(Document* document, const QualifiedName& name, std::string value)

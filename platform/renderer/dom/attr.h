@@ -24,7 +24,8 @@ class Element;
 class Attr : public Node {
  public:
   // An Attr of no element yet, with its value (createAttribute's is ""),
-  // of the namespace its name says (see dom::AttributeNameParts).
+  // of no namespace, its whole name its local name (createAttribute's:
+  // "xlink:href" is no prefixed name).
   Attr(Document* document, std::string name, std::string value);
   // One of `name`'s namespace, prefix and local name (createAttributeNS's,
   // an element's attribute).

@@ -230,7 +230,7 @@ void Element::AppendAttribute(std::string name, std::string value, std::optional
 QualifiedName Element::AttributeName(size_t index) const {
   const std::string& name = attributes_[index].first;
   if (index >= attribute_namespaces_.size() || !attribute_namespaces_[index]) {
-    return AttributeNameParts(name);
+    return QualifiedName{std::nullopt, std::nullopt, name};
   }
   QualifiedName parts;
   parts.ns = attribute_namespaces_[index];
@@ -266,9 +266,7 @@ void Element::SetAttributeNs(const QualifiedName& name, std::string_view value) 
     return;
   }
   std::string kept = QualifiedNameText(name);
-  // A namespace the kept name would not say is kept beside it.
-  const bool said = AttributeNameParts(kept).ns == name.ns;
-  AppendAttribute(kept, std::string(value), said ? std::nullopt : name.ns);
+  AppendAttribute(kept, std::string(value), name.ns);
   OnAttributeChanged(kept, std::nullopt);
 }
 

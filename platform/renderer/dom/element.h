@@ -66,8 +66,9 @@ class Element : public Node {
   void SetAttribute(std::string_view name, std::string_view value);
 
   // The namespace, prefix and local name of the attribute at `index` of
-  // attributes(): the namespace a *NS method gave it, else what its name
-  // says (see dom::AttributeNameParts).
+  // attributes(): the namespace a *NS method or a parser gave it (its
+  // prefix what comes before the name's first ':'), else none, the whole
+  // name its local name (setAttribute's "xlink:href" is of no namespace).
   QualifiedName AttributeName(size_t index) const;
   // The index of the attribute of (namespace, local name), as the *NS
   // methods find it (an empty namespace is none); none when absent.
@@ -194,8 +195,7 @@ class Element : public Node {
   void DetachAttrNode(const QualifiedName& name, std::string last_value);
   // Removes the attribute at `index`, telling of it.
   void RemoveAttributeAt(size_t index);
-  // Adds an attribute at the end (of `ns`, when a *NS method gave one
-  // its name does not say).
+  // Adds an attribute at the end, of `ns` when it has one.
   void AppendAttribute(std::string name, std::string value,
                        std::optional<std::string> ns = std::nullopt);
   // Holds `sheet` (null: none), the sheet knowing its owner.
@@ -207,9 +207,9 @@ class Element : public Node {
   // The namespace of a kOther element (none: no namespace).
   const std::optional<std::string> other_namespace_;
   std::vector<Attribute> attributes_;
-  // Beside attributes_, once any attribute's namespace is one its name
-  // does not say (setAttributeNS, the XML parser): each attribute's given
-  // namespace, or none to read it from the name. Empty until then.
+  // Beside attributes_, once any attribute has a namespace
+  // (setAttributeNS, the parsers): each attribute's namespace, or none.
+  // Empty until then.
   std::vector<std::optional<std::string>> attribute_namespaces_;
   // At most one per attribute: each goes when its attribute does.
   std::vector<scoped_refptr<Attr>> attr_nodes_;

@@ -250,22 +250,33 @@ std::optional<TextOfForm> FormThatOwnsText(const GumboNode& text) {
   return TextOfForm{previous, *bytes};
 }
 
-// An attribute's name as the tree keeps it: a foreign element's xlink,
-// xml and xmlns attributes with their prefixes (xlink:href), as the DOM
+// Gives `element` the attribute: one of no namespace by its name, or a
+// foreign element's xlink, xml or xmlns one (the foreign-content
+// adjustment's) in its namespace, with its prefix (xlink:href), as the DOM
 // names them; gumbo gives their local names alone.
-std::string QualifiedAttributeName(const GumboAttribute& attribute) {
-  const std::string name(attribute.name);
+void AddParsedAttribute(const GumboAttribute& attribute, Element* element) {
+  QualifiedName name;
+  name.local_name = attribute.name;
   switch (attribute.attr_namespace) {
     case GUMBO_ATTR_NAMESPACE_XLINK:
-      return "xlink:" + name;
-    case GUMBO_ATTR_NAMESPACE_XML:
-      return "xml:" + name;
-    case GUMBO_ATTR_NAMESPACE_XMLNS:
-      return name == "xmlns" ? name : "xmlns:" + name;
-    case GUMBO_ATTR_NAMESPACE_NONE:
+      name.ns = kXlinkNamespaceUri;
+      name.prefix = "xlink";
       break;
+    case GUMBO_ATTR_NAMESPACE_XML:
+      name.ns = kXmlNamespaceUri;
+      name.prefix = "xml";
+      break;
+    case GUMBO_ATTR_NAMESPACE_XMLNS:
+      name.ns = kXmlnsNamespaceUri;
+      if (name.local_name != "xmlns") {
+        name.prefix = "xmlns";
+      }
+      break;
+    case GUMBO_ATTR_NAMESPACE_NONE:
+      element->SetAttribute(name.local_name, attribute.value);
+      return;
   }
-  return name;
+  element->SetAttributeNs(name, attribute.value);
 }
 
 // Builds gumbo's `roots` (and their subtrees) under `parent`, nodes of
@@ -303,7 +314,7 @@ void BuildTree(Document* document, const GumboVector& roots, Node* parent) {
             document->CreateElement(TagName(gumbo_element), NamespaceOf(gumbo_element));
         for (unsigned a = 0; a < gumbo_element.attributes.length; ++a) {
           auto* attribute = static_cast<const GumboAttribute*>(gumbo_element.attributes.data[a]);
-          element->SetAttribute(QualifiedAttributeName(*attribute), attribute->value);
+          AddParsedAttribute(*attribute, element.get());
         }
         Element* raw = element.get();
         item.parent->AppendChild(std::move(element));
@@ -353,7 +364,7 @@ scoped_refptr<Node> CreateNodeOf(Document* document, const GumboNode& source) {
           document->CreateElement(TagName(gumbo_element), NamespaceOf(gumbo_element));
       for (unsigned a = 0; a < gumbo_element.attributes.length; ++a) {
         auto* attribute = static_cast<const GumboAttribute*>(gumbo_element.attributes.data[a]);
-        element->SetAttribute(QualifiedAttributeName(*attribute), attribute->value);
+        AddParsedAttribute(*attribute, element.get());
       }
       return element;
     }

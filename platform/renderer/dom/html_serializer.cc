@@ -10,19 +10,6 @@ namespace {
 
 constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
 
-bool IsVoidElement(const Element& element) {
-  static constexpr std::string_view kVoid[] = {
-      "area", "base", "br",   "col",  "embed",  "hr",    "img",   "input",
-      "link", "meta", "param", "source", "track", "wbr", "basefont", "bgsound",
-      "frame", "keygen"};
-  for (std::string_view tag : kVoid) {
-    if (element.HasTag(tag)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 bool IsRawTextElement(const Element& element) {
   static constexpr std::string_view kRaw[] = {"style",    "script",   "xmp",      "iframe",
                                                "noembed",  "noframes", "noscript", "plaintext"};
@@ -76,7 +63,7 @@ void AppendStartTag(const Element& element, std::string& out) {
 
 void AppendEndTag(const Node& node, std::string& out) {
   const Element* element = node.AsElement();
-  if (element && !IsVoidElement(*element)) {
+  if (element && !SerializesAsVoid(*element)) {
     out += "</";
     out += SerializedTagName(*element);
     out += '>';
@@ -95,7 +82,7 @@ bool AppendOpening(const Node& node, std::string& out) {
         out += SerializeHtml(*content, SerializationRoot::kChildrenOnly);
         return false;
       }
-      return !IsVoidElement(element) && node.FirstChild();
+      return !SerializesAsVoid(element) && node.FirstChild();
     }
     case Node::Type::kText:
     case Node::Type::kCDataSection: {
@@ -137,6 +124,22 @@ bool AppendOpening(const Node& node, std::string& out) {
 
 }  // namespace
 
+bool SerializesAsVoid(const Element& element) {
+  static constexpr std::string_view kVoid[] = {
+      "area", "base", "br",   "col",  "embed",  "hr",    "img",   "input",
+      "link", "meta", "param", "source", "track", "wbr", "basefont", "bgsound",
+      "frame", "keygen"};
+  if (!element.IsHtml()) {
+    return false;
+  }
+  for (std::string_view tag : kVoid) {
+    if (element.HasTag(tag)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string SerializeHtml(const Node& node, SerializationRoot root) {
   std::string out;
   if (root == SerializationRoot::kIncludeNode) {
@@ -144,7 +147,7 @@ std::string SerializeHtml(const Node& node, SerializationRoot root) {
       AppendEndTag(node, out);
       return out;
     }
-  } else if (const Element* element = node.AsElement(); element && IsVoidElement(*element)) {
+  } else if (const Element* element = node.AsElement(); element && SerializesAsVoid(*element)) {
     return out;
   } else if (const Node* content = element ? element->template_content() : nullptr) {
     return SerializeHtml(*content, SerializationRoot::kChildrenOnly);

@@ -17,6 +17,7 @@
 
 namespace dom {
 
+class Element;
 class Node;
 
 enum class SerializationRoot {
@@ -25,6 +26,11 @@ enum class SerializationRoot {
 };
 
 std::string SerializeHtml(const Node& node, SerializationRoot root);
+
+// Whether an element is written with no end tag (and, as XML, closes at
+// once when empty): the HTML void elements and the legacy ones HTML
+// serialises so (basefont, bgsound, frame, keygen, param).
+bool SerializesAsVoid(const Element& element);
 
 }  // namespace dom
 

@@ -96,28 +96,4 @@ std::string QualifiedNameText(const QualifiedName& name) {
   return name.prefix ? *name.prefix + ":" + name.local_name : name.local_name;
 }
 
-QualifiedName AttributeNameParts(std::string_view name) {
-  QualifiedName parts;
-  parts.local_name = std::string(name);
-  if (name == "xmlns") {
-    parts.ns = kXmlnsNamespaceUri;
-    return parts;
-  }
-  const size_t colon = name.find(':');
-  if (colon == std::string_view::npos) {
-    return parts;
-  }
-  const std::string_view prefix = name.substr(0, colon);
-  const char* ns = prefix == "xlink"   ? kXlinkNamespaceUri
-                   : prefix == "xml"   ? kXmlNamespaceUri
-                   : prefix == "xmlns" ? kXmlnsNamespaceUri
-                                       : nullptr;
-  if (ns) {
-    parts.ns = ns;
-    parts.prefix = std::string(prefix);
-    parts.local_name = std::string(name.substr(colon + 1));
-  }
-  return parts;
-}
-
 }  // namespace dom

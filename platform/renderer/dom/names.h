@@ -58,15 +58,6 @@ struct QualifiedName {
 // prefix:local, or the local name alone.
 std::string QualifiedNameText(const QualifiedName& name);
 
-// An element keeps an attribute under its qualified name; the xlink, xml
-// and xmlns namespaces are known by their prefixes (so markup's
-// "xlink:href" is in the xlink namespace), any other is kept beside the
-// name (see Element::AttributeName).
-// What an attribute kept as `name` is when its element keeps no namespace
-// for it: its namespace, prefix and local name (a known prefix splits off;
-// any other name is a local name of no namespace, colon and all).
-QualifiedName AttributeNameParts(std::string_view name);
-
 }  // namespace dom
 
 #endif  // RENDERER_DOM_NAMES_H_

@@ -17,6 +17,7 @@
 #include "renderer/dom/element.h"
 #include "renderer/dom/names.h"
 #include "renderer/dom/node.h"
+#include "renderer/dom/xml_serializer.h"
 
 namespace dom {
 namespace {
@@ -103,6 +104,9 @@ class XmlTreeBuilder {
   static xmlSAXHandler Handler();
 
   const std::optional<XmlParseError>& error() const { return error_; }
+  // Whether the parser refused a namespace name as no URI (which clears
+  // its namespace well-formedness, though the markup is well-formed).
+  bool took_namespace_name() const { return took_namespace_name_; }
   void Fail(int line, int column, std::string message) {
     if (!error_) {
       error_ = XmlParseError{line, column, std::move(message)};
@@ -157,6 +161,7 @@ class XmlTreeBuilder {
   std::string pending_text_;
   size_t expanded_ = 0;
   std::optional<XmlParseError> error_;
+  bool took_namespace_name_ = false;
 };
 
 xmlSAXHandler XmlTreeBuilder::Handler() {
@@ -371,8 +376,15 @@ void XmlTreeBuilder::OnProcessingInstruction(void* user_data, const xmlChar* tar
 
 void XmlTreeBuilder::OnError(void* user_data, xmlErrorPtr error) {
   // Warnings (a namespace name that is no absolute URI) are no failure;
-  // errors of namespaces are, as well-formedness errors.
+  // errors of namespaces are, as well-formedness errors, but for a
+  // namespace name that is no URI at all: the DOM takes any string as a
+  // namespace (createElementNS), and a fragment parsed in its scope
+  // declares it.
   if (!error || error->level < XML_ERR_ERROR) {
+    return;
+  }
+  if (error->domain == XML_FROM_NAMESPACE && error->code == XML_WAR_NS_URI) {
+    From(user_data)->took_namespace_name_ = true;
     return;
   }
   std::string message = error->message ? error->message : "the markup is not well-formed";
@@ -412,7 +424,8 @@ std::optional<XmlParseError> RunParse(std::string_view markup, Document* documen
   xmlParseChunk(context, markup.data(), static_cast<int>(markup.size()), /*terminate=*/1);
   builder.Finish();
   document->set_parsing(false);
-  if (!builder.error() && !(context->wellFormed && context->nsWellFormed)) {
+  if (!builder.error() &&
+      !(context->wellFormed && (context->nsWellFormed || builder.took_namespace_name()))) {
     builder.Fail(xmlSAX2GetLineNumber(context), xmlSAX2GetColumnNumber(context),
                  "the markup is not well-formed");
   }
@@ -422,16 +435,6 @@ std::optional<XmlParseError> RunParse(std::string_view markup, Document* documen
   }
   xmlFreeParserCtxt(context);
   return builder.error();
-}
-
-void AppendDeclaration(std::string_view name, std::string_view value, std::string& out) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-  for (char c : value) {
-    out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '"' ? "&quot;" : std::string(1, c);
-  }
-  out += '"';
 }
 
 }  // namespace
@@ -463,7 +466,9 @@ base::expected<scoped_refptr<Node>, XmlParseError> ParseXmlFragment(Document* do
         1, 1, "the markup is longer than " + std::to_string(kMaxXmlBytes) + " bytes"});
   }
   // The wrapper declares what is in scope at the context: the nearest
-  // declaration of each prefix, and the default namespace.
+  // declaration of each prefix, and the default namespace, looked up as
+  // the DOM locates a namespace (an element of no namespace says nothing
+  // of its own).
   std::vector<std::string> seen;
   std::string wrapper = "<w";
   const auto declare = [&](const std::optional<std::string>& prefix, std::string_view ns) {
@@ -477,10 +482,12 @@ base::expected<scoped_refptr<Node>, XmlParseError> ParseXmlFragment(Document* do
     if (!prefix && ns.empty()) {
       return;
     }
-    AppendDeclaration(prefix ? "xmlns:" + *prefix : "xmlns", ns, wrapper);
+    AppendXmlAttribute(prefix ? "xmlns:" + *prefix : "xmlns", ns, wrapper);
   };
   for (const Element* element = context; element; element = element->ParentElement()) {
-    declare(element->prefix(), element->namespace_uri().value_or(std::string_view()));
+    if (const std::optional<std::string_view> own = element->namespace_uri()) {
+      declare(element->prefix(), *own);
+    }
     for (size_t i = 0; i < element->attributes().size(); ++i) {
       const QualifiedName name = element->AttributeName(i);
       if (name.ns == kXmlnsNamespaceUri) {

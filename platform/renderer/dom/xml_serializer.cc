@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "renderer/dom/element.h"
+#include "renderer/dom/html_serializer.h"
 #include "renderer/dom/names.h"
 #include "renderer/dom/node.h"
 
@@ -14,13 +15,16 @@ namespace dom {
 namespace {
 
 // The namespace prefix map: each (namespace, prefix) in the order added.
+// One map serves the whole walk: an element's additions go at its end and
+// are dropped when the walk leaves the element, so what is in scope at an
+// element is the map's first entries.
 using PrefixMap = std::vector<std::pair<std::optional<std::string>, std::string>>;
 
 // What an element's children are written in: the default namespace in
-// scope and the prefixes. The map is shared until an element adds to it.
+// scope and how many of the map's entries are in scope.
 struct Scope {
   std::optional<std::string> ns;
-  std::shared_ptr<const PrefixMap> map;
+  size_t map_size = 0;
 };
 
 bool MapHas(const PrefixMap& map, const std::optional<std::string>& ns, std::string_view prefix) {
@@ -50,7 +54,10 @@ std::optional<std::string> PreferredPrefix(const PrefixMap& map,
   return found;
 }
 
-void AppendEscaped(std::string_view text, bool attribute, std::string& out) {
+}  // namespace
+
+void AppendEscapedXml(std::string_view text, XmlText kind, std::string& out) {
+  const bool attribute = kind == XmlText::kAttributeValue;
   for (char c : text) {
     switch (c) {
       case '&':
@@ -80,30 +87,21 @@ void AppendEscaped(std::string_view text, bool attribute, std::string& out) {
   }
 }
 
-void AppendAttribute(std::string_view name, std::string_view value, std::string& out) {
+void AppendXmlAttribute(std::string_view name, std::string_view value, std::string& out) {
   out += ' ';
   out += name;
   out += "=\"";
-  AppendEscaped(value, /*attribute=*/true, out);
+  AppendEscapedXml(value, XmlText::kAttributeValue, out);
   out += '"';
 }
 
-bool IsVoidHtmlElement(std::string_view local_name) {
-  for (std::string_view tag : {"area", "base", "basefont", "bgsound", "br", "col", "embed",
-                               "frame", "hr", "img", "input", "keygen", "link", "meta", "param",
-                               "source", "track", "wbr"}) {
-    if (local_name == tag) {
-      return true;
-    }
-  }
-  return false;
-}
+namespace {
 
 class XmlWriter {
  public:
   std::string Run(const Node& root, bool children_only) {
-    Scope scope{std::nullopt, std::make_shared<const PrefixMap>(
-                                  PrefixMap{{std::string(kXmlNamespaceUri), "xml"}})};
+    map_.emplace_back(std::string(kXmlNamespaceUri), "xml");
+    const Scope scope{std::nullopt, map_.size()};
     if (children_only) {
       for (const Node* child = root.FirstChild(); child; child = child->NextSibling()) {
         Write(*child, scope);
@@ -139,13 +137,16 @@ class XmlWriter {
     }
   }
 
-  std::string GeneratePrefix(PrefixMap& map, const std::optional<std::string>& ns) {
+  std::string GeneratePrefix(const std::optional<std::string>& ns) {
     std::string prefix = "ns" + std::to_string(prefix_index_++);
-    map.emplace_back(ns, prefix);
+    map_.emplace_back(ns, prefix);
     return prefix;
   }
 
+  // Writes `node` in `scope`: what an earlier sibling's subtree added to
+  // the map goes first.
   void Write(const Node& node, const Scope& scope) {
+    map_.resize(scope.map_size);
     switch (node.type()) {
       case Node::Type::kElement:
         WriteElement(*node.AsElement(), scope);
@@ -157,7 +158,7 @@ class XmlWriter {
         }
         return;
       case Node::Type::kText:
-        AppendEscaped(node.data(), /*attribute=*/false, out_);
+        AppendEscapedXml(node.data(), XmlText::kText, out_);
         return;
       case Node::Type::kCDataSection:
         out_ += "<![CDATA[" + node.data() + "]]>";
@@ -189,9 +190,9 @@ class XmlWriter {
   }
 
   void WriteElement(const Element& element, const Scope& scope) {
-    // 6-8. The element's own declarations join a map of its own.
-    PrefixMap map = *scope.map;
-    const size_t inherited_size = map.size();
+    // 6-8. The element's own declarations join the map, in scope for its
+    // attributes and children.
+    PrefixMap& map = map_;
     std::vector<std::pair<std::string, std::string>> local_prefixes;
     std::optional<std::string> local_default;
     for (size_t i = 0; i < element.attributes().size(); ++i) {
@@ -244,19 +245,19 @@ class XmlWriter {
           taken |= local_prefix == *prefix;
         }
         if (taken) {
-          prefix = GeneratePrefix(map, ns);
+          prefix = GeneratePrefix(ns);
         } else {
           map.emplace_back(ns, *prefix);
         }
         qualified = *prefix + ":" + element.tag_name();
-        AppendAttribute("xmlns:" + *prefix, ns ? std::string_view(*ns) : std::string_view(),
-                        declarations);
+        AppendXmlAttribute("xmlns:" + *prefix, ns ? std::string_view(*ns) : std::string_view(),
+                           declarations);
         inherit_local_default();
       } else if (local_default != ns) {
         ignore_default_declaration = true;
         qualified = element.tag_name();
         inherited = ns;
-        AppendAttribute("xmlns", ns ? std::string_view(*ns) : std::string_view(), declarations);
+        AppendXmlAttribute("xmlns", ns ? std::string_view(*ns) : std::string_view(), declarations);
       } else {
         qualified = element.tag_name();
         inherited = ns;
@@ -284,16 +285,16 @@ class XmlWriter {
             candidate = "xmlns";
           }
         } else if (!candidate) {
-          candidate = GeneratePrefix(map, name.ns);
-          AppendAttribute("xmlns:" + *candidate, *name.ns, out_);
+          candidate = GeneratePrefix(name.ns);
+          AppendXmlAttribute("xmlns:" + *candidate, *name.ns, out_);
         }
       }
-      AppendAttribute(candidate ? *candidate + ":" + name.local_name : name.local_name, value,
-                      out_);
+      AppendXmlAttribute(candidate ? *candidate + ":" + name.local_name : name.local_name, value,
+                         out_);
     }
     // 14-16. An element of no children closes at once.
     const bool html = ns == kHtmlNamespaceUri;
-    if (!element.FirstChild() && (!html || IsVoidHtmlElement(element.tag_name()))) {
+    if (!element.FirstChild() && (!html || SerializesAsVoid(element))) {
       out_ += html ? " />" : "/>";
       return;
     }
@@ -302,13 +303,12 @@ class XmlWriter {
     const Node* content = html && element.HasTag("template") && element.template_content()
                               ? element.template_content()
                               : &element;
-    std::shared_ptr<const PrefixMap> shared =
-        map.size() == inherited_size ? scope.map : std::make_shared<const PrefixMap>(std::move(map));
-    stack_.push_back({content->FirstChild(), Scope{inherited, std::move(shared)},
+    stack_.push_back({content->FirstChild(), Scope{inherited, map_.size()},
                       "</" + qualified + ">"});
   }
 
   std::string out_;
+  PrefixMap map_;
   std::vector<Open> stack_;
   int prefix_index_ = 1;
 };

@@ -17,10 +17,20 @@
 #define RENDERER_DOM_XML_SERIALIZER_H_
 
 #include <string>
+#include <string_view>
 
 namespace dom {
 
 class Node;
+
+// Where escaped text goes: text escapes &, < and >; an attribute value
+// also ", tab, line feed and carriage return (as character references,
+// which a parser reads back as they were, where a literal tab or line
+// break in an attribute value would be read as a space).
+enum class XmlText { kText, kAttributeValue };
+void AppendEscapedXml(std::string_view text, XmlText kind, std::string& out);
+// ` name="value"`, the value escaped as an attribute value.
+void AppendXmlAttribute(std::string_view name, std::string_view value, std::string& out);
 
 // `node` itself and what it holds (a document or a fragment: its children).
 std::string SerializeXml(const Node& node);

@@ -330,6 +330,89 @@ TEST_F(XmlDocumentsTest, SerialisationPlacesPrefixesAndDeclarations) {
   });
 }
 
+// DOM's setAttribute never gives a namespace: "xlink:href" set so is an
+// attribute of no namespace by that name, while the HTML parser's
+// adjustment of foreign content puts markup's xlink:, xml: and xmlns:
+// attributes in their namespaces. Each is found as what it is, by name and
+// by namespace.
+TEST_F(XmlDocumentsTest, OnlyTheParserPutsPrefixedAttributesInTheirNamespaces) {
+  ExpectRowsAsJsdomHasThem({
+      "(() => { const u = document.createElementNS('http://www.w3.org/2000/svg', 'use');"
+      "  u.setAttribute('xlink:href', '#a'); u.setAttribute('xml:lang', 'en');"
+      "  u.setAttribute('xmlns:q', 'urn:q');"
+      "  return [attrs(u), u.getAttributeNS('http://www.w3.org/1999/xlink', 'href'),"
+      "          u.hasAttributeNS('http://www.w3.org/1999/xlink', 'href'),"
+      "          u.getAttributeNS(null, 'xlink:href'), u.getAttribute('xlink:href'),"
+      "          u.attributes[0].namespaceURI, u.attributes.getNamedItemNS(null, 'xml:lang').value,"
+      "          u.lookupNamespaceURI('q'), u.hasAttributeNS('http://www.w3.org/XML/1998/namespace', 'lang')"
+      "         ].join('/'); })()",
+      "(() => { const box = document.createElement('div');"
+      "  box.innerHTML = '<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\"><use xlink:href=\"#a\"'"
+      "    + ' xml:lang=\"en\" xlink:title=\"t\"/></svg><p xlink:href=\"p\" xmlns=\"urn:p\"></p>';"
+      "  const u = box.querySelector('use'), p = box.querySelector('p');"
+      "  return [attrs(box.firstChild), attrs(u), attrs(p),"
+      "          u.getAttributeNS('http://www.w3.org/1999/xlink', 'href'),"
+      "          u.hasAttributeNS('http://www.w3.org/1999/xlink', 'title'), u.getAttribute('xlink:href'),"
+      "          p.getAttributeNS('http://www.w3.org/1999/xlink', 'href'), p.getAttribute('xlink:href'),"
+      "          u.lookupNamespaceURI('xlink'), box.querySelectorAll('[xlink\\\\:href]').length"
+      "         ].join('/'); })()",
+      "(() => { const box = document.createElement('div');"
+      "  box.innerHTML = '<svg><use xlink:href=\"#a\"/></svg>'; const u = box.querySelector('use');"
+      "  u.setAttribute('xlink:href', '#b'); u.setAttribute('XLINK:HREF', '#c');"
+      "  u.setAttributeNS('http://www.w3.org/1999/xlink', 'x:href', '#d');"
+      "  const before = attrs(u); u.removeAttributeNS(null, 'xlink:href');"
+      "  const c = u.cloneNode(); u.removeAttribute('xlink:href');"
+      "  return [before, attrs(u), attrs(c), c.isEqualNode(c.cloneNode())].join('/'); })()",
+      "(() => { const u = document.createElementNS('http://www.w3.org/2000/svg', 'use');"
+      "  u.setAttributeNS('http://www.w3.org/1999/xlink', 'xlink:href', '#ns');"
+      "  u.setAttribute('xlink:href', '#name');"
+      "  const plain = document.createElementNS('http://www.w3.org/2000/svg', 'use');"
+      "  plain.setAttribute('xlink:href', '#plain');"
+      "  return [attrs(u), u.outerHTML, ser(u), plain.outerHTML, ser(plain)].join('/'); })()",
+      "(() => { const a = document.createAttribute('xlink:href'), b = document.createAttribute('xmlns');"
+      "  const e = document.createElementNS('http://www.w3.org/2000/svg', 'a'); e.setAttributeNode(a);"
+      "  return [a.namespaceURI, a.prefix, a.localName, b.namespaceURI, attrs(e),"
+      "          e.getAttributeNodeNS(null, 'xlink:href') === a].join('/'); })()",
+  });
+}
+
+// Text the XML parts write for each other: a namespace in scope at an
+// XML document's element whose URI holds a tab, a line break or a
+// character markup must escape is the same namespace to what its
+// innerHTML parses; elements an HTML serialisation writes with no end tag
+// are HTML's alone; and the prefixes one subtree declares are not in
+// scope for its siblings.
+TEST_F(XmlDocumentsTest, NamespacesAndVoidElementsSurviveBeingWrittenOut) {
+  ExpectRowsAsJsdomHasThem({
+      "(() => { const d = parse('<r><x/></r>'), r = d.documentElement;"
+      "  const xmlns = 'http://www.w3.org/2000/xmlns/';"
+      "  r.setAttributeNS(xmlns, 'xmlns', 'urn:d\\te'); r.setAttributeNS(xmlns, 'xmlns:p', 'urn:a\\tb\\nc\\rd');"
+      "  r.setAttributeNS(xmlns, 'xmlns:q', 'urn:\"&<>');"
+      "  r.innerHTML = '<p:y/><z/><q:w/>';"
+      "  return Array.from(r.childNodes, n => JSON.stringify(n.namespaceURI)).join()"
+      "    + ' ' + JSON.stringify(ser(d)); })()",
+      "(() => { const d = parse('<r/>'); const e = d.createElementNS('urn:a\tb\nc', 'p:e');"
+      "  d.documentElement.appendChild(e); e.innerHTML = '<p:f/>';"
+      "  return JSON.stringify(e.firstChild.namespaceURI) + ' ' + JSON.stringify(ser(d)); })()",
+      "(() => { const s = document.createElementNS('http://www.w3.org/2000/svg', 'svg');"
+      "  for (const name of ['br', 'img', 'input']) {"
+      "    s.appendChild(document.createElementNS('http://www.w3.org/2000/svg', name)); }"
+      "  s.appendChild(document.createElement('br')); s.appendChild(document.createElement('span'));"
+      "  s.appendChild(document.createElementNS('urn:x', 'hr'));"
+      "  return s.outerHTML + ' ' + ser(s); })()",
+      "(() => { const r = document.createElementNS('urn:r', 'r');"
+      "  const a = r.appendChild(document.createElementNS('urn:a', 'p:a'));"
+      "  a.appendChild(document.createElementNS('urn:a', 'p:inner'));"
+      "  a.setAttributeNS('urn:z', 'z', '1');"
+      "  const b = r.appendChild(document.createElementNS('urn:a', 'q:b'));"
+      "  b.setAttributeNS('urn:z', 'z', '2');"
+      "  b.appendChild(document.createElementNS('urn:a', 'p:c'));"
+      "  r.appendChild(document.createElementNS('urn:a', 'p:d'));"
+      "  r.appendChild(document.createElementNS('urn:r', 'e'));"
+      "  return ser(r); })()",
+  });
+}
+
 // Where jsdom is plainly wrong: the HTML standard has DOMParser make an
 // XMLDocument for the XML types (jsdom makes a plain Document).
 TEST_F(XmlDocumentsTest, DomParserMakesXmlDocuments) {

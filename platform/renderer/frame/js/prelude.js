@@ -121,6 +121,16 @@ function splitOn(text, separator) {
   append(parts, stringSlice(text, from));
   return parts;
 }
+// Calls the operation `name` of a page's callback interface object as Web
+// IDL does: a function is called itself, any other object's `name` on it;
+// one without a callable `name` is a TypeError of the message `refusal`.
+function callUserObject(object, name, refusal, ...args) {
+  if (typeof object === 'function') { return ReflectApply(object, undefined, args); }
+  const operation = object[name];
+  if (typeof operation !== 'function') { throw new TypeErrorOf(refusal); }
+  return ReflectApply(operation, object, args);
+}
+
 // A record of the natives' (or the page's) own enumerable string keys, in
 // an object without a prototype (so `record[name]` finds nothing the page
 // put on Object.prototype).

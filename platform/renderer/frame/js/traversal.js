@@ -69,16 +69,7 @@ function filterNode(state, node) {
   if (filter === null) { return FILTER_ACCEPT; }
   state.active = true;
   try {
-    let result;
-    if (typeof filter === 'function') {
-      result = callFunction(filter, undefined, node);
-    } else {
-      const accept = filter.acceptNode;
-      if (typeof accept !== 'function') {
-        throw new TypeErrorOf("Failed to execute 'acceptNode' on 'NodeFilter': The provided callback is not callable.");
-      }
-      result = callFunction(accept, filter, node);
-    }
+    const result = callUserObject(filter, 'acceptNode', "Failed to execute 'acceptNode' on 'NodeFilter': The provided callback is not callable.", node);
     return NumberOf(result) & 0xffff;
   } finally {
     state.active = false;

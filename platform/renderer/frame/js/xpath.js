@@ -810,15 +810,7 @@ function resolverOf(resolver) {
     if (mapHas(known, prefix)) { return mapGet(known, prefix); }
     let uri = null;
     if (resolver !== null) {
-      if (typeof resolver === 'function') {
-        uri = callFunction(resolver, undefined, prefix);
-      } else {
-        const lookup = resolver.lookupNamespaceURI;
-        if (typeof lookup !== 'function') {
-          throw new TypeErrorOf("Failed to execute 'evaluate': The resolver's lookupNamespaceURI is not a function.");
-        }
-        uri = callFunction(lookup, resolver, prefix);
-      }
+      uri = callUserObject(resolver, 'lookupNamespaceURI', "Failed to execute 'evaluate': The resolver's lookupNamespaceURI is not a function.", prefix);
     }
     uri = uri === null || uri === undefined ? '' : StringOf(uri);
     if (uri === '') {
