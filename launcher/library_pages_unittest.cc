@@ -545,9 +545,6 @@ const std::vector<LibraryPage>& Pages() {
 // here must still differ: one that comes to agree leaves the list.
 const std::map<std::string, std::string>& KnownDifferences() {
   static const auto* const differences = new std::map<std::string, std::string>{
-      {"nprogress.html",
-       "the style has no webkit-cased aliases (WebkitTransform): NProgress takes it for a browser "
-       "without transforms and moves its bar by margin-left"},
   };
   return *differences;
 }
@@ -612,6 +609,10 @@ const std::map<std::string, ResultCorrection>& ResultCorrections() {
         {{18, "canvastext", "red"},
          {19, "margin-left: 4px; display: none;", "color: red; margin-left: 4px; display: none;"},
          {22, "margin-left: 4px;", "color: red; margin-left: 4px;"}}}},
+      {"nprogress.html",
+       {"jsdom's style has WebkitTransform but no WebkitPerspective, so NProgress takes it for a "
+        "browser without 3D transforms and moves its bar by translate(); a browser has both",
+        {{6, "translate(-39.99999999999999%,0)", "translate3d(-39.99999999999999%,0,0)"}}}},
       {"timeago.html",
        {"jsdom has no innerText, which timeago.js writes each node's words with (and reads back)",
         {{10, "|||", "30 seconds ago|3 days ago|in 1 month|just now"},

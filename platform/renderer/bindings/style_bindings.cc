@@ -513,14 +513,15 @@ bool StyleItem(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* self, 
 
 bool StyleGetPropertyValue(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* self,
                            const std::string& property) {
-  return ReadProperty(cx, args, *self, base::ToLowerASCII(property));
+  return ReadProperty(cx, args, *self, dom::StyleDeclarations::UnaliasedName(property));
 }
 
 bool StyleGetPropertyPriority(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* self,
                               const std::string& property) {
   const dom::StyleDeclarations* declarations = SpecifiedDeclarations(*self);
   const std::optional<dom::StyleDeclaration> declaration =
-      declarations ? dom::FindThroughShorthands(*declarations, base::ToLowerASCII(property))
+      declarations ? dom::FindThroughShorthands(*declarations,
+                                                 dom::StyleDeclarations::UnaliasedName(property))
                    : std::nullopt;
   return ReturnString(cx, args, declaration && declaration->important ? "important" : "");
 }
@@ -537,8 +538,10 @@ bool StyleSetProperty(JSContext* cx, JS::CallArgs&, StyleDeclarationTarget* self
   if (!lowered_priority.empty() && lowered_priority != "important") {
     return true;
   }
-  // Custom properties keep their case; others are ASCII case-insensitive.
-  const std::string name = property.starts_with("--") ? property : base::ToLowerASCII(property);
+  // Custom properties keep their case; others are ASCII case-insensitive
+  // (and a -webkit- alias is its property).
+  const std::string name =
+      property.starts_with("--") ? property : dom::StyleDeclarations::UnaliasedName(property);
   WriteProperty(*self, name, value, lowered_priority == "important");
   return true;
 }
@@ -548,7 +551,7 @@ bool StyleRemoveProperty(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarg
   if (!RefuseComputedWrite(cx, *self, property)) {
     return false;
   }
-  const std::string name = base::ToLowerASCII(property);
+  const std::string name = dom::StyleDeclarations::UnaliasedName(property);
   const dom::StyleDeclaration* declaration = SpecifiedDeclarations(*self)->Find(name);
   // The value the property had, as removeProperty returns it.
   const std::string old_value = !declaration ? ""

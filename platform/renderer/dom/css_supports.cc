@@ -595,7 +595,8 @@ bool IsValueOfType(std::string_view type, std::string_view token) {
 }
 
 bool IsKnownProperty(std::string_view property) {
-  return property.starts_with("--") || GrammarOf(base::ToLowerASCII(property)) != nullptr;
+  return property.starts_with("--") ||
+         GrammarOf(StyleDeclarations::UnaliasedName(property)) != nullptr;
 }
 
 bool SupportsDeclaration(std::string_view property, std::string_view value) {
@@ -613,7 +614,7 @@ bool SupportsDeclaration(std::string_view property, std::string_view value) {
     // A custom property takes any value, the empty one too.
     return property.size() > 2;
   }
-  const PropertyGrammar* grammar = GrammarOf(base::ToLowerASCII(property));
+  const PropertyGrammar* grammar = GrammarOf(StyleDeclarations::UnaliasedName(property));
   if (!grammar || value.empty()) {
     return false;
   }

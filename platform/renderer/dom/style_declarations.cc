@@ -95,6 +95,34 @@ bool StyleDeclarations::IsSafeValue(std::string_view value) {
   return true;
 }
 
+// The properties whose -webkit- names pages still write and sniff for,
+// sorted (cssom.idl's CSSWebkitAliases, which a test holds to this).
+constexpr std::string_view kWebkitAliases[] = {
+    "align-content", "align-items", "align-self", "animation", "animation-delay",
+    "animation-direction", "animation-duration", "animation-fill-mode",
+    "animation-iteration-count", "animation-name", "animation-play-state",
+    "animation-timing-function", "appearance", "backface-visibility", "background-clip",
+    "background-origin", "background-size", "border-bottom-left-radius",
+    "border-bottom-right-radius", "border-radius", "border-top-left-radius",
+    "border-top-right-radius", "box-shadow", "box-sizing", "clip-path", "filter", "flex",
+    "flex-basis", "flex-direction", "flex-flow", "flex-grow", "flex-shrink", "flex-wrap",
+    "justify-content", "order", "perspective", "transform", "transform-origin", "transition",
+    "transition-delay", "transition-duration", "transition-property",
+    "transition-timing-function",
+};
+
+// static
+std::string StyleDeclarations::UnaliasedName(std::string_view property) {
+  std::string name = base::ToLowerASCII(property);
+  constexpr std::string_view kPrefix = "-webkit-";
+  if (name.starts_with(kPrefix) &&
+      std::binary_search(std::begin(kWebkitAliases), std::end(kWebkitAliases),
+                         std::string_view(name).substr(kPrefix.size()))) {
+    name.erase(0, kPrefix.size());
+  }
+  return name;
+}
+
 // static
 StyleDeclarations StyleDeclarations::Parse(std::string_view text) {
   return Parse(text, nullptr);
@@ -126,13 +154,14 @@ StyleDeclarations StyleDeclarations::Parse(std::string_view text,
         value = base::TrimWhitespaceASCII(value.substr(0, bang), base::TRIM_ALL);
       }
     }
-    if (value.empty() || (stands && !stands(base::ToLowerASCII(name), value))) {
+    const std::string property = UnaliasedName(name);
+    if (value.empty() || (stands && !stands(property, value))) {
       continue;
     }
     // A later declaration of the property replaces the earlier one, at the
     // end.
-    result.Remove(base::ToLowerASCII(name));
-    result.Set(name, value, important);
+    result.Remove(property);
+    result.Set(property, value, important);
   }
   return result;
 }

@@ -32,6 +32,10 @@ class StyleDeclarations {
                                  bool (*stands)(std::string_view property,
                                                 std::string_view value));
 
+  // The property a -webkit- alias stands for ("-webkit-transform" is
+  // "transform"), in lower case; any other name in lower case.
+  static std::string UnaliasedName(std::string_view property);
+
   // Whether `value` can stand as one declaration's value: no "{", "}" or
   // ";" outside strings, no unbalanced brackets, no unterminated string.
   static bool IsSafeValue(std::string_view value);

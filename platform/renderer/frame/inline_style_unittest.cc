@@ -68,6 +68,71 @@ TEST(InlineStyleTest, AWriteThatCssWouldDropLeavesTheStyleAsItWas) {
   ExpectEachExpression(site, prelude, kCases);
 }
 
+// The -webkit- names pages still write, and sniff for before they choose
+// a path (NProgress moves its bar by margin-left where it finds no
+// WebkitTransform), stand for their properties: under the dashed,
+// WebkitX and webkitX names, in setProperty and the other named calls, in
+// the style attribute and a sheet's rules, and in CSS.supports.
+TEST(InlineStyleTest, WebkitAliasesStandForTheirProperties) {
+  base::test::TaskEnvironment env;
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><style>.a { -webkit-transform: scale(2); "
+                          "-webkit-backdrop-filter: none }</style><div id=d></div>"));
+  const std::string prelude =
+      "const d = document.getElementById('d'); d.removeAttribute('style');"
+      "const attr = () => String(d.getAttribute('style'));";
+  const ExpressionCase kCases[] = {
+      {"['WebkitTransform', 'webkitTransform', '-webkit-transform', 'WebkitPerspective',"
+       " 'webkitTransition', 'WebkitFlexGrow'].map(n => n in d.style).join()",
+       "true,true,true,true,true,true"},
+      // Only the aliases there are: no other engine's prefix, no prefixed
+      // property without an unprefixed one here.
+      {"['MozTransform', 'msTransform', 'WebkitBackdropFilter', 'webkitUserSelect',"
+       " '-webkit-nosuch'].map(n => n in d.style).join()",
+       "false,false,false,false,false"},
+      {"(d.style.WebkitTransform = 'rotate(1deg)', [d.style.transform, d.style.webkitTransform,"
+       " d.style['-webkit-transform'], attr()].join('|'))",
+       "rotate(1deg)|rotate(1deg)|rotate(1deg)|transform: rotate(1deg);"},
+      {"(d.style.transform = 'none', d.style.webkitTransform = '', attr())", ""},
+      {"(d.style.setProperty('-WEBKIT-transition-duration', '2s', 'important'),"
+       " [d.style.transitionDuration, d.style.getPropertyValue('-webkit-transition-duration'),"
+       " d.style.getPropertyPriority('-webkit-transition-duration'), attr()].join('|'))",
+       "2s|2s|important|transition-duration: 2s !important;"},
+      {"(d.style.cssText = 'opacity: 1', d.style.setProperty('-webkit-box-shadow', 'none'),"
+       " [d.style.removeProperty('-webkit-box-shadow'), attr()].join('|'))",
+       "none|opacity: 1;"},
+      // Written in the attribute, the alias is its property; a later
+      // unprefixed declaration replaces it.
+      {"(d.setAttribute('style', '-webkit-order: 2; -webkit-transform: none; transform: "
+       "scale(3)'), [d.style.order, d.style.transform, d.style.length].join('|'))",
+       "2|scale(3)|2"},
+      // A write the grammar refuses is refused under the alias too.
+      {"(d.style.cssText = '', d.style.webkitFlexBasis = '400', d.style.flexBasis)", ""},
+      {"((s) => Array.from({length: s.length}, (_, i) => s.item(i)).join())"
+       "(document.styleSheets[0].cssRules[0].style)",
+       "transform,-webkit-backdrop-filter"},
+      {"[CSS.supports('-webkit-transform', 'none'), CSS.supports('-webkit-transform: none'),"
+       " CSS.supports('-webkit-nosuch', 'none')].join()",
+       "true,true,false"},
+  };
+  ExpectEachExpression(site, prelude, kCases);
+  // Every alias on the prototype is one the declarations know: set in the
+  // attribute, it reads back under its property.
+  EXPECT_EQ(site.EvaluateString(
+                "(() => { const d = document.getElementById('d'); const wrong = [];"
+                " const names = Object.getOwnPropertyNames(CSSStyleDeclaration.prototype)"
+                "   .filter(n => n.startsWith('-webkit-'));"
+                " for (const name of names) {"
+                "   d.setAttribute('style', name + ': inherit');"
+                "   if (d.style.getPropertyValue(name.slice(8)) !== 'inherit' ||"
+                "       d.style[name] !== 'inherit') wrong.push(name);"
+                " }"
+                " return names.length + ' ' + wrong.join(); })()"),
+            "43 ");
+}
+
 // How a value written to an element's style reads back, against jsdom's
 // CSSStyleDeclaration (the cssstyle package it pins). Each case writes its
 // declarations in order (setProperty, or the style attribute for

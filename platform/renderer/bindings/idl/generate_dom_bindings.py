@@ -97,6 +97,10 @@ Members:
                               each under its CSS name and its camelCase
                               name, through CssPropertyGetter<name> and a
                               [LegacyNullToEmptyString] setter
+  [CSSWebkitAliases=("a-b", ..)] (with CSSProperties) those of its
+                              properties that have a -webkit- alias: each
+                              also under "-webkit-a-b", "WebkitAB" and
+                              "webkitAB", reading and writing "a-b"
 Namespaces ("namespace N { ... };", in a module): an object N on the
 window (writable, configurable, not enumerable; tagged N) whose members
 are static ones': an operation's [Impl=fn] is fn(cx, args, converted...),

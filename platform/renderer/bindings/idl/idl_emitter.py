@@ -1249,7 +1249,8 @@ def emit_script_or_native_member(types, interface, member, label, out, this_chec
                                      if key != 'ScriptImpl'})
     alone = dict(interface, members=[plain], iterable=None,
                  attributes={key: value for key, value in interface['attributes'].items()
-                             if key not in ('CSSProperties', 'LegacyFactoryFunction')})
+                             if key not in ('CSSProperties', 'CSSWebkitAliases',
+                                            'LegacyFactoryFunction')})
     reported = dict(REPORTED_NATIVES)
     native = []
     emit_glue(types, alone, native)
@@ -1760,10 +1761,24 @@ def accessor_entries(interface, on_instance=False):
     if on_instance:
         return entries
     seen = set(m['name'] for m in interface['members'])
-    for css_name in interface['attributes'].get('CSSProperties', []):
+    properties = interface['attributes'].get('CSSProperties', [])
+    aliased = interface['attributes'].get('CSSWebkitAliases', [])
+    named = [(css_name.strip('"'), (css_name.strip('"'), camel_case(css_name.strip('"'))))
+             for css_name in properties]
+    # A -webkit- alias reads and writes its property: under its dashed,
+    # camel-cased ("WebkitTransform") and webkit-cased ("webkitTransform")
+    # names.
+    for css_name in aliased:
         css_name = css_name.strip('"')
+        if '"%s"' % css_name not in properties and css_name not in properties:
+            raise ParseError('%s: the -webkit- alias of %s, which is not a property' %
+                             (name, css_name))
+        prefixed = '-webkit-' + css_name
+        webkit_cased = camel_case(prefixed)
+        named.append((css_name, (prefixed, webkit_cased, 'w' + webkit_cased[1:])))
+    for css_name, property_names in named:
         constant = 'kCss_%s' % css_name.replace('-', '_')
-        for property_name in (css_name, camel_case(css_name)):
+        for property_name in property_names:
             if property_name in seen:
                 continue
             seen.add(property_name)
