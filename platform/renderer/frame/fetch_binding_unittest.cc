@@ -3,23 +3,20 @@
 // own (run by fetch_reference.mjs over the same rows): each row's outcome
 // in a page of our renderer must be Node's, except where Node, which is no
 // browser, keeps what a browser's guard drops (the expected value is then
-// written here with the reason). fetch() itself goes out to a loopback
-// server through the real network, from a page and from a worker.
+// written here with the reason). The header rows run in a worker too, and
+// fetch() itself goes out to a loopback server through the real network,
+// from a page and from a worker.
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "base/files/file_util.h"
-#include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
-#include "base/process/process.h"
 #include "base/strings/escape.h"
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
-#include "base/test/test_data_util.h"
 #include "base/values.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/navigation_controller.h"
@@ -63,11 +60,6 @@ std::string RowsPromisePage(const std::vector<std::string>& rows) {
 
 // Each row's outcome against Node's own classes; none when Node did not run.
 std::optional<base::Value::List> NodeOutcomes(const std::vector<std::string>& rows) {
-  const std::string node = NodeProgram();
-  base::ScopedTempDir dir;
-  if (node.empty() || !dir.CreateUniqueTempDir()) {
-    return std::nullopt;
-  }
   base::Value::Dict cases;
   cases.Set("helpers", kHelpers);
   base::Value::List sources;
@@ -75,26 +67,12 @@ std::optional<base::Value::List> NodeOutcomes(const std::vector<std::string>& ro
     sources.Append(row);
   }
   cases.Set("rows", std::move(sources));
-  std::optional<std::string> json = base::WriteJson(base::Value(std::move(cases)));
-  const base::FilePath file = dir.GetPath().Append("cases.json");
-  if (!json || !base::WriteFile(file, *json)) {
+  std::optional<base::Value> outcomes =
+      RunReferenceScript("fetch_reference.mjs", base::Value(std::move(cases)), base::Seconds(120));
+  if (!outcomes || !outcomes->is_list() || outcomes->GetList().size() != rows.size()) {
     return std::nullopt;
   }
-  std::optional<base::AppOutput> output = base::GetAppOutputWithTimeout(
-      {node,
-       base::FilePath(base::test::SourceRoot())
-           .Append("platform/renderer/test/js/fetch_reference.mjs")
-           .value(),
-       file.value()},
-      base::LaunchOptions(), base::Seconds(120), 16u << 20);
-  if (!output || output->exit_code != 0) {
-    return std::nullopt;
-  }
-  std::optional<base::Value::List> outcomes = base::JSONReader::ReadList(output->output);
-  if (!outcomes || outcomes->size() != rows.size()) {
-    return std::nullopt;
-  }
-  return outcomes;
+  return std::move(outcomes->GetList());
 }
 
 class FetchBindingTest : public testing::Test {
@@ -139,8 +117,9 @@ class FetchBindingTest : public testing::Test {
 // A header list: sorted by lower-case name, a name's values combined,
 // each Set-Cookie apart; a live iteration; the conversions of HeadersInit
 // (pairs or a record, ByteStrings) and their refusals; brand checks.
-TEST_F(FetchBindingTest, HeadersAreSortedCombinedAndCheckedAsNodesAre) {
-  ExpectRowsAsNodeHasThem({
+// The same rows run in a page and in a worker.
+std::vector<std::string> HeaderRows() {
+  return {
       "list(new Headers([['B', '2'], ['a', ' 1 '], ['b', '3']]))",
       "list(new Headers({'Content-Type': 'text/plain', 'X-A': '\\t v \\t'}))",
       "list(new Headers(new Headers({x: '1', 'set-cookie': 'a=1'})))",
@@ -185,7 +164,11 @@ TEST_F(FetchBindingTest, HeadersAreSortedCombinedAndCheckedAsNodesAre) {
       ".join(); })()",
       "[Headers.length, Headers.name, typeof Headers.prototype[Symbol.iterator],"
       " Headers.prototype[Symbol.iterator] === Headers.prototype.entries].join()",
-  });
+  };
+}
+
+TEST_F(FetchBindingTest, HeadersAreSortedCombinedAndCheckedAsNodesAre) {
+  ExpectRowsAsNodeHasThem(HeaderRows());
 }
 
 // A request made of a URL or another request and a RequestInit: its
@@ -366,12 +349,15 @@ const run = async () => {
     const echo = await (await fetch(request)).json();
     return [echo.method, echo.body, echo.ok, request.bodyUsed].join();
   });
+  await step('buffer body', () => fetch('/echo', {method: 'POST', body: new Uint8Array([104, 105])})
+      .then(r => r.json()).then(echo => echo.body + ',' + echo.type, e => e.name));
   await step('used request', () => fetch(new Request('/echo', {method: 'POST', body: 'b'}))
       .then(r => r.text()).then(() => 'ok'));
   await step('get with body', () => fetch('/echo', {body: 'x'}).then(() => 'sent', e => e.name));
   await step('bad init', () => fetch('/echo', {method: 'CONNECT'}).then(() => 'sent', e => e.name));
   await step('bad header', () => fetch('/echo', {headers: {'a b': '1'}}).then(() => 'sent', e => e.name));
-  await step('aborted', () => fetch('/echo', {signal: AbortSignal.abort()}).then(() => 'sent', e => e.name));
+  await step('aborted', () => typeof AbortSignal !== 'function' ? 'no signals'
+      : fetch('/echo', {signal: AbortSignal.abort()}).then(() => 'sent', e => e.name));
   await step('brand', () => fetch.call({}, '/echo').then(() => 'sent', e => e.name));
   await step('no input', () => fetch().then(() => 'sent', e => e.name));
   return results;
@@ -380,6 +366,19 @@ const run = async () => {
 
 constexpr char kWindowPage[] = R"(<!DOCTYPE html><html><body><script>%s
 run().then(r => fetch('/report?' + encodeURIComponent(JSON.stringify(r))));
+</script></body></html>)";
+
+// The worker runs the script and the header rows (ROWS), and posts both.
+constexpr char kWorkerScript[] = R"(%s
+const rows = ROWS.map(source => { try { return String((0, eval)(source)); }
+                                  catch (e) { return 'throw:' + e.name; } });
+run().then(r => { r.rows = rows; postMessage(r); });
+)";
+constexpr char kWorkerPage[] = R"(<!DOCTYPE html><html><body><script>
+const report = r => fetch('/report?' + encodeURIComponent(JSON.stringify(r)));
+const worker = new Worker('/worker.js');
+worker.onmessage = e => report(e.data);
+worker.onerror = e => report({error: e.message});
 </script></body></html>)";
 
 class FetchLoopbackTest : public testing::Test {
@@ -475,10 +474,22 @@ std::string Formatted(const char* page) {
   return text;
 }
 
+// The worker's script: the helpers, kFetchScript and the header rows.
+std::string WorkerScript() {
+  base::Value::List sources;
+  for (const std::string& row : HeaderRows()) {
+    sources.Append(row);
+  }
+  std::string text = Formatted(kWorkerScript);
+  text.replace(text.find("ROWS"), 4, base::WriteJson(base::Value(std::move(sources))).value_or("[]"));
+  return kHelpers + text;
+}
+
 // What each step of kFetchScript gives, in a page and in a worker.
 struct FetchStep {
   const char* name;
   const char* outcome;
+  const char* in_worker = nullptr;  // when it differs
 };
 constexpr FetchStep kFetchSteps[] = {
     // The forbidden headers never reached the server; the text body
@@ -486,28 +497,55 @@ constexpr FetchStep kFetchSteps[] = {
     {"echo", "200,true,basic,POST,hello,1,-,-,-,text/plain;charset=UTF-8"},
     {"answer", "202,Accepted,a,TypeError,answered,TypeError,true"},
     {"request", "PUT,b,2,true"},
+    // A worker sends text bodies only.
+    {"buffer body", "hi,-", "TypeError"},
     {"used request", "ok"},
     {"get with body", "TypeError"},
     {"bad init", "TypeError"},
     {"bad header", "TypeError"},
-    {"aborted", "AbortError"},
+    {"aborted", "AbortError", "no signals"},
     {"brand", "TypeError"},
     {"no input", "TypeError"},
 };
 
-void ExpectSteps(const std::string& reported) {
-  ASSERT_FALSE(reported.empty()) << "the page never reported";
+enum class Scope { kWindow, kWorker };
+
+std::optional<base::Value::Dict> ExpectSteps(const std::string& reported, Scope scope) {
+  EXPECT_FALSE(reported.empty()) << "the page never reported";
   std::optional<base::Value::Dict> results = base::JSONReader::ReadDict(reported);
-  ASSERT_TRUE(results) << reported;
+  EXPECT_TRUE(results) << reported;
+  if (!results) {
+    return std::nullopt;
+  }
   for (const FetchStep& step : kFetchSteps) {
     SCOPED_TRACE(step.name);
     const std::string* outcome = results->FindString(step.name);
-    EXPECT_EQ(outcome ? *outcome : "(none)", step.outcome);
+    EXPECT_EQ(outcome ? *outcome : "(none)",
+              scope == Scope::kWorker && step.in_worker ? step.in_worker : step.outcome);
   }
+  return results;
 }
 
 TEST_F(FetchLoopbackTest, APagesFetchSendsWhatItsRequestHoldsAndReadsTheAnswerOnce) {
-  ExpectSteps(LoadAndWaitForReport(Formatted(kWindowPage)));
+  ExpectSteps(LoadAndWaitForReport(Formatted(kWindowPage)), Scope::kWindow);
+}
+
+// The worker's fetch and classes are the window's: the same steps, and the
+// header rows as Node has them.
+TEST_F(FetchLoopbackTest, AWorkersFetchAndHeadersAreTheWindows) {
+  std::optional<base::Value::Dict> results =
+      ExpectSteps(LoadAndWaitForReport(kWorkerPage, WorkerScript()), Scope::kWorker);
+  ASSERT_TRUE(results);
+  const base::Value::List* rows = results->FindList("rows");
+  ASSERT_TRUE(rows) << *base::WriteJson(base::Value(results->Clone()));
+  const std::vector<std::string> sources = HeaderRows();
+  std::optional<base::Value::List> expected = NodeOutcomes(sources);
+  ASSERT_TRUE(expected) << "Node did not run";
+  ASSERT_EQ(rows->size(), sources.size());
+  for (size_t i = 0; i < sources.size(); ++i) {
+    SCOPED_TRACE(sources[i]);
+    EXPECT_EQ((*rows)[i].GetString(), (*expected)[i].GetString());
+  }
 }
 
 }  // namespace

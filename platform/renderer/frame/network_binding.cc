@@ -13,6 +13,7 @@
 #include "base/logging.h"
 #include "base/memory/weak_ptr.h"
 #include "base/strings/escape.h"
+#include "base/strings/strcat.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/task/single_thread_task_runner.h"
 #include "content/common/frame_network.mojom.h"
@@ -909,6 +910,14 @@ size_t CompleteUtf8Prefix(std::string_view bytes) {
   return size;
 }
 
+// The window's network script: fetch.js's classes, then network.js over
+// them (one script, one scope), made once.
+std::string_view NetworkScript() {
+  static const std::string* const script = new std::string(base::StrCat(
+      {platform_scripts::kFetchScript, "\n", platform_scripts::kNetworkScript}));
+  return *script;
+}
+
 bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
@@ -956,7 +965,7 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
   }
   return AddLazyPlatformScript(
       context,
-      {.body = platform_scripts::kNetworkScript,
+      {.body = NetworkScript(),
        .name = "network",
        .globals = std::move(globals),
        .implements = {"XMLHttpRequestEventTarget", "XMLHttpRequest", "XMLHttpRequestUpload",

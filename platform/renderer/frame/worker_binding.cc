@@ -193,6 +193,12 @@ class WorkerThread : public base::Thread {
   // (headers a flat list of names and values); `callback` gets (status,
   // url, headers, text, bytes, error) once the whole response is there.
   bool StartFetch(script::ScriptArguments& args);
+  // natives.resolve(url): `url` against the worker's script's URL (a blob:
+  // script's, its origin's), "" when it does not parse.
+  bool ResolveUrl(script::ScriptArguments& args);
+  // A relative URL is the worker's script's (a blob: script's, its
+  // origin's); invalid when it does not parse.
+  GURL Resolve(std::string_view text) const;
   // natives.startTimer(id, ms): the scope's timer `id` fires once `ms`
   // have passed (the scope keeps what it runs).
   bool StartTimer(script::ScriptArguments& args);
@@ -451,6 +457,21 @@ void WorkerThread::FireTimer(double id) {
   }
 }
 
+GURL WorkerThread::Resolve(std::string_view text) const {
+  GURL url = GURL(url_).Resolve(text);
+  return url.is_valid() ? url : scope_->origin().GetURL().Resolve(text);
+}
+
+bool WorkerThread::ResolveUrl(script::ScriptArguments& args) {
+  std::optional<std::string> text = args.UsvStringAt(0);
+  if (!text) {
+    return false;
+  }
+  const GURL url = Resolve(*text);
+  args.Return(url.is_valid() ? std::string_view(url.spec()) : std::string_view());
+  return true;
+}
+
 bool WorkerThread::StartFetch(script::ScriptArguments& args) {
   JSContext* cx = args.cx();
   // The worker's script hands strings; anything else is refused unread.
@@ -469,12 +490,7 @@ bool WorkerThread::StartFetch(script::ScriptArguments& args) {
       !args.args().get(4).isObject() || !JS::IsCallable(&args.args().get(4).toObject())) {
     return args.ThrowTypeError("Failed to execute 'fetch': the request could not be read.");
   }
-  // A relative URL is the worker's script's (a blob: script's, its
-  // origin's).
-  GURL url = GURL(url_).Resolve(*url_text);
-  if (!url.is_valid()) {
-    url = scope_->origin().GetURL().Resolve(*url_text);
-  }
+  const GURL url = Resolve(*url_text);
   const std::string method = base::ToUpperASCII(*method_text);
   if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS()) {
     return args.ThrowTypeError("Failed to fetch: only http and https URLs are fetched.");
@@ -745,6 +761,7 @@ bool WorkerThread::InstallScope() {
                                                                    ApproximatedDeviceMemory());
                        }) &&
       define("fetch", 5, base::BindRepeating(&WorkerThread::StartFetch, base::Unretained(this))) &&
+      define("resolve", 1, base::BindRepeating(&WorkerThread::ResolveUrl, base::Unretained(this))) &&
       define("startTimer", 2,
              base::BindRepeating(&WorkerThread::StartTimer, base::Unretained(this))) &&
       define("keepTimers", 1, base::BindRepeating([](script::ScriptArguments& args) {
@@ -801,6 +818,8 @@ bool WorkerThread::InstallScope() {
     return false;
   }
   std::string scripts(platform_scripts::kBase64Script);
+  scripts += '\n';
+  scripts += platform_scripts::kFetchScript;
   scripts += '\n';
   scripts += platform_scripts::kWorkerScopeScript;
   if (!RunPlatformScript(context, scripts, "worker", natives)) {

@@ -62,6 +62,37 @@ inline std::optional<base::Value::Dict> RunJsdomReference(
   return base::JSONReader::ReadDict(reference->output);
 }
 
+// Runs platform/renderer/test/js/`script` under Node on a file that holds
+// `input` as JSON, and gives what it printed, read as JSON. Absent when
+// Node or jsdom is missing, or the run failed or took longer than
+// `timeout`.
+inline std::optional<base::Value> RunReferenceScript(std::string_view script, base::Value input,
+                                                     base::TimeDelta timeout) {
+  const std::string node = NodeProgram();
+  if (node.empty() || !base::PathExists(ReferencePackages().Append("jsdom"))) {
+    return std::nullopt;
+  }
+  base::ScopedTempDir dir;
+  std::optional<std::string> json = base::WriteJson(input);
+  const base::FilePath file = dir.CreateUniqueTempDir() ? dir.GetPath().Append("cases.json")
+                                                        : base::FilePath();
+  if (!json || file.empty() || !base::WriteFile(file, *json)) {
+    return std::nullopt;
+  }
+  std::optional<base::AppOutput> output = base::GetAppOutputWithTimeout(
+      {node,
+       base::FilePath(base::test::SourceRoot())
+           .Append("platform/renderer/test/js")
+           .Append(std::string(script))
+           .value(),
+       file.value()},
+      base::LaunchOptions(), timeout, 16u << 20);
+  if (!output || output->exit_code != 0) {
+    return std::nullopt;
+  }
+  return base::JSONReader::Read(output->output);
+}
+
 // A document as jsdom decoded it: its three names of its encoding and its
 // body's textContent.
 struct JsdomDecoding {
@@ -76,10 +107,6 @@ struct JsdomDecoding {
 // or jsdom is missing or the run failed.
 inline std::optional<std::vector<JsdomDecoding>> DecodeInJsdom(
     const std::vector<std::pair<std::string, std::string>>& bytes_and_content_types) {
-  const std::string node = NodeProgram();
-  if (node.empty() || !base::PathExists(ReferencePackages().Append("jsdom"))) {
-    return std::nullopt;
-  }
   base::Value::List list;
   for (const auto& [bytes, content_type] : bytes_and_content_types) {
     base::Value::Dict entry;
@@ -87,23 +114,9 @@ inline std::optional<std::vector<JsdomDecoding>> DecodeInJsdom(
     entry.Set("contentType", content_type);
     list.Append(std::move(entry));
   }
-  base::ScopedTempDir dir;
-  std::optional<std::string> json = base::WriteJson(base::Value(std::move(list)));
-  if (!dir.CreateUniqueTempDir() || !json ||
-      !base::WriteFile(dir.GetPath().Append("cases.json"), *json)) {
-    return std::nullopt;
-  }
-  std::optional<base::AppOutput> output = base::GetAppOutputWithTimeout(
-      {node,
-       base::FilePath(base::test::SourceRoot())
-           .Append("platform/renderer/test/js/encoding_reference.mjs")
-           .value(),
-       dir.GetPath().Append("cases.json").value()},
-      base::LaunchOptions(), base::Seconds(120), 16u << 20);
-  if (!output || output->exit_code != 0) {
-    return std::nullopt;
-  }
-  std::optional<base::Value::List> results = base::JSONReader::ReadList(output->output);
+  std::optional<base::Value> output =
+      RunReferenceScript("encoding_reference.mjs", base::Value(std::move(list)), base::Seconds(120));
+  base::Value::List* results = output ? output->GetIfList() : nullptr;
   if (!results || results->size() != bytes_and_content_types.size()) {
     return std::nullopt;
   }

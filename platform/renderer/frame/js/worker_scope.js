@@ -17,7 +17,8 @@ const brand = (name, object) => { callFunction(brandAs, natives, name, object); 
 // The interfaces' own prototypes, before any page script could replace
 // the interface objects.
 const prototypes = objectCreate(null);
-const kInterfaces = ['EventTarget', 'Event', 'MessageEvent', 'ErrorEvent', 'Headers', 'Response',
+const kInterfaces = ['EventTarget', 'Event', 'MessageEvent', 'ErrorEvent', 'Headers', 'Request',
+                     'Response',
                      'WorkerNavigator', 'WorkerLocation', 'MessagePort',
                      'ServiceWorkerRegistration'];
 for (let i = 0; i < kInterfaces.length; ++i) {
@@ -335,131 +336,60 @@ for (let i = 0; i < kLocationParts.length; ++i) {
 implement('WorkerLocation', locationTable);
 
 // --- fetch() ----------------------------------------------------------------------
+// Headers, Request and Response are fetch.js's (run before this, in this
+// script), over the worker's URLs; a body is text or a buffer (a worker has
+// no Blob, FormData, URLSearchParams or AbortSignal).
+const jsonStringifyOf = JSON.stringify;
+const fetchTables = fetchImplementations({
+  __proto__: null,
+  prototypeOf: name => prototypes[name],
+  brand,
+  resolve: url => natives.resolve(url),
+  origin: () => natives.origin,
+  extractBody: body => (body instanceof ArrayBufferOf || arrayBufferIsView(body)
+      ? {__proto__: null, body: bufferToBytes(body), type: '', bytes: true}
+      : {__proto__: null, body: StringOf(body), type: '', bytes: false}),
+  isAbortSignal: value => false,
+  signalFollowing: signal => null,
+  makeBlob: (bytes, type) => null,
+  jsonStringify: value => callFunction(jsonStringifyOf, undefined, value),
+});
+implement('Headers', fetchTables.Headers);
+implement('Request', fetchTables.Request);
+implement('Response', fetchTables.Response);
 // The worker's requests go out through its document's frame, as the
-// document's own loads do; the answer is read whole, into a Response whose
-// body reads once. (A worker has no Request, FormData or Blob of its own:
-// a body is text.)
-const kNullBodyStatus = [101, 103, 204, 205, 304];
-const responseState = new WeakMapOf();
-const headersState = new WeakMapOf();
-implement('Headers', {
-  get(name) {
-    const list = weakMapGet(headersState, this);
-    name = stringToLowerCase(name);
-    let found = null;
-    for (let i = 0; i + 1 < list.length; i += 2) {
-      if (list[i] === name) { found = found === null ? list[i + 1] : found + ', ' + list[i + 1]; }
-    }
-    return found;
-  },
-  has(name) {
-    const list = weakMapGet(headersState, this);
-    name = stringToLowerCase(name);
-    for (let i = 0; i + 1 < list.length; i += 2) {
-      if (list[i] === name) { return true; }
-    }
-    return false;
-  },
-  // The pair iterator's (and forEach's) pair at `index`, of the list
-  // sorted and combined as it is now; undefined past the end.
-  iterable(index) {
-    const pairs = sortedAndCombined(weakMapGet(headersState, this));
-    return index < pairs.length ? pairs[index] : undefined;
-  },
-});
-// A Headers' pairs to iterate: its names (lower case) in order, each once
-// with its values joined by ", ", but each Set-Cookie a pair of its own.
-function sortedAndCombined(list) {
-  const names = [];
-  for (let i = 0; i + 1 < list.length; i += 2) {
-    if (!arrayIncludes(names, list[i])) { append(names, list[i]); }
-  }
-  arraySort(names, (a, b) => (a < b ? -1 : a > b ? 1 : 0));
-  const pairs = [];
-  for (let n = 0; n < names.length; ++n) {
-    let combined = null;
-    for (let i = 0; i + 1 < list.length; i += 2) {
-      if (list[i] !== names[n]) { continue; }
-      if (names[n] === 'set-cookie') { append(pairs, [names[n], list[i + 1]]); }
-      else { combined = combined === null ? list[i + 1] : combined + ', ' + list[i + 1]; }
-    }
-    if (combined !== null) { append(pairs, [names[n], combined]); }
-  }
-  return pairs;
-}
-function newHeaders(list) {
-  const headers = platformObject('Headers');
-  weakMapSet(headersState, headers, list);
-  return headers;
-}
-function consume(self) {
-  const state = weakMapGet(responseState, self);
-  if (state.used) { return promiseReject(new TypeErrorOf('The body has already been read.')); }
-  state.used = true;
-  return promiseResolve(state);
-}
-implement('Response', {
-  get status() { return weakMapGet(responseState, this).status; },
-  get ok() { const status = weakMapGet(responseState, this).status; return status >= 200 && status < 300; },
-  get url() { return weakMapGet(responseState, this).url; },
-  get type() { return weakMapGet(responseState, this).type; },
-  get headers() { return weakMapGet(responseState, this).headers; },
-  get bodyUsed() { return weakMapGet(responseState, this).used; },
-  text() { return promiseThen(consume(this), state => state.text); },
-  json() { return promiseThen(consume(this), state => jsonParse(state.text)); },
-  arrayBuffer() {
-    return promiseThen(consume(this), state => {
-      const bytes = new Uint8ArrayOf(state.bytes.length);
-      for (let i = 0; i < state.bytes.length; ++i) { bytes[i] = stringCharCodeAt(state.bytes, i); }
-      return typedArrayBuffer(bytes);
-    });
-  },
-});
-// A body is sent as UTF-8 text; a buffer is refused rather than sent
-// as something else.
-function bodyTextOf(body) {
-  if (body === undefined || body === null) { return ''; }
-  if (body instanceof ArrayBufferOf || arrayBufferIsView(body)) {
-    throw new TypeErrorOf("Failed to execute 'fetch': a worker's request body is text.");
-  }
-  return StringOf(body);
-}
-function headerList(init) {
-  const list = [];
-  if (init === undefined || init === null) { return list; }
-  if (weakMapHas(headersState, init)) {
-    const own = weakMapGet(headersState, init);
-    for (let i = 0; i < own.length; ++i) { append(list, own[i]); }
-    return list;
-  }
-  if (isArray(init)) {
-    for (let i = 0; i < init.length; ++i) {
-      const pair = init[i];
-      if (!isArray(pair) || pair.length !== 2) { throw new TypeErrorOf("Failed to execute 'fetch': a header is a pair of a name and a value."); }
-      append(list, StringOf(pair[0])); append(list, StringOf(pair[1]));
-    }
-    return list;
-  }
-  const names = objectKeys(init);
-  for (let i = 0; i < names.length; ++i) { append(list, names[i]); append(list, StringOf(init[names[i]])); }
-  return list;
-}
-function fetch(url, init) {
-  const options = init === undefined || init === null ? {} : init;
-  const method = options.method === undefined ? 'GET' : StringOf(options.method);
-  const body = bodyTextOf(options.body);
-  const headers = headerList(options.headers);
+// document's own loads do; the answer is read whole, into a Response
+// whose body reads once.
+function fetch(input, init) {
   return new PromiseOf((resolve, reject) => {
-    natives.fetch(url, method, headers, body, (status, finalUrl, list, text, bytes, error) => {
-      if (error !== null) { reject(new TypeErrorOf(error)); return; }
-      const response = platformObject('Response');
-      const nullBody = arrayIncludes(kNullBodyStatus, status) || stringToUpperCase(method) === 'HEAD';
-      weakMapSet(responseState, response, {
-        __proto__: null, status, url: finalUrl, headers: newHeaders(list), used: false,
-        text: nullBody ? '' : text, bytes: nullBody ? '' : bytes, type: 'basic',
+    const request = fetchRequest(input, init, reject);
+    if (!request) { return; }
+    if (request.body.bytes) {
+      reject(new TypeErrorOf("Failed to execute 'fetch': a worker's request body is text."));
+      return;
+    }
+    const record = headersRecordOf(request.headers);
+    const names = objectKeys(record);
+    const list = [];
+    for (let i = 0; i < names.length; ++i) { append(list, names[i]); append(list, record[names[i]]); }
+    const method = request.method;
+    const body = request.body.none ? '' : request.body.text;
+    request.body.used = !request.body.none;
+    try {
+      natives.fetch(request.url, method, list, body, (status, finalUrl, headers, text, bytes, error) => {
+        if (error !== null) { reject(new TypeErrorOf(error)); return; }
+        // A name the answer gives twice has its values combined.
+        const answer = objectCreate(null);
+        for (let i = 0; i + 1 < headers.length; i += 2) {
+          const name = stringToLowerCase(headers[i]);
+          answer[name] = answer[name] === undefined ? headers[i + 1] : answer[name] + ', ' + headers[i + 1];
+        }
+        const nullBody = arrayIncludes(kNullBodyStatus, status) || method === 'HEAD';
+        resolve(networkResponse(finalUrl, status, answer, nullBody ? '' : bytes, true));
       });
-      resolve(response);
-    });
+    } catch (e) {
+      reject(e);
+    }
   });
 }
 

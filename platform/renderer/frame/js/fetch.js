@@ -1,0 +1,634 @@
+// Headers, Request and Response (idl/fetch.idl), one implementation for a
+// window (network.js runs after it, in one script) and a worker
+// (worker_scope.js runs after it). What differs between the two scopes
+// comes from fetchImplementations' `scope`, which the script after this
+// one hands over before any of the classes is used.
+const kStatusTexts = {__proto__: null, 200: 'OK', 201: 'Created', 202: 'Accepted', 204: 'No Content',
+                      301: 'Moved Permanently', 302: 'Found', 304: 'Not Modified',
+                      400: 'Bad Request', 401: 'Unauthorized', 403: 'Forbidden',
+                      404: 'Not Found', 405: 'Method Not Allowed', 500: 'Internal Server Error',
+                      502: 'Bad Gateway', 503: 'Service Unavailable'};
+function normalizeMethod(method) {
+  const upper = stringToUpperCase(method);
+  return arrayIncludes(['DELETE', 'GET', 'HEAD', 'OPTIONS', 'POST', 'PUT'], upper) ? upper : method;
+}
+// A body's record (see network.js's extractBody) has no prototype; a
+// promise of one, while a picked file is read, has one.
+const isPending = extracted => getPrototypeOf(extracted) !== null;
+// scheme://host of a URL that has a path.
+function originOf(url) {
+  const slashes = stringIndexOf(url, '//');
+  const path = slashes < 0 ? -1 : stringIndexOf(url, '/', slashes + 2);
+  return path < 0 ? url : stringSlice(url, 0, path);
+}
+// A request body's record for the network, from a Request's body state: a
+// promise of it while a picked file is read.
+function stateBody(state) {
+  if (state.pending) { return state.pending; }
+  return {__proto__: null, body: state.text, type: '', bytes: state.bytes};
+}
+const kNoBody = freeze({__proto__: null, body: '', type: '', bytes: false});
+// fetch()'s request: a new Request of `input` and `init` (the glue
+// converted both), as the Fetch standard makes it; its parts, or null once
+// `reject` has the refusal.
+function fetchRequest(input, init, reject) {
+  try {
+    return requestParts(new RequestImpl(input, init));
+  } catch (e) {
+    reject(e);
+    return null;
+  }
+}
+
+// A header list as the Fetch standard keeps it: names are tokens, compared
+// without case; values are byte strings (the glue converted them) without
+// NUL or line breaks, their surrounding white space trimmed; a name given
+// twice combines its values with ", ". Read back sorted by name.
+const kHeaderName = /^[!#$%&'*+\-.^_`|~0-9A-Za-z]+$/, kHeaderValueBad = /[\0\r\n]/;
+// A header list's guard: what its owner may change of it.
+const kGuardNone = 0, kGuardRequest = 1, kGuardNoCors = 2, kGuardResponse = 3, kGuardImmutable = 4;
+// The request headers a page never sets (the browser's own), and the
+// response headers a page's Response never holds.
+const kForbiddenRequestHeaders = [
+  'accept-charset', 'accept-encoding', 'access-control-request-headers',
+  'access-control-request-method', 'connection', 'content-length', 'cookie', 'cookie2', 'date',
+  'dnt', 'expect', 'host', 'keep-alive', 'origin', 'referer', 'set-cookie', 'te', 'trailer',
+  'transfer-encoding', 'upgrade', 'via'];
+const kMethodOverrideHeaders = ['x-http-method', 'x-http-method-override', 'x-method-override'];
+const kForbiddenMethods = ['CONNECT', 'TRACE', 'TRACK'];
+const kForbiddenResponseHeaders = ['set-cookie', 'set-cookie2'];
+// The headers a no-cors request may carry (with the values CORS allows).
+const kNoCorsSafeHeaders = ['accept', 'accept-language', 'content-language', 'content-type'];
+const kSimpleContentTypes = ['application/x-www-form-urlencoded', 'multipart/form-data', 'text/plain'];
+const kMaxSafelistedValue = 128;
+const isHeaderWhitespace = c => c === '\t' || c === '\n' || c === '\r' || c === ' ';
+// Trimmed by hand: a replace() with a pattern looks up the pattern's exec,
+// which the page may have replaced.
+function trimHeaderWhitespace(text) {
+  let from = 0, to = text.length;
+  while (from < to && isHeaderWhitespace(text[from])) { ++from; }
+  while (to > from && isHeaderWhitespace(text[to - 1])) { --to; }
+  return stringSlice(text, from, to);
+}
+function headerName(name, method) {
+  if (!regExpTest(kHeaderName, name)) {
+    throw new TypeErrorOf("Failed to execute '" + method + "' on 'Headers': Invalid name");
+  }
+  return stringToLowerCase(name);
+}
+function headerValue(value, method) {
+  value = trimHeaderWhitespace(value);
+  if (regExpTest(kHeaderValueBad, value)) {
+    throw new TypeErrorOf("Failed to execute '" + method + "' on 'Headers': Invalid value");
+  }
+  return value;
+}
+function isForbiddenRequestHeader(name, value) {
+  if (arrayIncludes(kForbiddenRequestHeaders, name) || stringStartsWith(name, 'proxy-') ||
+      stringStartsWith(name, 'sec-')) {
+    return true;
+  }
+  if (!arrayIncludes(kMethodOverrideHeaders, name)) { return false; }
+  // One of its comma-separated methods is forbidden.
+  let from = 0;
+  while (from <= value.length) {
+    let to = stringIndexOf(value, ',', from);
+    if (to < 0) { to = value.length; }
+    if (arrayIncludes(kForbiddenMethods, stringToUpperCase(trimHeaderWhitespace(stringSlice(value, from, to))))) {
+      return true;
+    }
+    from = to + 1;
+  }
+  return false;
+}
+function isNoCorsSafe(name, value) {
+  if (!arrayIncludes(kNoCorsSafeHeaders, name) || value.length > kMaxSafelistedValue) { return false; }
+  if (name !== 'content-type') { return true; }
+  const semicolon = stringIndexOf(value, ';');
+  const essence = stringToLowerCase(trimHeaderWhitespace(semicolon < 0 ? value : stringSlice(value, 0, semicolon)));
+  return arrayIncludes(kSimpleContentTypes, essence);
+}
+let copyHeaders, headerOf, setHeader, headersRecordOf, guardHeaders, newHeaders, fillHeaders;
+class HeadersImpl {
+  #map = new MapOf();
+  // Set-Cookie's values one by one (the map holds them combined).
+  #setCookies = [];
+  #guard = kGuardNone;
+  // The sorted and combined pairs until the list next changes: an
+  // iteration reads one at each step.
+  #sorted = null;
+  // `pairs`: the glue's array of [name, value] arrays (from pairs or a
+  // record), each checked to be a pair.
+  #fill(pairs) {
+    for (let i = 0; i < pairs.length; ++i) {
+      if (pairs[i].length !== 2) {
+        throw new TypeErrorOf("Failed to construct 'Headers': Invalid value");
+      }
+      this.#append(pairs[i][0], pairs[i][1], 'constructor');
+    }
+  }
+  #append(name, value, method) {
+    name = headerName(name, method);
+    value = headerValue(value, method);
+    const old = mapGet(this.#map, name);
+    const combined = old === undefined ? value : old + ', ' + value;
+    if (!this.#allows(name, value, method) ||
+        (this.#guard === kGuardNoCors && !isNoCorsSafe(name, combined))) {
+      return;
+    }
+    mapSet(this.#map, name, combined);
+    if (name === 'set-cookie') { append(this.#setCookies, value); }
+    this.#sorted = null;
+  }
+  // Whether the guard lets `name` be changed: a list that is the
+  // browser's own is a TypeError; a name its owner may not hold is passed
+  // over.
+  #allows(name, value, method) {
+    if (this.#guard === kGuardImmutable) {
+      throw new TypeErrorOf("Failed to execute '" + method + "' on 'Headers': Headers are immutable");
+    }
+    if ((this.#guard === kGuardRequest || this.#guard === kGuardNoCors) &&
+        isForbiddenRequestHeader(name, value)) {
+      return false;
+    }
+    return this.#guard !== kGuardResponse || !arrayIncludes(kForbiddenResponseHeaders, name);
+  }
+  static {
+    // The platform's own reads and writes of a header list (the page may
+    // replace the methods on the prototype).
+    newHeaders = guard => { const headers = new HeadersImpl(); headers.#guard = guard; return headers; };
+    copyHeaders = (from, guard = from.#guard) => {
+      const copy = newHeaders(guard);
+      mapForEach(from.#map, (value, name) => { mapSet(copy.#map, name, value); });
+      for (let i = 0; i < from.#setCookies.length; ++i) { append(copy.#setCookies, from.#setCookies[i]); }
+      return copy;
+    };
+    headerOf = (headers, name) => { const value = mapGet(headers.#map, name); return value === undefined ? null : value; };
+    // A value the platform sets (a body's type), past the guard.
+    setHeader = (headers, name, value) => { mapSet(headers.#map, name, value); headers.#sorted = null; };
+    headersRecordOf = headers => {
+      const record = objectCreate(null);
+      mapForEach(headers.#map, (value, name) => { record[name] = value; });
+      return record;
+    };
+    guardHeaders = (headers, guard) => { headers.#guard = guard; };
+    fillHeaders = (headers, pairs) => { headers.#fill(pairs); };
+  }
+  append(name, value) { this.#append(name, value, 'append'); }
+  set(name, value) {
+    name = headerName(name, 'set');
+    value = headerValue(value, 'set');
+    if (!this.#allows(name, value, 'set') ||
+        (this.#guard === kGuardNoCors && !isNoCorsSafe(name, value))) {
+      return;
+    }
+    mapSet(this.#map, name, value);
+    if (name === 'set-cookie') { this.#setCookies = [value]; }
+    this.#sorted = null;
+  }
+  delete(name) {
+    name = headerName(name, 'delete');
+    if (!this.#allows(name, '', 'delete') ||
+        (this.#guard === kGuardNoCors && !isNoCorsSafe(name, 'text/plain'))) {
+      return;
+    }
+    if (!mapHas(this.#map, name)) { return; }
+    mapDelete(this.#map, name);
+    if (name === 'set-cookie') { this.#setCookies = []; }
+    this.#sorted = null;
+  }
+  getSetCookie() { return copyList(this.#setCookies); }
+  get(name) { const value = mapGet(this.#map, headerName(name, 'get')); return value === undefined ? null : value; }
+  has(name) { return mapHas(this.#map, headerName(name, 'has')); }
+  // The pair iterator's (and forEach's) pair at `index` of the list as it
+  // is now, sorted and combined; undefined past the end.
+  iterable(index) {
+    if (this.#sorted === null) { this.#sorted = this.#sortAndCombine(); }
+    return index < this.#sorted.length ? this.#sorted[index] : undefined;
+  }
+  #sortAndCombine() {
+    const names = [];
+    mapForEach(this.#map, (value, name) => { append(names, name); });
+    arraySort(names);
+    const pairs = [];
+    for (let i = 0; i < names.length; ++i) {
+      // Set-Cookie's values are not combined: each is a pair of its own.
+      if (names[i] === 'set-cookie') {
+        for (let j = 0; j < this.#setCookies.length; ++j) { append(pairs, [names[i], this.#setCookies[j]]); }
+      } else {
+        append(pairs, [names[i], mapGet(this.#map, names[i])]);
+      }
+    }
+    return pairs;
+  }
+}
+// An object a page gets: one of the classes' (its state in their private
+// fields), branded and given the interface's prototype (`newTarget`'s for
+// a page's subclass), whose members call the classes' (the arguments
+// converted by the glue).
+function asPlatformObject(object, name, newTarget = undefined) {
+  const proto = newTarget === undefined ? undefined : newTarget.prototype;
+  setPrototypeOf(object, proto !== null && typeof proto === 'object' ? proto : fetchScope.prototypeOf(name));
+  fetchScope.brand(name, object);
+  return object;
+}
+const headersObject = headers => asPlatformObject(headers, 'Headers');
+// A member of a dictionary the glue made: its own value (never one a page
+// put on Object.prototype), undefined when it was not given.
+const own = (init, name) => {
+  const descriptor = getOwnPropertyDescriptor(init, name);
+  return descriptor === undefined ? undefined : descriptor.value;
+};
+
+// The body of a Request or a Response: read once, as text, JSON, bytes or
+// a Blob. `state`: {text, bytes, type, used, pending}: `text` a string of
+// bytes when `bytes`, else text; `pending` a promise of the state's
+// fields while a picked file is read.
+function bodyState(extracted) {
+  const state = {__proto__: null, text: '', bytes: false, type: '', used: false, pending: null, none: true};
+  if (extracted === null) { return state; }
+  state.none = false;
+  if (isPending(extracted)) {
+    state.pending = extracted;
+    return state;
+  }
+  state.text = extracted.body;
+  state.bytes = extracted.bytes;
+  state.type = extracted.type;
+  return state;
+}
+function decodeUtf8Bytes(bytes) {
+  try { return decodeURIComponentOf(escapeOf(bytes)); } catch (e) { return bytes; }
+}
+const asText = state => state.bytes ? decodeUtf8Bytes(state.text) : state.text;
+const asBytes = state => state.bytes ? state.text : unescapeOf(encodeURIComponentOf(state.text));
+// The state's content, read as `how`, once.
+function consumeBody(state, how, owner, typeOf) {
+  if (state.used) {
+    return promiseReject(new TypeErrorOf("Failed to execute '" + how + "' on '" + owner + "': body stream already read"));
+  }
+  state.used = !state.none;
+  const read = () => {
+    if (how === 'text') { return asText(state); }
+    if (how === 'json') { return jsonParse(asText(state)); }
+    if (how === 'arrayBuffer') { return bytesToArrayBuffer(asBytes(state)); }
+    const type = typeOf();
+    return fetchScope.makeBlob(asBytes(state), type === null ? '' : stringToLowerCase(type));
+  };
+  return new PromiseOf((resolve, reject) => {
+    const finish = () => { try { resolve(read()); } catch (e) { reject(e); } };
+    if (!state.pending) { finish(); return; }
+    promiseThen(state.pending, ready => {
+      state.pending = null;
+      state.text = ready.body;
+      state.bytes = ready.bytes;
+      finish();
+    }, reject);
+  });
+}
+const copyState = state => {
+  const copy = bodyState(null);
+  copy.text = state.text; copy.bytes = state.bytes; copy.type = state.type;
+  copy.pending = state.pending; copy.none = state.none;
+  return copy;
+};
+// A status text is a reason phrase: tabs, spaces and visible bytes.
+const kReasonPhrase = /^[\t !-~\x80-\xff]*$/;
+const kNullBodyStatus = [101, 103, 204, 205, 304];
+// The type a body brings, unless the page's headers name one; text is
+// text/plain.
+function defaultContentType(headers, type, body) {
+  if (headerOf(headers, 'content-type') !== null) { return; }
+  if (type) { setHeader(headers, 'content-type', type); }
+  else if (typeof body === 'string') { setHeader(headers, 'content-type', 'text/plain;charset=UTF-8'); }
+}
+const kRedirectStatus = [301, 302, 303, 307, 308];
+let newResponse, initializeResponse, networkResponse, errorResponse, redirectResponse, jsonResponse;
+class ResponseImpl {
+  #body = bodyState(null);
+  #url = '';
+  #status = 200;
+  #statusText = '';
+  #headers = newHeaders(kGuardResponse);
+  #type = 'default';
+  #redirected = false;
+  static {
+    newResponse = () => new ResponseImpl();
+    // "Initialize a response" from the glue's ResponseInit and a body's
+    // extracted record (or null).
+    initializeResponse = (response, init, extracted, body, method) => {
+      const status = own(init, 'status'), statusText = own(init, 'statusText');
+      if (status < 200 || status > 599) {
+        throw new RangeErrorOf("Failed to execute '" + method + "' on 'Response': The status provided (" + status +
+                               ') is outside the range [200, 599].');
+      }
+      if (!regExpTest(kReasonPhrase, statusText)) {
+        throw new TypeErrorOf("Failed to execute '" + method + "' on 'Response': Invalid statusText");
+      }
+      response.#status = status;
+      response.#statusText = statusText;
+      const headers = own(init, 'headers');
+      if (headers !== undefined) { fillHeaders(response.#headers, headers); }
+      if (extracted !== null) {
+        if (arrayIncludes(kNullBodyStatus, status)) {
+          throw new TypeErrorOf("Failed to execute '" + method + "' on 'Response': Response with null body status cannot have body");
+        }
+        response.#body = bodyState(extracted);
+        defaultContentType(response.#headers, response.#body.type, body);
+      }
+      return response;
+    };
+    networkResponse = (url, status, headers, body, bytes = false) => {
+      const response = new ResponseImpl();
+      response.#url = url;
+      response.#status = status;
+      response.#statusText = kStatusTexts[status] || '';
+      const names = objectKeys(headers);
+      for (let i = 0; i < names.length; ++i) { setHeader(response.#headers, names[i], headers[names[i]]); }
+      guardHeaders(response.#headers, kGuardImmutable);
+      response.#body = bodyState({__proto__: null, body, type: '', bytes});
+      response.#type = 'basic';
+      return responseObject(response);
+    };
+    errorResponse = () => {
+      const response = new ResponseImpl();
+      response.#status = 0;
+      response.#type = 'error';
+      guardHeaders(response.#headers, kGuardImmutable);
+      return responseObject(response);
+    };
+    redirectResponse = (url, status) => {
+      const response = new ResponseImpl();
+      response.#status = status;
+      setHeader(response.#headers, 'location', url);
+      guardHeaders(response.#headers, kGuardImmutable);
+      return responseObject(response);
+    };
+    jsonResponse = (text, init) => {
+      const response = initializeResponse(new ResponseImpl(), init,
+          {__proto__: null, body: text, type: 'application/json', bytes: false}, text, 'json');
+      return responseObject(response);
+    };
+  }
+  get type() { return this.#type; }
+  get url() { return this.#url; }
+  get redirected() { return this.#redirected; }
+  get status() { return this.#status; }
+  get ok() { return this.#status >= 200 && this.#status < 300; }
+  get statusText() { return this.#statusText; }
+  get headers() { return this.#headers; }
+  get body() { this.#body; return null; }
+  get bodyUsed() { return this.#body.used; }
+  text() { return consumeBody(this.#body, 'text', 'Response', () => headerOf(this.#headers, 'content-type')); }
+  json() { return consumeBody(this.#body, 'json', 'Response', () => headerOf(this.#headers, 'content-type')); }
+  arrayBuffer() { return consumeBody(this.#body, 'arrayBuffer', 'Response', () => headerOf(this.#headers, 'content-type')); }
+  blob() { return consumeBody(this.#body, 'blob', 'Response', () => headerOf(this.#headers, 'content-type')); }
+  clone() {
+    if (this.#body.used) {
+      throw new TypeErrorOf("Failed to execute 'clone' on 'Response': Response body is already used");
+    }
+    const copy = new ResponseImpl();
+    copy.#url = this.#url; copy.#status = this.#status; copy.#statusText = this.#statusText;
+    copy.#type = this.#type; copy.#redirected = this.#redirected;
+    copy.#headers = copyHeaders(this.#headers);
+    copy.#body = copyState(this.#body);
+    return responseObject(copy);
+  }
+}
+// A response's headers are an object of the page's from the start.
+function responseObject(response) {
+  headersObject(response.headers);
+  return asPlatformObject(response, 'Response');
+}
+
+const kToken = /^[!#$%&'*+\-.^_`|~0-9A-Za-z]+$/;
+const kCorsSafeMethods = ['GET', 'HEAD', 'POST'];
+let requestParts;
+class RequestImpl {
+  #url;
+  #method = 'GET';
+  #headers;
+  #body;
+  // The signal it follows (or null), and its own signal, made when first
+  // read (an AbortSignal runs web_apis.js).
+  #signalSource = null;
+  #signal = null;
+  #credentials = 'same-origin';
+  #mode = 'cors';
+  #cache = 'default';
+  #redirect = 'follow';
+  #referrer = 'about:client';
+  #referrerPolicy = '';
+  #integrity = '';
+  #keepalive = false;
+  // `input`: a Request, or the URL string the glue converted; `init` the
+  // glue's RequestInit (the members given, its own).
+  constructor(input, init) {
+    const from = requestParts(input) ? input : null;
+    if (from) {
+      this.#url = from.#url;
+      this.#method = from.#method;
+      this.#credentials = from.#credentials;
+      this.#mode = from.#mode;
+      this.#cache = from.#cache;
+      this.#redirect = from.#redirect;
+      this.#referrer = from.#referrer;
+      this.#referrerPolicy = from.#referrerPolicy;
+      this.#integrity = from.#integrity;
+      this.#keepalive = from.#keepalive;
+    } else {
+      const url = fetchScope.resolve(input);
+      if (!url) { throw new TypeErrorOf("Failed to construct 'Request': Failed to parse URL from " + input); }
+      if (stringIncludes(stringSlice(url, 0, stringIndexOf(url, '/', stringIndexOf(url, '//') + 2)), '@')) {
+        throw new TypeErrorOf("Failed to construct 'Request': Request cannot be constructed from a URL that includes credentials: " + input);
+      }
+      this.#url = url;
+    }
+    if (own(init, 'window') !== undefined && own(init, 'window') !== null) {
+      throw new TypeErrorOf("Failed to construct 'Request': The 'window' member of RequestInit can only be null.");
+    }
+    // An init of any member makes a new request of the input's: its
+    // referrer the client again.
+    if (objectKeys(init).length > 0) {
+      if (this.#mode === 'navigate') { this.#mode = 'same-origin'; }
+      this.#referrer = 'about:client';
+      this.#referrerPolicy = '';
+    }
+    const referrer = own(init, 'referrer');
+    if (referrer !== undefined) {
+      if (referrer === '') {
+        this.#referrer = '';
+      } else {
+        const resolved = fetchScope.resolve(referrer);
+        if (!resolved) { throw new TypeErrorOf("Failed to construct 'Request': Referrer '" + referrer + "' is not a valid URL."); }
+        // Another origin's referrer is the client's.
+        this.#referrer = resolved === 'about:client' || originOf(resolved) !== fetchScope.origin() ? 'about:client' : resolved;
+      }
+    }
+    if (own(init, 'referrerPolicy') !== undefined) { this.#referrerPolicy = own(init, 'referrerPolicy'); }
+    const mode = own(init, 'mode');
+    if (mode === 'navigate') {
+      throw new TypeErrorOf("Failed to construct 'Request': Cannot construct a Request with a RequestInit whose mode member is set as 'navigate'.");
+    }
+    if (mode !== undefined) { this.#mode = mode; }
+    if (own(init, 'credentials') !== undefined) { this.#credentials = own(init, 'credentials'); }
+    if (own(init, 'cache') !== undefined) { this.#cache = own(init, 'cache'); }
+    if (this.#cache === 'only-if-cached' && this.#mode !== 'same-origin') {
+      throw new TypeErrorOf("Failed to construct 'Request': 'only-if-cached' can be set only with 'same-origin' mode");
+    }
+    if (own(init, 'redirect') !== undefined) { this.#redirect = own(init, 'redirect'); }
+    if (own(init, 'integrity') !== undefined) { this.#integrity = own(init, 'integrity'); }
+    if (own(init, 'keepalive') !== undefined) { this.#keepalive = own(init, 'keepalive'); }
+    const method = own(init, 'method');
+    if (method !== undefined) {
+      if (!regExpTest(kToken, method)) {
+        throw new TypeErrorOf("Failed to construct 'Request': '" + method + "' is not a valid HTTP method.");
+      }
+      if (arrayIncludes(kForbiddenMethods, stringToUpperCase(method))) {
+        throw new TypeErrorOf("Failed to construct 'Request': '" + method + "' HTTP method is unsupported.");
+      }
+      this.#method = normalizeMethod(method);
+    }
+    const signal = own(init, 'signal');
+    if (signal !== undefined && signal !== null && !fetchScope.isAbortSignal(signal)) {
+      throw new TypeErrorOf("Failed to construct 'Request': Failed to read the 'signal' property from 'RequestInit': Failed to convert value to 'AbortSignal'.");
+    }
+    this.#signalSource = signal !== undefined ? signal : from ? from.#ownSignal() : null;
+    if (this.#mode === 'no-cors' && !arrayIncludes(kCorsSafeMethods, this.#method)) {
+      throw new TypeErrorOf("Failed to construct 'Request': '" + this.#method + "' is unsupported in no-cors mode.");
+    }
+    const guard = this.#mode === 'no-cors' ? kGuardNoCors : kGuardRequest;
+    const headers = own(init, 'headers');
+    if (headers !== undefined) {
+      this.#headers = newHeaders(guard);
+      fillHeaders(this.#headers, headers);
+    } else if (from) {
+      this.#headers = copyHeaders(from.#headers, guard);
+    } else {
+      this.#headers = newHeaders(guard);
+    }
+    headersObject(this.#headers);
+    const body = own(init, 'body');
+    const hasBody = body !== undefined && body !== null;
+    if ((hasBody || (from && !from.#body.none && body === undefined)) &&
+        (this.#method === 'GET' || this.#method === 'HEAD')) {
+      throw new TypeErrorOf("Failed to construct 'Request': Request with GET/HEAD method cannot have body.");
+    }
+    if (hasBody) {
+      this.#body = bodyState(fetchScope.extractBody(body));
+      defaultContentType(this.#headers, this.#body.type, body);
+    } else if (from && body === undefined) {
+      if (from.#body.used) {
+        throw new TypeErrorOf("Failed to construct 'Request': Cannot construct a Request with a Request object that has already been used.");
+      }
+      // The body moves to the new request.
+      this.#body = copyState(from.#body);
+      from.#body.used = !from.#body.none;
+    } else {
+      this.#body = bodyState(null);
+    }
+  }
+  static {
+    // What fetch sends for a request: null for anything but a Request.
+    requestParts = value => value !== null && typeof value === 'object' && #url in value
+        ? {__proto__: null, url: value.#url, method: value.#method, headers: value.#headers,
+           body: value.#body, signal: value.#signalSource}
+        : null;
+  }
+  get url() { return this.#url; }
+  get method() { return this.#method; }
+  get headers() { return this.#headers; }
+  get signal() { return this.#ownSignal(); }
+  #ownSignal() {
+    if (this.#signal === null) { this.#signal = fetchScope.signalFollowing(this.#signalSource); }
+    return this.#signal;
+  }
+  get credentials() { return this.#credentials; }
+  get mode() { return this.#mode; }
+  get cache() { return this.#cache; }
+  get redirect() { return this.#redirect; }
+  get referrer() { return this.#referrer; }
+  get referrerPolicy() { return this.#referrerPolicy; }
+  get integrity() { return this.#integrity; }
+  get keepalive() { return this.#keepalive; }
+  get destination() { this.#url; return ''; }
+  get isReloadNavigation() { this.#url; return false; }
+  get isHistoryNavigation() { this.#url; return false; }
+  get duplex() { this.#url; return 'half'; }
+  get body() { this.#url; return null; }
+  get bodyUsed() { return this.#body.used; }
+  text() { return consumeBody(this.#body, 'text', 'Request', () => headerOf(this.#headers, 'content-type')); }
+  json() { return consumeBody(this.#body, 'json', 'Request', () => headerOf(this.#headers, 'content-type')); }
+  arrayBuffer() { return consumeBody(this.#body, 'arrayBuffer', 'Request', () => headerOf(this.#headers, 'content-type')); }
+  blob() { return consumeBody(this.#body, 'blob', 'Request', () => headerOf(this.#headers, 'content-type')); }
+  clone() {
+    if (this.#body.used) {
+      throw new TypeErrorOf("Failed to execute 'clone' on 'Request': Request body is already used");
+    }
+    const copy = new RequestImpl(this.#url, {__proto__: null});
+    copy.#method = this.#method; copy.#credentials = this.#credentials; copy.#mode = this.#mode;
+    copy.#cache = this.#cache; copy.#redirect = this.#redirect; copy.#referrer = this.#referrer;
+    copy.#referrerPolicy = this.#referrerPolicy; copy.#integrity = this.#integrity;
+    copy.#keepalive = this.#keepalive;
+    copy.#headers = headersObject(copyHeaders(this.#headers));
+    copy.#body = copyState(this.#body);
+    copy.#signalSource = this.#ownSignal();
+    return asPlatformObject(copy, 'Request');
+  }
+}
+// The implementations of the interfaces over `scope`: {prototypeOf(name)
+// (the interface's prototype as it was before any page script),
+// brand(name, object), resolve(url) (a URL against the scope's base, ""
+// when it does not parse), origin(), extractBody(body) (a body's record,
+// as network.js's extractBody makes it), isAbortSignal(value),
+// signalFollowing(signal or null), makeBlob(bytes, type), jsonStringify}.
+let fetchScope = null;
+function fetchImplementations(scope) {
+  fetchScope = scope;
+  const tables = objectCreate(null);
+  tables.Headers = fetchImplementationOf(HeadersImpl, {
+    constructor(newTarget, init) {
+      const headers = newHeaders(kGuardNone);
+      if (init !== undefined) { fillHeaders(headers, init); }
+      return asPlatformObject(headers, 'Headers', newTarget);
+    },
+  });
+  tables.Response = fetchImplementationOf(ResponseImpl, {
+    constructor(newTarget, body, init) {
+      const extracted = body === null ? null : fetchScope.extractBody(body);
+      const response = initializeResponse(newResponse(), init, extracted, body, 'constructor');
+      headersObject(response.headers);
+      return asPlatformObject(response, 'Response', newTarget);
+    },
+    'static error'() { return errorResponse(); },
+    'static redirect'(url, status) {
+      const resolved = fetchScope.resolve(url);
+      if (!resolved) { throw new TypeErrorOf("Failed to execute 'redirect' on 'Response': Failed to parse URL from " + url); }
+      if (!arrayIncludes(kRedirectStatus, status)) {
+        throw new RangeErrorOf("Failed to execute 'redirect' on 'Response': Invalid status code");
+      }
+      return redirectResponse(resolved, status);
+    },
+    'static json'(data, init) {
+      const text = fetchScope.jsonStringify(data);
+      if (text === undefined) {
+        throw new TypeErrorOf("Failed to execute 'json' on 'Response': The data provided cannot be serialized as JSON.");
+      }
+      return jsonResponse(text, init);
+    },
+  });
+  tables.Request = fetchImplementationOf(RequestImpl, {
+    constructor(newTarget, input, init) {
+      return asPlatformObject(new RequestImpl(input, init), 'Request', newTarget);
+    },
+  });
+  return tables;
+}
+// A class's members and `extra` as a table for natives.implement.
+function fetchImplementationOf(Class, extra) {
+  const table = membersOf(Class.prototype);
+  const names = getOwnPropertyNames(extra);
+  for (let i = 0; i < names.length; ++i) { defineProperty(table, names[i], ownDescriptor(extra, names[i])); }
+  return table;
+}
+
