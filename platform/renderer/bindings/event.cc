@@ -5,8 +5,10 @@
 #include <js/Object.h>
 #include <js/PropertySpec.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/event_bindings.h"
@@ -217,16 +219,15 @@ bool EventPreventDefault(JSContext*, JS::CallArgs&, EventState* self) {
   return true;
 }
 
-// The path while the event is dispatched (target first, then each parent,
-// then the window), empty otherwise. Wrappers of this world are made for
-// the nodes that have none yet.
+// The path while the event is dispatched, as the listener running now may
+// see it: the entries of a closed shadow tree it is outside of are left
+// out. Empty otherwise. Wrappers of this world are made for the nodes that
+// have none yet.
 bool EventComposedPath(JSContext* cx, JS::CallArgs& args, EventState* state) {
   DomWorld* world = DomWorld::FromCurrentRealm(cx);
   const bool dispatching = state->dispatching && world;
-  const size_t length =
-      dispatching ? state->path.size() + (state->path_ends_at_window ? 1 : 0) : 0;
   // A standalone target's path is itself.
-  if (dispatching && length == 0) {
+  if (dispatching && state->path.empty()) {
     JS::RootedObject path(cx, JS::NewArrayObject(cx, 1));
     JS::RootedValue target(cx, JS::GetReservedSlot(&args.thisv().toObject(), kTargetSlot));
     if (!path || !JS_DefineElement(cx, path, 0, target, JSPROP_ENUMERATE)) {
@@ -235,6 +236,53 @@ bool EventComposedPath(JSContext* cx, JS::CallArgs& args, EventState* state) {
     args.rval().setObject(*path);
     return true;
   }
+  std::vector<const EventState::PathEntry*> visible;
+  if (dispatching) {
+    const std::vector<EventState::PathEntry>& path = state->path;
+    const size_t current = std::min(state->current_entry, path.size() - 1);
+    // How deep in closed trees the current target is, counted from the
+    // path's end down to it.
+    int current_level = 0;
+    for (size_t i = path.size(); i-- > current;) {
+      if (path[i].root_of_closed_tree) {
+        ++current_level;
+      }
+      if (i == current) {
+        break;
+      }
+      if (path[i].slot_in_closed_tree) {
+        --current_level;
+      }
+    }
+    std::vector<const EventState::PathEntry*> before;
+    int level = current_level;
+    int max_level = current_level;
+    for (size_t i = current; i-- > 0;) {
+      if (path[i].root_of_closed_tree) {
+        ++level;
+      }
+      if (level <= max_level) {
+        before.push_back(&path[i]);
+      }
+      if (path[i].slot_in_closed_tree && --level < max_level) {
+        max_level = level;
+      }
+    }
+    visible.assign(before.rbegin(), before.rend());
+    visible.push_back(&path[current]);
+    level = max_level = current_level;
+    for (size_t i = current + 1; i < path.size(); ++i) {
+      if (path[i].slot_in_closed_tree) {
+        ++level;
+      }
+      if (level <= max_level) {
+        visible.push_back(&path[i]);
+      }
+      if (path[i].root_of_closed_tree && --level < max_level) {
+        max_level = level;
+      }
+    }
+  }
   JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
   if (!array) {
     return false;
@@ -242,9 +290,9 @@ bool EventComposedPath(JSContext* cx, JS::CallArgs& args, EventState* state) {
   // Wrapping may collect garbage and a getter may not run here, but the
   // state stays with the rooted `this`; its path is read by index.
   JS::RootedValue item(cx);
-  for (size_t i = 0; i < length; ++i) {
+  for (size_t i = 0; i < visible.size(); ++i) {
     JSObject* wrapper =
-        i < state->path.size() ? world->Wrap(state->path[i].get()) : world->context()->global();
+        visible[i]->node ? world->Wrap(visible[i]->node.get()) : world->context()->global();
     if (!wrapper) {
       return false;
     }

@@ -51,11 +51,25 @@ struct EventState {
   bool in_passive_listener = false;
   EventPhase phase = EventPhase::kNone;
   double time_stamp = 0;
-  // While the event is dispatched: the nodes it passes, target first, and
-  // whether the window ends the path. Cleared when dispatch ends, so an
-  // event a page keeps holds no tree alive.
-  std::vector<scoped_refptr<dom::Node>> path;
-  bool path_ends_at_window = false;
+  // While the event is dispatched: what it passes, target first (through
+  // slots and shadow hosts), the window last when it gets there. Cleared
+  // when dispatch ends, so an event a page keeps holds no tree alive.
+  struct PathEntry {
+    scoped_refptr<dom::Node> node;  // null: the window
+    // Whether the listeners here see a target of this entry's own:
+    // `target` (the event's target, or the shadow host it is retargeted
+    // to; null: the window). Where not, they see the last one before.
+    bool has_target = false;
+    scoped_refptr<dom::Node> target;
+    // A node relatedTarget as the listeners here see it.
+    scoped_refptr<dom::Node> related_target;
+    // What hides the entries of a closed shadow tree from composedPath().
+    bool root_of_closed_tree = false;
+    bool slot_in_closed_tree = false;
+  };
+  std::vector<PathEntry> path;
+  // The entry whose listeners run now.
+  size_t current_entry = 0;
 
   // A UI event's fields (UIEvent and its kinds); a mouse event's
   // relatedTarget is kept on the event object (where a custom event keeps

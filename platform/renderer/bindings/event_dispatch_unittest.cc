@@ -644,6 +644,48 @@ TEST_F(EventDispatchTest, DeepTreesDispatchWithoutANativeFramePerLevel) {
             "capture:1 bubble:1000004 detached top:true");
 }
 
+// Through a shadow tree, with a relatedTarget deep in it too: still one
+// step per level (each step asking for its tree's root would not end).
+TEST_F(EventDispatchTest, DeepShadowTreesDispatchInOneStepPerLevel) {
+  OpenPage();
+  scoped_refptr<dom::Element> host = document_->CreateElement("div");
+  ASSERT_TRUE(document_->Body()->AppendChild(host));
+  host->AttachShadowRoot(dom::CreateDocumentFragment(document_.get()));
+  dom::Node* parent = host->shadow_root();
+  dom::Node* halfway = nullptr;
+  for (int i = 0; i < 1000000; ++i) {
+    scoped_refptr<dom::Element> child = document_->CreateElement("div");
+    ASSERT_TRUE(parent->AppendChild(child));
+    parent = child.get();
+    if (i == 500000) {
+      halfway = parent;
+    }
+  }
+  {
+    ContextScope scope(world_.get());
+    JSContext* cx = isolate_->cx();
+    DomWorld* world = DomWorld::FromContext(world_.get());
+    JS::RootedObject global(cx, world_->global());
+    for (const auto& [name, node] : {std::pair<const char*, dom::Node*>{"host", host.get()},
+                                     {"halfway", halfway},
+                                     {"deepest", parent}}) {
+      JS::RootedValue wrapper(cx, JS::ObjectValue(*world->Wrap(node)));
+      ASSERT_TRUE(JS_DefineProperty(cx, global, name, wrapper, JSPROP_ENUMERATE));
+    }
+  }
+  EXPECT_EQ(Run(R"(
+      const log = [];
+      host.addEventListener('mouseover', e => log.push('host'));
+      halfway.addEventListener('mouseover', e => log.push('inside:' + (e.relatedTarget === halfway)));
+      document.addEventListener('mouseover', e => log.push('document'));
+      deepest.dispatchEvent(new MouseEvent('mouseover', {bubbles: true, composed: true, relatedTarget: halfway}));
+      const other = new MouseEvent('mouseover', {bubbles: true, composed: true, relatedTarget: document.body});
+      deepest.dispatchEvent(other);
+      log.push(other.target === host, other.relatedTarget === document.body);
+      log.join(' '))"),
+            "inside:true inside:false host document true true");
+}
+
 TEST_F(EventDispatchTest, AListenerThatTakesTheTreeApartLeavesThePathWhole) {
   OpenPage();
   EXPECT_EQ(Run(std::string(kDispatchPrelude) + R"(

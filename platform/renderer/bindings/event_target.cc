@@ -8,6 +8,7 @@
 #include <js/friend/StackLimits.h>
 
 #include <algorithm>
+#include <unordered_set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,9 @@
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/platform_events.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/dom/element.h"
 #include "renderer/dom/node.h"
+#include "renderer/dom/shadow_tree.h"
 
 namespace script {
 namespace {
@@ -239,7 +242,6 @@ DispatchOutcome DispatchAtStandaloneTarget(DomWorld* world, JS::HandleObject tar
   }
   state->dispatching = true;
   state->path.clear();
-  state->path_ends_at_window = false;
   SetEventTarget(event, target);
   const TargetRef ref{.standalone = target};
   const bool go_on =
@@ -308,6 +310,166 @@ bool ConstructStandaloneEventTarget(JSContext* cx, JS::CallArgs& args) {
   return true;
 }
 
+namespace {
+
+using PathEntry = EventState::PathEntry;
+
+// The node a mouse or focus event's relatedTarget is, or null (none, or
+// the window or another target, which no shadow tree hides).
+dom::Node* RelatedTargetNode(JSObject* event, const EventState& state) {
+  using Kind = EventState::UiFields::Kind;
+  if (!state.ui || !(state.ui->kind == Kind::kMouse || state.ui->kind == Kind::kPointer ||
+                     state.ui->kind == Kind::kWheel || state.ui->kind == Kind::kFocus)) {
+    return nullptr;
+  }
+  const JS::Value related = GetEventValue(event, EventValue::kFirst);
+  return related.isObject() ? DomWorld::UnwrapNode(&related.toObject()) : nullptr;
+}
+
+// The event's path from `target` (null: the window), as the DOM's
+// dispatch builds it: each node's slot when it is assigned to one, a
+// shadow root's host (unless the event is not composed and the root is
+// the target's), the document's window (but for a load event). Empty when
+// the event is not to reach anything (a relatedTarget its own shadow tree
+// hides it from).
+//
+// Linear in the path's length: the trees it passes through are kept as a
+// stack of their roots as it goes (in through a slot, out through a host),
+// so nothing walks to a root once per step.
+std::vector<PathEntry> BuildEventPath(DomWorld* world, dom::Node* target, dom::Node* related,
+                                      const EventState& state) {
+  std::vector<PathEntry> path;
+  if (!target) {
+    path.push_back(PathEntry{.has_target = true});
+    return path;
+  }
+  if (related && related != target && dom::Retarget(related, target) == target) {
+    return path;
+  }
+  // The roots of the trees the current node is in, the outermost first:
+  // its tree's, then (through each shadow host) the trees holding it.
+  std::vector<dom::Node*> roots;
+  for (dom::Node* node = target; node;) {
+    dom::Node* root = dom::TreeRootOf(node);
+    roots.push_back(root);
+    node = dom::ShadowHostOf(root);
+  }
+  std::reverse(roots.begin(), roots.end());
+  // The related target as the current node's listeners see it: worked out
+  // again only as the path enters or leaves a tree, and only for one in a
+  // shadow tree (another is itself wherever the event goes).
+  std::vector<std::pair<dom::Node*, dom::Node*>> related_chain;  // (node, its tree's root)
+  for (dom::Node* node = related; node;) {
+    dom::Node* root = dom::TreeRootOf(node);
+    related_chain.emplace_back(node, root);
+    node = dom::ShadowHostOf(root);
+  }
+  const bool related_in_shadow_tree = related_chain.size() > 1;
+  std::unordered_set<const dom::Node*> root_set;
+  if (related_in_shadow_tree) {
+    root_set.insert(roots.begin(), roots.end());
+  }
+  auto related_here = [&]() -> dom::Node* {
+    for (const auto& [node, root] : related_chain) {
+      if (!dom::ShadowHostOf(root) || root_set.count(root)) {
+        return node;
+      }
+    }
+    return related_chain.empty() ? nullptr : related_chain.back().first;
+  };
+  auto enter_tree = [&](dom::Node* root) {
+    roots.push_back(root);
+    if (related_in_shadow_tree) {
+      root_set.insert(root);
+    }
+  };
+  dom::Node* related_now = related;
+  if (related_in_shadow_tree) {
+    related_now = related_here();
+  }
+  dom::Node* const first_root = roots.back();
+  // The root of the tree the listeners' target is in.
+  dom::Node* target_root = first_root;
+
+  path.push_back(PathEntry{.node = target,
+                           .has_target = true,
+                           .target = target,
+                           .related_target = related_now,
+                           .root_of_closed_tree = dom::IsClosedShadowRoot(target)});
+  for (dom::Node* node = target;;) {
+    // Its parent in the path, and how the path gets there.
+    dom::Node* parent = nullptr;
+    bool leaves_tree = false;
+    // A node assigned to a slot of a closed tree hides that tree.
+    bool slot_in_closed_tree = false;
+    if (node->IsDocument()) {
+      if (node != world->document() || state.type == "load") {
+        break;
+      }
+      path.push_back(PathEntry{.related_target = related_now});
+      break;
+    }
+    if (dom::Element* host = dom::ShadowHostOf(node)) {
+      if (!state.composed && node == first_root) {
+        break;
+      }
+      parent = host;
+      leaves_tree = true;
+    } else if (dom::Element* slot = dom::AssignedSlotOf(node)) {
+      parent = slot;
+      dom::Node* shadow_root = node->parent()->AsElement()->shadow_root();
+      enter_tree(shadow_root);
+      slot_in_closed_tree = dom::IsClosedShadowRoot(shadow_root);
+      if (related_in_shadow_tree) {
+        related_now = related_here();
+      }
+    } else {
+      parent = node->parent();
+    }
+    if (!parent) {
+      break;
+    }
+    if (leaves_tree) {
+      // Out of `node`'s tree: the listeners from here on are outside it.
+      root_set.erase(node);
+      roots.pop_back();
+      if (roots.empty()) {
+        enter_tree(dom::TreeRootOf(parent));
+      }
+      if (related_in_shadow_tree) {
+        related_now = related_here();
+      }
+    }
+    const bool in_target_tree = !(leaves_tree && node == target_root);
+    if (in_target_tree) {
+      path.push_back(PathEntry{.node = parent,
+                               .related_target = related_now,
+                               .root_of_closed_tree = dom::IsClosedShadowRoot(parent),
+                               .slot_in_closed_tree = slot_in_closed_tree});
+    } else if (related_now && parent == related_now) {
+      // Past here the event would be over the related target itself.
+      break;
+    } else {
+      target_root = roots.back();
+      path.push_back(PathEntry{.node = parent,
+                               .has_target = true,
+                               .target = parent,
+                               .related_target = related_now,
+                               .root_of_closed_tree = dom::IsClosedShadowRoot(parent),
+                               .slot_in_closed_tree = slot_in_closed_tree});
+    }
+    node = parent;
+  }
+  return path;
+}
+
+// Whether `node` is in a shadow tree.
+bool InShadowTree(dom::Node* node) {
+  return node && dom::ShadowHostOf(dom::TreeRootOf(node));
+}
+
+}  // namespace
+
 DispatchOutcome DispatchEventAt(DomWorld* world, dom::Node* target, JS::HandleObject event) {
   ScriptContext* context = world->context();
   JSContext* cx = context->cx();
@@ -315,56 +477,98 @@ DispatchOutcome DispatchEventAt(DomWorld* world, dom::Node* target, JS::HandleOb
   if (!state || state->dispatching) {
     return DispatchOutcome::kStopped;
   }
-  JS::RootedObject target_object(cx, target ? world->Wrap(target) : context->global());
-  if (!target_object) {
-    JS_ClearPendingException(cx);
-    return DispatchOutcome::kStopped;
-  }
   state->dispatching = true;
-  SetEventTarget(event, target_object);
-  // The path: the target and its ancestors (a flat list, however deep the
-  // tree), then the window when the tree is this world's document. A
-  // document's load event stays below the window. The list holds the
-  // nodes, so a listener that takes the tree apart changes nothing of it.
-  state->path.clear();
-  for (dom::Node* node = target; node; node = node->parent()) {
-    state->path.push_back(node);
-  }
-  state->path_ends_at_window =
-      !target || (state->path.back().get() == world->document() && state->type != "load");
+  // The list holds the nodes, so a listener that takes the tree apart
+  // changes nothing of it; it is flat however deep the tree is. A
+  // document's load event stays below the window.
+  dom::Node* related = RelatedTargetNode(event, *state);
+  state->path = BuildEventPath(world, target, related, *state);
   // The wrappers the path's nodes have now stay for the dispatch (with
   // them their listeners), even where a listener drops the last reference
   // a script had.
   JS::RootedVector<JSObject*> wrappers(cx);
-  for (const scoped_refptr<dom::Node>& node : state->path) {
-    if (!wrappers.append(world->WrapperIfAny(node.get()))) {
+  for (const PathEntry& entry : state->path) {
+    if (!wrappers.append(entry.node ? world->WrapperIfAny(entry.node.get()) : nullptr)) {
       JS_ClearPendingException(cx);
       state->path.clear();
       state->dispatching = false;
       return DispatchOutcome::kStopped;
     }
   }
-  const size_t count = state->path.size() + (state->path_ends_at_window ? 1 : 0);
-  auto node_at = [&](size_t index) -> dom::Node* {
-    return index < state->path.size() ? state->path[index].get() : nullptr;
+  const size_t count = state->path.size();
+  // Each entry's listeners see the target of the last entry up to it
+  // that has one of its own.
+  std::vector<size_t> target_entry(count);
+  for (size_t i = 0; i < count; ++i) {
+    target_entry[i] = state->path[i].has_target || i == 0 ? i : target_entry[i - 1];
+  }
+  bool engine_ok = true;
+  auto invoke = [&](size_t index, EventPhase phase, bool capture) {
+    const PathEntry& targeted = state->path[target_entry[index]];
+    JS::RootedObject seen(cx, targeted.target ? world->Wrap(targeted.target.get())
+                                              : context->global());
+    if (!seen) {
+      JS_ClearPendingException(cx);
+      engine_ok = false;
+      return false;
+    }
+    SetEventTarget(event, seen);
+    if (related) {
+      const scoped_refptr<dom::Node>& here = state->path[index].related_target;
+      JS::RootedValue value(cx, JS::NullValue());
+      if (here) {
+        JSObject* wrapper = world->Wrap(here.get());
+        if (!wrapper) {
+          JS_ClearPendingException(cx);
+          engine_ok = false;
+          return false;
+        }
+        value.setObject(*wrapper);
+      }
+      SetEventValue(event, EventValue::kFirst, value);
+    }
+    state->current_entry = index;
+    return InvokeListeners(world, TargetRef{.node = state->path[index].node.get()}, event, state,
+                           phase, capture);
   };
   bool go_on = true;
   // Capturing listeners: from the window down to the target.
   for (size_t i = count; i-- > 0 && go_on;) {
-    go_on = InvokeListeners(world, TargetRef{.node = node_at(i)}, event, state,
-                            i == 0 ? EventPhase::kAtTarget : EventPhase::kCapturing,
-                            /*capture=*/true);
+    go_on = invoke(i,
+                   state->path[i].has_target ? EventPhase::kAtTarget : EventPhase::kCapturing,
+                   /*capture=*/true);
   }
-  // Then the others: the target's, and its ancestors' when it bubbles.
-  for (size_t i = 0; i < count && go_on && (i == 0 || state->bubbles); ++i) {
-    go_on = InvokeListeners(world, TargetRef{.node = node_at(i)}, event, state,
-                            i == 0 ? EventPhase::kAtTarget : EventPhase::kBubbling,
-                            /*capture=*/false);
+  // Then the others: at each target (the shadow hosts too), and at the
+  // ancestors between when the event bubbles.
+  for (size_t i = 0; i < count && go_on; ++i) {
+    if (!state->path[i].has_target && !state->bubbles) {
+      continue;
+    }
+    go_on = invoke(i, state->path[i].has_target ? EventPhase::kAtTarget : EventPhase::kBubbling,
+                   /*capture=*/false);
+  }
+  // An event from inside a shadow tree keeps no node of it once the
+  // dispatch is over.
+  if (count > 0 && engine_ok) {
+    const PathEntry& last = state->path[target_entry[count - 1]];
+    if (InShadowTree(last.target.get()) || InShadowTree(last.related_target.get())) {
+      SetEventTarget(event, nullptr);
+      if (related) {
+        SetEventValue(event, EventValue::kFirst, JS::NullValue());
+      }
+    }
+  } else if (count == 0) {
+    JS::RootedObject target_object(cx, target ? world->Wrap(target) : context->global());
+    if (target_object) {
+      SetEventTarget(event, target_object);
+    } else {
+      JS_ClearPendingException(cx);
+    }
   }
   state->phase = EventPhase::kNone;
   SetEventCurrentTarget(event, nullptr);
   state->path.clear();
-  state->path_ends_at_window = false;
+  state->current_entry = 0;
   state->dispatching = false;
   state->stop_propagation = false;
   state->stop_immediate_propagation = false;

@@ -569,6 +569,8 @@ JSObject* NewTrustedTextInputEvent(JSContext* cx, const std::string& data) {
   auto state = std::make_unique<EventState>();
   state->type = "input";
   state->bubbles = true;
+  // What the user does crosses shadow boundaries.
+  state->composed = true;
   UiFields fields;
   fields.kind = UiFields::Kind::kInput;
   ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
@@ -584,6 +586,7 @@ JSObject* NewTrustedFocusEvent(JSContext* cx, std::string_view type, bool bubble
   auto state = std::make_unique<EventState>();
   state->type = std::string(type);
   state->bubbles = bubbles;
+  state->composed = true;
   UiFields fields;
   fields.kind = UiFields::Kind::kFocus;
   fields.has_view = ScriptContext::FromCurrentRealm(cx) != nullptr;

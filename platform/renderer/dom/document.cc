@@ -97,7 +97,14 @@ scoped_refptr<Document> Document::Create(std::string url) {
 
 Document::Document(std::string url) : Node(Type::kDocument, nullptr), url_(std::move(url)) {}
 
-Document::~Document() = default;
+Document::~Document() {
+  focused_element_ = nullptr;
+}
+
+Element* Document::ConnectedFocusedElement() const {
+  return focused_element_ && focused_element_->IsShadowIncludingConnected() ? focused_element_
+                                                                             : nullptr;
+}
 
 namespace {
 

@@ -144,6 +144,13 @@ class Document : public Node {
   Element* DocumentElement() const;
   Element* Head() const;
   Element* Body() const;
+  // The element that has the focus, where a script or the user gave it
+  // (it may since have left the tree; null once it is gone or adopted).
+  Element* focused_element() const { return focused_element_; }
+  void set_focused_element(Element* element) { focused_element_ = element; }
+  // The focused element where it is still in this document's tree (a
+  // shadow tree's host counts), else null.
+  Element* ConnectedFocusedElement() const;
   // The first <title> element in tree order, or null.
   Element* TitleElement() const;
   // document.title: that element's text, its white space collapsed and
@@ -302,6 +309,10 @@ class Document : public Node {
  private:
   explicit Document(std::string url);
   ~Document() override;
+
+  // Declared first so that it goes last: a member whose release takes a
+  // node with it still finds it (cleared as the document goes).
+  Element* focused_element_ = nullptr;
 
   // The author sheets in cascade order: each sheet after the sheets it
   // imported (those whose import media matches).

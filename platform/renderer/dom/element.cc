@@ -87,7 +87,8 @@ Element::~Element() {
   }
 }
 
-void Element::AttachShadowRoot(scoped_refptr<Node> root) {
+void Element::AttachShadowRoot(scoped_refptr<Node> root, ShadowRootMode mode) {
+  shadow_root_closed_ = mode == ShadowRootMode::kClosed;
   // Owned by this element, it leaves the document's lifetime to the
   // element, as a template's contents do.
   root->HoldDocument(false);

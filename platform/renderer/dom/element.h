@@ -140,9 +140,12 @@ class Element : public Node {
 
   // The fragment a script attached as this element's shadow root: owned by
   // the element, which is its host (so no edit puts the host inside it).
-  void AttachShadowRoot(scoped_refptr<Node> root);
+  // A closed one is hidden from the event paths of listeners outside it.
+  enum class ShadowRootMode { kOpen, kClosed };
+  void AttachShadowRoot(scoped_refptr<Node> root, ShadowRootMode mode = ShadowRootMode::kOpen);
   bool HostsShadowRoot() const { return shadow_root_ != nullptr; }
   Node* shadow_root() const { return shadow_root_.get(); }
+  bool shadow_root_closed() const { return shadow_root_closed_; }
 
   // A script element the fragment parser made (innerHTML): it never runs,
   // wherever it goes.
@@ -223,6 +226,7 @@ class Element : public Node {
   bool script_already_started_ = false;
   scoped_refptr<Node> template_content_;
   scoped_refptr<Node> shadow_root_;
+  bool shadow_root_closed_ = false;
   scoped_refptr<StyleSheet> owned_sheet_;
   std::string owned_sheet_source_;
   std::unique_ptr<base::SupportsUserData> api_data_;

@@ -57,6 +57,7 @@ void VisitHeldNodes(Node* start, Visit visit) {
 }  // namespace
 
 Node::~Node() {
+  ForgetFocus();
   tearing_down_ = true;
   // Iterative, so that a deep tree (scripts can build any depth) does not
   // recurse once per level: children whose last owner is this node hand
@@ -77,6 +78,15 @@ Node::~Node() {
       }
       child->children_.clear();
     }
+  }
+}
+
+void Node::ForgetFocus() {
+  // A document being torn down is no longer a Document.
+  const Node* owner = document_;
+  if (type_ == Type::kElement && owner && !owner->tearing_down_ &&
+      document_->focused_element() == AsElement()) {
+    document_->set_focused_element(nullptr);
   }
 }
 
@@ -635,7 +645,10 @@ void Node::Adopt(Document* document) {
   if (document_ == document) {
     return;
   }
-  VisitHeldNodes(this, [document](Node* node) { node->document_ = document; });
+  VisitHeldNodes(this, [document](Node* node) {
+    node->ForgetFocus();
+    node->document_ = document;
+  });
   // A root of its own keeps its new document alive instead of the old.
   if (detached_document_) {
     HoldDocument(true);
@@ -647,6 +660,10 @@ void Node::Adopt(Document* document) {
 bool Node::IsShadowRoot() const {
   return type_ == Type::kDocumentFragment && host_ && host_->IsElement() &&
          host_->AsElement()->shadow_root() == this;
+}
+
+Element* Node::ShadowHost() const {
+  return IsShadowRoot() ? host_->AsElement() : nullptr;
 }
 
 bool Node::IsTemplateContent() const {

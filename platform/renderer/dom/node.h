@@ -132,6 +132,8 @@ class Node : public base::RefCounted<Node> {
   // An element's shadow root; a template element's contents.
   bool IsShadowRoot() const;
   bool IsTemplateContent() const;
+  // A shadow root's host, else null.
+  Element* ShadowHost() const;
 
   // The text of the node and its descendants; setting it replaces the
   // children by one text node (or none for an empty text).
@@ -201,6 +203,9 @@ class Node : public base::RefCounted<Node> {
   std::pair<scoped_refptr<Node>, scoped_refptr<Node>> UnlinkRemovedChild(Node* removed);
   void TellOfRemovedChild(Node* removed, Node* previous, Node* next, Observers observers);
   Document* OwnerOrSelf() const;
+  // The node's document no longer takes it for its focused element (it
+  // goes, or goes to another document).
+  void ForgetFocus();
   void SetSubtreeConnected(bool connected);
   void AppendTextTo(std::string& out) const;
 

@@ -6,7 +6,9 @@
 
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
+#include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/shadow_tree.h"
 
 namespace dom {
 
@@ -565,6 +567,8 @@ class Parser {
                     {"last-of-type", Pseudo::kLastOfType},
                     {"only-of-type", Pseudo::kOnlyOfType},
                     {"checked", Pseudo::kChecked},
+                    {"focus", Pseudo::kFocus},
+                    {"focus-within", Pseudo::kFocusWithin},
                     {"disabled", Pseudo::kDisabled},
                     {"enabled", Pseudo::kEnabled},
                     {"any-link", Pseudo::kAnyLink},
@@ -583,9 +587,7 @@ class Parser {
                     // element of this tree is in.
                     {"hover", Pseudo::kNever},
                     {"active", Pseudo::kNever},
-                    {"focus", Pseudo::kNever},
                     {"focus-visible", Pseudo::kNever},
-                    {"focus-within", Pseudo::kNever},
                     {"visited", Pseudo::kNever},
                     {"target", Pseudo::kNever},
                     {"target-within", Pseudo::kNever},
@@ -907,6 +909,25 @@ bool MatchesRelative(const ComplexSelector& relative, const Element& anchor,
                      MatchBudget* budget);
 
 // The elements that can be disabled, and so enabled.
+// The focused element of `element`'s document, while it is in the tree.
+const Element* FocusedElementOf(const Element& element) {
+  const Document* document = element.document();
+  return document ? document->ConnectedFocusedElement() : nullptr;
+}
+
+// A shadow host has the focus while an element of its shadow tree has it.
+bool HasFocus(const Element& element) {
+  const Element* focused = FocusedElementOf(element);
+  return focused && (focused == &element ||
+                     (element.HostsShadowRoot() &&
+                      IsShadowIncludingInclusiveAncestor(element.shadow_root(), focused)));
+}
+
+bool HasFocusWithin(const Element& element) {
+  const Element* focused = FocusedElementOf(element);
+  return focused && IsShadowIncludingInclusiveAncestor(&element, focused);
+}
+
 bool IsFormControl(const Element& element) {
   for (std::string_view tag : {"button", "input", "select", "textarea", "option", "optgroup",
                                "fieldset"}) {
@@ -1112,6 +1133,10 @@ bool MatchesPseudo(const SimpleSelector& simple, const Element& element, MatchBu
       return IsFormControl(element) && !element.HasAttribute("disabled");
     case Pseudo::kAnyLink:
       return (element.HasTag("a") || element.HasTag("area")) && element.HasAttribute("href");
+    case Pseudo::kFocus:
+      return HasFocus(element);
+    case Pseudo::kFocusWithin:
+      return HasFocusWithin(element);
     case Pseudo::kNever:
       return false;
     case Pseudo::kRequired:

@@ -14,11 +14,10 @@
 #include "renderer/dom/element.h"
 #include "renderer/dom/form_controls.h"
 #include "renderer/dom/html_integer.h"
+#include "renderer/dom/shadow_tree.h"
 
 namespace content {
 namespace {
-
-constexpr char kFocusedKey[] = "document.focusedElement";
 
 // The HTML elements that take focus with no tabindex.
 constexpr std::array<std::string_view, 7> kFocusableTags = {
@@ -80,24 +79,21 @@ dom::Document* WindowDocument(JSContext* cx) {
   return world ? world->document() : nullptr;
 }
 
-// The focused element's wrapper into `out` (undefined for none): the one
-// kept, while it is still connected to the window's document. False only
-// when the engine failed.
+// The focused element's wrapper into `out` (undefined for none), while it
+// is still in the window's document. False only when the engine failed.
 bool FocusedWrapper(JSContext* cx, JS::MutableHandleValue out) {
-  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
   dom::Document* document = WindowDocument(cx);
   out.setUndefined();
-  if (!context || !document) {
+  dom::Element* focused = document ? document->ConnectedFocusedElement() : nullptr;
+  if (!focused) {
     return true;
   }
-  JS::RootedValue kept(cx);
-  if (!context->GetPrivate(kFocusedKey, &kept)) {
+  script::DomWorld* world = script::DomWorld::FromCurrentRealm(cx);
+  JSObject* wrapper = world->Wrap(focused);
+  if (!wrapper) {
     return false;
   }
-  dom::Node* node = kept.isObject() ? script::DomWorld::UnwrapNode(&kept.toObject()) : nullptr;
-  if (node && node->document() == document && node->IsShadowIncludingConnected()) {
-    out.set(kept);
-  }
+  out.setObject(*wrapper);
   return true;
 }
 
@@ -119,9 +115,12 @@ bool MoveFocus(JSContext* cx, JS::HandleValue next) {
   if (previous == next) {
     return true;
   }
-  if (!context->SetPrivate(kFocusedKey, next)) {
-    return false;
+  dom::Document* document = WindowDocument(cx);
+  if (!document) {
+    return true;
   }
+  dom::Node* next_node = next.isObject() ? script::DomWorld::UnwrapNode(&next.toObject()) : nullptr;
+  document->set_focused_element(next_node ? next_node->AsElement() : nullptr);
   JS::RootedValue next_or_null(cx, next.isUndefined() ? JS::NullValue() : next.get());
   JS::RootedValue previous_or_null(cx, previous.isUndefined() ? JS::NullValue() : previous.get());
   if (!previous.isUndefined() && (!Fire(cx, previous, "blur", false, next_or_null) ||
@@ -162,24 +161,29 @@ bool DocumentHasFocus(JSContext*, JS::CallArgs& args, dom::Node*) {
   return true;
 }
 
+// A document's or a shadow root's activeElement: the focused element as a
+// script of that tree may see it (retargeted to the host of the shadow
+// tree it is in), where it is in that tree. No focused element: a
+// document's body (else its root element); a shadow root's null.
 bool DocumentActiveElement(JSContext* cx, JS::CallArgs& args, dom::Node* node) {
-  dom::Document* document = static_cast<dom::Document*>(node);
-  if (document == WindowDocument(cx)) {
-    JS::RootedValue focused(cx);
-    if (!FocusedWrapper(cx, &focused)) {
-      return false;
-    }
-    if (focused.isObject()) {
-      args.rval().set(focused);
-      return true;
-    }
+  return script::ReturnNodeOrNull(cx, args, ActiveElementOf(cx, node));
+}
+
+dom::Node* ActiveElementOf(JSContext* cx, dom::Node* root) {
+  dom::Document* window_document = WindowDocument(cx);
+  dom::Node* owner = root->IsDocument() ? root : root->document();
+  dom::Element* focused = window_document && owner == window_document
+                              ? window_document->ConnectedFocusedElement()
+                              : nullptr;
+  dom::Node* candidate = focused ? dom::Retarget(focused, root) : nullptr;
+  if (candidate && dom::TreeRootOf(candidate) != root) {
+    candidate = nullptr;
   }
-  // No element has focus: the body, else the root element.
-  dom::Node* active = document->Body();
-  if (!active) {
-    active = document->DocumentElement();
+  if (!candidate && root->IsDocument()) {
+    dom::Document* document = static_cast<dom::Document*>(root);
+    candidate = document->Body() ? document->Body() : document->DocumentElement();
   }
-  return script::ReturnNodeOrNull(cx, args, active);
+  return candidate;
 }
 
 }  // namespace content

@@ -8,8 +8,9 @@
 // nothing and its activeElement is its body. Nothing is laid out, so
 // nothing scrolls into view.
 //
-// The focused element is kept as its wrapper in the world's private
-// values: one element per world, held no longer than the world.
+// The document keeps its focused element (every world sees the same one);
+// a focused element in a shadow tree is seen from outside as its host,
+// which matches :focus as the element does.
 //
 // Renderer main thread.
 #ifndef RENDERER_FRAME_ELEMENT_FOCUS_H_
@@ -40,6 +41,10 @@ bool ElementBlur(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 bool DocumentHasFocus(JSContext* cx, JS::CallArgs& args, dom::Node* document);
 // The focused element, else the body (or the root element, or null).
 bool DocumentActiveElement(JSContext* cx, JS::CallArgs& args, dom::Node* document);
+// A document's or a shadow root's activeElement: the focused element
+// retargeted against `root`, where that is in `root`'s tree; none: a
+// document's body (else its root element), a shadow root's null.
+dom::Node* ActiveElementOf(JSContext* cx, dom::Node* root);
 
 }  // namespace content
 

@@ -17,6 +17,7 @@
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/mutation_observers.h"
+#include "renderer/bindings/node_wrapper_result.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/bindings/style_bindings.h"
 #include "renderer/dom/document.h"
@@ -24,6 +25,7 @@
 #include "renderer/dom/xml_parser.h"
 #include "renderer/dom/xml_serializer.h"
 #include "renderer/frame/dom_rect.h"
+#include "renderer/frame/element_focus.h"
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/form_submission.h"
 #include "renderer/frame/json_parse_binding.h"
@@ -856,8 +858,8 @@ dom::Node* NodeArgument(script::ScriptArguments& args, unsigned index) {
   return value.isObject() ? script::DomWorld::UnwrapNode(&value.toObject()) : nullptr;
 }
 
-// attachShadowRoot(host, root): the element owns the fragment as its
-// shadow root and hosts it.
+// attachShadowRoot(host, root, closed): the element owns the fragment as
+// its shadow root and hosts it.
 bool AttachShadowRootNative(script::ScriptArguments& args) {
   dom::Node* host = NodeArgument(args, 0);
   dom::Node* root = NodeArgument(args, 1);
@@ -866,9 +868,20 @@ bool AttachShadowRootNative(script::ScriptArguments& args) {
       root->FirstChild() || host->AsElement()->HostsShadowRoot()) {
     return args.ThrowTypeError("attachShadowRoot: not an element and an empty fragment");
   }
-  host->AsElement()->AttachShadowRoot(root);
+  host->AsElement()->AttachShadowRoot(root, args.args().get(2).isTrue()
+                                                ? dom::Element::ShadowRootMode::kClosed
+                                                : dom::Element::ShadowRootMode::kOpen);
   args.args().rval().setUndefined();
   return true;
+}
+
+// activeElementOf(root): a shadow root's activeElement.
+bool ActiveElementOfNative(script::ScriptArguments& args) {
+  dom::Node* root = NodeArgument(args, 0);
+  if (!root || !root->IsShadowRoot()) {
+    return args.ThrowTypeError("activeElementOf: not a shadow root");
+  }
+  return script::ReturnNodeOrNull(args.cx(), args.args(), ActiveElementOf(args.cx(), root));
 }
 
 // hearUnconnectedAttributes(observer): the custom elements' observer of
@@ -1324,8 +1337,10 @@ bool InstallCustomElements(script::ScriptContext* context) {
   // What a page reaches first is there from the start; the registry and
   // shadow roots (js/custom_elements.js) are made when a page first uses
   // one of them, or constructs an HTMLElement (a defined class's super()).
-  return context->DefineFunction(natives, "attachShadowRoot", 2,
+  return context->DefineFunction(natives, "attachShadowRoot", 3,
                                  base::BindRepeating(&AttachShadowRootNative)) &&
+         context->DefineFunction(natives, "activeElementOf", 1,
+                                 base::BindRepeating(&ActiveElementOfNative)) &&
          context->DefineFunction(natives, "hearUnconnectedAttributes", 1,
                                  base::BindRepeating(&HearUnconnectedAttributesNative)) &&
          context->DefineFunction(natives, "internalsPrototype", 0,

@@ -408,11 +408,12 @@ const stateOfRoot = root => {
 };
 const kRootFields = [['host', state => state.host], ['mode', state => state.mode],
                      ['delegatesFocus', state => state.delegatesFocus],
-                     ['slotAssignment', () => 'named'], ['activeElement', () => null]];
+                     ['slotAssignment', () => 'named'],
+                     ['activeElement', (state, root) => natives.activeElementOf(root)]];
 for (let i = 0; i < kRootFields.length; ++i) {
   const read = kRootFields[i][1];
   defineProperty(ShadowRoot.prototype, kRootFields[i][0],
-                 {__proto__: null, get() { return read(stateOfRoot(this)); }, enumerable: true, configurable: true});
+                 {__proto__: null, get() { return read(stateOfRoot(this), this); }, enumerable: true, configurable: true});
 }
 defineProperty(ShadowRoot.prototype, 'adoptedStyleSheets', {__proto__: null,
   get() { return stateOfRoot(this).sheets; },
@@ -466,7 +467,7 @@ natives.implement('Element', {
       throw domError('NotSupportedError', "Failed to execute 'attachShadow' on 'Element': Shadow root cannot be created on a host which already hosts a shadow tree.");
     }
     const root = createFragmentOf(ownerDocumentNow(this));
-    natives.attachShadowRoot(this, root);
+    natives.attachShadowRoot(this, root, mode === 'closed');
     setPrototypeOf(root, ShadowRoot.prototype);
     weakMapSet(shadowState, root, {__proto__: null, host: this, mode, delegatesFocus: !!init.delegatesFocus, sheets: []});
     weakMapSet(shadowRoots, this, root);
