@@ -617,6 +617,11 @@ const std::map<std::string, ResultCorrection>& ResultCorrections() {
        {"jsdom has no innerText, which timeago.js writes each node's words with (and reads back)",
         {{10, "|||", "30 seconds ago|3 days ago|in 1 month|just now"},
          {12, "|||", "30 seconds ago|3 days ago|in 1 month|just now"}}}},
+      {"dompurify.html",
+       {"jsdom's forms have no named properties, so DOMPurify's clobbering check passes a form "
+        "whose inputs are named \"attributes\" and \"nodeName\"; in HTML they clobber the "
+        "form's members and the sanitiser removes it",
+        {{11, "<form><input><input></form>", ""}}}},
       {"autocomplete.html",
        {"jsdom's closest() matches no element for an upper-case type selector (\"LI\"), which "
         "autoComplete.js finds the clicked item with; in HTML it matches the li",
@@ -801,7 +806,19 @@ TEST_F(LibraryPagesMainJobTest, TheSanitizerDisarmsItsOwnListOfDangerousInputsAs
   const std::pair<const char*, const char*> kParserDepartures[] = {
       {"<svg></svg><p></p><img src=\"1\">\"&gt;", "<svg><style><a></a></style></svg>"},
   };
+  // Where jsdom lacks what the sanitiser's clobbering check reads: its
+  // forms have no named properties, so a form whose inputs are named
+  // "attributes" and "removeChild" passes; in HTML they clobber the form's
+  // members and the sanitiser removes it.
+  const std::pair<const char*, const char*> kJsdomFormsUnnamed[] = {
+      {"<form><input><input></form><img src=\"x\">", "<img src=\"x\">"},
+  };
   base::Value::List expected = reference->FindList("results")->Clone();
+  for (const auto& [jsdoms, right] : kJsdomFormsUnnamed) {
+    auto it = std::find(expected.begin(), expected.end(), base::Value(jsdoms));
+    ASSERT_NE(it, expected.end()) << "jsdom no longer gives " << jsdoms;
+    *it = base::Value(right);
+  }
   for (const auto& [jsdoms, ours_value] : kParserDepartures) {
     auto it = std::find(expected.begin(), expected.end(), base::Value(jsdoms));
     ASSERT_NE(it, expected.end()) << "jsdom no longer gives " << jsdoms;

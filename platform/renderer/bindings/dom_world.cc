@@ -26,6 +26,7 @@
 #include "base/strings/stringprintf.h"
 #include "base/strings/utf_string_conversions.h"
 #include "renderer/bindings/dom_exception.h"
+#include "renderer/bindings/element_own_properties.h"
 #include "renderer/bindings/event.h"
 #include "renderer/bindings/event_bindings.h"
 #include "renderer/bindings/event_handlers.h"
@@ -78,21 +79,20 @@ struct NodeWrapperState {
   std::map<const void*, JS::Heap<JSObject*>> attached;
 };
 
+// A wrapper's pointer in `slot`, of either kind of wrapper (null before it
+// is set).
+template <typename T>
+T* WrapperPointer(JSObject* wrapper, size_t slot) {
+  const JS::Value& value = WrapperSlot(wrapper, slot);
+  return value.isUndefined() ? nullptr : static_cast<T*>(value.toPrivate());
+}
+
 void FinalizeNode(JS::GCContext*, JSObject* object) {
-  delete JS::GetMaybePtrFromReservedSlot<NodeWrapperState>(object, 1);
-  ReleaseSlot<dom::Node>(object);
+  FinalizeNodeWrapper(object);
 }
 
 void TraceNode(JSTracer* tracer, JSObject* object) {
-  if (auto* state = JS::GetMaybePtrFromReservedSlot<NodeWrapperState>(object, 1)) {
-    state->listeners.Trace(tracer);
-    for (JS::Heap<JSObject*>& observer : state->observers) {
-      JS::TraceEdge(tracer, &observer, "observer of the node");
-    }
-    for (auto& [key, attached] : state->attached) {
-      JS::TraceEdge(tracer, &attached, "object kept with the node");
-    }
-  }
+  TraceNodeWrapper(tracer, object);
 }
 
 constexpr JSClassOps kNodeOps = {nullptr, nullptr, nullptr, nullptr,  nullptr,
@@ -100,10 +100,11 @@ constexpr JSClassOps kNodeOps = {nullptr, nullptr, nullptr, nullptr,  nullptr,
 
 // Slot 0: the node (a reference); slot 1: its NodeWrapperState; slot 2:
 // its event handlers (an object of handlers by event type, made when the
-// first is set).
+// first is set). A form's or a select's wrapper is a proxy with the same
+// slots (element_own_properties.h).
 constexpr JSClass kNodeClass = {
     "Node", JSCLASS_HAS_RESERVED_SLOTS(3) | JSCLASS_FOREGROUND_FINALIZE, &kNodeOps};
-constexpr size_t kEventHandlersSlot = 2;
+constexpr size_t kEventHandlersSlot = kWrapperEventHandlersSlot;
 DomWorld* World(JSContext* cx) {
   return DomWorld::FromCurrentRealm(cx);
 }
@@ -122,7 +123,12 @@ T* ThisPart(JSContext* cx, const JS::CallArgs& args, const JSClass* cls) {
 }
 
 dom::Node* ThisNode(JSContext* cx, const JS::CallArgs& args) {
-  return ThisPart<dom::Node>(cx, args, &kNodeClass);
+  dom::Node* node = args.thisv().isObject() ? DomWorld::UnwrapNode(&args.thisv().toObject())
+                                            : nullptr;
+  if (!node) {
+    IllegalInvocation(cx);
+  }
+  return node;
 }
 
 dom::Element* ThisElement(JSContext* cx, const JS::CallArgs& args) {
@@ -2430,9 +2436,9 @@ uint32_t SelectOptionCount(dom::Element* select) {
 }
 
 // select.length = n: options added at the end, or the last ones removed.
-// A length past 100000 is ignored, as browsers do.
+// A length past kMaxSelectOptions is ignored.
 bool SetSelectOptionCount(JSContext*, JS::CallArgs&, dom::Element* select, uint32_t length) {
-  if (length > 100000) {
+  if (length > kMaxSelectOptions) {
     return true;
   }
   std::vector<dom::Element*> options = dom::SelectOptions(*select);
@@ -4469,12 +4475,16 @@ JSObject* DomWorld::Wrap(dom::Node* node) {
   }
   JSContext* cx = context_->cx();
   JS::RootedObject proto(cx, MakeInterface(InterfaceOf(*node)));
-  JS::RootedObject wrapper(cx, proto ? JS_NewObjectWithGivenProto(cx, &kNodeClass, proto) : nullptr);
+  JS::RootedObject wrapper(cx);
+  if (proto) {
+    wrapper = HasOwnIndexedProperties(*node) ? NewElementWrapperProxy(cx, proto)
+                                             : JS_NewObjectWithGivenProto(cx, &kNodeClass, proto);
+  }
   if (!wrapper) {
     return nullptr;
   }
   node->AddRef();
-  JS::SetReservedSlot(wrapper, 0, JS::PrivateValue(node));
+  SetWrapperSlot(wrapper, kWrapperNodeSlot, JS::PrivateValue(node));
   node_wrappers_[node] = wrapper;
   if (node->IsElement()) {
     TakeUpEventHandlerAttributes(this, node->AsElement());
@@ -4494,7 +4504,7 @@ JSObject* DomWorld::EventHandlerHolder(dom::Node* node, bool create) {
   if (!wrapper) {
     return nullptr;
   }
-  JS::Value handlers = JS::GetReservedSlot(wrapper, kEventHandlersSlot);
+  JS::Value handlers = WrapperSlot(wrapper, kEventHandlersSlot);
   if (handlers.isObject()) {
     return &handlers.toObject();
   }
@@ -4503,7 +4513,7 @@ JSObject* DomWorld::EventHandlerHolder(dom::Node* node, bool create) {
   }
   JSObject* holder = JS_NewObjectWithGivenProto(cx, nullptr, nullptr);
   if (holder) {
-    JS::SetReservedSlot(wrapper, kEventHandlersSlot, JS::ObjectValue(*holder));
+    SetWrapperSlot(wrapper, kEventHandlersSlot, JS::ObjectValue(*holder));
   }
   return holder;
 }
@@ -4534,10 +4544,29 @@ JSObject* DomWorld::WrapSheet(dom::StyleSheet* sheet) {
 
 // static
 dom::Node* DomWorld::UnwrapNode(JSObject* object) {
-  if (!object || JS::GetClass(object) != &kNodeClass) {
+  if (!object || (JS::GetClass(object) != &kNodeClass && !IsElementWrapperProxy(object))) {
     return nullptr;
   }
-  return JS::GetMaybePtrFromReservedSlot<dom::Node>(object, 0);
+  return WrapperPointer<dom::Node>(object, kWrapperNodeSlot);
+}
+
+void TraceNodeWrapper(JSTracer* tracer, JSObject* wrapper) {
+  if (auto* state = WrapperPointer<NodeWrapperState>(wrapper, kWrapperStateSlot)) {
+    state->listeners.Trace(tracer);
+    for (JS::Heap<JSObject*>& observer : state->observers) {
+      JS::TraceEdge(tracer, &observer, "observer of the node");
+    }
+    for (auto& [key, attached] : state->attached) {
+      JS::TraceEdge(tracer, &attached, "object kept with the node");
+    }
+  }
+}
+
+void FinalizeNodeWrapper(JSObject* wrapper) {
+  delete WrapperPointer<NodeWrapperState>(wrapper, kWrapperStateSlot);
+  if (dom::Node* node = WrapperPointer<dom::Node>(wrapper, kWrapperNodeSlot)) {
+    node->Release();
+  }
 }
 
 // static
@@ -4600,10 +4629,10 @@ static NodeWrapperState* WrapperStateOf(DomWorld* world, dom::Node* node,
   if (!wrapper) {
     return nullptr;
   }
-  auto* state = JS::GetMaybePtrFromReservedSlot<NodeWrapperState>(wrapper, 1);
+  auto* state = WrapperPointer<NodeWrapperState>(wrapper, kWrapperStateSlot);
   if (!state && access == DomWorld::ListenerListAccess::kCreate) {
     state = new NodeWrapperState();
-    JS::SetReservedSlot(wrapper, 1, JS::PrivateValue(state));
+    SetWrapperSlot(wrapper, kWrapperStateSlot, JS::PrivateValue(state));
   }
   return state;
 }

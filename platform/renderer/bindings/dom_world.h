@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "base/functional/callback.h"
@@ -89,6 +90,22 @@ class DomWorld : public ScriptContext::Data,
   // Goes to `url` as the world's location does: within the document when
   // only the fragment differs, else through the navigation handler.
   void NavigateLocation(const GURL& url, bool replace);
+  // The window's child frames as its frame knows them (set by the frame's
+  // messaging; without it the window has none): the window of the child
+  // at an index (in the tree order of their containers) or of the first
+  // whose container has a name, as the container's contentWindow gives it;
+  // undefined when there is none. False after an exception.
+  using ChildWindowKey = std::variant<uint32_t, std::string>;
+  using ChildWindowFinder = base::RepeatingCallback<bool(
+      JSContext* cx, const ChildWindowKey& key, JS::MutableHandleValue window)>;
+  void set_child_window_finder(ChildWindowFinder finder) {
+    child_window_finder_ = std::move(finder);
+  }
+  [[nodiscard]] bool ChildWindow(JSContext* cx, const ChildWindowKey& key,
+                                 JS::MutableHandleValue window) const {
+    window.setUndefined();
+    return !child_window_finder_ || child_window_finder_.Run(cx, key, window);
+  }
   // Who hears of the document moving to another fragment (the frame, for
   // the tab's history); without one nobody does.
   using SameDocumentHandler = base::RepeatingCallback<void(const GURL& url, bool replace)>;
@@ -331,6 +348,7 @@ class DomWorld : public ScriptContext::Data,
   int32_t next_timer_id_ = 1;
   PointerScreenFunction pointer_screen_;
   NavigationHandler navigation_handler_;
+  ChildWindowFinder child_window_finder_;
   SameDocumentHandler same_document_handler_;
   JS::Heap<JSObject*> activation_behavior_;
   int uncaught_errors_ = 0;

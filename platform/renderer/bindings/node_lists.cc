@@ -11,6 +11,7 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/element_own_properties.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/platform_object_proxy.h"
 #include "renderer/bindings/idl_conversions.h"
@@ -244,54 +245,6 @@ bool VisibleNamedProperty(JSContext* cx, JS::HandleObject proxy, JS::HandleId id
   return true;
 }
 
-// options[index] = option: null removes the option at the index; past the
-// end, new empty options fill the gap before it; else it takes the place
-// of the option there.
-bool SetOption(JSContext* cx, NodeListState& state, uint32_t index, JS::HandleValue value) {
-  dom::Node* option = nullptr;
-  if (!value.isNullOrUndefined()) {
-    option = value.isObject() ? DomWorld::UnwrapNode(&value.toObject()) : nullptr;
-    if (!option || !option->AsElement() || !option->AsElement()->IsHtml() ||
-        !option->AsElement()->HasTag("option")) {
-      return ThrowError(cx, JSEXN_TYPEERR,
-                        "Failed to set an indexed property on 'HTMLOptionsCollection': the value "
-                        "is not of type 'HTMLOptionElement'.");
-    }
-  }
-  dom::Node* select = state.root.get();
-  const size_t length = state.size();
-  if (!option) {
-    if (index < length) {
-      scoped_refptr<dom::Node> removed = state.NodeAt(index);
-      removed->Remove();
-    }
-    return true;
-  }
-  scoped_refptr<dom::Node> keep(option);
-  if (index >= length) {
-    if (select->PreInsertionError(option, nullptr) != dom::Node::TreeEditError::kNone) {
-      return idl::ThrowDomException(cx, idl::DomExceptionName::kHierarchyRequestError,
-                                    "The option cannot go into its select.");
-    }
-    for (size_t gap = length; gap < index && select->document(); ++gap) {
-      select->AppendChild(select->document()->CreateElement("option"));
-    }
-    select->AppendChild(keep);
-    return true;
-  }
-  scoped_refptr<dom::Node> replaced = state.NodeAt(index);
-  dom::Node* parent = replaced->parent();
-  if (replaced.get() == option) {
-    return true;
-  }
-  if (!parent || parent->ReplacementError(option, replaced.get()) != dom::Node::TreeEditError::kNone ||
-      parent->ReplaceChild(keep, replaced.get()) != dom::Node::ReplaceResult::kReplaced) {
-    return idl::ThrowDomException(cx, idl::DomExceptionName::kHierarchyRequestError,
-                                  "The option cannot take that option's place.");
-  }
-  return true;
-}
-
 class NodeListHandler : public PlatformObjectProxyHandler {
  public:
   constexpr NodeListHandler() : PlatformObjectProxyHandler(&kNodeListFamily) {}
@@ -352,7 +305,9 @@ class NodeListHandler : public PlatformObjectProxyHandler {
         return result.failReadOnly();
       }
       JS::RootedValue value(cx, desc.value());
-      return SetOption(cx, *state, *index, value) && result.succeed();
+      return SetSelectOption(cx, state->root->AsElement(), *index, value,
+                             "HTMLOptionsCollection") &&
+             result.succeed();
     }
     JS::RootedObject expando(cx, ProxyExpandoOf(proxy));
     if (state->IsCollection() && id.isString()) {

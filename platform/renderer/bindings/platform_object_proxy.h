@@ -38,6 +38,13 @@ inline JSObject* ProxyExpandoOf(JSObject* proxy) {
   return expando.isObject() ? &expando.toObject() : nullptr;
 }
 
+// The page's own property `id` of the proxy, if it made one.
+inline bool ExpandoOwnPropertyDescriptor(JSContext* cx, JS::HandleObject proxy, JS::HandleId id,
+                                         JS::MutableHandle<mozilla::Maybe<JS::PropertyDescriptor>> desc) {
+  JS::RootedObject expando(cx, ProxyExpandoOf(proxy));
+  return !expando || JS_GetOwnPropertyDescriptorById(cx, expando, id, desc);
+}
+
 // Defines a page's property on the proxy's expando, made when it has none.
 inline bool DefineOnExpando(JSContext* cx, JS::HandleObject proxy, JS::HandleId id,
                             JS::Handle<JS::PropertyDescriptor> desc, JS::ObjectOpResult& result) {

@@ -329,8 +329,7 @@ class TokenListHandler : public PlatformObjectProxyHandler {
       }
       return true;
     }
-    JS::RootedObject expando(cx, ProxyExpandoOf(proxy));
-    return !expando || JS_GetOwnPropertyDescriptorById(cx, expando, id, desc);
+    return ExpandoOwnPropertyDescriptor(cx, proxy, id, desc);
   }
 
   bool defineProperty(JSContext* cx, JS::HandleObject proxy, JS::HandleId id,

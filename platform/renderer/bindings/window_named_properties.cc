@@ -146,12 +146,40 @@ class WindowPropertiesHandler : public PlatformObjectProxyHandler {
           JS::PropertyDescriptor::Data(JS::StringValue(tag), {JS::PropertyAttribute::Configurable})));
       return true;
     }
-    std::optional<std::string> name = NameOf(cx, id);
     WindowNamesState* state = StateOf(proxy);
-    if (!name || !state->Find(*name)) {
+    DomWorld* world = state->world.get();
+    if (!world) {
       return true;
     }
-    DomWorld* world = state->world.get();
+    // 1. A child frame's window, by index or by its container's name.
+    JS::RootedValue value(cx);
+    std::optional<uint32_t> index = ArrayIndexOf(id);
+    std::optional<std::string> name = NameOf(cx, id);
+    if (index || (name && !name->empty())) {
+      if (!world->ChildWindow(cx, index ? DomWorld::ChildWindowKey(*index)
+                                        : DomWorld::ChildWindowKey(*name),
+                              &value)) {
+        return false;
+      }
+      // The call may have run script: the world is looked up again.
+      world = state->world.get();
+      if (value.isObject() && world) {
+        bool shadowed = false;
+        JS::RootedObject global(cx, world->context()->global());
+        if (!Shadowed(cx, proxy, global, id, &shadowed)) {
+          return false;
+        }
+        if (!shadowed) {
+          desc.set(mozilla::Some(JS::PropertyDescriptor::Data(
+              value, {JS::PropertyAttribute::Enumerable, JS::PropertyAttribute::Configurable})));
+        }
+        return true;
+      }
+    }
+    // 2. The elements of that id or name.
+    if (!world || !name || !state->Find(*name)) {
+      return true;
+    }
     JS::RootedObject global(cx, world->context()->global());
     bool shadowed = false;
     if (!Shadowed(cx, proxy, global, id, &shadowed)) {
@@ -162,7 +190,6 @@ class WindowPropertiesHandler : public PlatformObjectProxyHandler {
     if (!objects) {
       return true;
     }
-    JS::RootedValue value(cx);
     if (objects->count == 1) {
       JSObject* wrapper = world->Wrap(objects->first);
       if (!wrapper) {

@@ -1,6 +1,9 @@
-// The window's named properties: `window.someId` (and a bare `someId`) is
-// the element of that id, or of that name for the elements named so (embed,
-// form, img, object), an HTMLCollection of them when several share it.
+// The window's named properties: `window[0]` is its first child frame's
+// window (as the frame's container's contentWindow gives it), `window.name`
+// the window of the first child frame whose container is so named, and
+// otherwise `window.someId` (and a bare `someId`) is the element of that
+// id, or of that name for the elements named so (embed, form, img, object),
+// an HTMLCollection of them when several share it.
 // They are the properties of one object between Window.prototype and
 // EventTarget.prototype, read-through: the window's own properties and
 // every prototype's win over a name, and a page's assignment makes an own
@@ -8,7 +11,8 @@
 //
 // The names are worked out again after a tree changes (at the first lookup
 // since), one walk of the document, so a lookup of a missing global costs a
-// hash probe while the document stays as it is.
+// hash probe while the document stays as it is (and a look at the frame's
+// children, which a window without child frames has none of).
 //
 // Lives on the renderer's main thread, in one world's realm.
 #ifndef RENDERER_BINDINGS_WINDOW_NAMED_PROPERTIES_H_

@@ -5,8 +5,11 @@
 #include <js/Object.h>
 #include <js/Symbol.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "base/functional/bind.h"
 #include "base/json/json_writer.h"
@@ -17,6 +20,8 @@
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/platform_events.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/dom/document.h"
+#include "renderer/dom/element.h"
 #include "renderer/dom/node.h"
 #include "renderer/frame/frame_window.h"
 #include "renderer/frame/platform_script.h"
@@ -33,6 +38,7 @@ namespace content {
 namespace {
 
 constexpr char kDispatcherKey[] = "messageDispatcher";
+constexpr char kContentWindowKey[] = "contentWindow";
 constexpr char kCloneCheckKey[] = "messageCloneCheck";
 constexpr char kPostMessagePrefix[] = "Failed to execute 'postMessage' on 'Window': ";
 
@@ -136,6 +142,72 @@ void Deliver(base::WeakPtr<RenderFrame> target, std::optional<url::Origin> targe
   (void)context->Call(dispatch, receiver, argv, &ignored);
 }
 
+// The containers of `frame`'s child frames, in tree order: the iframes and
+// frames of its document (not those taken out of it) that have a frame.
+// One walk of the document; none for a frame without children.
+std::vector<dom::Element*> ChildFrameContainers(RenderFrame* frame) {
+  std::vector<dom::Element*> containers;
+  dom::Document* document = frame->document();
+  const std::vector<RenderFrame*> children = frame->render_thread()->ChildFramesOf(frame);
+  if (!document || children.empty()) {
+    return containers;
+  }
+  for (dom::Node* node = document->FirstChild(); node; node = node->NextInTree(document)) {
+    dom::Element* element = node->AsElement();
+    if (!element || !element->IsHtml() || (!element->HasTag("iframe") && !element->HasTag("frame"))) {
+      continue;
+    }
+    if (std::any_of(children.begin(), children.end(), [element](const RenderFrame* child) {
+          return child->owner_element_id() == element->dom_node_id();
+        })) {
+      containers.push_back(element);
+    }
+  }
+  return containers;
+}
+
+// The window of the child frame `key` names (DomWorld::ChildWindow), as
+// the messaging script's contentWindow gives it.
+bool FindChildWindow(RenderFrame* frame, script::ScriptContext* context, JSContext* cx,
+                     const script::DomWorld::ChildWindowKey& key, JS::MutableHandleValue window) {
+  window.setUndefined();
+  const std::vector<dom::Element*> containers = ChildFrameContainers(frame);
+  dom::Element* container = nullptr;
+  if (const uint32_t* index = std::get_if<uint32_t>(&key)) {
+    container = *index < containers.size() ? containers[*index] : nullptr;
+  } else {
+    const std::string& name = std::get<std::string>(key);
+    for (dom::Element* candidate : containers) {
+      const std::string* own = candidate->GetAttribute("name");
+      if (!name.empty() && own && *own == name) {
+        container = candidate;
+        break;
+      }
+    }
+  }
+  script::DomWorld* world = script::DomWorld::FromContext(context);
+  if (!container || !world) {
+    return true;
+  }
+  JS::RootedValue content_window(cx);
+  JSObject* wrapper = world->Wrap(container);
+  if (!wrapper) {
+    return false;
+  }
+  JS::RootedValue argument(cx, JS::ObjectValue(*wrapper));
+  if (!RunLazyPlatformScript(context, MessageScript()) ||
+      !context->GetPrivate(kContentWindowKey, &content_window) || !content_window.isObject()) {
+    JS_ClearPendingException(cx);
+    return true;
+  }
+  JS::RootedValue receiver(cx, JS::UndefinedValue());
+  // A failure is reported by the call; the child is then no window.
+  if (context->Call(content_window, receiver, JS::HandleValueArray(argument), window)) {
+    window.setUndefined();
+  }
+  return true;
+}
+
 bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                     JS::HandleObject natives) {
   return context->DefineFunction(
@@ -200,8 +272,7 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
              natives, "frameCount", 0,
              base::BindRepeating(
                  [](RenderFrame* frame, script::ScriptArguments& args) {
-                   args.Return(static_cast<int32_t>(
-                       frame->render_thread()->ChildFramesOf(frame).size()));
+                   args.Return(static_cast<int32_t>(ChildFrameContainers(frame).size()));
                    return true;
                  },
                  frame)) &&
@@ -231,6 +302,14 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                                  base::BindRepeating([](script::ScriptArguments& args) {
                                    return args.size() > 0 &&
                                           args.context()->SetPrivate(kMessagePortHooksKey,
+                                                                     args.args()[0]);
+                                 })) &&
+         // (contentWindow): a frame container's window, for the window's
+         // indices and frame names.
+         context->DefineFunction(natives, "keepContentWindow", 1,
+                                 base::BindRepeating([](script::ScriptArguments& args) {
+                                   return args.size() > 0 &&
+                                          args.context()->SetPrivate(kContentWindowKey,
                                                                      args.args()[0]);
                                  })) &&
          // (dispatch, checkCloneable): the message event's dispatch, and
@@ -481,6 +560,9 @@ bool InstallMessaging(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  if (script::DomWorld* world = script::DomWorld::FromContext(context)) {
+    world->set_child_window_finder(base::BindRepeating(&FindChildWindow, frame, context));
+  }
   return natives && InstallNatives(frame, context, natives) &&
          DefineMessageEventNative(context, natives) &&
          script::DefineScriptImplementationNatives(context, natives) &&

@@ -46,11 +46,16 @@
 
 namespace content {
 
-// Remembers the frame the renderer made, for the test to run script in
-// once the page has loaded (on the renderer's thread).
+// Remembers the main frame the renderer made (not its pages' child frames),
+// for the test to run script in once the page has loaded (on the
+// renderer's thread).
 class FrameCatchingClient : public ContentRendererClient {
  public:
-  void RenderFrameCreated(RenderFrame* frame) override { frame_ = frame; }
+  void RenderFrameCreated(RenderFrame* frame) override {
+    if (frame->IsMainFrame()) {
+      frame_ = frame;
+    }
+  }
   RenderFrame* frame() const { return frame_; }
 
  private:

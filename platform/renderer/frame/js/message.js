@@ -75,8 +75,12 @@ getter(global, 'length', () => natives.frameCount());
     const id = natives.windowId(kContentWindow, frame);
     return id < 0 || id === selfId ? null : natives.madeFrameWindow(id);
   };
+  const contentWindow = frame => madeWindow(frame) || windowFor(natives.windowId(kContentWindow, frame));
+  // The window's indices and frame names (window_named_properties.h) are
+  // these windows too.
+  natives.keepContentWindow(contentWindow);
   const frameMembers = {
-    get contentWindow() { return madeWindow(this) || windowFor(natives.windowId(kContentWindow, this)); },
+    get contentWindow() { return contentWindow(this); },
     get contentDocument() {
       const window = madeWindow(this);
       return window ? window.document : null;

@@ -1,0 +1,233 @@
+// Indexed and named properties as pages read them (form serialisers,
+// validation libraries, select widgets): a form's controls by index and
+// name, a select's and its options' indices and indexed setter, an inline
+// style's declared longhands, the window's child frames. In a page through
+// the frame's real objects; each table's rows run in jsdom and in our
+// renderer and must agree, except where jsdom has no such thing (a form's
+// own indices and names) or is plainly wrong (a style's indices are its
+// shorthands there), where the value is written here with the reason.
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "renderer/test/library_site.h"
+
+namespace content {
+namespace {
+
+// The helpers the rows share, global in both pages.
+constexpr char kPropertyHelpers[] = R"(
+const $ = id => document.getElementById(id);
+function kind(f) { try { f(); return 'ok'; } catch (e) { return e.name; } }
+function flags(o, key) {
+  const d = Object.getOwnPropertyDescriptor(o, key);
+  return d ? [typeof d.value, d.writable, d.enumerable, d.configurable].join() : 'none';
+}
+// The names for-in gives that are not the prototype chain's.
+function ownForIn(o) {
+  const names = [];
+  for (const name in o) {
+    if (Object.prototype.hasOwnProperty.call(o, name)) names.push(name);
+  }
+  return names.join();
+}
+function freshSelect() {
+  const s = document.createElement('select');
+  s.innerHTML = '<option>x<option value=yv id=yo>y<optgroup><option>z</optgroup>';
+  return s;
+}
+)";
+
+constexpr char kSelectBody[] =
+    "<select id=s name=pick><option>x</option><option value=yv id=yo name=yn>y</option>"
+    "<optgroup label=g><option value=zv>z</option></optgroup></select>";
+
+class IndexedNamedPropertiesTest : public JsdomRowsTest<kPropertyHelpers> {};
+
+// A select's options are its own indices and its options collection's,
+// live; the index set puts an option there (padding with empty options,
+// replacing, or removing for null), length set adds or removes options,
+// and a value that is not an option is a TypeError.
+TEST_F(IndexedNamedPropertiesTest, SelectIndicesAreItsOptionsAndCanBeSet) {
+  ExpectRowsAsJsdomHasThem({
+      "[$('s').length, $('s')[0].text, $('s')[1].value, $('s')[2].value, $('s')[3],"
+      " $('s')[0] === $('s').options[0]].join()",
+      "[Object.keys($('s')).join(), ownForIn($('s')), Object.getOwnPropertyNames($('s')).join()]"
+      ".join('|')",
+      "['0' in $('s'), 3 in $('s'), 'yo' in $('s'), 'yo' in $('s').options, flags($('s'), 0),"
+      " flags($('s').options, 1)].join('|')",
+      "[$('s').namedItem('yo').text, $('s').options.namedItem('yn').text, $('s').options.yo.text,"
+      " $('s').namedItem('zz')].join()",
+      "(() => { const s = freshSelect(); s[1] = new Option('n', 'nv');"
+      "  return s.length + ':' + [...s.options].map(o => o.value).join(); })()",
+      "(() => { const s = freshSelect(); s[5] = new Option('w', 'wv');"
+      "  return s.length + ':' + s.innerHTML; })()",
+      "(() => { const s = freshSelect(); s.options[1] = null;"
+      "  return s.length + ':' + [...s.options].map(o => o.text).join(); })()",
+      "(() => { const s = freshSelect(); s.options[3] = new Option('e');"
+      "  return s.length + ':' + s.lastChild.outerHTML; })()",
+      "(() => { const s = freshSelect(); s.options[0] = s.options[2];"
+      "  return s.length + ':' + [...s.options].map(o => o.text).join(); })()",
+      "(() => { const s = freshSelect(); s[9] = null; return s.length; })()",
+      "(() => { const s = document.createElement('select'); s.innerHTML = '<option>a<option>b';"
+      "  s.length = 5; const grown = s.innerHTML; s.length = 1;"
+      "  return grown + '|' + s.innerHTML + '|' + s[0].text; })()",
+      "(() => { const s = freshSelect(); return [kind(() => { s[0] = 5; }),"
+      "  kind(() => { s.options[0] = {}; }), kind(() => { s[0] = document.createElement('p'); }),"
+      "  s.length].join(); })()",
+      "(() => { const s = freshSelect(); s.foo = 1; s[0].selected = true;"
+      "  return [s.foo, delete s[0], s.length, delete s[7]].join(); })()",
+      "(() => { 'use strict'; const s = freshSelect();"
+      "  return [kind(() => { delete s[0]; }), kind(() => { delete s.options[0]; })].join(); })()",
+      "(() => { const s = freshSelect(); s.appendChild(new Option('late'));"
+      "  return s.length + ':' + s[3].text + ':' + s.options[3].text; })()",
+      "(() => { const s = freshSelect(); s.options.add(new Option('a'), 0); s.options.remove(1);"
+      "  return [...s.options].map(o => o.text).join(); })()",
+  }, kSelectBody);
+}
+
+// The window's child frames are its indices and frames' (the same
+// object), a named iframe its WindowProxy under its name, an iframe
+// known only by id the element; the indices follow the tree.
+TEST_F(IndexedNamedPropertiesTest, WindowIndicesAndNamesAreItsChildFrames) {
+  site_.MakeOwnChildFrames();
+  ExpectRowsAsJsdomHasThem({
+      "[window.length, frames.length, frames === window, window[0] === frames[0],"
+      " window[0] === $('a').contentWindow, window[1] === $('b').contentWindow, window[2]].join()",
+      "[typeof window.named, window.named === $('a').contentWindow,"
+      " String(window.onlyId), window.onlyId === $('b')].join()",
+      "['0' in window, '3' in window, 'named' in window, 'onlyId' in window].join('|')",
+      "(() => { const f = document.createElement('iframe'); document.body.appendChild(f);"
+      "  const grown = [window.length, window[2] === f.contentWindow].join(); f.remove();"
+      "  return grown + '|' + window.length + '|' + window[2]; })()",
+      "(() => { $('a').remove(); return [window.length, window[0] === $('b').contentWindow,"
+      "  typeof window.named].join(); })()",
+  }, "<iframe id=a name=named srcdoc='<p>a'></iframe><iframe id=b name=''></iframe>"
+     "<iframe id=onlyId></iframe>");
+}
+
+// Where jsdom is plainly wrong about a select, the HTML standard's values,
+// written here: an options collection's names are not enumerable (jsdom
+// lists them, and a "null" for an option of neither id nor name), and a
+// shorter length removes an optgroup's options too (jsdom throws
+// NotFoundError, removing them from the select as if its children).
+class SelectOptionsTest : public SitePageTest {
+ protected:
+  std::string PageMarkup() const override {
+    return std::string("<!DOCTYPE html><body>") + kSelectBody + "</body>";
+  }
+};
+
+TEST_F(SelectOptionsTest, NamesAreUnenumerableAndLengthReachesIntoGroups) {
+  const std::string prelude = std::string(kPropertyHelpers) + "const s = $('s');";
+  const ExpressionCase kCases[] = {
+      {"[Object.keys(s.options).join(), Object.getOwnPropertyNames(s.options).join()].join('|')",
+       "0,1,2|0,1,2,yo,yn"},
+      {"(() => { const f = freshSelect(); f.length = 1; const one = f.innerHTML; f.length = 3;"
+       "  return one + '|' + f.innerHTML + '|' + f.options.length; })()",
+       "<option>x</option><optgroup></optgroup>|<option>x</option><optgroup></optgroup>"
+       "<option></option><option></option>|3"},
+      {"(() => { const f = freshSelect(); f.options.length = 0; return f.length + f.innerHTML; })()",
+       "0<optgroup></optgroup>"},
+      // Past the bound nothing is made (a page cannot fill the tree).
+      {"(() => { const f = freshSelect(); f[1e9] = new Option('far'); f.options[2e5] = new Option();"
+       "  f.length = 4e9; return f.length; })()",
+       "3"},
+  };
+  ExpectEachExpression(site_, prelude, kCases);
+}
+
+// A form's own properties: jsdom has none of them (its forms answer only
+// through `elements`), so the values are the HTML standard's, written
+// here: the listed controls (not images, inputs of type image, nor
+// controls of another form) by index, enumerable; by id or name a control
+// (or a live RadioNodeList for several), not enumerable, shadowing the
+// prototype's names; both read-only, and the page's own names otherwise.
+class FormOwnPropertiesTest : public SitePageTest {
+ protected:
+  std::string PageMarkup() const override {
+    return "<!DOCTYPE html><body><form id=f>"
+           "<input name=m value=1><input id=q value=2><input type=image name=im>"
+           "<input type=radio name=r value=a><input type=radio name=r value=b checked>"
+           "<fieldset name=fs></fieldset><img name=pic><button name=action>b</button>"
+           "<input name=submit></form><input form=f name=outside>"
+           "<form id=g><input name=m></form></body>";
+  }
+};
+
+TEST_F(FormOwnPropertiesTest, ControlsAreTheFormsIndicesAndNames) {
+  const std::string prelude = std::string(kPropertyHelpers) + "const f = $('f');";
+  const ExpressionCase kCases[] = {
+      {"[f.length, f[0].name, f[1].id, f[2].value, f[5].name, f[7].name, f[8]].join()",
+       "8,m,q,a,action,outside,"},
+      {"[f.m === f[0], f.q === f[1], f['fs'] === f[4], f.outside === f[7], f.im,"
+       " f.pic === document.images[0]].join()",
+       "true,true,true,true,,true"},
+      {"[f.r instanceof RadioNodeList, f.r.length, f.r.value, f.elements.r.length,"
+       " f.r[1] === f[3]].join()",
+       "true,2,b,2,true"},
+      {"(f.r.value = 'a', [f[2].checked, f[3].checked, f.r.value].join())", "true,false,a"},
+      {"[f.action === f[5], f.submit === f[6], typeof HTMLFormElement.prototype.submit].join()",
+       "true,true,function"},
+      {"Object.keys(f).join()", "0,1,2,3,4,5,6,7"},
+      // The engine's for-in goes on to a prototype's enumerable names
+      // that a proxy's own, unenumerable names hide (action and submit
+      // here), where an ordinary object's would not.
+      {"ownForIn(f)", "0,1,2,3,4,5,6,7,action,submit"},
+      {"ownForIn($('g'))", "0"},
+      {"Object.getOwnPropertyNames(f).join()",
+       "0,1,2,3,4,5,6,7,m,q,r,fs,pic,action,submit,outside"},
+      {"['m' in f, 0 in f, '9' in f, 'pic' in f, 'im' in f, f.hasOwnProperty('q'),"
+       " Object.prototype.hasOwnProperty.call(f, 1)].join()",
+       "true,true,false,true,false,true,true"},
+      {"[flags(f, 0), flags(f, 'm'), flags(f, 'zz')].join('|')",
+       "object,false,true,true|object,false,false,true|none"},
+      {"(f[0] = 5, f.m = 6, [f[0] === f.elements[0], f.m === f.elements.m].join())",
+       "true,true"},
+      {"(() => { 'use strict'; return [kind(() => { f[1] = 1; }), kind(() => { f.q = 1; }),"
+       "  kind(() => { delete f[1]; }), kind(() => { delete f.q; })].join(); })()",
+       "TypeError,TypeError,TypeError,TypeError"},
+      {"[delete f[0], delete f.m, f.length, delete f[20], delete f.zz].join()",
+       "false,false,8,true,true"},
+      {"(f.zz = 3, f[30] = 4, [f.zz, f[30], Object.keys(f).length, delete f.zz, 'zz' in f]"
+       ".join())",
+       "3,,9,true,false"},
+      {"kind(() => Object.defineProperty(f, 0, {value: 1}))", "TypeError"},
+      {"(() => { const i = document.createElement('input'); i.name = 'late'; f.appendChild(i);"
+       "  const grown = [f.length, f.late === i, f[7] === i].join(); i.remove();"
+       "  return grown + '|' + f.length + ':' + f.late; })()",
+       "9,true,true|8:undefined"},
+      {"(() => { const i = document.createElement('input'); i.name = 'cls'; f.cls = 'own';"
+       "  f.appendChild(i); const named = f.cls === i; i.remove();"
+       "  return named + ':' + f.cls; })()",
+       "true:own"},
+      {"[$('g').m === $('g')[0], $('g').length, $('g').outside].join()", "true,1,"},
+      {"Object.prototype.toString.call(f) + (f instanceof HTMLFormElement)",
+       "[object HTMLFormElement]true"},
+  };
+  ExpectEachExpression(site_, prelude, kCases);
+}
+
+// A form's members still check their `this` and reach the form, its
+// events and its data through its wrapper.
+TEST_F(FormOwnPropertiesTest, TheFormIsStillTheElement) {
+  const std::string prelude = std::string(kPropertyHelpers) + "const f = $('f');";
+  const ExpressionCase kCases[] = {
+      {"[f.elements.length, f.tagName, f.parentNode === document.body,"
+       " document.forms[0] === f, f.m.form === f, f.contains(f.q)].join()",
+       "8,FORM,true,true,true,true"},
+      {"(() => { let seen = 0; f.addEventListener('submit', e => { seen++;"
+       "  e.preventDefault(); }); f.requestSubmit(); f.onreset = () => seen += 10; f.reset();"
+       "  return seen; })()",
+       "11"},
+      {"[Object.create(f), new Proxy(f, {}), f.elements, f.r, document.createElement('div').style]"
+       ".map(other => kind(() => Object.getOwnPropertyDescriptor(HTMLElement.prototype, 'title')"
+       "    .get.call(other))).join()",
+       "TypeError,TypeError,TypeError,TypeError,TypeError"},
+      {"[...new FormData(f).keys()].join()", "m,r,submit,outside"},
+  };
+  ExpectEachExpression(site_, prelude, kCases);
+}
+
+}  // namespace
+}  // namespace content
