@@ -204,9 +204,9 @@ TEST_F(ScreenPageTest, TouchEventsHoldTouchLists) {
       {"run(() => new TouchList())", "throw:TypeError:Illegal constructor"},
       {"run(() => new TouchEvent('t', {touches: [t]}).touches.item())", "throw:TypeError"},
       // A touch's target is an EventTarget.
-      {"[window, document, document.body, new EventTarget()]"
+      {"[window, document, document.body, new EventTarget(), new XMLHttpRequest()]"
        ".map(target => run(() => new Touch({identifier: 2, target}).target === target)).join()",
-       "true,true,true,true"},
+       "true,true,true,true,true"},
       {"run(() => new Touch({identifier: 1, target: {}}))", "throw:TypeError"},
       {"run(() => new Touch({identifier: 1, target: () => 1}))", "throw:TypeError"},
       {"run(() => new Touch({identifier: 1, target: Object.create(EventTarget.prototype)}))",

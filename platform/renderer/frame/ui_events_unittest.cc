@@ -83,6 +83,13 @@ TEST_F(UiEventsTest, EachInterfacesMembersTakeOnlyItsOwnEvents) {
       "call('KeyboardEvent', 'initKeyboardEvent', 'MouseEvent', 'x')",
       "call('UIEvent', 'initUIEvent', 'FocusEvent', 'x')",
       "call('CompositionEvent', 'initCompositionEvent', 'InputEvent', 'x')",
+      // A related target is any EventTarget, the platform scripts' too.
+      "[window, document.body, new EventTarget(), new XMLHttpRequest(), new XMLHttpRequest().upload,"
+      " performance]"
+      ".map(t => new MouseEvent('m', {relatedTarget: t}).relatedTarget === t).join()",
+      "[{}, 1, Object.create(EventTarget.prototype)].map(t => { try {"
+      " return new FocusEvent('f', {relatedTarget: t}).relatedTarget; }"
+      " catch (e) { return e.name; } }).join()",
       // What a member takes, it reads as its own.
       "call('KeyboardEvent', 'getModifierState', 'Subclass', 'Shift')",
       "new (class extends WheelEvent {})('w', {shiftKey: true}).getModifierState('Shift')",
@@ -107,6 +114,9 @@ TEST_F(UiEventsTest, PointerEventsAreMouseEventsButNotTheOtherWay) {
       {"brand('KeyboardEvent', 'PointerEvent')", "refuses"},
       {"brand('WheelEvent', 'PointerEvent')", "refuses"},
       {"call('MouseEvent', 'getModifierState', 'PointerEvent', 'Alt')", "false"},
+      // jsdom has no matchMedia: a MediaQueryList is an EventTarget too.
+      {"(t => new PointerEvent('p', {relatedTarget: t}).relatedTarget === t)(matchMedia('all'))",
+       "true"},
   };
   ExpectEachExpression(site_, kSurfacePrelude, kCases);
 }

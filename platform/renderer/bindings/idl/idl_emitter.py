@@ -1196,11 +1196,14 @@ JSON_KINDS = ('string', 'enum', 'boolean', 'integer', 'number')
 def emit_default_to_json(types, interface, member, label, out, this):
     """A [Default] toJSON() of a [ScriptImpl] interface: a new plain object
     of the interface's own attributes of JSON types, each read through its
-    implementation (not the page's prototype), in declaration order."""
+    implementation (not the page's prototype), in declaration order. No
+    ancestor may have a [Default] toJSON() (whose attributes would come
+    first)."""
     name = interface['name']
-    if member['name'] != 'toJSON' or member['arguments'] or interface.get('parent'):
-        raise ParseError('%s: [Default] is a toJSON() of no arguments on an interface of no '
-                         'parent' % name)
+    if (member['name'] != 'toJSON' or member['arguments'] or
+            interface.get('inherits_default_to_json')):
+        raise ParseError('%s: [Default] is a toJSON() of no arguments, on an interface none of '
+                         'whose ancestors has one' % name)
     body = list(this)
     body.append('JS::RootedObject result(cx, JS_NewPlainObject(cx));')
     body.append('JS::RootedValue value(cx);')

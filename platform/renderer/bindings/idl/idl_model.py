@@ -49,6 +49,18 @@ def effective_this(interface, by_name):
     return effective_this(by_name[parent], by_name) if parent in by_name else None
 
 
+def inherits_default_to_json(interface, by_name):
+    """Whether an ancestor of the interface has a [Default] toJSON() (whose
+    attributes a default toJSON() of the interface would collect too)."""
+    parent = by_name.get(interface['parent']) if interface.get('parent') else None
+    while parent:
+        if any(member['kind'] == 'operation' and member.get('name') == 'toJSON' and
+               'Default' in member.get('attributes', {}) for member in parent['members']):
+            return True
+        parent = by_name.get(parent['parent']) if parent.get('parent') else None
+    return False
+
+
 def partial_this(partial, by_name):
     """The `this` check of a partial interface's members: its own [This],
     else its interface's; for a DOM node interface whose check is the
@@ -226,6 +238,7 @@ def check(interfaces, source):
                         raise ParseError('%s(): only the last argument is variadic' % where)
         interface['this'] = (partial_this(interface, by_name) if interface.get('partial')
                              else effective_this(interface, by_name))
+        interface['inherits_default_to_json'] = inherits_default_to_json(interface, by_name)
         if needs_this and not interface['this']:
             raise ParseError('%s: %s has generated members but no [This]' %
                              (source, interface['name']))
