@@ -64,6 +64,8 @@ TEST_F(XPathTest, ExpressionsGiveWhatJsdomGives) {
           "nodes('//li/@class') + '|' + nodes('//input/@*')",
           "nodes('//*[self::ul or self::p]') + '|' + nodes('//li | //p')",
           "nodes('id(\"list\")/ul/li[3]/b/..')",
+          "value('count(id(\"list para\"))') + value('count(id(\"list\\tpara\"))') +"
+          " nodes('id(\"para\")', document.createAttribute('a'))",
           "nodes('//comment()') + '|' + nodes('//p/node()')",
           "nodes('li', document.querySelector('ul')) + '|' + nodes('..', document.querySelector('ul'))",
           "nodes('.', document.querySelector('ul').firstChild.getAttributeNode('class'))",

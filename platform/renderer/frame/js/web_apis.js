@@ -23,12 +23,6 @@ const once = build => {
     if (!built) { built = true; build(); }
   };
 };
-const requireArguments = (args, count, what) => {
-  if (args.length < count) {
-    throw new TypeErrorOf('Failed to execute ' + what + ': ' + count + ' argument' +
-                          (count > 1 ? 's' : '') + ' required, but only ' + args.length + ' present.');
-  }
-};
 // An object that takes the prototype `new` was called with.
 const constructed = (object, newTarget, fallback, name) => {
   const prototype = newTarget.prototype;

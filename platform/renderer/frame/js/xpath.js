@@ -601,9 +601,13 @@ const kFunctions = {__proto__: null,
       append(texts, toStringValue(value));
     }
     const found = [];
-    const document = nodeTypeOf(c.node) === 9 ? c.node : (isAttr(c.node) ? xOwnerDocument(xAttrOwner(c.node)) : xOwnerDocument(c.node));
+    // An attribute's document is its own (it may have no element).
+    const document = nodeTypeOf(c.node) === 9 ? c.node : xOwnerDocument(c.node);
     for (let i = 0; i < texts.length; ++i) {
-      const ids = splitOn(stringTrim(texts[i]), ' ');
+      // IDs are apart by any XML white space.
+      let separated = '';
+      for (let k = 0; k < texts[i].length; ++k) { separated += isSpace(texts[i][k]) ? ' ' : texts[i][k]; }
+      const ids = splitOn(separated, ' ');
       for (let j = 0; j < ids.length; ++j) {
         if (ids[j] === '' || !document) { continue; }
         const element = xGetElementById(document, ids[j]);
