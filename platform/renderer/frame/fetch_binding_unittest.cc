@@ -272,6 +272,20 @@ TEST_F(FetchBindingTest, ResponsesAreMadeAndReadAsNodesAre) {
       "new Response(new Uint8Array([1, 2, 255])).arrayBuffer().then(b => [...new Uint8Array(b)].join())",
       "new Response('abc', {headers: {'Content-Type': 'Text/Plain'}}).blob().then(b => b.type + b.size)",
       "new Response('{').json()",
+      "new Response('a=1&b=%C3%A9+x&&c&%zz=%41', {headers: {'content-type':"
+      " 'application/x-www-form-urlencoded'}}).formData().then(f => JSON.stringify([...f]))",
+      "new Response('--X\\r\\nContent-Disposition: form-data; name=\"a\"\\r\\n\\r\\n1\\u00e9\\r\\n--X\\r\\n"
+      "Content-Disposition: form-data; name=\"f\"; filename=\"t.txt\"\\r\\nContent-Type: text/plain\\r\\n\\r\\n"
+      "hello\\r\\n--X--\\r\\n', {headers: {'content-type': 'multipart/form-data; boundary=X'}}).formData()"
+      ".then(f => [f.get('a'), f.get('f').name, f.get('f').type, f.get('f').size].join())",
+      "(() => { const f = new FormData(); f.append('a', 'b'); f.append('c', new File(['xyz'], 'n.txt'));"
+      " return new Response(f).formData().then(g => [g.get('a'), g.get('c').name, g.get('c').size].join()); })()",
+      "new Request('https://site.test/', {method: 'POST', body: new URLSearchParams('q=1&r=2')}).formData()"
+      ".then(f => JSON.stringify([...f]))",
+      "new Response('x').formData()",
+      "new Response('--X\\r\\nbroken', {headers: {'content-type': 'multipart/form-data; boundary=X'}}).formData()",
+      "(() => { const r = new Response('a=1', {headers: {'content-type':"
+      " 'application/x-www-form-urlencoded'}}); r.text(); return r.formData(); })()",
       "(() => { const a = new Response('x'); const b = a.clone(); return a.text().then(t => b.text()"
       ".then(u => t + u)); })()",
       "Response.prototype.text.call(new Headers())",
@@ -287,7 +301,8 @@ TEST_F(FetchBindingTest, ResponsesAreMadeAndReadAsNodesAre) {
 // response's drops Set-Cookie; Node, no browser, sends and keeps them all.
 // There are no streams here: a body is null where Node has a stream. A
 // header list from a page is bounded (its pairs and its record's keys),
-// where Node takes any length.
+// where Node takes any length. A body's form data is made with the
+// builtins, where Node calls what the page put on FormData.prototype.
 TEST_F(FetchBindingTest, WhereNodeDiffers) {
   const std::vector<std::string> rows = {
       "list(new Request('https://site.test/', {headers: {'Cookie2': 'x', 'Sec-X': '1', "
@@ -305,6 +320,12 @@ TEST_F(FetchBindingTest, WhereNodeDiffers) {
       "(() => { const record = {}; for (let i = 0; i < 70000; ++i) record['h' + i] = 'v';"
       " return new Headers(record); })()",
       "new Headers(Array.from({length: 30000}, (_, i) => ['h' + (i % 9), 'v'])).get('h0').length",
+      "(async () => { const saved = FormData.prototype.append;"
+      " FormData.prototype.append = () => { throw new Error('page'); };"
+      " try { const f = await new Response('a=1', {headers: {'content-type':"
+      " 'application/x-www-form-urlencoded'}}).formData();"
+      " return saved.length + ':' + FormData.prototype.get.call(f, 'a'); }"
+      " finally { FormData.prototype.append = saved; } })()",
   };
   const std::vector<std::string> expected = {
       R"([["ok","3"]])",
@@ -316,6 +337,7 @@ TEST_F(FetchBindingTest, WhereNodeDiffers) {
       "throw:RangeError",
       "throw:RangeError",
       "10000",
+      "ok 2:1",
   };
   EXPECT_EQ(OurOutcomes(rows), expected);
 }

@@ -972,7 +972,8 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
                       "Headers", "Request", "Response", "Window.fetch",
                       "Navigator.serviceWorker", "Navigator.sendBeacon"},
        .originals = {"setTimeout", "clearTimeout", "JSON.stringify", "XMLHttpRequestUpload",
-                     "XMLHttpRequest", "Headers", "Request", "Response"},
+                     "XMLHttpRequest", "Headers", "Request", "Response", "FormData",
+                     "FormData.prototype.append"},
        .platform_event_targets = {"XMLHttpRequestEventTarget"}},
       natives);
 }

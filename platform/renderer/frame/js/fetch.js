@@ -273,6 +273,7 @@ function consumeBody(state, how, owner, typeOf) {
     if (how === 'json') { return jsonParse(asText(state)); }
     if (how === 'arrayBuffer') { return bytesToArrayBuffer(asBytes(state)); }
     const type = typeOf();
+    if (how === 'formData') { return formDataOf(asBytes(state), type === null ? '' : type); }
     return fetchScope.makeBlob(asBytes(state), type === null ? '' : stringToLowerCase(type));
   };
   return new PromiseOf((resolve, reject) => {
@@ -383,6 +384,7 @@ class ResponseImpl {
   json() { return consumeBody(this.#body, 'json', 'Response', () => headerOf(this.#headers, 'content-type')); }
   arrayBuffer() { return consumeBody(this.#body, 'arrayBuffer', 'Response', () => headerOf(this.#headers, 'content-type')); }
   blob() { return consumeBody(this.#body, 'blob', 'Response', () => headerOf(this.#headers, 'content-type')); }
+  formData() { return consumeBody(this.#body, 'formData', 'Response', () => headerOf(this.#headers, 'content-type')); }
   clone() {
     if (this.#body.used) {
       throw new TypeErrorOf("Failed to execute 'clone' on 'Response': Response body is already used");
@@ -561,6 +563,7 @@ class RequestImpl {
   json() { return consumeBody(this.#body, 'json', 'Request', () => headerOf(this.#headers, 'content-type')); }
   arrayBuffer() { return consumeBody(this.#body, 'arrayBuffer', 'Request', () => headerOf(this.#headers, 'content-type')); }
   blob() { return consumeBody(this.#body, 'blob', 'Request', () => headerOf(this.#headers, 'content-type')); }
+  formData() { return consumeBody(this.#body, 'formData', 'Request', () => headerOf(this.#headers, 'content-type')); }
   clone() {
     if (this.#body.used) {
       throw new TypeErrorOf("Failed to execute 'clone' on 'Request': Request body is already used");
@@ -576,12 +579,127 @@ class RequestImpl {
     return asPlatformObject(copy, 'Request');
   }
 }
+// A body's FormData, as its type says: application/x-www-form-urlencoded
+// pairs or multipart/form-data parts (a part with a filename a File);
+// another type is a TypeError.
+function formDataOf(bytes, type) {
+  const semicolon = stringIndexOf(type, ';');
+  const essence = stringToLowerCase(trimHeaderWhitespace(semicolon < 0 ? type : stringSlice(type, 0, semicolon)));
+  const entries = [];
+  if (essence === 'application/x-www-form-urlencoded') {
+    const pairs = splitOn(bytes, '&');
+    for (let i = 0; i < pairs.length; ++i) {
+      if (pairs[i] === '') { continue; }
+      const equals = stringIndexOf(pairs[i], '=');
+      const name = equals < 0 ? pairs[i] : stringSlice(pairs[i], 0, equals);
+      const value = equals < 0 ? '' : stringSlice(pairs[i], equals + 1);
+      append(entries, [percentDecoded(name), percentDecoded(value), null, '']);
+    }
+  } else if (essence === 'multipart/form-data') {
+    const boundary = boundaryOf(type);
+    if (boundary === null) { throw new TypeErrorOf("Failed to execute 'formData': the multipart body has no boundary."); }
+    multipartEntries(bytes, boundary, entries);
+  } else {
+    throw new TypeErrorOf("Failed to execute 'formData': the body is not form data (" + type + ').');
+  }
+  return fetchScope.makeFormData(entries);
+}
+function splitOn(text, separator) {
+  const parts = [];
+  let from = 0;
+  while (true) {
+    const at = stringIndexOf(text, separator, from);
+    if (at < 0) { append(parts, stringSlice(text, from)); return parts; }
+    append(parts, stringSlice(text, from, at));
+    from = at + separator.length;
+  }
+}
+// A urlencoded name or value (its bytes): "+" a space, %XX a byte, the
+// bytes UTF-8 text.
+function percentDecoded(bytes) {
+  let out = '';
+  for (let i = 0; i < bytes.length; ++i) {
+    const c = bytes[i];
+    if (c === '+') { out += ' '; continue; }
+    if (c === '%' && i + 2 < bytes.length && regExpTest(kHexPair, stringSlice(bytes, i + 1, i + 3))) {
+      out += fromCharCode(NumberOf('0x' + stringSlice(bytes, i + 1, i + 3)));
+      i += 2;
+      continue;
+    }
+    out += c;
+  }
+  return decodeUtf8Bytes(out);
+}
+const kHexPair = /^[0-9A-Fa-f]{2}$/;
+// The boundary parameter of a multipart type (quoted or not), or null.
+function boundaryOf(type) {
+  const params = splitOn(type, ';');
+  for (let i = 1; i < params.length; ++i) {
+    const param = trimHeaderWhitespace(params[i]);
+    const equals = stringIndexOf(param, '=');
+    if (equals < 0 || stringToLowerCase(trimHeaderWhitespace(stringSlice(param, 0, equals))) !== 'boundary') { continue; }
+    let value = trimHeaderWhitespace(stringSlice(param, equals + 1));
+    if (value.length >= 2 && value[0] === '"' && value[value.length - 1] === '"') { value = stringSlice(value, 1, -1); }
+    return value === '' ? null : value;
+  }
+  return null;
+}
+// The parts of a multipart body, each [name, value, filename or null,
+// type]: a value is UTF-8 text, a file's its bytes. A body that does not
+// end with its closing boundary is a TypeError.
+function multipartEntries(bytes, boundary, entries) {
+  const delimiter = '--' + boundary;
+  let at = stringIndexOf(bytes, delimiter);
+  if (at < 0) { throw new TypeErrorOf("Failed to execute 'formData': the multipart body has no parts."); }
+  while (true) {
+    at += delimiter.length;
+    if (stringSlice(bytes, at, at + 2) === '--') { return; }
+    if (stringSlice(bytes, at, at + 2) !== '\r\n') { break; }
+    const headersEnd = stringIndexOf(bytes, '\r\n\r\n', at + 2);
+    if (headersEnd < 0) { break; }
+    const next = stringIndexOf(bytes, '\r\n' + delimiter, headersEnd + 4);
+    if (next < 0) { break; }
+    const lines = splitOn(stringSlice(bytes, at + 2, headersEnd), '\r\n');
+    let name = null, filename = null, type = '';
+    for (let i = 0; i < lines.length; ++i) {
+      const colon = stringIndexOf(lines[i], ':');
+      if (colon < 0) { continue; }
+      const field = stringToLowerCase(trimHeaderWhitespace(stringSlice(lines[i], 0, colon)));
+      const value = trimHeaderWhitespace(stringSlice(lines[i], colon + 1));
+      if (field === 'content-type') { type = value; }
+      if (field !== 'content-disposition') { continue; }
+      name = dispositionParameter(value, 'name');
+      filename = dispositionParameter(value, 'filename');
+    }
+    if (name === null) { break; }
+    const content = stringSlice(bytes, headersEnd + 4, next);
+    append(entries, filename === null
+        ? [decodeUtf8Bytes(name), decodeUtf8Bytes(content), null, '']
+        : [decodeUtf8Bytes(name), content, decodeUtf8Bytes(filename), type]);
+    at = next + 2;
+  }
+  throw new TypeErrorOf("Failed to execute 'formData': the multipart body is malformed.");
+}
+// A Content-Disposition's quoted parameter `key`, or null.
+function dispositionParameter(value, key) {
+  const params = splitOn(value, ';');
+  for (let i = 1; i < params.length; ++i) {
+    const param = trimHeaderWhitespace(params[i]);
+    if (!stringStartsWith(stringToLowerCase(param), key + '=')) { continue; }
+    let text = stringSlice(param, key.length + 1);
+    if (text.length >= 2 && text[0] === '"' && text[text.length - 1] === '"') { text = stringSlice(text, 1, -1); }
+    return text;
+  }
+  return null;
+}
 // The implementations of the interfaces over `scope`: {prototypeOf(name)
 // (the interface's prototype as it was before any page script),
 // brand(name, object), resolve(url) (a URL against the scope's base, ""
 // when it does not parse), origin(), extractBody(body) (a body's record,
 // as network.js's extractBody makes it), isAbortSignal(value),
-// signalFollowing(signal or null), makeBlob(bytes, type), jsonStringify}.
+// signalFollowing(signal or null), makeBlob(bytes, type),
+// makeFormData(entries of [name, value, filename or null, type]),
+// jsonStringify}.
 let fetchScope = null;
 function fetchImplementations(scope) {
   fetchScope = scope;

@@ -309,6 +309,25 @@ class EventSource extends PlatformEventTarget {
 }
 defineConstants(EventSource, [['CONNECTING', 0], ['OPEN', 1], ['CLOSED', 2]]);
 
+// A new FormData of `entries` ([name, value, filename or null, type], a
+// file's value its bytes), through the interfaces as they were before any
+// page script.
+const FormDataOf = originals.FormData;
+const formDataAppend = originals['FormData.prototype.append'];
+function makeFormData(entries) {
+  const data = new FormDataOf();
+  for (let i = 0; i < entries.length; ++i) {
+    const name = entries[i][0], value = entries[i][1], filename = entries[i][2], type = entries[i][3];
+    if (filename === null) {
+      callFunction(formDataAppend, data, name, value);
+    } else {
+      const options = objectCreate(null);
+      options.type = type;
+      callFunction(formDataAppend, data, name, platformShared.makeFile(value, filename, options));
+    }
+  }
+  return data;
+}
 // Headers, Request and Response are fetch.js's (run before this, in this
 // script), over the window's URLs, bodies, signals and blobs.
 const fetchTables = fetchImplementations({
@@ -321,6 +340,7 @@ const fetchTables = fetchImplementations({
   isAbortSignal: value => platformShared.isAbortSignal(value),
   signalFollowing: signal => platformShared.signalFollowing(signal),
   makeBlob: (bytes, type) => platformShared.makeBlob(bytes, type),
+  makeFormData,
   jsonStringify: originals['JSON.stringify'],
 });
 natives.implement('Headers', fetchTables.Headers);
