@@ -12,7 +12,8 @@
 // Papa Parse, Preact Signals, Grid.js, Pikaday, SweetAlert2, Quill, htmx,
 // Chartist, clipboard.js, ApexCharts, Frappe Charts, Signature Pad),
 // their libraries served from the reference packages; and a tree 50,000
-// deep (BM_DeepTree); and lists of 10,000 nodes read whole (BM_NodeLists).
+// deep (BM_DeepTree); lists of 10,000 nodes read whole (BM_NodeLists); and
+// an inline style written 2,000 times (BM_InlineStyleWrites).
 // jsdom_page_load.mjs times jsdom on the same pages (all but the canvas and
 // module pages, which it cannot run); their ratio is the renderer's figure.
 #include <pthread.h>
@@ -309,6 +310,14 @@ void BM_NodeLists(benchmark::State& state) {
   LoadPageWithConstant(state, "bench/renderer/pages/node-lists.html", "const rounds = 10;");
 }
 BENCHMARK(BM_NodeLists)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// inline-style.html: an element's inline style written through the CSSOM
+// as many rounds as given (a longhand, a transform, a border, an opacity,
+// now and then cssText), each write serialising the style attribute.
+void BM_InlineStyleWrites(benchmark::State& state) {
+  LoadPageWithConstant(state, "bench/renderer/pages/inline-style.html", "const writes = 2000;");
+}
+BENCHMARK(BM_InlineStyleWrites)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace content

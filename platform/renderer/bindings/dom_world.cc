@@ -431,14 +431,23 @@ std::optional<int32_t> ParseHtmlInteger(const std::string* text) {
 // whatever its value; a long is the integer its value starts with (after
 // white space, an optional sign and digits), 0 when there is none or it
 // leaves the range of a long.
+//
+// The attribute each reads is named as getAttribute names it (in lower
+// case only on an HTML element of an HTML document, else exactly), so
+// that it reads what its setter writes and removes.
+const std::string* ReflectedAttribute(dom::Element* element, const char* name) {
+  const std::optional<size_t> index = element->FindAttributeByQualifiedName(name);
+  return index ? &element->attributes()[*index].second : nullptr;
+}
+
 std::string ReflectedString(dom::Element* element, const char* name) {
-  const std::string* value = element->GetAttribute(name);
+  const std::string* value = ReflectedAttribute(element, name);
   return value ? *value : std::string();
 }
 
 // A URL attribute: resolved against the document's base URL.
 std::string ReflectedUrl(dom::Element* element, const char* name) {
-  const std::string* value = element->GetAttribute(name);
+  const std::string* value = ReflectedAttribute(element, name);
   if (!value) {
     return std::string();
   }
@@ -449,7 +458,7 @@ std::string ReflectedUrl(dom::Element* element, const char* name) {
 // `non_negative`: a negative value is no value either (the default).
 int32_t ReflectedLong(dom::Element* element, const char* name, int32_t fallback,
                       bool non_negative) {
-  const std::optional<int32_t> value = ParseHtmlInteger(element->GetAttribute(name));
+  const std::optional<int32_t> value = ParseHtmlInteger(ReflectedAttribute(element, name));
   return value && (!non_negative || *value >= 0) ? *value : fallback;
 }
 
@@ -457,7 +466,7 @@ int32_t ReflectedLong(dom::Element* element, const char* name, int32_t fallback,
 // else the default.
 double ReflectedUnsignedLong(dom::Element* element, const char* name, uint32_t fallback,
                              bool positive) {
-  const std::optional<int32_t> value = ParseHtmlInteger(element->GetAttribute(name));
+  const std::optional<int32_t> value = ParseHtmlInteger(ReflectedAttribute(element, name));
   return value && *value >= (positive ? 1 : 0) ? *value : fallback;
 }
 
@@ -467,7 +476,7 @@ double ReflectedUnsignedLong(dom::Element* element, const char* name, uint32_t f
 const char* ReflectedKeyword(dom::Element* element, const char* name,
                              const char* const* keywords, const char* missing,
                              const char* invalid) {
-  const std::string* value = element->GetAttribute(name);
+  const std::string* value = ReflectedAttribute(element, name);
   if (!value) {
     return missing;
   }
@@ -1829,7 +1838,7 @@ bool SetChecked(JSContext*, JS::CallArgs&, dom::Element* element, bool checked) 
 // A hyperlink counts as focusable of its kind with or without an href, as
 // browsers have it.
 int32_t TabIndexOf(dom::Element* element) {
-  if (std::optional<int32_t> index = ParseHtmlInteger(element->GetAttribute("tabindex"))) {
+  if (std::optional<int32_t> index = ParseHtmlInteger(ReflectedAttribute(element, "tabindex"))) {
     return *index;
   }
   if (!element->IsHtml()) {
@@ -2156,8 +2165,7 @@ uint32_t NoVideoSize(dom::Element*) {
 // span): the default when it does not parse.
 double ClampedUnsigned(dom::Element* element, const char* name, uint32_t fallback, uint32_t min,
                        uint32_t max) {
-  const std::string* text = element->GetAttribute(name);
-  const std::optional<int32_t> value = ParseHtmlInteger(text);
+  const std::optional<int32_t> value = ParseHtmlInteger(ReflectedAttribute(element, name));
   if (!value || *value < 0) {
     return fallback;
   }

@@ -207,14 +207,17 @@ void WriteInlineStyle(dom::Element& element, const std::string& property,
     return;
   }
   dom::StyleDeclarations block = element.inline_style();
+  // The value is serialised once, here (the block's serialisation takes
+  // it as it is).
+  dom::StyleDeclarations written;
   if (removing) {
     block.Remove(property);
-  } else if (!dom::SetInlineDeclaration(block, property,
-                                        dom::SerializeSpecifiedValue(property, value),
+  } else if (!written.Set(property, dom::SerializeSpecifiedValue(property, value), important) ||
+             !dom::SetInlineDeclaration(block, property, written.Find(property)->value,
                                         important)) {
     return;
   }
-  element.SetAttribute("style", dom::SerializeSpecifiedValues(block).ToText());
+  element.SetAttribute("style", dom::SerializeSpecifiedValues(block, &written).ToText());
 }
 
 // Sets (or, for an empty value, removes) a declaration of a writable
@@ -480,15 +483,18 @@ bool SetStyleCssText(JSContext* cx, JS::CallArgs&, StyleDeclarationTarget* self,
   if (self->detached) {
     self->detached = std::move(parsed);
   } else if (self->element) {
-    // Each declaration as setProperty would set it, in order.
+    // Each declaration as setProperty would set it, in order, its value
+    // serialised once.
     dom::StyleDeclarations block;
+    dom::StyleDeclarations written;
     for (const dom::StyleDeclaration& declaration : parsed.declarations()) {
-      dom::SetInlineDeclaration(block, declaration.property,
-                                dom::SerializeSpecifiedValue(declaration.property,
-                                                             declaration.value),
-                                declaration.important);
+      const std::string value =
+          dom::SerializeSpecifiedValue(declaration.property, declaration.value);
+      if (dom::SetInlineDeclaration(block, declaration.property, value, declaration.important)) {
+        written.Set(declaration.property, value, declaration.important);
+      }
     }
-    self->element->SetAttribute("style", dom::SerializeSpecifiedValues(block).ToText());
+    self->element->SetAttribute("style", dom::SerializeSpecifiedValues(block, &written).ToText());
   } else if (self->sheet) {
     self->sheet->SetRuleDeclarations(self->rule_id, std::move(parsed));
   }

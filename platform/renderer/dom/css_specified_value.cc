@@ -527,7 +527,8 @@ std::string SerializeSpecifiedValue(std::string_view property, std::string_view 
   return text && !text->empty() ? *text : std::string(value);
 }
 
-StyleDeclarations SerializeSpecifiedValues(const StyleDeclarations& block) {
+StyleDeclarations SerializeSpecifiedValues(const StyleDeclarations& block,
+                                           const StyleDeclarations* already) {
   StyleDeclarations serialized;
   for (const StyleDeclaration& declaration : block.declarations()) {
     const Box* box = BoxOfSide(declaration.property);
@@ -544,8 +545,11 @@ StyleDeclarations SerializeSpecifiedValues(const StyleDeclarations& block) {
         continue;
       }
     }
+    const StyleDeclaration* written = already ? already->Find(declaration.property) : nullptr;
     serialized.Set(declaration.property,
-                   SerializeSpecifiedValue(declaration.property, declaration.value),
+                   written && written->value == declaration.value
+                       ? declaration.value
+                       : SerializeSpecifiedValue(declaration.property, declaration.value),
                    declaration.important);
   }
   return serialized;

@@ -25,8 +25,11 @@ std::string SerializeSpecifiedValue(std::string_view property, std::string_view 
 
 // `block` with every value serialised so, and the four sides of a box
 // declared apart with one priority written as its shorthand (where the
-// first of them stood), as the CSSOM serialises a block.
-StyleDeclarations SerializeSpecifiedValues(const StyleDeclarations& block);
+// first of them stood), as the CSSOM serialises a block. A declaration
+// whose property and value are one of `serialized` (what a write just
+// serialised) is taken as it is: serialising again changes nothing.
+StyleDeclarations SerializeSpecifiedValues(const StyleDeclarations& block,
+                                           const StyleDeclarations* serialized = nullptr);
 
 // The value box shorthand `shorthand` (margin, padding, inset,
 // border-width/-style/-color) has in `block` that does not declare it but

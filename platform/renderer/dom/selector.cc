@@ -8,6 +8,7 @@
 #include "base/strings/string_util.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/form_controls.h"
 #include "renderer/dom/shadow_tree.h"
 
 namespace dom {
@@ -953,13 +954,13 @@ bool IsChecked(const Element& element) {
   return element.dirty_checkedness().value_or(element.HasAttribute("checked"));
 }
 
-std::string_view InputType(const Element& element) {
+std::string_view TypeAttributeOf(const Element& element) {
   const std::string* type = element.GetAttribute("type");
   return type ? std::string_view(*type) : std::string_view();
 }
 
 bool InputTypeIn(const Element& element, std::initializer_list<std::string_view> types) {
-  const std::string_view type = InputType(element);
+  const std::string_view type = TypeAttributeOf(element);
   if (type.empty()) {
     return true;  // text
   }
@@ -1013,7 +1014,7 @@ bool IsMissingValue(const Element& element) {
     return false;
   }
   if (element.HasTag("input") && InputTypeIn(element, {"checkbox", "radio"}) &&
-      !InputType(element).empty()) {
+      !TypeAttributeOf(element).empty()) {
     return !IsChecked(element);
   }
   if (element.HasTag("select")) {
@@ -1128,9 +1129,9 @@ bool MatchesPseudo(const SimpleSelector& simple, const Element& element, MatchBu
     case Pseudo::kChecked:
       return IsChecked(element);
     case Pseudo::kDisabled:
-      return IsFormControl(element) && element.HasAttribute("disabled");
+      return IsActuallyDisabled(element);
     case Pseudo::kEnabled:
-      return IsFormControl(element) && !element.HasAttribute("disabled");
+      return IsFormControl(element) && !IsActuallyDisabled(element);
     case Pseudo::kAnyLink:
       return (element.HasTag("a") || element.HasTag("area")) && element.HasAttribute("href");
     case Pseudo::kFocus:

@@ -348,6 +348,23 @@ TEST(SelectorTest, PseudoElementsMatchNothingAndStatesMatchWhatTheTreeTells) {
   EXPECT_EQ(list->selectors()[0].specificity, (Specificity{0, 0, 2}));
 }
 
+// :disabled is what HTML calls actually disabled: a control of a disabled
+// fieldset (outside its first legend), an option of a disabled optgroup;
+// :enabled every other control (as jsdom has them both).
+TEST(SelectorTest, DisabledMatchesControlsThatAreActuallyDisabled) {
+  scoped_refptr<Document> document = ParseHtmlDocument(
+      R"(<!doctype html><body>
+<fieldset id="fs" disabled><legend id="lg"><input id="inlegend"></legend><input id="infs">
+<fieldset id="inner"><input id="deep"></fieldset></fieldset>
+<select id="s"><optgroup id="og" disabled><option id="o1">a</option></optgroup>
+<option id="o2" disabled>b</option><option id="o3">c</option></select>
+<div id="d" disabled></div><button id="b" disabled></button><textarea id="t"></textarea>
+<svg><rect id="r" disabled /></svg></body>)",
+      "https://site.test/");
+  EXPECT_EQ(MatchingIds(*document, ":disabled"), "fs infs inner deep og o1 o2 b");
+  EXPECT_EQ(MatchingIds(*document, ":enabled"), "inlegend s o3 t");
+}
+
 TEST(SelectorTest, SpecificityRanksIdsThenClassesThenTypes) {
   struct Case {
     const char* selector;

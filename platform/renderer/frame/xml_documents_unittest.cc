@@ -212,12 +212,14 @@ TEST_F(XmlDocumentsTest, AttributeNamesFoldOnlyOnHtmlElementsOfHtmlDocuments) {
       "(() => { const d = impl.createDocument('http://www.w3.org/1999/xhtml', 'html', null);"
       "  const e = d.createElement('div'); e.setAttribute('ID', 'x');"
       "  return [attrs(e), e.getAttribute('id'), e.getAttribute('ID')].join('/'); })()",
-      // A reflected attribute set to nothing goes by its exact name there.
+      // A reflected attribute is read and removed by its exact name there.
       "(() => { const g = document.createElementNS('http://www.w3.org/2000/svg', 'g');"
       "  g.setAttribute('ROLE', 'x'); g.role = null;"
       "  const p = impl.createDocument(null, 'r', null).createElementNS('http://www.w3.org/1999/xhtml', 'p');"
-      "  p.setAttribute('HIDDEN', ''); p.setAttribute('Role', 'y'); p.hidden = false; p.role = null;"
-      "  return [attrs(g), attrs(p)].join('/'); })()",
+      "  p.setAttribute('HIDDEN', ''); p.setAttribute('Role', 'y'); p.setAttribute('TabIndex', '2');"
+      "  const read = () => [g.role, p.hidden, p.role, p.tabIndex, p.title = 't', p.title].join();"
+      "  const before = read(); g.role = null; p.hidden = false; p.role = null;"
+      "  return [before, read(), attrs(g), attrs(p)].join('/'); })()",
   });
 }
 

@@ -1344,12 +1344,13 @@ def reflect_getter_lines(member, content):
                 'return ReturnString(cx, args, keyword);']
     if member['type'] in ('DOMString', 'USVString'):
         if member['nullable']:
-            return ['const std::string* value = self->GetAttribute("%s");' % content,
+            return ['const std::string* value = ReflectedAttribute(self, "%s");' % content,
                     'if (!value) {', '  args.rval().setNull();', '  return true;', '}',
                     'return ReturnString(cx, args, *value);']
         return ['return ReturnString(cx, args, ReflectedString(self, "%s"));' % content]
     if member['type'] == 'boolean':
-        return ['args.rval().setBoolean(self->HasAttribute("%s"));' % content, 'return true;']
+        return ['args.rval().setBoolean(ReflectedAttribute(self, "%s") != nullptr);' % content,
+                'return true;']
     default = attributes.get('ReflectDefault', '-1' if 'ReflectNonNegative' in attributes
                              else '0')
     if member['type'] == 'unsigned long':
