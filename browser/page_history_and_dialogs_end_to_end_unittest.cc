@@ -44,11 +44,13 @@ namespace zelko {
 namespace {
 
 // What every page of the site runs: it records its popstate and
-// hashchange events in the order they came.
+// hashchange events in the order they came (a popstate the browser did not
+// make, or of another interface, says so).
 constexpr char kPage[] =
     "<html><head><title>app</title></head><body><script>"
     "window.seen = [];"
-    "addEventListener('popstate', e => seen.push('popstate ' + JSON.stringify(e.state)));"
+    "addEventListener('popstate', e => seen.push((e.isTrusted && e instanceof PopStateEvent ? ''"
+    " : 'forged ') + 'popstate ' + JSON.stringify(e.state)));"
     "addEventListener('hashchange', e => seen.push('hashchange ' + new URL(e.newURL).hash));"
     "</script></body></html>";
 

@@ -3,6 +3,9 @@
 #include <js/Class.h>
 #include <js/Object.h>
 
+#include <string>
+
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/node_wrapper_result.h"
 #include "renderer/bindings/script_context.h"
@@ -28,6 +31,20 @@ bool IsContainer(const dom::Node& node) {
          node.type() != dom::Node::Type::kAttribute;
 }
 
+// The state of a StaticRange; null for a Range, whose script holds its
+// boundary points.
+const StaticRangeState* StaticRangeStateOf(JSObject* object) {
+  return JS::GetClass(object) == &kStaticRangeClass
+             ? JS::GetMaybePtrFromReservedSlot<StaticRangeState>(object, 0)
+             : nullptr;
+}
+
+// AbstractRange's getter `name` of a Range, as range.js answers it.
+bool AskRange(JSContext* cx, JS::CallArgs& args, const std::string& name) {
+  const std::string key = "AbstractRange." + name + ".get";
+  return CallScriptImplementation(cx, args, key.c_str(), JS::HandleValueArray::empty());
+}
+
 }  // namespace
 
 bool ConstructStaticRange(JSContext* cx, JS::CallArgs& args, const StaticRangeInit& init) {
@@ -50,36 +67,53 @@ bool ConstructStaticRange(JSContext* cx, JS::CallArgs& args, const StaticRangeIn
   return true;
 }
 
-const StaticRangeState* ThisAbstractRange(JSContext* cx, const JS::CallArgs& args) {
+JSObject* ThisAbstractRange(JSContext* cx, const JS::CallArgs& args) {
   JSObject* object = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
-  if (!object || JS::GetClass(object) != &kStaticRangeClass) {
+  if (!object ||
+      (JS::GetClass(object) != &kStaticRangeClass && !IsScriptImplementedAs(cx, object, "Range"))) {
     ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
     return nullptr;
   }
-  return JS::GetMaybePtrFromReservedSlot<StaticRangeState>(object, 0);
+  return object;
 }
 
-bool RangeStartContainer(JSContext* cx, JS::CallArgs& args, const StaticRangeState* self) {
-  return ReturnNodeOrNull(cx, args, self->start_container.get());
+bool RangeStartContainer(JSContext* cx, JS::CallArgs& args, JSObject* self) {
+  const StaticRangeState* state = StaticRangeStateOf(self);
+  return state ? ReturnNodeOrNull(cx, args, state->start_container.get())
+               : AskRange(cx, args, "startContainer");
 }
 
-bool RangeStartOffset(JSContext*, JS::CallArgs& args, const StaticRangeState* self) {
-  args.rval().setNumber(self->start_offset);
+bool RangeStartOffset(JSContext* cx, JS::CallArgs& args, JSObject* self) {
+  const StaticRangeState* state = StaticRangeStateOf(self);
+  if (!state) {
+    return AskRange(cx, args, "startOffset");
+  }
+  args.rval().setNumber(state->start_offset);
   return true;
 }
 
-bool RangeEndContainer(JSContext* cx, JS::CallArgs& args, const StaticRangeState* self) {
-  return ReturnNodeOrNull(cx, args, self->end_container.get());
+bool RangeEndContainer(JSContext* cx, JS::CallArgs& args, JSObject* self) {
+  const StaticRangeState* state = StaticRangeStateOf(self);
+  return state ? ReturnNodeOrNull(cx, args, state->end_container.get())
+               : AskRange(cx, args, "endContainer");
 }
 
-bool RangeEndOffset(JSContext*, JS::CallArgs& args, const StaticRangeState* self) {
-  args.rval().setNumber(self->end_offset);
+bool RangeEndOffset(JSContext* cx, JS::CallArgs& args, JSObject* self) {
+  const StaticRangeState* state = StaticRangeStateOf(self);
+  if (!state) {
+    return AskRange(cx, args, "endOffset");
+  }
+  args.rval().setNumber(state->end_offset);
   return true;
 }
 
-bool RangeCollapsed(JSContext*, JS::CallArgs& args, const StaticRangeState* self) {
-  args.rval().setBoolean(self->start_container == self->end_container &&
-                         self->start_offset == self->end_offset);
+bool RangeCollapsed(JSContext* cx, JS::CallArgs& args, JSObject* self) {
+  const StaticRangeState* state = StaticRangeStateOf(self);
+  if (!state) {
+    return AskRange(cx, args, "collapsed");
+  }
+  args.rval().setBoolean(state->start_container == state->end_container &&
+                         state->start_offset == state->end_offset);
   return true;
 }
 

@@ -2,7 +2,8 @@
 // a page names once and that never follow the tree's changes. The object
 // holds its two containers, so they live as long as it does; the checks
 // are the constructor's alone (a doctype or an attribute is no container;
-// an offset past the container is kept, as the DOM keeps it).
+// an offset past the container is kept, as the DOM keeps it). A Range
+// (range.idl) is AbstractRange's too: its getters ask range.js.
 //
 // Lives on the renderer's main thread, in one world's realm.
 #ifndef RENDERER_BINDINGS_STATIC_RANGE_H_
@@ -31,13 +32,14 @@ struct StaticRangeState {
 // new StaticRange(init): the glue has converted the dictionary (its
 // required members present, the containers nodes).
 bool ConstructStaticRange(JSContext* cx, JS::CallArgs& args, const StaticRangeInit& init);
-// `this` as a StaticRange, or null after a TypeError.
-const StaticRangeState* ThisAbstractRange(JSContext* cx, const JS::CallArgs& args);
-bool RangeStartContainer(JSContext* cx, JS::CallArgs& args, const StaticRangeState* self);
-bool RangeStartOffset(JSContext* cx, JS::CallArgs& args, const StaticRangeState* self);
-bool RangeEndContainer(JSContext* cx, JS::CallArgs& args, const StaticRangeState* self);
-bool RangeEndOffset(JSContext* cx, JS::CallArgs& args, const StaticRangeState* self);
-bool RangeCollapsed(JSContext* cx, JS::CallArgs& args, const StaticRangeState* self);
+// `this` as a StaticRange or a Range (the object), or null after a
+// TypeError.
+JSObject* ThisAbstractRange(JSContext* cx, const JS::CallArgs& args);
+bool RangeStartContainer(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool RangeStartOffset(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool RangeEndContainer(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool RangeEndOffset(JSContext* cx, JS::CallArgs& args, JSObject* self);
+bool RangeCollapsed(JSContext* cx, JS::CallArgs& args, JSObject* self);
 
 }  // namespace script
 

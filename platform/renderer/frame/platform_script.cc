@@ -1172,35 +1172,28 @@ bool ContextualFragmentNative(script::ScriptArguments& args) {
   return true;
 }
 
-// Ranges and the selection (js/range.js), made when a page first uses
-// one; the document's and the window's members are there from the start.
+// Ranges and the selection (js/range.js, behind range.idl's glue), made
+// when a page first makes a range or asks for the selection.
 bool AddRanges(script::ScriptContext* context) {
   JSContext* cx = context->cx();
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  JS::RootedObject document(cx, GlobalInterfacePrototype(context, "Document"));
-  JS::RootedObject global(cx, context->global());
-  if (!natives || JS_IsExceptionPending(cx) ||
-      !context->DefineFunction(natives, "replaceAll", 2, base::BindRepeating(&ReplaceAllNative)) ||
-      !context->DefineFunction(natives, "contextualFragment", 2,
-                               base::BindRepeating(&ContextualFragmentNative))) {
-    return false;
+  if (!natives || !script::DomWorld::FromContext(context)) {
+    return natives != nullptr;  // a world without a DOM has none
   }
-  if (!document) {
-    return true;  // a world without a DOM
-  }
-  return DefineImplementedOperation(context, document, "createRange", 0,
-                                    "Document.createRange") &&
-         DefineImplementedOperation(context, document, "getSelection", 0,
-                                    "Document.getSelection") &&
-         DefineImplementedOperation(context, global, "getSelection", 0, "Window.getSelection") &&
+  return context->DefineFunction(natives, "replaceAll", 2, base::BindRepeating(&ReplaceAllNative)) &&
+         context->DefineFunction(natives, "contextualFragment", 2,
+                                 base::BindRepeating(&ContextualFragmentNative)) &&
+         context->DefineFunction(natives, "interfacePrototype", 1,
+                                 base::BindRepeating(&InterfacePrototypeNative)) &&
+         context->DefineFunction(natives, "interfaceObject", 1,
+                                 base::BindRepeating(&InterfaceObjectNative)) &&
          script::DefineScriptImplementationNatives(context, natives) &&
          AddLazyPlatformScript(
              context,
              {.body = platform_scripts::kRangeScript,
               .name = "range",
-              .globals = {"Range", "Selection"},
-              .implements = {"Document.createRange", "Document.getSelection",
-                             "Window.getSelection"},
+              .implements = {"Range", "Selection", "Document.createRange",
+                             "Document.getSelection", "Window.getSelection"},
               .originals = {"get Node.prototype.nodeType", "get Node.prototype.parentNode",
                             "get Node.prototype.firstChild", "get Node.prototype.nextSibling",
                             "get Node.prototype.childNodes", "get Node.prototype.ownerDocument",
@@ -1334,9 +1327,10 @@ bool InstallCustomElements(script::ScriptContext* context) {
   if (!natives || !node || !element || !text || !html_element || !slot_members_object) {
     return false;
   }
-  // What a page reaches first is there from the start; the registry and
-  // shadow roots (js/custom_elements.js) are made when a page first uses
-  // one of them, or constructs an HTMLElement (a defined class's super()).
+  // What a page reaches first is there from the start; the registry
+  // (custom_elements.idl's glue) and shadow roots (js/custom_elements.js)
+  // are made when a page first uses one of them, or constructs an
+  // HTMLElement (a defined class's super()).
   return context->DefineFunction(natives, "attachShadowRoot", 3,
                                  base::BindRepeating(&AttachShadowRootNative)) &&
          context->DefineFunction(natives, "activeElementOf", 1,
@@ -1345,6 +1339,8 @@ bool InstallCustomElements(script::ScriptContext* context) {
                                  base::BindRepeating(&HearUnconnectedAttributesNative)) &&
          context->DefineFunction(natives, "internalsPrototype", 0,
                                  base::BindRepeating(&InternalsPrototypeNative)) &&
+         context->DefineFunction(natives, "interfacePrototype", 1,
+                                 base::BindRepeating(&InterfacePrototypeNative)) &&
          script::DefineScriptImplementationNatives(context, natives) &&
          DefineImplementedGetter(context, global, "customElements", "Window.customElements") &&
          DefineImplementedOperation(context, element, "attachShadow", 1, "Element.attachShadow") &&
@@ -1359,8 +1355,9 @@ bool InstallCustomElements(script::ScriptContext* context) {
              context,
              {.body = platform_scripts::kCustomElementsScript,
               .name = "custom_elements",
-              .globals = {"CustomElementRegistry", "ShadowRoot"},
-              .implements = {"Window.customElements", "HTMLElement.constructor",
+              .globals = {"ShadowRoot"},
+              .implements = {"CustomElementRegistry", "Window.customElements",
+                             "HTMLElement.constructor",
                              "HTMLElement.attachInternals", "Element.attachShadow",
                              "Element.shadowRoot", "Element.assignedSlot", "Text.assignedSlot",
                              "Node.getRootNode", "HTMLSlotElement.assignedNodes",

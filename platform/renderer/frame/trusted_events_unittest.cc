@@ -43,6 +43,20 @@ for (const key of ['bubbles', 'cancelable', 'loaded', 'total', 'message', 'relat
 }
 </script>)";
 
+// The page's log once it reads `expected`, else as it reads after about a
+// second.
+std::string LogOnceItReads(SiteRenderer& site, const std::string& expected) {
+  std::string log;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    log = site.EvaluateString("__log.join('\\n')");
+    if (log == expected) {
+      break;
+    }
+    base::PlatformThread::Sleep(base::Milliseconds(10));
+  }
+  return log;
+}
+
 class TrustedEventsTest : public testing::Test {
  protected:
   base::test::TaskEnvironment env_;
@@ -141,15 +155,7 @@ TEST_F(TrustedEventsTest, TheBrowsersEventsAreTrustedObjectsOfTheirInterfaces) {
     mojom::FrameLoadReportPtr report = site.Commit(
         std::string("<!DOCTYPE html><html><body>") + kPoisonedStart + test.page + "</body></html>");
     ASSERT_TRUE(report);
-    std::string log;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      log = site.EvaluateString("__log.join('\\n')");
-      if (log == test.log) {
-        break;
-      }
-      base::PlatformThread::Sleep(base::Milliseconds(10));
-    }
-    EXPECT_EQ(log, test.log);
+    EXPECT_EQ(LogOnceItReads(site, test.log), test.log);
   }
 }
 
@@ -193,17 +199,10 @@ TEST_F(TrustedEventsTest, AnEntryOfTheDocumentComesBackWithATrustedPopState) {
                           "</script></body></html>"));
   // The browser's word: the first entry again, with no state.
   site.frame()->RestoreSameDocumentEntry("https://site.test/page", /*has_state=*/false, {}, 3);
-  std::string log;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    log = site.EvaluateString("__log.join('\\n')");
-    if (log.find("hashchange") != std::string::npos) {
-      break;
-    }
-    base::PlatformThread::Sleep(base::Milliseconds(10));
-  }
-  EXPECT_EQ(log,
-            "[object PopStateEvent]|popstate|true|true|null|true|false|false|true|\n"
-            "[object HashChangeEvent]|hashchange|true|true");
+  const std::string kSeen =
+      "[object PopStateEvent]|popstate|true|true|null|true|false|false|true|\n"
+      "[object HashChangeEvent]|hashchange|true|true";
+  EXPECT_EQ(LogOnceItReads(site, kSeen), kSeen);
   EXPECT_EQ(site.EvaluateString("String(history.state)"), "null");
 }
 

@@ -379,6 +379,13 @@ class Parser:
         if self.peek() == 'stringifier':
             self.take('stringifier')
             stringifier = True
+            if self.peek() == ';':
+                # "stringifier;": the interface's toString(), whose text its
+                # implementation makes.
+                self.take(';')
+                return {'kind': 'operation', 'name': 'toString', 'return': ('DOMString', False),
+                        'arguments': [], 'attributes': attributes, 'special': [],
+                        'stringifier': True}
         if self.peek() in ('readonly', 'attribute'):
             return self.member_attribute(attributes, stringifier)
         # "getter T name(...)": the operation is also the interface's named

@@ -266,14 +266,17 @@ function wrapMutatingMembers() {
   }
 }
 
-class CustomElementRegistry {
-  constructor(key = undefined) { if (key !== kRegistryKey) { throw new TypeErrorOf('Illegal constructor'); } }
-  define(name, constructor, options = undefined) {
-    if (arguments.length < 2) {
-      throw new TypeErrorOf("Failed to execute 'define' on 'CustomElementRegistry': 2 arguments required, but only " + arguments.length + ' present.');
-    }
-    name = StringOf(name);
-    if (typeof constructor !== 'function' || !constructor.prototype) {
+// The glue (custom_elements.idl) has checked `this`, converted the names
+// and the options (an object of no prototype) and refused a constructor
+// that is no function.
+// Reflect.construct refuses a new target that is no constructor.
+const noopConstructor = function () {};
+const isConstructor = value => {
+  try { ReflectConstruct(noopConstructor, [], value); return true; } catch (e) { return false; }
+};
+class RegistryImpl {
+  define(name, constructor, options) {
+    if (!isConstructor(constructor)) {
       throw new TypeErrorOf("Failed to execute 'define' on 'CustomElementRegistry': The provided value is not a constructor.");
     }
     if (!isValidCustomName(name)) {
@@ -285,7 +288,7 @@ class CustomElementRegistry {
     if (mapHas(definitionsByConstructor, constructor)) {
       throw domError('NotSupportedError', "Failed to execute 'define' on 'CustomElementRegistry': this constructor has already been used with this registry");
     }
-    if (options && options.extends !== undefined) {
+    if (options.extends !== undefined) {
       throw domError('NotSupportedError', "Failed to execute 'define' on 'CustomElementRegistry': customized built-in elements are not supported");
     }
     const prototype = constructor.prototype;
@@ -342,7 +345,7 @@ class CustomElementRegistry {
     }
   }
   get(name) {
-    const definition = mapGet(definitionsByName, StringOf(name));
+    const definition = mapGet(definitionsByName, name);
     return definition ? definition.constructor : undefined;
   }
   getName(constructor) {
@@ -350,7 +353,6 @@ class CustomElementRegistry {
     return definition ? definition.name : null;
   }
   whenDefined(name) {
-    name = StringOf(name);
     if (!isValidCustomName(name)) {
       return promiseReject(domError('SyntaxError', "Failed to execute 'whenDefined' on 'CustomElementRegistry': \"" + name + '" is not a valid custom element name'));
     }
@@ -365,18 +367,14 @@ class CustomElementRegistry {
     return pending.promise;
   }
   upgrade(root) {
-    if (arguments.length < 1) {
-      throw new TypeErrorOf("Failed to execute 'upgrade' on 'CustomElementRegistry': 1 argument required, but only 0 present.");
-    }
     const elements = elementsUnder(root);
     for (let i = 0; i < elements.length; ++i) { upgrade(elements[i]); }
   }
 }
-const kRegistryKey = freeze({__proto__: null});
-defineProperty(CustomElementRegistry.prototype, toStringTagSymbol,
-               {__proto__: null, value: 'CustomElementRegistry', configurable: true});
-const registry = new CustomElementRegistry(kRegistryKey);
-define(global, 'CustomElementRegistry', CustomElementRegistry);
+natives.implement('CustomElementRegistry', platformShared.implementationOf(RegistryImpl, {}));
+const registry = new RegistryImpl();
+setPrototypeOf(registry, natives.interfacePrototype('CustomElementRegistry'));
+natives.brand('CustomElementRegistry', registry);
 
 // A page's createElement of a defined name runs its constructor at once.
 const createElementWrapped = function createElement(name, options = undefined) {

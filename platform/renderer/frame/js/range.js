@@ -3,6 +3,9 @@
 // them) and reads its text, clones, deletes and inserts within them; its
 // boxes are empty. The selection starts empty and holds at most one range
 // a script gave it (no user ever selects anything here).
+// The glue (range.idl) has checked `this`, the nodes and ranges handed in
+// and converted the numbers; AbstractRange's getters (static_range.cc)
+// ask this script of a Range.
 // Run on first use (LazyPlatformScript): what it takes of the global comes
 // from natives.originals, as it was before any page script.
 const originals = natives.originals;
@@ -37,18 +40,11 @@ function indexOfChild(node) {
   for (let child = rangeFirstChild(parent); child !== node; child = rangeNextSibling(child)) { ++index; }
   return index;
 }
-function checkedRangeNode(value, method, interfaceName) {
-  try { rangeNodeType(value); } catch (e) {
-    throw new TypeErrorOf("Failed to execute '" + method + "' on '" + interfaceName + "': parameter 1 is not of type 'Node'.");
-  }
-  return value;
-}
-function checkedBoundary(node, offset, method) {
-  checkedRangeNode(node, method, 'Range');
+// `offset`: an unsigned long the glue converted.
+function checkedBoundary(node, at, method) {
   if (rangeNodeType(node) === 10) {
     throw domError('InvalidNodeTypeError', "Failed to execute '" + method + "' on 'Range': The node provided is of type 'DocumentType'.");
   }
-  const at = NumberOf(offset) >>> 0;
   if (at > nodeLength(node)) {
     throw domError('IndexSizeError', "Failed to execute '" + method + "' on 'Range': The offset " + at +
                    ' is larger than the node\'s length (' + nodeLength(node) + ').');
@@ -145,18 +141,25 @@ function rangeContents(startNode, startOffset, endNode, endOffset, take) {
   }
   return {fragment, node, offset};
 }
-const kEmptyRect = () => ({x: 0, y: 0, width: 0, height: 0, top: 0, right: 0, bottom: 0, left: 0});
 
-let rangeIn, isRange;
-class Range {
+const implementationOf = platformShared.implementationOf;
+const RangePrototype = natives.interfacePrototype('Range');
+const SelectionPrototype = natives.interfacePrototype('Selection');
+// A new Range of `document`, collapsed at its start, with the prototype
+// of `newTarget` (a page's subclass) or Range's.
+let rangeIn;
+class RangeImpl {
   #startNode; #startOffset = 0; #endNode; #endOffset = 0;
-  constructor() {
-    this.#startNode = global.document;
-    this.#endNode = global.document;
-  }
   static {
-    rangeIn = document => { const range = new Range(); range.#startNode = document; range.#endNode = document; return range; };
-    isRange = value => value !== null && typeof value === 'object' && #startNode in value;
+    rangeIn = (document, newTarget = undefined) => {
+      const range = new RangeImpl();
+      range.#startNode = document;
+      range.#endNode = document;
+      const prototype = newTarget === undefined ? RangePrototype : newTarget.prototype;
+      setPrototypeOf(range, prototype !== null && typeof prototype === 'object' ? prototype : RangePrototype);
+      natives.brand('Range', range);
+      return range;
+    };
   }
   get startContainer() { return this.#startNode; }
   get startOffset() { return this.#startOffset; }
@@ -183,7 +186,6 @@ class Range {
   setStart(node, offset) { this.#set(true, node, offset, 'setStart'); }
   setEnd(node, offset) { this.#set(false, node, offset, 'setEnd'); }
   #parentOf(node, method) {
-    checkedRangeNode(node, method, 'Range');
     const parent = rangeParent(node);
     if (parent === null) {
       throw domError('InvalidNodeTypeError', "Failed to execute '" + method + "' on 'Range': the given Node has no parent.");
@@ -194,7 +196,7 @@ class Range {
   setStartAfter(node) { this.#set(true, this.#parentOf(node, 'setStartAfter'), indexOfChild(node) + 1, 'setStartAfter'); }
   setEndBefore(node) { this.#set(false, this.#parentOf(node, 'setEndBefore'), indexOfChild(node), 'setEndBefore'); }
   setEndAfter(node) { this.#set(false, this.#parentOf(node, 'setEndAfter'), indexOfChild(node) + 1, 'setEndAfter'); }
-  collapse(toStart = false) {
+  collapse(toStart) {
     if (toStart) { this.#endNode = this.#startNode; this.#endOffset = this.#startOffset; }
     else { this.#startNode = this.#endNode; this.#startOffset = this.#endOffset; }
   }
@@ -205,7 +207,6 @@ class Range {
     this.#endNode = parent; this.#endOffset = index + 1;
   }
   selectNodeContents(node) {
-    checkedRangeNode(node, 'selectNodeContents', 'Range');
     if (rangeNodeType(node) === 10) {
       throw domError('InvalidNodeTypeError', "Failed to execute 'selectNodeContents' on 'Range': The node provided is of type 'DocumentType'.");
     }
@@ -213,26 +214,25 @@ class Range {
     this.#endNode = node; this.#endOffset = nodeLength(node);
   }
   cloneRange() {
-    const copy = new Range();
-    copy.#startNode = this.#startNode; copy.#startOffset = this.#startOffset;
+    const copy = rangeIn(this.#startNode);
+    copy.#startOffset = this.#startOffset;
     copy.#endNode = this.#endNode; copy.#endOffset = this.#endOffset;
     return copy;
   }
   detach() {}
+  // `how`: an unsigned short the glue converted; `other` a Range.
   compareBoundaryPoints(how, other) {
-    if (!isRange(other)) {
-      throw new TypeErrorOf("Failed to execute 'compareBoundaryPoints' on 'Range': parameter 2 is not of type 'Range'.");
-    }
-    how = NumberOf(how) & 0xffff;
     if (how > 3) {
       throw domError('NotSupportedError', "Failed to execute 'compareBoundaryPoints' on 'Range': The comparison method provided must be one of 'START_TO_START', 'START_TO_END', 'END_TO_END', or 'END_TO_START'.");
+    }
+    if (rootOf(this.#startNode) !== rootOf(other.#startNode)) {
+      throw domError('WrongDocumentError', "Failed to execute 'compareBoundaryPoints' on 'Range': The source range is in a different document than this range.");
     }
     const mine = how === 0 || how === 3 ? [this.#startNode, this.#startOffset] : [this.#endNode, this.#endOffset];
     const theirs = how === 0 || how === 1 ? [other.#startNode, other.#startOffset] : [other.#endNode, other.#endOffset];
     return comparePoints(mine[0], mine[1], theirs[0], theirs[1]);
   }
   isPointInRange(node, offset) {
-    checkedRangeNode(node, 'isPointInRange', 'Range');
     if (rootOf(node) !== rootOf(this.#startNode)) { return false; }
     const at = checkedBoundary(node, offset, 'isPointInRange');
     return comparePoints(node, at, this.#startNode, this.#startOffset) >= 0 &&
@@ -240,7 +240,6 @@ class Range {
   }
   // -1, 0 or 1: the point before, in or after the range.
   comparePoint(node, offset) {
-    checkedRangeNode(node, 'comparePoint', 'Range');
     if (rootOf(node) !== rootOf(this.#startNode)) {
       throw domError('WrongDocumentError', "Failed to execute 'comparePoint' on 'Range': The node provided and the Range are not in the same tree.");
     }
@@ -251,7 +250,6 @@ class Range {
   }
   // Whether any of `node` lies within the range.
   intersectsNode(node) {
-    checkedRangeNode(node, 'intersectsNode', 'Range');
     if (rootOf(node) !== rootOf(this.#startNode)) { return false; }
     const parent = rangeParent(node);
     if (parent === null) { return true; }
@@ -278,7 +276,7 @@ class Range {
         walk(child);
       }
     };
-    walk(this.commonAncestorContainer);
+    walk(commonAncestorOf(startNode, endNode));
     if (rangeNodeType(endNode) === 3) { out += stringSlice(rangeDataOf(endNode), 0, this.#endOffset); }
     return out;
   }
@@ -296,7 +294,6 @@ class Range {
   extractContents() { return this.#contents(true); }
   deleteContents() { this.#contents(true); }
   insertNode(node) {
-    checkedRangeNode(node, 'insertNode', 'Range');
     let parent = this.#startNode, before;
     if (rangeNodeType(parent) === 3) {
       // Inserted where the text is cut in two.
@@ -317,7 +314,6 @@ class Range {
     if (wasCollapsed) { this.#endNode = parent; this.#endOffset = indexOfChild(node) + 1; }
   }
   surroundContents(parent) {
-    checkedRangeNode(parent, 'surroundContents', 'Range');
     // Only text may be cut: an element the range holds part of cannot be.
     const common = commonAncestorOf(this.#startNode, this.#endNode);
     const checkCut = boundary => {
@@ -341,23 +337,28 @@ class Range {
     this.selectNode(parent);
   }
   // Markup parsed as a template's contents (its scripts do not run).
-  createContextualFragment(markup) {
-    return natives.contextualFragment(this.#startNode, StringOf(markup));
+  createContextualFragment(markup) { return natives.contextualFragment(this.#startNode, markup); }
+  // The world's DOMRect (the geometry interfaces come after this script
+  // is registered).
+  getBoundingClientRect() { const DOMRectOf = natives.interfaceObject('DOMRect'); return new DOMRectOf(0, 0, 0, 0); }
+  // A list as an element's is (cssom_view.idl).
+  getClientRects() { return []; }
+}
+natives.implement('Range', implementationOf(RangeImpl, {
+  constructor(newTarget) { return rangeIn(global.document, newTarget); },
+}));
+// AbstractRange's getters of a Range.
+{
+  const table = objectCreate(null);
+  const kFields = ['startContainer', 'startOffset', 'endContainer', 'endOffset', 'collapsed'];
+  for (let i = 0; i < kFields.length; ++i) {
+    defineProperty(table, kFields[i], {__proto__: null, get: ownDescriptor(RangeImpl.prototype, kFields[i]).get});
   }
-  getBoundingClientRect() { this.#startNode; return kEmptyRect(); }
-  getClientRects() { this.#startNode; return []; }
+  natives.implement('AbstractRange', table);
 }
-const kHowConstants = [['START_TO_START', 0], ['START_TO_END', 1], ['END_TO_END', 2], ['END_TO_START', 3]];
-for (let i = 0; i < kHowConstants.length; ++i) {
-  const descriptor = {__proto__: null, value: kHowConstants[i][1], enumerable: true};
-  defineProperty(Range, kHowConstants[i][0], descriptor);
-  defineProperty(Range.prototype, kHowConstants[i][0], descriptor);
-}
-defineProperty(Range.prototype, toStringTagSymbol, {__proto__: null, value: 'Range', configurable: true});
 
-class Selection {
+class SelectionImpl {
   #range = null;
-  constructor(key = undefined) { if (key !== kSelectionKey) { throw new TypeErrorOf('Illegal constructor'); } }
   get rangeCount() { return this.#range === null ? 0 : 1; }
   get isCollapsed() { return this.#range === null || this.#range.collapsed; }
   get type() { return this.#range === null ? 'None' : this.#range.collapsed ? 'Caret' : 'Range'; }
@@ -367,18 +368,12 @@ class Selection {
   get focusOffset() { return this.#range === null ? 0 : this.#range.endOffset; }
   get direction() { return this.#range === null || this.#range.collapsed ? 'none' : 'forward'; }
   getRangeAt(index) {
-    const at = NumberOf(index) >>> 0;
-    if (this.#range === null || at !== 0) {
-      throw domError('IndexSizeError', "Failed to execute 'getRangeAt' on 'Selection': " + at + ' is not a valid index.');
+    if (this.#range === null || index !== 0) {
+      throw domError('IndexSizeError', "Failed to execute 'getRangeAt' on 'Selection': " + index + ' is not a valid index.');
     }
     return this.#range;
   }
-  addRange(range) {
-    if (!isRange(range)) {
-      throw new TypeErrorOf("Failed to execute 'addRange' on 'Selection': parameter 1 is not of type 'Range'.");
-    }
-    if (this.#range === null) { this.#range = range; }
-  }
+  addRange(range) { if (this.#range === null) { this.#range = range; } }
   removeRange(range) {
     if (range !== this.#range) {
       throw domError('NotFoundError', "Failed to execute 'removeRange' on 'Selection': The given range isn't in document.");
@@ -387,13 +382,13 @@ class Selection {
   }
   removeAllRanges() { this.#range = null; }
   empty() { this.#range = null; }
-  collapse(node, offset = 0) {
+  collapse(node, offset) {
     if (node === null) { this.#range = null; return; }
     const range = rangeIn(global.document);
     range.setStart(node, offset);
     this.#range = range;
   }
-  setPosition(node, offset = 0) { this.collapse(node, offset); }
+  setPosition(node, offset) { this.collapse(node, offset); }
   collapseToStart() { if (this.#range !== null) { const r = this.#range.cloneRange(); r.collapse(true); this.#range = r; } }
   collapseToEnd() { if (this.#range !== null) { const r = this.#range.cloneRange(); r.collapse(false); this.#range = r; } }
   selectAllChildren(node) {
@@ -407,7 +402,7 @@ class Selection {
     range.setEnd(focusNode, focusOffset);
     this.#range = range;
   }
-  extend(node, offset = 0) {
+  extend(node, offset) {
     if (this.#range === null) {
       throw domError('InvalidStateError', "Failed to execute 'extend' on 'Selection': This Selection object doesn't have any Ranges.");
     }
@@ -415,8 +410,7 @@ class Selection {
     range.setEnd(node, offset);
     this.#range = range;
   }
-  containsNode(node, allowPartial = false) {
-    checkedRangeNode(node, 'containsNode', 'Selection');
+  containsNode(node, allowPartial) {
     if (this.#range === null || rangeParent(node) === null) { return false; }
     const parent = rangeParent(node), index = indexOfChild(node);
     const range = this.#range;
@@ -430,37 +424,20 @@ class Selection {
   deleteFromDocument() { if (this.#range !== null) { this.#range.deleteContents(); } }
   toString() { return this.#range === null ? '' : this.#range.toString(); }
 }
-const kSelectionKey = freeze({__proto__: null});
-defineProperty(Selection.prototype, toStringTagSymbol, {__proto__: null, value: 'Selection', configurable: true});
+natives.implement('Selection', implementationOf(SelectionImpl, {}));
 let selection = null;
 function getSelection() {
-  if (selection === null) { selection = new Selection(kSelectionKey); }
+  if (selection === null) {
+    selection = new SelectionImpl();
+    setPrototypeOf(selection, SelectionPrototype);
+    natives.brand('Selection', selection);
+  }
   return selection;
 }
-// The document's and the window's members are the world's from the start
-// (InstallDomScripts), and call these.
+// The document's and the window's members are the module's (range.idl),
+// there from the start, and call these.
 natives.implement('Document', {
-  createRange() {
-    checkedRangeNode(this, 'createRange', 'Document');
-    return rangeIn(this);
-  },
+  createRange() { return rangeIn(this); },
   getSelection() { return getSelection(); },
 });
 natives.implement('Window', {getSelection() { return getSelection(); }});
-// Range derives from AbstractRange (interfaces.js), whose getters read a
-// Range through these.
-// Range derives from the generated AbstractRange (the world's own); a
-// Range has getters of its own, AbstractRange's answer for a StaticRange.
-const AbstractRangeOf = platformShared.interfaceObject('AbstractRange');
-if (AbstractRangeOf !== undefined) {
-  setPrototypeOf(Range, AbstractRangeOf);
-  setPrototypeOf(Range.prototype, AbstractRangeOf.prototype);
-}
-const rangeGetters = objectCreate(null);
-const kRangeFields = ['startContainer', 'startOffset', 'endContainer', 'endOffset', 'collapsed'];
-for (let i = 0; i < kRangeFields.length; ++i) {
-  rangeGetters[kRangeFields[i]] = uncurry(ownDescriptor(Range.prototype, kRangeFields[i]).get);
-}
-platformShared.rangeGetter = (range, name) => rangeGetters[name](range);
-define(global, 'Range', Range);
-define(global, 'Selection', Selection);
