@@ -140,7 +140,9 @@ struct EventState {
     std::string old_url;
     std::string new_url;
   };
-  struct PopStateFields {};  // the state: kFirst
+  struct PopStateFields {  // the state: kFirst
+    bool has_ua_visual_transition = false;
+  };
   struct StorageFields {  // the storage area: kFirst
     std::optional<std::string> key;
     std::optional<std::string> old_value;

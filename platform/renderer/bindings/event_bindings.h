@@ -205,6 +205,8 @@ bool HashChangeEventOldUrl(JSContext* cx, JS::CallArgs& args,
 bool HashChangeEventNewUrl(JSContext* cx, JS::CallArgs& args,
                            EventState::HashChangeFields* self);
 bool PopStateEventState(JSContext* cx, JS::CallArgs& args, EventState::PopStateFields* self);
+bool PopStateEventHasUAVisualTransition(JSContext* cx, JS::CallArgs& args,
+                                        EventState::PopStateFields* self);
 bool StorageEventKey(JSContext* cx, JS::CallArgs& args, EventState::StorageFields* self);
 bool StorageEventOldValue(JSContext* cx, JS::CallArgs& args, EventState::StorageFields* self);
 bool StorageEventNewValue(JSContext* cx, JS::CallArgs& args, EventState::StorageFields* self);

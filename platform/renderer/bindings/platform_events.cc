@@ -255,7 +255,10 @@ bool ConstructHashChangeEvent(JSContext* cx, JS::CallArgs& args, const std::stri
 
 bool ConstructPopStateEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
                             const PopStateEventInit& init) {
-  return FinishEvent(cx, args, type, init, EventState::PopStateFields{}, init.state);
+  return FinishEvent(
+      cx, args, type, init,
+      EventState::PopStateFields{.has_ua_visual_transition = init.hasUAVisualTransition},
+      init.state);
 }
 
 bool ConstructStorageEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -363,6 +366,11 @@ bool HashChangeEventNewUrl(JSContext* cx, JS::CallArgs& args,
 
 bool PopStateEventState(JSContext*, JS::CallArgs& args, EventState::PopStateFields*) {
   return ReturnValue(args, EventValue::kFirst);
+}
+bool PopStateEventHasUAVisualTransition(JSContext*, JS::CallArgs& args,
+                                        EventState::PopStateFields* self) {
+  args.rval().setBoolean(self->has_ua_visual_transition);
+  return true;
 }
 
 bool StorageEventKey(JSContext* cx, JS::CallArgs& args, EventState::StorageFields* self) {

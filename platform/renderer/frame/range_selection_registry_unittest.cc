@@ -200,6 +200,12 @@ TEST_F(RangeSelectionRegistryTest, TheSelectionIsCheckedAndConvertedAsJsdomHasIt
           " return $('d').innerHTML + s.type; })()",
           "(() => { const s = sel(); s.selectAllChildren($('p')); s.empty(); return s.rangeCount; })()",
           "Window.prototype.getSelection ? 'on the prototype' : typeof window.getSelection",
+          // A document of no window has no selection, and its ranges are its own.
+          "String(document.implementation.createHTMLDocument('x').getSelection())",
+          "new DOMParser().parseFromString('<a/>', 'text/xml').getSelection()",
+          "(() => { const d = document.implementation.createHTMLDocument('x');"
+          " return d.createRange().startContainer === d; })()",
+          "Document.prototype.getSelection.call(document) === getSelection()",
       },
       kRangeRegistryBody);
 }
@@ -259,7 +265,8 @@ TEST_F(RangeSelectionRegistryTest, PopStateEventsAreMadeAsJsdomMakesThem) {
           "[PopStateEvent.length, Object.getPrototypeOf(PopStateEvent) === Event,"
           " Object.getPrototypeOf(PopStateEvent.prototype) === Event.prototype,"
           " Object.prototype.toString.call(new PopStateEvent('x'))].join()",
-          "names(PopStateEvent.prototype)",
+          // hasUAVisualTransition is jsdom's lack (checked below).
+          "names(PopStateEvent.prototype).replace(',hasUAVisualTransition', '')",
           "new PopStateEvent('x').state === null",
           "new PopStateEvent('x', {state: undefined}).state",
           "new PopStateEvent('x', {state: 0}).state",
@@ -282,8 +289,9 @@ TEST_F(RangeSelectionRegistryTest, PopStateEventsAreMadeAsJsdomMakesThem) {
 class RegistryPromisesTest : public SitePageTest {};
 
 // What the standards give these interfaces and jsdom lacks: a range's
-// boxes (none here, as nothing is laid out), a selection's direction and
-// the registry's getName, each with its checks.
+// boxes (none here, as nothing is laid out), a selection's direction, the
+// registry's getName and a popstate's hasUAVisualTransition, each with
+// its checks.
 TEST_F(RegistryPromisesTest, MembersJsdomLacksAreCheckedAsTheRest) {
   const ExpressionCase kCases[] = {
       {"(() => { const r = document.createRange(); const box = r.getBoundingClientRect();"
@@ -305,6 +313,12 @@ TEST_F(RegistryPromisesTest, MembersJsdomLacksAreCheckedAsTheRest) {
        "x-named,"},
       {"run(() => customElements.getName(5))", "throw:TypeError"},
       {"run(() => customElements.getName())", "throw:TypeError"},
+      {"[new PopStateEvent('x').hasUAVisualTransition,"
+       " new PopStateEvent('x', {hasUAVisualTransition: 1}).hasUAVisualTransition].join()",
+       "false,true"},
+      {"run(() => Object.getOwnPropertyDescriptor(PopStateEvent.prototype,"
+       " 'hasUAVisualTransition').get.call(new Event('x')))",
+       "throw:TypeError:Illegal invocation"},
   };
   ExpectEachExpression(site_, kSurfacePrelude, kCases);
 }

@@ -192,7 +192,7 @@ TEST_F(TrustedEventsTest, AnEntryOfTheDocumentComesBackWithATrustedPopState) {
                           "<script>"
                           "addEventListener('popstate', e => note(e, JSON.stringify(e.state),"
                           " e.state === history.state, e.bubbles, e.cancelable,"
-                          " e.target === window, location.hash));"
+                          " e.hasUAVisualTransition, e.target === window, location.hash));"
                           "addEventListener('hashchange', e => note(e));"
                           "history.pushState({n: 1}, '', '#one');"
                           "history.pushState({n: 2}, '', '#two');"
@@ -200,7 +200,7 @@ TEST_F(TrustedEventsTest, AnEntryOfTheDocumentComesBackWithATrustedPopState) {
   // The browser's word: the first entry again, with no state.
   site.frame()->RestoreSameDocumentEntry("https://site.test/page", /*has_state=*/false, {}, 3);
   const std::string kSeen =
-      "[object PopStateEvent]|popstate|true|true|null|true|false|false|true|\n"
+      "[object PopStateEvent]|popstate|true|true|null|true|false|false|false|true|\n"
       "[object HashChangeEvent]|hashchange|true|true";
   EXPECT_EQ(LogOnceItReads(site, kSeen), kSeen);
   EXPECT_EQ(site.EvaluateString("String(history.state)"), "null");

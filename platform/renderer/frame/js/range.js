@@ -438,6 +438,7 @@ function getSelection() {
 // there from the start, and call these.
 natives.implement('Document', {
   createRange() { return rangeIn(this); },
-  getSelection() { return getSelection(); },
+  // A document of no window (made apart, or parsed) has no selection.
+  getSelection() { return this === global.document ? getSelection() : null; },
 });
 natives.implement('Window', {getSelection() { return getSelection(); }});
