@@ -507,6 +507,21 @@ const std::vector<LibraryPage>& Pages() {
       {"autonumeric.html", "AutoNumeric (numbers formatted in inputs and text: currencies, limits, typing)"},
       {"zdog.html", "Zdog (a pseudo-3D scene drawn into SVG, turned and drawn again)"},
       {"medium-zoom.html", "medium-zoom (images zoomed over an overlay: attach, detach, open, close, events)"},
+      {"incremental-dom.html", "Incremental DOM (patches in place: keyed moves, reuse, removal, inner patches)"},
+      {"snarkdown.html", "Snarkdown (Markdown in a kilobyte: blocks, inline, links, references)"},
+      {"jsrender.html", "JsRender (templates from script elements: loops, converters, helpers, props)"},
+      {"datepicker.html", "Vanilla JS Datepicker (a month laid out, a day clicked, inline limits, ranges)"},
+      {"ractive.html", "Ractive (templates bound both ways: events, computed values, observers, teardown)"},
+      {"tinykeys.html", "tinykeys (key bindings: modifiers, sequences, timeouts, handlers of an element)"},
+      {"riot.html",
+       "Riot (a component compiled in the page: each, conditional attributes, events, unmount)",
+       "jsdom, loading through a resource loader, runs a script the page inserts later, not as it "
+       "is inserted; Riot's inject() reads what its inserted script defined at once",
+       // One of two items left; the done one is tea; the button is disabled until the input has
+       // text; the submit adds bread and the first box's click marks milk done: one of three left,
+       // two done, the input emptied by its binding; unmounted (keeping its element), it is empty.
+       {"Shopping (1)", "2", "tea", "true", "false", "Shopping (1)", "3", "2", "", "v10.1.6", "",
+        "true"}},
       {"jsbarcode.html",
        "JsBarcode (barcodes drawn into SVG: CODE128, EAN-13 from attributes, several in one)",
        "jsdom has no canvas: JsBarcode measures the text under a code on a 2D context and stops at "
@@ -545,6 +560,9 @@ const std::vector<LibraryPage>& Pages() {
 // here must still differ: one that comes to agree leaves the list.
 const std::map<std::string, std::string>& KnownDifferences() {
   static const auto* const differences = new std::map<std::string, std::string>{
+      {"tinykeys.html",
+       "the engine (SpiderMonkey 102) has no RegExp v flag, which tinykeys' bundle uses: the "
+       "script fails to parse and no key is bound"},
   };
   return *differences;
 }
@@ -609,6 +627,11 @@ const std::map<std::string, ResultCorrection>& ResultCorrections() {
         {{18, "canvastext", "red"},
          {19, "margin-left: 4px; display: none;", "color: red; margin-left: 4px; display: none;"},
          {22, "margin-left: 4px;", "color: red; margin-left: 4px;"}}}},
+      {"body-scroll-lock.html",
+       {"jsdom lays nothing out: its root's clientWidth is 0, so body-scroll-lock takes the whole "
+        "innerWidth (1024) for the scroll bar's width and pads the body by it; a browser's root "
+        "is the viewport, and with no bar drawn there is no gap",
+        {{7, "1024px", ""}}}},
       {"nprogress.html",
        {"jsdom's style has WebkitTransform but no WebkitPerspective, so NProgress takes it for a "
         "browser without 3D transforms and moves its bar by translate(); a browser has both",

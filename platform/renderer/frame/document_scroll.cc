@@ -297,6 +297,10 @@ bool SetElementScrollLeft(JSContext*, JS::CallArgs& args, dom::Element*, double)
   return true;
 }
 
+bool IsViewportElement(JSContext* cx, const dom::Element* element) {
+  return ViewportOfElement(cx, element).has_value();
+}
+
 bool ElementScrollWidth(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
   args.rval().setInt32(ViewportOfElement(cx, element) ? kViewportWidth : 0);
   return true;

@@ -109,6 +109,9 @@ bool ElementScrollTop(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 bool SetElementScrollTop(JSContext* cx, JS::CallArgs& args, dom::Element* element, double value);
 bool ElementScrollLeft(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 bool SetElementScrollLeft(JSContext* cx, JS::CallArgs& args, dom::Element* element, double value);
+// Whether `element` is the scrolling element of the frame's document (the
+// one whose client box is the viewport's).
+bool IsViewportElement(JSContext* cx, const dom::Element* element);
 bool ElementScrollWidth(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 bool ElementScrollHeight(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 

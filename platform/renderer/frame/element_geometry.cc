@@ -6,9 +6,11 @@
 #include <js/Array.h>
 
 #include "renderer/dom/element.h"
+#include "renderer/frame/document_scroll.h"
 #include "renderer/frame/dom_rect.h"
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/frame_window.h"
+#include "renderer/frame/screen_binding.h"
 
 namespace content {
 namespace {
@@ -91,11 +93,22 @@ bool ElementClientLeft(JSContext*, JS::CallArgs& args, dom::Element*) {
   return ReturnZero(args);
 }
 
+// The scrolling element's client box is the viewport (no scroll bar is
+// drawn): pages take the viewport's size from the root's clientWidth and
+// clientHeight, and the scroll bar's width from innerWidth less it.
 bool ElementClientWidth(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  if (IsViewportElement(cx, element)) {
+    args.rval().setInt32(kViewportWidth);
+    return true;
+  }
   return ReturnEdge(cx, args, element, Box::kClient, Edge::kWidth);
 }
 
 bool ElementClientHeight(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  if (IsViewportElement(cx, element)) {
+    args.rval().setInt32(kViewportHeight);
+    return true;
+  }
   return ReturnEdge(cx, args, element, Box::kClient, Edge::kHeight);
 }
 

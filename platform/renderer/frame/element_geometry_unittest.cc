@@ -135,6 +135,31 @@ TEST_F(ElementGeometryTest, AnElementWithABoxAnswersItAndOneWithoutAnswersNothin
   ExpectEachExpression(site_, kGeometryPrelude, kCases);
 }
 
+// The scrolling element's client box is the viewport: the root's in a
+// standards document, the body's in quirks mode (no scroll bar is drawn,
+// so innerWidth less it is 0, which scroll locks reserve as the bar's
+// width). Every other element, and a document of no frame, answers its own.
+TEST_F(ElementGeometryTest, TheScrollingElementsClientBoxIsTheViewport) {
+  const ExpressionCase kCases[] = {
+      {"[document.documentElement.clientWidth, document.documentElement.clientHeight].join()",
+       "1200,800"},
+      {"[innerWidth - document.documentElement.clientWidth,"
+       " innerHeight - document.documentElement.clientHeight].join()",
+       "0,0"},
+      {"[document.body.clientWidth, document.body.clientHeight,"
+       " document.documentElement.offsetWidth].join()",
+       "0,0,0"},
+      {"(() => { const d = document.implementation.createHTMLDocument('');"
+       "  return [d.documentElement.clientWidth, d.body.clientWidth].join(); })()",
+       "0,0"},
+  };
+  ExpectEachExpression(site_, kGeometryPrelude, kCases);
+  ASSERT_TRUE(site_.Commit("<body><p>quirks</p></body>"));
+  EXPECT_EQ(Evaluate("[document.compatMode, document.body.clientWidth, document.body.clientHeight,"
+                     " document.documentElement.clientWidth].join()"),
+            "BackCompat,1200,800,0");
+}
+
 // A page that replaces the builtins the rectangles are made with still
 // gets them whole.
 TEST_F(ElementGeometryTest, ReplacedBuiltinsDoNotReachTheRectangles) {
