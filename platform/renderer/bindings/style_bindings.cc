@@ -6,7 +6,9 @@
 #include <js/PropertySpec.h>
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "base/strings/string_number_conversions.h"
@@ -49,24 +51,16 @@ struct TokenListTarget {
 
 namespace {
 
-void FinalizeDeclaration(JS::GCContext*, JSObject* object) {
-  delete JS::GetMaybePtrFromReservedSlot<StyleDeclarationTarget>(object, 0);
-}
 void FinalizeSheet(JS::GCContext*, JSObject* object) {
   if (auto* sheet = JS::GetMaybePtrFromReservedSlot<dom::StyleSheet>(object, 0)) {
     sheet->Release();
   }
 }
 
-constexpr JSClassOps kDeclarationOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr, FinalizeDeclaration};
 constexpr JSClassOps kSheetOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
                                   nullptr, FinalizeSheet};
 // Slot 0 of each: what the object stands for (owned or a reference).
 // Finalized on the main thread: they release document objects.
-constexpr JSClass kDeclarationClass = {
-    "CSSStyleDeclaration", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
-    &kDeclarationOps};
 constexpr JSClass kSheetClass = {
     "CSSStyleSheet", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE, &kSheetOps};
 
@@ -85,16 +79,6 @@ T* SlotOfThis(JSContext* cx, const JS::CallArgs& args, const JSClass* cls) {
     return nullptr;
   }
   return JS::GetMaybePtrFromReservedSlot<T>(&args.thisv().toObject(), 0);
-}
-
-JSObject* NewObjectOf(JSContext* cx, DomWorld* world, const JSClass* cls,
-                      std::string_view interface, void* slot) {
-  JS::RootedObject proto(cx, world->InterfacePrototype(interface));
-  JSObject* object = proto ? JS_NewObjectWithGivenProto(cx, cls, proto) : nullptr;
-  if (object) {
-    JS::SetReservedSlot(object, 0, JS::PrivateValue(slot));
-  }
-  return object;
 }
 
 // The object kept with `element`'s wrapper under `key`, made by `make`
@@ -302,32 +286,64 @@ void WriteTokens(const TokenListTarget& target, const std::vector<std::string>& 
   target.element->SetAttribute(target.attribute, base::JoinString(tokens, " "));
 }
 
-// A token list is a proxy whose indices are its own properties, read-only
-// and read from the attribute at each use (the list is live); what a page
-// puts on it otherwise is kept in its expando. Slot 0: its target (owned).
-const char kTokenListFamily = 0;
-
-TokenListTarget* TargetOf(JSObject* proxy) {
-  return static_cast<TokenListTarget*>(js::GetProxyReservedSlot(proxy, 0).toPrivate());
+// A token list and a style declaration are proxies whose indices are their
+// own properties, read-only and worked out at each use (the lists are
+// live): a token list's the tokens of its attribute, a declaration's the
+// longhands its block declares. What a page puts on one otherwise is kept
+// in its expando. Slot 0: its target (owned).
+template <typename Target>
+Target* TargetOf(JSObject* proxy) {
+  return static_cast<Target*>(js::GetProxyReservedSlot(proxy, 0).toPrivate());
 }
 
-class TokenListHandler : public PlatformObjectProxyHandler {
+// The longhands a declaration's block declares, in its order, each once
+// where it is declared last (a shorthand stands for its longhands); none
+// for a computed style.
+std::vector<std::string> DeclaredLonghands(const StyleDeclarationTarget& target) {
+  std::vector<std::string> names;
+  const dom::StyleDeclarations* declarations = SpecifiedDeclarations(target);
+  if (!declarations) {
+    return names;
+  }
+  for (const dom::StyleDeclaration& declaration : declarations->declarations()) {
+    for (std::string& longhand : dom::LonghandsOf(declaration.property)) {
+      names.push_back(std::move(longhand));
+    }
+  }
+  // From the end: the last of each stays.
+  std::unordered_set<std::string_view> seen;
+  std::vector<bool> keep(names.size());
+  for (size_t i = names.size(); i-- > 0;) {
+    keep[i] = seen.insert(names[i]).second;
+  }
+  std::vector<std::string> last;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (keep[i]) {
+      last.push_back(std::move(names[i]));
+    }
+  }
+  return last;
+}
+
+template <typename Target, std::vector<std::string> (*Items)(const Target&)>
+class StringListHandler : public PlatformObjectProxyHandler {
  public:
-  constexpr TokenListHandler() : PlatformObjectProxyHandler(&kTokenListFamily) {}
+  constexpr StringListHandler(const char* family, const char* name)
+      : PlatformObjectProxyHandler(family), name_(name) {}
 
   bool getOwnPropertyDescriptor(
       JSContext* cx, JS::HandleObject proxy, JS::HandleId id,
       JS::MutableHandle<mozilla::Maybe<JS::PropertyDescriptor>> desc) const override {
     desc.set(mozilla::Nothing());
     if (std::optional<uint32_t> index = ArrayIndexOf(id)) {
-      const std::vector<std::string> tokens = TokensOf(*TargetOf(proxy));
-      if (*index < tokens.size()) {
-        JSString* token = NewString(cx, tokens[*index]);
-        if (!token) {
+      const std::vector<std::string> items = Items(*TargetOf<Target>(proxy));
+      if (*index < items.size()) {
+        JSString* item = NewString(cx, items[*index]);
+        if (!item) {
           return false;
         }
         desc.set(mozilla::Some(JS::PropertyDescriptor::Data(
-            JS::StringValue(token),
+            JS::StringValue(item),
             {JS::PropertyAttribute::Enumerable, JS::PropertyAttribute::Configurable})));
       }
       return true;
@@ -348,30 +364,63 @@ class TokenListHandler : public PlatformObjectProxyHandler {
   bool ownPropertyKeys(JSContext* cx, JS::HandleObject proxy,
                        JS::MutableHandleIdVector props) const override {
     // The indices, then the page's own.
-    return AppendIndices(TokensOf(*TargetOf(proxy)).size(), props) &&
+    return AppendIndices(Items(*TargetOf<Target>(proxy)).size(), props) &&
            AppendExpandoKeys(cx, proxy, props);
   }
 
   bool delete_(JSContext* cx, JS::HandleObject proxy, JS::HandleId id,
                JS::ObjectOpResult& result) const override {
     if (std::optional<uint32_t> index = ArrayIndexOf(id)) {
-      return *index < TokensOf(*TargetOf(proxy)).size() ? result.failCantDelete()
-                                                        : result.succeed();
+      return *index < Items(*TargetOf<Target>(proxy)).size() ? result.failCantDelete()
+                                                             : result.succeed();
     }
     JS::RootedObject expando(cx, ProxyExpandoOf(proxy));
     return expando ? JS_DeletePropertyById(cx, expando, id, result) : result.succeed();
   }
 
-  const char* className(JSContext*, JS::HandleObject) const override { return "DOMTokenList"; }
+  const char* className(JSContext*, JS::HandleObject) const override { return name_; }
 
   void finalize(JS::GCContext*, JSObject* proxy) const override {
     if (js::GetProxyReservedSlot(proxy, 0).isDouble()) {
-      delete TargetOf(proxy);
+      delete TargetOf<Target>(proxy);
     }
   }
+
+ private:
+  const char* name_;
 };
 
-constexpr TokenListHandler kTokenListHandler;
+const char kTokenListFamily = 0;
+const char kDeclarationFamily = 0;
+constexpr StringListHandler<TokenListTarget, TokensOf> kTokenListHandler(&kTokenListFamily,
+                                                                        "DOMTokenList");
+constexpr StringListHandler<StyleDeclarationTarget, DeclaredLonghands> kDeclarationHandler(
+    &kDeclarationFamily, "CSSStyleDeclaration");
+const JSClass kDeclarationProxyClass =
+    PROXY_CLASS_DEF("CSSStyleDeclaration", JSCLASS_HAS_RESERVED_SLOTS(1));
+
+// A new declaration object standing for `target` (owned by it from here),
+// or null when out of memory (`target` freed).
+JSObject* NewDeclaration(JSContext* cx, DomWorld* world,
+                         std::unique_ptr<StyleDeclarationTarget> target) {
+  JS::RootedObject proto(cx, world->InterfacePrototype("CSSStyleDeclaration"));
+  js::ProxyOptions options;
+  options.setClass(&kDeclarationProxyClass);
+  JSObject* proxy = proto ? js::NewProxyObject(cx, &kDeclarationHandler, JS::UndefinedHandleValue,
+                                               proto, options)
+                          : nullptr;
+  if (proxy) {
+    js::SetProxyReservedSlot(proxy, 0, JS::PrivateValue(target.release()));
+  }
+  return proxy;
+}
+
+// What a declaration object stands for; null for any other object.
+StyleDeclarationTarget* DeclarationOf(JSObject* object) {
+  return object && js::IsProxy(object) && js::GetProxyHandler(object) == &kDeclarationHandler
+             ? TargetOf<StyleDeclarationTarget>(object)
+             : nullptr;
+}
 const JSClass kTokenListProxyClass = PROXY_CLASS_DEF("DOMTokenList", JSCLASS_HAS_RESERVED_SLOTS(1));
 
 // The link types the renderer acts on: a hyperlink's window-opening ones,
@@ -409,12 +458,7 @@ JSObject* ElementStyle(JSContext* cx, DomWorld* world, dom::Element* element) {
   return KeptWithElement(cx, world, element, &kStyleKey, [&]() -> JSObject* {
     auto target = std::make_unique<StyleDeclarationTarget>();
     target->element = element;
-    JSObject* object =
-        NewObjectOf(cx, world, &kDeclarationClass, "CSSStyleDeclaration", target.get());
-    if (object) {
-      target.release();
-    }
-    return object;
+    return NewDeclaration(cx, world, std::move(target));
   });
 }
 
@@ -422,12 +466,7 @@ JSObject* NewComputedStyle(JSContext* cx, DomWorld* world, dom::Element* element
   auto target = std::make_unique<StyleDeclarationTarget>();
   target->element = element;
   target->computed = true;
-  JSObject* object = NewObjectOf(cx, world, &kDeclarationClass, "CSSStyleDeclaration",
-                                 target.get());
-  if (object) {
-    target.release();
-  }
-  return object;
+  return NewDeclaration(cx, world, std::move(target));
 }
 
 JSObject* ElementClassList(JSContext* cx, DomWorld* world, dom::Element* element) {
@@ -463,7 +502,12 @@ dom::StyleSheet* SheetOfWrapper(JSObject* object) {
 // --- CSSStyleDeclaration ----------------------------------------------------
 
 StyleDeclarationTarget* ThisStyleDeclaration(JSContext* cx, const JS::CallArgs& args) {
-  return SlotOfThis<StyleDeclarationTarget>(cx, args, &kDeclarationClass);
+  StyleDeclarationTarget* target =
+      args.thisv().isObject() ? DeclarationOf(&args.thisv().toObject()) : nullptr;
+  if (!target) {
+    IllegalInvocation(cx);
+  }
+  return target;
 }
 
 bool StyleCssText(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* self) {
@@ -502,18 +546,13 @@ bool SetStyleCssText(JSContext* cx, JS::CallArgs&, StyleDeclarationTarget* self,
 }
 
 bool StyleLength(JSContext*, JS::CallArgs& args, StyleDeclarationTarget* self) {
-  const dom::StyleDeclarations* declarations = SpecifiedDeclarations(*self);
-  args.rval().setNumber(
-      static_cast<uint32_t>(declarations ? declarations->declarations().size() : 0));
+  args.rval().setNumber(static_cast<uint32_t>(DeclaredLonghands(*self).size()));
   return true;
 }
 
 bool StyleItem(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* self, uint32_t index) {
-  const dom::StyleDeclarations* declarations = SpecifiedDeclarations(*self);
-  if (!declarations || index >= declarations->declarations().size()) {
-    return ReturnString(cx, args, "");
-  }
-  return ReturnString(cx, args, declarations->declarations()[index].property);
+  const std::vector<std::string> names = DeclaredLonghands(*self);
+  return ReturnString(cx, args, index < names.size() ? names[index] : std::string());
 }
 
 bool StyleGetPropertyValue(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* self,
@@ -591,7 +630,7 @@ TokenListTarget* ThisTokenList(JSContext* cx, const JS::CallArgs& args) {
     IllegalInvocation(cx);
     return nullptr;
   }
-  return TargetOf(object);
+  return TargetOf<TokenListTarget>(object);
 }
 
 bool TokenListLength(JSContext*, JS::CallArgs& args, TokenListTarget* self) {
@@ -1077,12 +1116,10 @@ bool RuleStyleNative(ScriptArguments& args) {
   if (!sheet) {
     target->detached.emplace();
   }
-  JSObject* object = NewObjectOf(args.cx(), world, &kDeclarationClass, "CSSStyleDeclaration",
-                                 target.get());
+  JSObject* object = NewDeclaration(args.cx(), world, std::move(target));
   if (!object) {
     return false;
   }
-  target.release();
   args.args().rval().setObject(*object);
   return true;
 }
@@ -1091,10 +1128,7 @@ bool RuleStyleNative(ScriptArguments& args) {
 // its sheet; the object keeps a copy of the block from now on.
 bool DetachRuleStyleNative(ScriptArguments& args) {
   JS::HandleValue value = args.args().get(0);
-  StyleDeclarationTarget* target =
-      value.isObject() && JS::GetClass(&value.toObject()) == &kDeclarationClass
-          ? JS::GetMaybePtrFromReservedSlot<StyleDeclarationTarget>(&value.toObject(), 0)
-          : nullptr;
+  StyleDeclarationTarget* target = value.isObject() ? DeclarationOf(&value.toObject()) : nullptr;
   if (!target || target->element || target->detached) {
     return args.ThrowTypeError("Illegal invocation: not a rule's CSSStyleDeclaration");
   }

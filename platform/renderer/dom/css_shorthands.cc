@@ -680,6 +680,49 @@ std::vector<std::string> ShorthandsOf(std::string_view longhand) {
   return {};
 }
 
+std::vector<std::string> LonghandsOf(std::string_view property) {
+  std::vector<std::string> longhands;
+  if (property == "border-radius") {
+    longhands.assign(std::begin(kCorners), std::end(kCorners));
+    return longhands;
+  }
+  for (const ValueShorthand& shorthand : kValueShorthands) {
+    if (shorthand.name == property) {
+      longhands.assign(shorthand.longhands.begin(), shorthand.longhands.end());
+      return longhands;
+    }
+  }
+  const std::string name(property);
+  for (std::string_view box : {"margin", "padding"}) {
+    if (property == box) {
+      for (std::string_view side : kSides) {
+        longhands.push_back(name + "-" + std::string(side));
+      }
+      return longhands;
+    }
+  }
+  if (property == "inset") {
+    longhands.assign(kSides.begin(), kSides.end());
+    return longhands;
+  }
+  // border, border-<side> and border-<part>: each side's width, style and
+  // colour that they set, parts outermost.
+  const bool border = property == "border";
+  for (std::string_view part : {"width", "style", "color"}) {
+    for (std::string_view side : kSides) {
+      const std::string longhand = "border-" + std::string(side) + "-" + std::string(part);
+      if (border || property == "border-" + std::string(side) ||
+          property == "border-" + std::string(part)) {
+        longhands.push_back(longhand);
+      }
+    }
+  }
+  if (longhands.empty()) {
+    longhands.push_back(name);
+  }
+  return longhands;
+}
+
 std::optional<StyleDeclaration> FindThroughShorthands(const StyleDeclarations& block,
                                                       std::string_view property) {
   return FindThroughShorthands(block, property, ShorthandsOf(property));

@@ -33,6 +33,11 @@ std::optional<StyleDeclaration> FindThroughShorthands(const StyleDeclarations& b
                                                       std::string_view property,
                                                       const std::vector<std::string>& shorthands);
 
+// The longhands `property` sets, in the order its definition lists them
+// (a box's top, right, bottom, left; border's widths, then styles, then
+// colours), for the shorthands above; just `property` for any other.
+std::vector<std::string> LonghandsOf(std::string_view property);
+
 // The parts of a value at its top level (outside brackets and strings):
 // its components separated by white space (`separator` ' '), or its items
 // separated by `separator` (',' for a list, '/' for a slash; an empty item

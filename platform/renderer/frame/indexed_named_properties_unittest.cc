@@ -106,6 +106,81 @@ TEST_F(IndexedNamedPropertiesTest, WindowIndicesAndNamesAreItsChildFrames) {
      "<iframe id=onlyId></iframe>");
 }
 
+// A style's declared properties are its own indices, live and read-only,
+// in the order declared, as its length and item() give them (longhands
+// only here: jsdom lists a shorthand under its own name).
+TEST_F(IndexedNamedPropertiesTest, StyleIndicesAreItsDeclaredProperties) {
+  ExpectRowsAsJsdomHasThem({
+      "(() => { const st = $('d').style; return [st.length, st[0], st[1], st[2], st[3],"
+      "  st[0] === st.item(0), Object.keys(st).join(), 1 in st, 3 in st, ownForIn(st)].join('|');"
+      "})()",
+      "(() => { const st = $('d').style; st.setProperty('opacity', '0.5');"
+      "  const grown = st.length + st[3]; st.removeProperty('color');"
+      "  return [grown, st.length, st[0], st[2], st[3]].join(); })()",
+      "(() => { const st = $('d').style; st.own = 1; return Object.keys(st).join(); })()",
+      "(() => { const st = document.createElement('p').style; return [st.length, st[0],"
+      "  Object.keys(st).length].join(); })()",
+  }, "<div id=d style='color: red; margin-top: 1px; --x: 1'></div>");
+}
+
+// A shorthand stands in a style's indices for the longhands it sets, in
+// the order its definition gives them, as browsers list them (jsdom lists
+// the shorthand itself, so these are written here).
+class StyleLonghandsTest : public SitePageTest {
+ protected:
+  std::string PageMarkup() const override {
+    return "<!DOCTYPE html><body><div id=d style='margin: 1px 2px; color: red'></div></body>";
+  }
+};
+
+TEST_F(StyleLonghandsTest, ShorthandsAreListedAsTheirLonghands) {
+  const std::string prelude = std::string(kPropertyHelpers) +
+                              "const names = css => { const st = document.createElement('p').style;"
+                              "  st.cssText = css; return [...Array(st.length).keys()]"
+                              "    .map(i => st[i]).join(); };";
+  const ExpressionCase kCases[] = {
+      {"[...Array($('d').style.length).keys()].map(i => $('d').style[i]).join()",
+       "margin-top,margin-right,margin-bottom,margin-left,color"},
+      {"[$('d').style.length, $('d').style.item(4), Object.keys($('d').style).length].join()",
+       "5,color,5"},
+      {"names('padding: 1px; inset: 0')",
+       "padding-top,padding-right,padding-bottom,padding-left,top,right,bottom,left"},
+      {"names('border-top: 2px solid red; border-style: solid')",
+       "border-top-width,border-top-color,border-top-style,border-right-style,"
+       "border-bottom-style,border-left-style"},
+      {"names('border: 1px solid red')",
+       "border-top-width,border-right-width,border-bottom-width,border-left-width,"
+       "border-top-style,border-right-style,border-bottom-style,border-left-style,"
+       "border-top-color,border-right-color,border-bottom-color,border-left-color"},
+      {"names('gap: 1px; flex: 1; overflow: hidden; border-radius: 2px')",
+       "row-gap,column-gap,flex-grow,flex-shrink,flex-basis,overflow-x,overflow-y,"
+       "border-top-left-radius,border-top-right-radius,border-bottom-right-radius,"
+       "border-bottom-left-radius"},
+      // A longhand declared again (through a shorthand) is listed once,
+      // where it was declared last.
+      {"(() => { const p = document.createElement('p');"
+       "  p.setAttribute('style', 'margin-left: 1px; color: red; margin: 2px; color: blue');"
+       "  return [...Array(p.style.length).keys()].map(i => p.style[i]).join(); })()",
+       "margin-top,margin-right,margin-bottom,margin-left,color"},
+      {"(() => { const st = $('d').style; st.margin = '3px'; st.marginTop = '1px';"
+       "  return [st.length, st[0], st.getPropertyValue(st[0]), st.cssText].join('|'); })()",
+       "5|margin-top|1px|margin: 1px 3px 3px; color: red;"},
+      // The indices are read-only and cannot be deleted while they stand
+      // (jsdom's are plain properties a page can overwrite).
+      {"(() => { 'use strict'; const st = $('d').style; return [kind(() => { st[0] = 'x'; }),"
+       "  kind(() => { delete st[0]; }), st[0], kind(() => { delete st[9]; })].join(); })()",
+       "TypeError,TypeError,margin-top,ok"},
+      {"(() => { const st = $('d').style; st[0] = 'x'; return [delete st[0], st[0]].join(); })()",
+       "false,margin-top"},
+      // Its members refuse any other object as `this`.
+      {"[document.body.classList, new Proxy($('d').style, {}), Object.create($('d').style), $('d')]"
+       ".map(other => kind(() => Object.getOwnPropertyDescriptor(CSSStyleDeclaration.prototype,"
+       "  'length').get.call(other))).join()",
+       "TypeError,TypeError,TypeError,TypeError"},
+  };
+  ExpectEachExpression(site_, prelude, kCases);
+}
+
 // Where jsdom is plainly wrong about a select, the HTML standard's values,
 // written here: an options collection's names are not enumerable (jsdom
 // lists them, and a "null" for an option of neither id nor name), and a

@@ -946,9 +946,10 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
        {"jsdom's rules hold its CSS library's own declaration objects: no CSSStyleDeclaration, "
         "no property attributes (rule.style.paddingLeft is undefined), values taken unchecked "
         "(a value that ends the declaration is kept), and its computed style keeps reading a "
-        "block as first parsed once cssText is set (it stops at rule.style's setter)",
+        "block as first parsed once cssText is set (it stops at rule.style's setter); a block's "
+        "length counts the longhands it declares (\"padding: 1px 2px\" is four)",
         {},
-        {"rgb(1, 2, 3)", "rgb(1, 2, 3)", "2", "true", "true", "through padding 2px 1px",
+        {"rgb(1, 2, 3)", "rgb(1, 2, 3)", "5", "true", "true", "through padding 2px 1px",
          "set color rgb(9, 8, 7) .a{color:rgb(9,8,7);padding:1px2px;}",
          "important important .a{color:rgb(9,8,7);padding:1px2px;border-top-style:solid!important;}",
          "removed 1px 2px color:rgb(9,8,7);border-top-style:solid!important; 0px",
