@@ -954,22 +954,11 @@ bool IsChecked(const Element& element) {
   return element.dirty_checkedness().value_or(element.HasAttribute("checked"));
 }
 
-std::string_view TypeAttributeOf(const Element& element) {
-  const std::string* type = element.GetAttribute("type");
-  return type ? std::string_view(*type) : std::string_view();
-}
-
+// Whether the input's type (its state: a missing or unknown type is a
+// text field's) is one of `types`.
 bool InputTypeIn(const Element& element, std::initializer_list<std::string_view> types) {
-  const std::string_view type = TypeAttributeOf(element);
-  if (type.empty()) {
-    return true;  // text
-  }
-  for (std::string_view candidate : types) {
-    if (base::EqualsCaseInsensitiveASCII(type, candidate)) {
-      return true;
-    }
-  }
-  return false;
+  const std::string type = InputType(element);
+  return std::find(types.begin(), types.end(), type) != types.end();
 }
 
 // The controls `required` applies to.
@@ -1013,8 +1002,7 @@ bool IsMissingValue(const Element& element) {
   if (!element.HasAttribute("required") || element.HasAttribute("disabled")) {
     return false;
   }
-  if (element.HasTag("input") && InputTypeIn(element, {"checkbox", "radio"}) &&
-      !TypeAttributeOf(element).empty()) {
+  if (element.HasTag("input") && InputTypeIn(element, {"checkbox", "radio"})) {
     return !IsChecked(element);
   }
   if (element.HasTag("select")) {

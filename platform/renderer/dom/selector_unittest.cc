@@ -365,6 +365,31 @@ TEST(SelectorTest, DisabledMatchesControlsThatAreActuallyDisabled) {
   EXPECT_EQ(MatchingIds(*document, ":enabled"), "inlegend s o3 t");
 }
 
+// An input's type is its state: a missing or unknown one is a text
+// field's, in any case (as jsdom has them).
+TEST(SelectorTest, AnInputOfAnUnknownTypeMatchesAsATextField) {
+  scoped_refptr<Document> document = ParseHtmlDocument(
+      R"(<!doctype html><body>
+<input id="a" type="foo" required><input id="b" type="TEXT" required placeholder="x">
+<input id="c" type="checkbox" required><input id="d" type="submit" required placeholder="y">
+<input id="e" type="bogus" placeholder="z"><input id="f" type="hidden" required>
+<input id="g" type="Radio" required><input id="h" required></body>)",
+      "https://site.test/");
+  const struct {
+    const char* selector;
+    const char* ids;
+  } kCases[] = {
+      {":required", "a b c g h"},
+      {":placeholder-shown", "b e"},
+      {":read-write", "a b e h"},
+      {"input:read-only", "c d f g"},
+      {":invalid", "a b c g h"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(MatchingIds(*document, c.selector), c.ids) << c.selector;
+  }
+}
+
 TEST(SelectorTest, SpecificityRanksIdsThenClassesThenTypes) {
   struct Case {
     const char* selector;
