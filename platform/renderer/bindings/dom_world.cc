@@ -725,6 +725,19 @@ dom::Element* GetFormOwner(dom::Element* element) {
   return dom::FormOwner(*element);
 }
 
+// A form's action: its URL, the document's when it names none.
+std::string FormAction(dom::Element* form) {
+  const std::string* value = form->GetAttribute("action");
+  if ((!value || value->empty()) && form->document()) {
+    return form->document()->url();
+  }
+  return ReflectedUrl(form, "action");
+}
+bool SetFormAction(JSContext*, JS::CallArgs&, dom::Element* form, const std::string& value) {
+  form->SetAttribute("action", value);
+  return true;
+}
+
 // A form's controls, as a snapshot.
 std::vector<dom::Element*> GetFormElements(dom::Element* form) {
   return dom::FormControls(*form);
@@ -1738,18 +1751,8 @@ bool IsTextControl(const dom::Element& element) {
 
 // A form control's value: what script or the user set last, else what the
 // markup says (a text area's text, a select's chosen option).
-std::string ControlValue(const dom::Element& element) {
-  if (element.dirty_value() && !element.HasTag("select")) {
-    return *element.dirty_value();
-  }
-  if (element.HasTag("textarea")) {
-    return element.TextContent();
-  }
-  if (element.HasTag("select")) {
-    return dom::SelectValue(element);
-  }
-  const std::string* value = element.GetAttribute("value");
-  return value ? *value : std::string();
+std::string FormControlValue(const dom::Element& element) {
+  return element.HasTag("select") ? dom::SelectValue(element) : dom::ControlValue(element);
 }
 
 // How an input's value reads and writes, by its type: buttons and hidden
@@ -1790,7 +1793,7 @@ std::string GetControlValue(dom::Element* element) {
       return value ? *value : mode == InputValueMode::kDefaultOn ? "on" : "";
     }
   }
-  return IsTextControl(*element) ? ControlValue(*element) : std::string();
+  return IsTextControl(*element) ? FormControlValue(*element) : std::string();
 }
 
 bool SetControlValue(JSContext* cx, JS::CallArgs&, dom::Element* element,
@@ -1815,7 +1818,7 @@ bool SetControlValue(JSContext* cx, JS::CallArgs&, dom::Element* element,
     dom::SetSelectValue(*element, value);
   } else {
     // A new value puts the cursor at its end.
-    const bool changed = !IsTextControl(*element) || ControlValue(*element) != value;
+    const bool changed = !IsTextControl(*element) || FormControlValue(*element) != value;
     element->set_dirty_value(value);
     if (changed) {
       dom::CollapseSelectionToEnd(*element, base::UTF8ToUTF16(value));
@@ -2095,7 +2098,7 @@ bool DocumentNoOp(JSContext*, JS::CallArgs&, dom::Document*) {
 // constraint validation (the rules are dom/form_controls.h's).
 
 std::u16string ValueUtf16(const dom::Element& element) {
-  return base::UTF8ToUTF16(ControlValue(element));
+  return base::UTF8ToUTF16(FormControlValue(element));
 }
 
 bool ThrowInvalidState(JSContext* cx, const std::string& message) {
@@ -2237,7 +2240,7 @@ bool PatternMatches(JSContext* cx, const dom::Element& element, const std::strin
 // match ran out of budget).
 bool FlagsOf(JSContext* cx, const dom::Element& element, dom::ValidityFlags* flags) {
   const std::string value = element.HasTag("input") || element.HasTag("textarea")
-                                ? ControlValue(element)
+                                ? FormControlValue(element)
                                 : std::string();
   bool matches = true;
   if (element.HasTag("input") && !PatternMatches(cx, element, value, &matches)) {
@@ -2883,14 +2886,14 @@ bool InputNumberText(JSContext* cx, dom::Element* input, double number, std::str
 
 bool ValueAsNumber(JSContext*, JS::CallArgs& args, dom::Element* input) {
   const std::optional<double> number =
-      dom::HasNumericValue(*input) ? dom::ParseInputNumber(*input, ControlValue(*input))
+      dom::HasNumericValue(*input) ? dom::ParseInputNumber(*input, FormControlValue(*input))
                                    : std::nullopt;
   args.rval().setDouble(number.value_or(std::nan("")));
   return true;
 }
 
 void SetInputValue(dom::Element* input, std::string value) {
-  const bool changed = ControlValue(*input) != value;
+  const bool changed = FormControlValue(*input) != value;
   input->set_dirty_value(std::move(value));
   if (changed) {
     dom::CollapseSelectionToEnd(*input, ValueUtf16(*input));
@@ -2916,7 +2919,7 @@ bool SetValueAsNumber(JSContext* cx, JS::CallArgs&, dom::Element* input, double 
 
 bool ValueAsDate(JSContext* cx, JS::CallArgs& args, dom::Element* input) {
   const std::optional<double> ms = dom::HasDateValue(*input)
-                                       ? dom::ParseInputDate(*input, ControlValue(*input))
+                                       ? dom::ParseInputDate(*input, FormControlValue(*input))
                                        : std::nullopt;
   if (!ms) {
     args.rval().setNull();
@@ -2958,7 +2961,7 @@ bool SetValueAsDate(JSContext* cx, JS::CallArgs&, dom::Element* input, JS::Handl
 
 bool StepBy(JSContext* cx, dom::Element* input, int32_t n, const char* method) {
   bool refused = false;
-  const std::optional<double> number = dom::SteppedNumber(*input, ControlValue(*input), n, refused);
+  const std::optional<double> number = dom::SteppedNumber(*input, FormControlValue(*input), n, refused);
   if (refused) {
     return ThrowInvalidState(cx, std::string("Failed to execute '") + method +
                                      "' on 'HTMLInputElement': This form element does not "

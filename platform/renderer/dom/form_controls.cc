@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
 #include "renderer/dom/document.h"
@@ -330,6 +331,7 @@ bool InDisabledFieldSet(const Element& element) {
   return false;
 }
 
+
 bool IsDisabledControl(const Element& element) {
   return element.HasAttribute("disabled") || InDisabledFieldSet(element);
 }
@@ -637,6 +639,91 @@ void CollapseSelectionToEnd(Element& control, std::u16string_view value) {
 
 // --- numbers and dates --------------------------------------------------------
 
+std::string ControlValue(const Element& control) {
+  std::string value;
+  if (control.dirty_value()) {
+    value = *control.dirty_value();
+  } else if (control.HasTag("textarea")) {
+    for (const scoped_refptr<Node>& child : control.children()) {
+      if (child->type() == Node::Type::kText) {
+        value += child->data();
+      }
+    }
+  } else if (const std::string* attribute = control.GetAttribute("value")) {
+    value = *attribute;
+  }
+  return control.HasTag("input") ? SanitizeInputValue(control, std::move(value)) : value;
+}
+
+namespace {
+
+void StripNewlines(std::string& value) {
+  std::erase_if(value, [](char c) { return c == '\n' || c == '\r'; });
+}
+
+// A range's value: a number (else the middle of its range), within its
+// minimum and maximum, on a step from the minimum (the nearer one, the
+// higher on a tie).
+std::string SanitizeRange(const Element& input, std::string_view value) {
+  auto number_attribute = [&](std::string_view name) -> std::optional<double> {
+    const std::string* text = input.GetAttribute(name);
+    return text ? ParseFloatingPoint(*text) : std::nullopt;
+  };
+  const double minimum = number_attribute("min").value_or(0);
+  const double maximum = std::max(minimum, number_attribute("max").value_or(100));
+  double number = ParseFloatingPoint(value).value_or(minimum + (maximum - minimum) / 2);
+  number = std::clamp(number, minimum, maximum);
+  const std::string* step_text = input.GetAttribute("step");
+  if (!step_text || !base::EqualsCaseInsensitiveASCII(*step_text, "any")) {
+    std::optional<double> step = step_text ? ParseFloatingPoint(*step_text) : std::nullopt;
+    if (!step || *step <= 0) {
+      step = 1;
+    }
+    double stepped = minimum + std::floor((number - minimum) / *step + 0.5) * *step;
+    if (stepped > maximum) {
+      stepped -= *step;
+    }
+    number = stepped;
+  }
+  return SerializeInputNumber(input, number);
+}
+
+bool IsSimpleColor(std::string_view value) {
+  return value.size() == 7 && value[0] == '#' &&
+         std::all_of(value.begin() + 1, value.end(), [](char c) { return base::IsHexDigit(c); });
+}
+
+}  // namespace
+
+std::string SanitizeInputValue(const Element& input, std::string value) {
+  const std::string type = InputType(input);
+  if (type == "text" || type == "search" || type == "tel" || type == "password") {
+    StripNewlines(value);
+  } else if (type == "url" || (type == "email" && !input.HasAttribute("multiple"))) {
+    StripNewlines(value);
+    value = std::string(base::TrimString(value, " \t\n\f\r", base::TRIM_ALL));
+  } else if (type == "email") {
+    value = base::JoinString(
+        base::SplitStringPiece(value, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_ALL), ",");
+  } else if (type == "number") {
+    if (!ParseFloatingPoint(value)) {
+      value.clear();
+    }
+  } else if (type == "range") {
+    value = SanitizeRange(input, value);
+  } else if (type == "color") {
+    value = IsSimpleColor(value) ? base::ToLowerASCII(value) : "#000000";
+  } else if (type == "datetime-local") {
+    const std::optional<double> moment = ParseInputNumber(input, value);
+    value = moment ? SerializeInputNumber(input, *moment) : std::string();
+  } else if (type == "date" || type == "month" || type == "week" || type == "time") {
+    if (!ParseInputNumber(input, value)) {
+      value.clear();
+    }
+  }
+  return value;
+}
+
 std::string InputType(const Element& input) {
   static constexpr std::string_view kTypes[] = {
       "hidden", "text",     "search", "tel",   "url",   "email",          "password",
@@ -713,6 +800,9 @@ std::string SerializeInputNumber(const Element& input, double number) {
     return std::string();
   }
   const std::string type = InputType(input);
+  if (type == "number" || type == "range") {
+    return base::NumberToString(number);
+  }
   if (type == "date") {
     return DateText(static_cast<int64_t>(std::floor(number / kMsPerDay)));
   }
@@ -827,7 +917,7 @@ bool WillValidate(const Element& element) {
       !element.HasTag("textarea")) {
     return false;
   }
-  if (IsDisabledControl(element)) {
+  if (IsActuallyDisabled(element)) {
     return false;
   }
   for (const Element* up = element.ParentElement(); up; up = up->ParentElement()) {
@@ -853,7 +943,7 @@ ValidityFlags ValidityOf(const Element& element, const std::string& value, bool 
   ValidityFlags flags;
   flags.custom_error = !element.custom_validity().empty();
   const bool mutable_control =
-      !IsDisabledControl(element) && !(ReadOnlyApplies(element) && element.HasAttribute("readonly"));
+      !IsActuallyDisabled(element) && !(ReadOnlyApplies(element) && element.HasAttribute("readonly"));
   bool required = element.HasAttribute("required") && mutable_control;
   if (!required && mutable_control && element.HasTag("input") && InputType(element) == "radio") {
     // A radio button is required when any of its group is.

@@ -84,6 +84,16 @@ void SetTextSelection(Element& control, uint32_t start, uint32_t end, std::strin
 // After the value changed: the cursor at the end of `value`.
 void CollapseSelectionToEnd(Element& control, std::u16string_view value);
 
+// --- values -------------------------------------------------------------------
+
+// A text control's value (an input's, a text area's): what the user or a
+// script set last, else its default (the value attribute; a text area's
+// text children), as the input's type sanitises it ("12abc" is no number,
+// "RED" no colour).
+std::string ControlValue(const Element& control);
+// `value` as the input's type's value sanitisation leaves it.
+std::string SanitizeInputValue(const Element& input, std::string value);
+
 // --- numbers and dates --------------------------------------------------------
 
 // The input's type, lower case ("text" for a missing or unknown one).

@@ -941,7 +941,7 @@ bool IsFormControl(const Element& element) {
 
 bool IsChecked(const Element& element) {
   if (element.HasTag("option")) {
-    return element.HasAttribute("selected");
+    return OptionSelected(element);
   }
   if (!element.HasTag("input")) {
     return false;
@@ -976,25 +976,6 @@ bool TakesPlaceholder(const Element& element) {
   return element.HasTag("textarea") ||
          (element.HasTag("input") &&
           InputTypeIn(element, {"text", "search", "url", "tel", "email", "password", "number"}));
-}
-
-// A text control's value: what the user or a script set, else the
-// default (the value attribute, a text area's text).
-std::string ControlValue(const Element& element) {
-  if (element.dirty_value()) {
-    return *element.dirty_value();
-  }
-  if (element.HasTag("textarea")) {
-    std::string text;
-    for (const scoped_refptr<Node>& child : element.children()) {
-      if (child->type() == Node::Type::kText) {
-        text += child->data();
-      }
-    }
-    return text;
-  }
-  const std::string* value = element.GetAttribute("value");
-  return value ? *value : std::string();
 }
 
 // A required control left empty (the one validity state the tree tells).
@@ -1144,7 +1125,9 @@ bool MatchesPseudo(const SimpleSelector& simple, const Element& element, MatchBu
       // elements are defined.
       return !element.IsHtml() || element.tag_name().find('-') == std::string::npos;
     case Pseudo::kIndeterminate:
-      return element.HasTag("progress") && !element.HasAttribute("value");
+      return (element.HasTag("progress") && !element.HasAttribute("value")) ||
+             (element.HasTag("input") && element.indeterminate() &&
+              InputType(element) == "checkbox");
     case Pseudo::kValid:
       return IsRequirable(element) && !IsMissingValue(element);
     case Pseudo::kInvalid:

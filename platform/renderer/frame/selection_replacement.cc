@@ -6,6 +6,7 @@
 
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/form_controls.h"
 #include "renderer/dom/node.h"
 
 namespace content {
@@ -13,17 +14,6 @@ namespace {
 
 bool IsTextControl(const dom::Element& element) {
   return element.HasTag("input") || element.HasTag("textarea");
-}
-
-std::string ControlValue(const dom::Element& control) {
-  if (control.dirty_value()) {
-    return *control.dirty_value();
-  }
-  if (control.HasTag("textarea")) {
-    return control.TextContent();
-  }
-  const std::string* value = control.GetAttribute("value");
-  return value ? *value : std::string();
 }
 
 // The text nodes whose data make up `node`'s selectable text, in tree
@@ -107,7 +97,7 @@ bool ReplaceSelectionIn(dom::Document& document, dom::Element& target, std::stri
   const size_t length = document.selection_length();
 
   if (IsTextControl(target)) {
-    std::string value = ControlValue(target);
+    std::string value = dom::ControlValue(target);
     // The selection counts in the control's own text: only an unchanged
     // textarea's value is that text.
     const bool run_in_value = selection_inside && selected == &target &&

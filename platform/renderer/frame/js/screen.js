@@ -214,6 +214,12 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
   const inputPrototype = global.HTMLInputElement.prototype;
   const checkedOf = uncurry(getOwnPropertyDescriptor(inputPrototype, 'checked').get);
   const setChecked = uncurry(getOwnPropertyDescriptor(inputPrototype, 'checked').set);
+  const indeterminateOf = uncurry(getOwnPropertyDescriptor(inputPrototype, 'indeterminate').get);
+  const setIndeterminate = uncurry(getOwnPropertyDescriptor(inputPrototype, 'indeterminate').set);
+  const labelControlOf = global.HTMLLabelElement &&
+                         uncurry(getOwnPropertyDescriptor(global.HTMLLabelElement.prototype, 'control').get);
+  const containsOf = uncurry(global.Node.prototype.contains);
+  const clickOf = uncurry(global.HTMLElement.prototype.click);
   const weakMapGet = uncurry(WeakMap.prototype.get);
   const htmlNamespace = 'http://www.w3.org/1999/xhtml';
   const typeOf = node => stringToLowerCase(getAttribute(node, 'type') || '');
@@ -265,8 +271,10 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
       if (node === null) { return null; }
       const checkbox = typeOf(node) === 'checkbox';
       const was = checkedOf(node);
-      weakMapSet(taken, event, {node, checkbox, was, previous: checkbox ? null : checkedRadioOf(node)});
+      const wasIndeterminate = checkbox && indeterminateOf(node);
+      weakMapSet(taken, event, {node, checkbox, was, wasIndeterminate, previous: checkbox ? null : checkedRadioOf(node)});
       setChecked(node, checkbox ? !was : true);
+      if (checkbox) { setIndeterminate(node, false); }
       return null;
     }
     const took = weakMapGet(taken, event);
@@ -274,6 +282,7 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
       weakMapDelete(taken, event);
       if (step === 'canceled') {
         if (took.previous !== null) { setChecked(took.previous, true); } else { setChecked(took.node, took.was); }
+        if (took.checkbox) { setIndeterminate(took.node, took.wasIndeterminate); }
         return null;
       }
       // Changed: it tells of it (the caller fires input and change).
@@ -298,6 +307,12 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
       }
       if ((tag === 'a' || tag === 'area') && hasAttribute(node, 'href')) {
         followLink(node);
+        return;
+      }
+      // A label clicks its control, unless the click came from it.
+      if (tag === 'label' && labelControlOf) {
+        const control = labelControlOf(node);
+        if (control !== null && !containsOf(control, target)) { clickOf(control); }
         return;
       }
     }
