@@ -72,32 +72,14 @@ JSObject* CompileAttributeHandler(JSContext* cx, DomWorld* world, dom::Element* 
 // listeners: taken when it first becomes non-null, given up at null.
 bool SetHandlerState(JSContext* cx, DomWorld* world, dom::Node* target, std::string_view type,
                      JS::HandleValue state) {
-  const std::string key(type);
   JS::RootedObject holder(cx, world->EventHandlerHolder(target, !state.isNull()));
   if (!holder) {
     return state.isNull();
   }
-  JS::RootedValue before(cx);
-  if (!JS_GetProperty(cx, holder, key.c_str(), &before) ||
-      !JS_SetProperty(cx, holder, key.c_str(), state)) {
-    return false;
-  }
-  const bool had = before.isObject();
-  const bool has = state.isObject();
-  if (had == has) {
-    return true;
-  }
-  EventListenerList* listeners =
-      world->ListenersOf(target, has ? DomWorld::ListenerListAccess::kCreate
-                                     : DomWorld::ListenerListAccess::kFind);
-  if (!listeners) {
-    return !has;
-  }
-  if (has) {
-    return listeners->AddEventHandler(key, holder);
-  }
-  listeners->Remove(key, holder, /*capture=*/false);
-  return true;
+  return KeepHandlerInPlace(cx, holder, type, state, [world, target](bool create) {
+    return world->ListenersOf(target, create ? DomWorld::ListenerListAccess::kCreate
+                                             : DomWorld::ListenerListAccess::kFind);
+  });
 }
 
 // Makes `element`'s on<type> attribute the (uncompiled) handler, or, once
@@ -137,6 +119,31 @@ std::string_view HandlerTypeOfAttribute(DomWorld* world, const dom::Element& ele
 }
 
 }  // namespace
+
+bool KeepHandlerInPlace(JSContext* cx, JS::HandleObject holder, std::string_view type,
+                        JS::HandleValue state,
+                        const std::function<EventListenerList*(bool create)>& listeners_of) {
+  const std::string key(type);
+  JS::RootedValue before(cx);
+  if (!JS_GetProperty(cx, holder, key.c_str(), &before) ||
+      !JS_SetProperty(cx, holder, key.c_str(), state)) {
+    return false;
+  }
+  const bool had = before.isObject();
+  const bool has = state.isObject();
+  if (had == has) {
+    return true;
+  }
+  EventListenerList* listeners = listeners_of(has);
+  if (!listeners) {
+    return !has;
+  }
+  if (has) {
+    return listeners->AddEventHandler(key, holder);
+  }
+  listeners->Remove(key, holder, /*capture=*/false);
+  return true;
+}
 
 dom::Node* EventHandlerTarget(dom::Node* node, std::string_view type) {
   if (node && IsBodyOrFrameset(*node) && BodyHandlerIsTheWindows(type)) {

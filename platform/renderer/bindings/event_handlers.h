@@ -17,6 +17,7 @@
 
 #include <jsapi.h>
 
+#include <functional>
 #include <string_view>
 
 namespace dom {
@@ -27,6 +28,7 @@ class Node;
 namespace script {
 
 class DomWorld;
+class EventListenerList;
 
 // Whether HTML and SVG elements have an on<type> handler (from the IDL).
 bool ElementHasEventHandler(std::string_view type);
@@ -44,6 +46,14 @@ bool GetEventHandler(JSContext* cx, DomWorld* world, dom::Node* target, std::str
 // Sets the handler: a callable object, anything else sets null.
 bool SetEventHandler(JSContext* cx, DomWorld* world, dom::Node* target, std::string_view type,
                      JS::HandleValue value);
+
+// Keeps `state` (null, or an object) as `holder`'s handler of `type`, and
+// the handler's place among the target's listeners (`listeners_of(create)`
+// finds them, made when `create`): taken when the state first becomes an
+// object, given up at null. False when the engine failed.
+bool KeepHandlerInPlace(JSContext* cx, JS::HandleObject holder, std::string_view type,
+                        JS::HandleValue state,
+                        const std::function<EventListenerList*(bool create)>& listeners_of);
 
 // The content attribute `name` of `element` was set or removed.
 void OnEventHandlerAttributeChanged(DomWorld* world, dom::Element* element,

@@ -30,7 +30,9 @@ namespace script {
 namespace {
 
 // A target made by `new EventTarget()` (or a page's subclass of it): slot
-// 0 holds its listeners, owned by it.
+// 0 holds its listeners, owned by it; slot 1 the holder of the on<type>
+// handlers its interface's attributes keep (an object of no prototype,
+// type to handler), once one was set.
 void FinalizeStandaloneTarget(JS::GCContext*, JSObject* object) {
   delete JS::GetMaybePtrFromReservedSlot<EventListenerList>(object, 0);
 }
@@ -43,8 +45,9 @@ constexpr JSClassOps kStandaloneTargetOps = {nullptr, nullptr, nullptr, nullptr,
                                              nullptr, FinalizeStandaloneTarget, nullptr, nullptr,
                                              TraceStandaloneTarget};
 constexpr JSClass kStandaloneTargetClass = {
-    "EventTarget", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+    "EventTarget", JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE,
     &kStandaloneTargetOps};
+constexpr size_t kHandlerHolderSlot = 1;
 
 // What an event goes to: a node, a standalone target, or (both null) the
 // window. `standalone` is rooted by whoever holds the struct.
@@ -69,7 +72,10 @@ EventListenerList* ListenersFor(DomWorld* world, const TargetRef& target,
 
 // A listener copied from its target's list as the event reaches it.
 struct ListenerCopy {
-  bool is_handler = false;  // the target's on<type> property
+  bool is_handler = false;  // the target's on<type> handler
+  // A standalone target's handler in its holder (the callback is the
+  // holder): the one it holds when its place comes.
+  bool in_holder = false;
   bool capture = false;
   bool once = false;
   bool passive = false;
@@ -113,11 +119,13 @@ bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject 
 
   JS::RootedVector<JSObject*> callbacks(cx);
   std::vector<ListenerCopy> copies;
-  if (!capture && target.standalone) {
-    // A standalone target's on<type> property runs first among its bubbling
-    // listeners. Its lookup may run a page getter: an entry of its own,
-    // under the budget. (Nodes and the window keep their handlers' places
-    // in their lists.)
+  if (!capture && target.standalone &&
+      JS::GetReservedSlot(target.standalone, kHandlerHolderSlot).isUndefined()) {
+    // A standalone target whose handlers no attribute keeps: its on<type>
+    // property runs first among its bubbling listeners. Its lookup may run
+    // a page getter: an entry of its own, under the budget. (Nodes, the
+    // window and the targets whose handlers are held keep their handlers'
+    // places in their lists.)
     JS::RootedValue handler(cx);
     std::optional<ScriptError> error;
     {
@@ -144,6 +152,7 @@ bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject 
       }
       ok = callbacks.append(listener.callback.get());
       copies.push_back(ListenerCopy{.is_handler = listener.event_handler,
+                                    .in_holder = listener.event_handler && target.standalone,
                                     .capture = listener.capture,
                                     .once = listener.once,
                                     .passive = listener.passive,
@@ -182,6 +191,20 @@ bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject 
         return false;
       }
       if (error || !handler.isObject()) {
+        continue;
+      }
+      function.set(handler);
+      receiver.setObject(*current);
+    } else if (copy.in_holder) {
+      // What the holder has now (an object of no prototype: no page code
+      // runs); an object that cannot be called runs nothing, as Web IDL
+      // calls a handler.
+      JS::RootedValue handler(cx);
+      if (!JS_GetProperty(cx, callback, state->type.c_str(), &handler)) {
+        JS_ClearPendingException(cx);
+        return false;
+      }
+      if (!handler.isObject() || !JS::IsCallable(&handler.toObject())) {
         continue;
       }
       function.set(handler);
@@ -299,6 +322,60 @@ bool IsStandaloneEventTarget(JSObject* object) {
 
 JSObject* NewStandaloneEventTarget(DomWorld* world, const char* interface_name) {
   return world->NewPlatformObject(interface_name, &kStandaloneTargetClass);
+}
+
+bool GetStandaloneEventHandler(JSContext* cx, JS::HandleObject target, std::string_view type,
+                               JS::MutableHandleValue handler) {
+  handler.setNull();
+  if (!IsStandaloneEventTarget(target)) {
+    return ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+  }
+  const JS::Value holder = JS::GetReservedSlot(target, kHandlerHolderSlot);
+  if (!holder.isObject()) {
+    return true;
+  }
+  JS::RootedObject holder_object(cx, &holder.toObject());
+  if (!JS_GetProperty(cx, holder_object, std::string(type).c_str(), handler)) {
+    return false;
+  }
+  if (!handler.isObject()) {
+    handler.setNull();
+  }
+  return true;
+}
+
+bool SetStandaloneEventHandler(JSContext* cx, JS::HandleObject target, std::string_view type,
+                               JS::HandleValue value) {
+  if (!IsStandaloneEventTarget(target)) {
+    return ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+  }
+  // Web IDL's EventHandler: any object is kept, anything else is null.
+  JS::RootedValue state(cx, value.isObject() ? value : JS::NullValue());
+  JS::RootedObject holder(cx);
+  const JS::Value slot = JS::GetReservedSlot(target, kHandlerHolderSlot);
+  if (slot.isObject()) {
+    holder = &slot.toObject();
+  } else {
+    holder = JS_NewObjectWithGivenProto(cx, nullptr, nullptr);
+    if (!holder) {
+      return false;
+    }
+    JS::SetReservedSlot(target, kHandlerHolderSlot, JS::ObjectValue(*holder));
+  }
+  DomWorld* world = DomWorld::FromCurrentRealm(cx);
+  if (!world) {
+    return ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+  }
+  const TargetRef ref{.standalone = target};
+  const bool kept = KeepHandlerInPlace(cx, holder, type, state, [world, ref](bool create) {
+    return ListenersFor(world, ref,
+                        create ? DomWorld::ListenerListAccess::kCreate
+                               : DomWorld::ListenerListAccess::kFind);
+  });
+  if (!kept && !JS_IsExceptionPending(cx)) {
+    JS_ReportOutOfMemory(cx);
+  }
+  return kept;
 }
 
 bool ConstructStandaloneEventTarget(JSContext* cx, JS::CallArgs& args) {

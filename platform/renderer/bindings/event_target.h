@@ -19,6 +19,7 @@
 #include <jsapi.h>
 
 #include <optional>
+#include <string_view>
 
 namespace dom {
 class Node;
@@ -70,6 +71,19 @@ bool IsStandaloneEventTarget(JSObject* object);
 // keeps its own listeners. Its maker keeps whatever else it holds. Null
 // when out of memory.
 JSObject* NewStandaloneEventTarget(DomWorld* world, const char* interface_name);
+
+// The on<type> handler of a standalone target whose interface keeps its
+// handlers among its listeners (its [StandaloneTarget] attributes): the
+// object set last, or null. False, with a TypeError pending, when `target`
+// is no standalone target.
+bool GetStandaloneEventHandler(JSContext* cx, JS::HandleObject target, std::string_view type,
+                               JS::MutableHandleValue handler);
+// Sets it: any object is kept (one that cannot be called runs nothing),
+// anything else is null. The handler runs where it was first set among
+// the target's listeners; null gives that place up. False with an
+// exception pending (no standalone target, or out of memory).
+bool SetStandaloneEventHandler(JSContext* cx, JS::HandleObject target, std::string_view type,
+                               JS::HandleValue value);
 
 }  // namespace script
 

@@ -205,6 +205,17 @@ bool ToDomStringSequence(JSContext* cx, JS::HandleValue value, std::string_view 
   return ToSequence(cx, value, what, out, &ToDomString);
 }
 
+std::optional<bool> IsIterable(JSContext* cx, JS::HandleValue value) {
+  if (!value.isObject()) {
+    return false;
+  }
+  JS::ForOfIterator iterator(cx);
+  if (!iterator.init(value, JS::ForOfIterator::AllowNonIterable)) {
+    return std::nullopt;
+  }
+  return iterator.valueIsIterable();
+}
+
 bool ToObjectSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
                       JS::MutableHandleValue out) {
   JS::RootedValueVector objects(cx);

@@ -184,6 +184,10 @@ template <typename T>
 inline constexpr size_t kMaxSequenceLength = 1 << 16;
 [[nodiscard]] bool ToDomStringSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
                                        std::vector<std::string>* out);
+// Whether `value` is an object with a Symbol.iterator method (a union's
+// sequence member takes it); none with an exception pending when reading
+// the method threw.
+[[nodiscard]] std::optional<bool> IsIterable(JSContext* cx, JS::HandleValue value);
 // sequence<object>: the same, each item an object (a TypeError otherwise),
 // into `out` as a new array of them.
 [[nodiscard]] bool ToObjectSequence(JSContext* cx, JS::HandleValue value, std::string_view what,

@@ -694,6 +694,55 @@ socket.onmessage = e => {
   EXPECT_EQ(LoadAndWaitForReport(&page), "binary 97,98,0,255|binary 2,3|text text");
 }
 
+// The browser's events at a socket, an event stream, a worker and a shared
+// worker (its script fails) reach each target's handler in its place among
+// its listeners: after the one added before it, before the one added after
+// it. A handler that is no object reads back null.
+constexpr char kHandlerPlacesPage[] = R"(<!DOCTYPE html><html><body><script>
+const heard = {socket: [], stream: [], worker: [], sharedError: []};
+const watch = (target, type, list) => {
+  target.addEventListener(type, () => list.push('first'));
+  target['on' + type] = 5;
+  list.push(String(target['on' + type]));
+  target['on' + type] = e => list.push('handler ' + e.isTrusted + ' ' + (e.currentTarget === target));
+  target.addEventListener(type, () => list.push('last'));
+};
+const socket = new WebSocket('%SOCKET_URL%');
+watch(socket, 'message', heard.socket);
+socket.onopen = () => socket.send('hi');
+const stream = new EventSource('/stream');
+watch(stream, 'message', heard.stream);
+stream.addEventListener('message', () => stream.close());
+const worker = new Worker('/worker.js');
+watch(worker, 'message', heard.worker);
+worker.postMessage('hello');
+const shared = new SharedWorker('/not-a-script.js');
+watch(shared, 'error', heard.sharedError);
+const done = () => Object.values(heard).every(list => list.length >= 4);
+const poll = setInterval(() => {
+  if (!done()) return;
+  clearInterval(poll);
+  socket.close();
+  worker.terminate();
+  fetch('/report?' + encodeURIComponent(JSON.stringify(heard)));
+}, 10);
+</script></body></html>)";
+
+TEST_F(CrossDocumentMessagingTest, ABrowserEventReachesTheHandlerInItsPlaceAmongTheListeners) {
+  network::test::LoopbackWebSocketServer sockets;
+  ASSERT_TRUE(sockets.Start());
+  const std::string page = Replace(kHandlerPlacesPage, "%SOCKET_URL%",
+                                   sockets.GetURL("/echo").spec());
+  const std::string reported = LoadAndWaitForReport(&page, kEchoWorker);
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  EXPECT_EQ(base::JSONReader::Read(Replace(
+                R"({"socket": %IN_PLACE%, "stream": %IN_PLACE%, "worker": %IN_PLACE%,
+                    "sharedError": %IN_PLACE%})",
+                "%IN_PLACE%", R"(["null", "first", "handler true true", "last"])")),
+            base::JSONReader::Read(reported))
+      << reported;
+}
+
 // The members of idl/messaging.idl, through their generated glue: `this`
 // checked, the arguments counted and converted as Web IDL says, and what
 // cannot be copied or moved a DataCloneError.

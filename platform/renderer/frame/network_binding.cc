@@ -958,7 +958,7 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
        !DefineImplementedOperation(context, navigator, "sendBeacon", 1, "Navigator.sendBeacon"))) {
     return false;
   }
-  std::vector<const char*> globals = {"WebSocket", "EventSource", "Worker", "SharedWorker"};
+  std::vector<const char*> globals;
   if (service_workers) {
     globals.insert(globals.end(),
                    {"ServiceWorker", "ServiceWorkerRegistration", "ServiceWorkerContainer"});
@@ -969,11 +969,12 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
        .name = "network",
        .globals = std::move(globals),
        .implements = {"XMLHttpRequestEventTarget", "XMLHttpRequest", "XMLHttpRequestUpload",
-                      "Headers", "Request", "Response", "Window.fetch",
-                      "Navigator.serviceWorker", "Navigator.sendBeacon"},
+                      "Headers", "Request", "Response", "WebSocket", "EventSource", "Worker",
+                      "SharedWorker", "Window.fetch", "Navigator.serviceWorker",
+                      "Navigator.sendBeacon"},
        .originals = {"setTimeout", "clearTimeout", "JSON.stringify", "XMLHttpRequestUpload",
                      "XMLHttpRequest", "Headers", "Request", "Response", "FormData",
-                     "FormData.prototype.append"},
+                     "FormData.prototype.append", "EventTarget"},
        .platform_event_targets = {"XMLHttpRequestEventTarget"}},
       natives);
 }

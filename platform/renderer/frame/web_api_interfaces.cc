@@ -13,6 +13,7 @@
 
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/event_bindings.h"
+#include "renderer/bindings/event_target.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/page_graph_hooks.h"

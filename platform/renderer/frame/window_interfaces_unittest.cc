@@ -82,7 +82,6 @@ const std::map<std::string, std::string>& KnownParents() {
       // class of their own, which derives from EventTarget.
       {"Performance", "PlatformEventTarget"},
       {"XMLHttpRequestEventTarget", "PlatformEventTarget"},
-      {"WebSocket", "PlatformEventTarget"},
   };
   return *parents;
 }

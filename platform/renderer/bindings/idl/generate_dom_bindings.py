@@ -33,7 +33,11 @@ Members:
                               listeners); with [Impl=fn], fn(cx, args, self)
                               reads it and Setfn(cx, args, self, value)
                               keeps it (value: the object, else null), for
-                              an object that holds its own handlers
+                              an object that holds its own handlers; on
+                              a [ScriptImpl, StandaloneTarget] interface
+                              (its objects made as `new EventTarget()`
+                              makes one), the target keeps it among its
+                              listeners
   [Get=fn]                    an attribute read by `T fn(self)`; the glue
                               converts T from the attribute's type (strings,
                               boolean, integers, double, node interfaces,

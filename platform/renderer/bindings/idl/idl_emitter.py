@@ -61,7 +61,9 @@ def union_members(type_name):
 
 
 def union_struct(type_name):
-    return 'Or'.join(''.join(word[:1].upper() + word[1:] for word in member.split(' '))
+    # (sequence<DOMString> or DOMString): SequenceDOMStringOrDOMString.
+    return 'Or'.join(re.sub(r'\W', '', ''.join(word[:1].upper() + word[1:]
+                                                for word in member.split(' ')))
                      for member in union_members(type_name))
 
 
@@ -71,7 +73,7 @@ def union_field(member):
 
 
 def union_kind_constant(member):
-    return 'k' + ''.join(word[:1].upper() + word[1:] for word in member.split(' '))
+    return 'k' + re.sub(r'\W', '', ''.join(word[:1].upper() + word[1:] for word in member.split(' ')))
 
 
 class Types:
@@ -536,6 +538,15 @@ class Types:
         if callback:
             chain.append(('%s.isObject() && JS::IsCallable(&%s.toObject())' % (value, value),
                           callback))
+        # An object with an iterator is the sequence member (one that has
+        # none goes on to the members after).
+        sequence = first(('strings',))
+        before = []
+        if sequence:
+            iterable = re.sub(r'\W', '_', target) + '_iterable'
+            before = ['const std::optional<bool> %s = idl::IsIterable(cx, %s);' % (iterable, value),
+                      'if (!%s) {' % iterable, '  return false;', '}']
+            chain.append(('*%s' % iterable, sequence))
         any_object = dictionary or first(('object',))
         if any_object:
             chain.append(('%s.isObject()' % value, any_object))
@@ -547,7 +558,7 @@ class Types:
         if numeric:
             chain.append(('%s.isNumber()' % value, numeric))
         fallback = string or numeric or boolean
-        lines = []
+        lines = list(before)
         for index, (condition, member) in enumerate(chain):
             lines.append('%sif (%s) {' % ('' if index == 0 else '} else ', condition))
             lines.extend('  ' + line for line in branch(member))
@@ -965,7 +976,7 @@ def script_value_lines(types, argument, var, target):
     optional = argument['optional'] and argument['default'] is None and not rooted_object and (
         kind not in ('any', 'objects', 'values', 'object', 'callback', 'dictionary', 'buffer',
                      'record', 'string-lists', 'script-union',
-                     'typed-array'))
+                     'typed-array', 'union'))
     value = '*' + var if optional else var
     if kind in ('string', 'enum'):
         inner = ['JSString* text = NewString(cx, %s);' % ('*' + value if nullable else value),
@@ -985,6 +996,16 @@ def script_value_lines(types, argument, var, target):
         lines = ['%s.setObjectOrNull(%s);' % (target, var)]
     elif kind == 'dictionary':
         lines = script_dictionary_lines(types, type_name, var, target)
+    elif kind == 'strings':
+        # A new array of the strings.
+        lines = ['{', '  JS::RootedValueVector items(cx);',
+                 '  for (const std::string& item : %s) {' % value,
+                 '    JSString* text = NewString(cx, item);',
+                 '    if (!text || !items.append(JS::StringValue(text))) {', '      return false;',
+                 '    }', '  }',
+                 '  JSObject* array = JS::NewArrayObject(cx, items);',
+                 '  if (!array) {', '    return false;', '  }',
+                 '  %s.setObject(*array);' % target, '}']
     elif kind == 'union':
         # The member the conversion picked, as the script takes one of its
         # type.
@@ -1146,6 +1167,18 @@ def emit_script_impl_member(types, interface, member, label, out, this_check):
     if member['kind'] != 'attribute':
         return
     key = '%s.%s' % (name, member['name'])
+    if member['type'] == 'EventHandler' and 'StandaloneTarget' in interface['attributes']:
+        # Kept by the target itself, in its place among its listeners.
+        event_type = member['name'][2:]
+        emit_native(out, glue_name(interface, member, 'get'),
+                    this + ['return script::GetStandaloneEventHandler(cx, self, "%s", '
+                            'args.rval());' % event_type])
+        if not member['readonly']:
+            emit_native(out, glue_name(interface, member, 'set'),
+                        this + ['args.rval().setUndefined();',
+                                'return script::SetStandaloneEventHandler(cx, self, "%s", '
+                                'args.get(0));' % event_type])
+        return
     emit_native(out, glue_name(interface, member, 'get'),
                 this + script_call_lines(key + '.get', None))
     if member.get('stringifier'):

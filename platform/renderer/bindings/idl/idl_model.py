@@ -186,6 +186,9 @@ def check(interfaces, source):
         needs_this = 'CSSProperties' in interface['attributes']
         # Its members are the world's script's, behind the glue.
         script_impl = 'ScriptImpl' in interface['attributes']
+        if 'StandaloneTarget' in interface['attributes'] and not script_impl:
+            raise ParseError('%s: %s: a [StandaloneTarget] is a [ScriptImpl] interface\'s' %
+                             (source, interface['name']))
         overloads = overloaded_operations(interface, source)
         for member in interface['members']:
             key = (bool(member.get('static')), member['name'])

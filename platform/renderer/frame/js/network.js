@@ -4,14 +4,6 @@
 // page script.
 const originals = natives.originals;
 const setTimeoutOf = originals.setTimeout, clearTimeoutOf = originals.clearTimeout;
-// An interface's constants, as Web IDL defines them (read-only, enumerable).
-const defineConstants = (I, constants) => {
-  for (let i = 0; i < constants.length; ++i) {
-    const descriptor = {__proto__: null, value: constants[i][1], enumerable: true};
-    defineProperty(I, constants[i][0], descriptor);
-    defineProperty(I.prototype, constants[i][0], descriptor);
-  }
-};
 // An event the browser fires (isTrusted) of the interface `name`, with
 // the members of `fields` as its dictionary (read from an object of no
 // prototype).
@@ -92,21 +84,42 @@ function utf8Buffer(text) {
 }
 const schemeOf = url => stringSlice(url, 0, stringIndexOf(url, ':'));
 
-class WebSocket extends PlatformEventTarget {
+// The sockets, event streams and workers (idl/network.idl): event targets
+// of the DOM's, made as `new EventTarget()` makes one, whose handlers the
+// glue keeps among their listeners; their events are the browser's
+// (isTrusted), dispatched as the DOM dispatches.
+const EventTargetOf = originals.EventTarget;
+const dispatchTrusted = (target, event) => platformShared.dispatchTrusted(target, event);
+// The implementation of the interface `name` whose objects are `Class`'s:
+// a page's `new` makes one (its two arguments converted by the glue; no
+// spread, which would run the page's array iterator), of the prototype
+// `new` was called with (a page's subclass keeps its own).
+function implementAs(name, Class) {
+  natives.implement(name, platformShared.implementationOf(Class, {
+    constructor(newTarget, first, second) {
+      const object = new Class(first, second);
+      const prototype = newTarget.prototype;
+      setPrototypeOf(object, prototype !== null && typeof prototype === 'object'
+                                 ? prototype : platformShared.interfaceObject(name).prototype);
+      natives.brand(name, object);
+      return object;
+    },
+  }));
+}
+
+class WebSocket extends EventTargetOf {
   #id = 0;
   #state = 0;
   #url = '';
   #protocol = '';
   #extensions = '';
   #binaryType = 'blob';
-  constructor(url, protocols = undefined) {
+  // `protocols`: a string or an array of them.
+  constructor(url, protocols) {
     super();
-    if (arguments.length < 1) {
-      throw new TypeErrorOf("Failed to construct 'WebSocket': 1 argument required, but only 0 present.");
-    }
-    let resolved = natives.resolve(StringOf(url));
+    let resolved = natives.resolve(url);
     if (!resolved) {
-      throw domError('SyntaxError', "Failed to construct 'WebSocket': The URL '" + StringOf(url) +
+      throw domError('SyntaxError', "Failed to construct 'WebSocket': The URL '" + url +
                      "' is invalid.");
     }
     if (stringStartsWith(resolved, 'http:') || stringStartsWith(resolved, 'https:')) {
@@ -120,6 +133,18 @@ class WebSocket extends PlatformEventTarget {
       throw domError('SyntaxError', "Failed to construct 'WebSocket': The URL contains a " +
                      "fragment identifier.");
     }
+    // Each subprotocol a token (kToken, a method's too), none twice.
+    const list = typeof protocols === 'string' ? [protocols] : protocols;
+    for (let i = 0; i < list.length; ++i) {
+      if (!regExpTest(kToken, list[i])) {
+        throw domError('SyntaxError', "Failed to construct 'WebSocket': The subprotocol '" +
+                       list[i] + "' is invalid.");
+      }
+      if (arrayIndexOf(list, list[i]) !== i) {
+        throw domError('SyntaxError', "Failed to construct 'WebSocket': The subprotocol '" +
+                       list[i] + "' is duplicated.");
+      }
+    }
     this.#url = resolved;
     this.#id = natives.openWebSocket(resolved, (kind, a, b, c) => this.#on(kind, a, b, c));
   }
@@ -132,6 +157,7 @@ class WebSocket extends PlatformEventTarget {
   set binaryType(value) {
     if (value === 'blob' || value === 'arraybuffer') { this.#binaryType = value; }
   }
+  // `data`: a Blob, a buffer or its view, or text.
   send(data) {
     if (this.#state === 0) {
       throw domError('InvalidStateError', "Failed to execute 'send' on 'WebSocket': Still in " +
@@ -145,19 +171,19 @@ class WebSocket extends PlatformEventTarget {
     } else if (isBufferSource(data)) {
       natives.sendWebSocket(this.#id, true, bufferToBytes(data));
     } else {
-      natives.sendWebSocket(this.#id, false, StringOf(data));
+      natives.sendWebSocket(this.#id, false, data);
     }
   }
+  // `code`: clamped to an unsigned short; both optional.
   close(code, reason) {
     if (code !== undefined) {
-      code = NumberOf(code) | 0;
       if (code !== 1000 && (code < 3000 || code > 4999)) {
         throw domError('InvalidAccessError', "Failed to execute 'close' on 'WebSocket': The " +
                        'close code must be either 1000, or between 3000 and 4999. ' + code +
                        ' is neither.');
       }
     }
-    reason = reason === undefined ? '' : StringOf(reason);
+    if (reason === undefined) { reason = ''; }
     if (natives.utf8Length(reason) > 123) {
       throw domError('SyntaxError', "Failed to execute 'close' on 'WebSocket': The close " +
                      'reason must not be greater than 123 UTF-8 bytes.');
@@ -172,25 +198,25 @@ class WebSocket extends PlatformEventTarget {
       this.#state = 1;
       this.#protocol = a;
       this.#extensions = b;
-      platformDispatch(this, trustedEvent('Event', 'open'));
+      dispatchTrusted(this, trustedEvent('Event', 'open'));
     } else if (kind === 'message') {
       if (this.#state !== 1) { return; }
       const data = a ? bytesToArrayBuffer(b) : b;
-      platformDispatch(this, messageEvent('message', data, originOf(this.#url)));
+      dispatchTrusted(this, messageEvent('message', data, originOf(this.#url)));
     } else if (kind === 'error') {
       this.#state = 3;
-      platformDispatch(this, trustedEvent('Event', 'error'));
-      platformDispatch(this, trustedEvent('CloseEvent', 'close', {wasClean: false, code: 1006, reason: ''}));
+      dispatchTrusted(this, trustedEvent('Event', 'error'));
+      dispatchTrusted(this, trustedEvent('CloseEvent', 'close', {wasClean: false, code: 1006, reason: ''}));
     } else if (kind === 'close') {
       this.#state = 3;
-      platformDispatch(this, trustedEvent('CloseEvent', 'close', {wasClean: a, code: b, reason: c}));
+      dispatchTrusted(this, trustedEvent('CloseEvent', 'close', {wasClean: a, code: b, reason: c}));
     }
   }
 }
-defineConstants(WebSocket, [['CONNECTING', 0], ['OPEN', 1], ['CLOSING', 2], ['CLOSED', 3]]);
+implementAs('WebSocket', WebSocket);
 
 const kLineBreak = /\r\n|\r|\n/, kDigits = /^[0-9]+$/;
-class EventSource extends PlatformEventTarget {
+class EventSource extends EventTargetOf {
   #state = 0;
   #url = '';
   #withCredentials = false;
@@ -203,21 +229,22 @@ class EventSource extends PlatformEventTarget {
   #data = '';
   #type = '';
   #seenFirstField = false;
+  // `init`: the EventSourceInit dictionary's members.
   constructor(url, init) {
     super();
-    const resolved = natives.resolve(StringOf(url));
+    const resolved = natives.resolve(url);
     if (!resolved || !(stringStartsWith(resolved, 'http:') || stringStartsWith(resolved, 'https:'))) {
       throw domError('SyntaxError', "Failed to construct 'EventSource': Cannot open an " +
-                     "EventSource to '" + StringOf(url) + "'. The URL is invalid.");
+                     "EventSource to '" + url + "'. The URL is invalid.");
     }
     this.#url = resolved;
-    this.#withCredentials = !!(init && init.withCredentials);
+    this.#withCredentials = init.withCredentials;
     // The first connection: asked of the connection gate once.
     this.#slot = natives.acquireEventSourceSlot();
     if (this.#slot < 0) {
       this.#slot = 0;
       this.#state = 2;
-      setTimeoutOf(() => platformDispatch(this, trustedEvent('Event', 'error')), 0);
+      setTimeoutOf(() => dispatchTrusted(this, trustedEvent('Event', 'error')), 0);
       return;
     }
     this.#connect();
@@ -241,13 +268,13 @@ class EventSource extends PlatformEventTarget {
   #fail() {
     this.#fetch = 0;
     this.close();
-    platformDispatch(this, trustedEvent('Event', 'error'));
+    dispatchTrusted(this, trustedEvent('Event', 'error'));
   }
   #reconnect() {
     this.#fetch = 0;
     if (this.#state === 2) { return; }
     this.#state = 0;
-    platformDispatch(this, trustedEvent('Event', 'error'));
+    dispatchTrusted(this, trustedEvent('Event', 'error'));
     if (this.#state === 2) { return; }
     this.#timer = setTimeoutOf(() => this.#connect(), this.#retry);
   }
@@ -262,7 +289,7 @@ class EventSource extends PlatformEventTarget {
         return;
       }
       this.#state = 1;
-      platformDispatch(this, trustedEvent('Event', 'open'));
+      dispatchTrusted(this, trustedEvent('Event', 'open'));
     } else if (kind === 'data') {
       this.#parse(a);
     } else if (kind === 'complete') {
@@ -292,7 +319,7 @@ class EventSource extends PlatformEventTarget {
       this.#data = '';
       this.#type = '';
       if (data === '') { return; }
-      platformDispatch(this, messageEvent(type, stringEndsWith(data, '\n') ? stringSlice(data, 0, -1) : data,
+      dispatchTrusted(this, messageEvent(type, stringEndsWith(data, '\n') ? stringSlice(data, 0, -1) : data,
                                           originOf(this.#url), this.#lastEventId));
       return;
     }
@@ -307,7 +334,7 @@ class EventSource extends PlatformEventTarget {
     else if (field === 'retry') { if (regExpTest(kDigits, value)) { this.#retry = NumberOf(value); } }
   }
 }
-defineConstants(EventSource, [['CONNECTING', 0], ['OPEN', 1], ['CLOSED', 2]]);
+implementAs('EventSource', EventSource);
 
 // A new FormData of `entries` ([name, value, filename or null, type], a
 // file's value its bytes), through the interfaces as they were before any
@@ -683,26 +710,28 @@ const workerError = (message, where = undefined) => trustedEvent('ErrorEvent', '
   colno: where ? where.colno : 0, error: null, cancelable: true});
 
 // Dedicated workers: the script is loaded through the frame's network.
-class Worker extends PlatformEventTarget {
+// Its options' type and credentials are taken and not used: the script runs
+// as a classic one, loaded as the document's own loads are.
+class Worker extends EventTargetOf {
   #id = 0;
   #pending = [];
   #terminated = false;
-  constructor(url) {
+  constructor(url, options) {
     super();
     // A script of the document's own, behind an object URL: its blob's
     // bytes as UTF-8, the worker of the document's origin.
-    const objectBlob = platformShared.objectUrlBlob ? platformShared.objectUrlBlob(StringOf(url)) : null;
+    const objectBlob = platformShared.objectUrlBlob ? platformShared.objectUrlBlob(url) : null;
     if (objectBlob !== null) {
       const bytes = platformShared.blobBytes(objectBlob);
       let source;
       try { source = decodeURIComponentOf(escapeOf(bytes)); } catch (e) { source = bytes; }
-      this.#id = natives.startWorker(StringOf(url), source, (error, data, where) => platformDispatch(this,
+      this.#id = natives.startWorker(url, source, (error, data, where) => dispatchTrusted(this,
           error ? workerError(data, where) : messageEvent('message', data)));
       return;
     }
-    const resolved = natives.resolve(StringOf(url));
+    const resolved = natives.resolve(url);
     if (!resolved) {
-      throw domError('SyntaxError', "Failed to construct 'Worker': The URL '" + StringOf(url) +
+      throw domError('SyntaxError', "Failed to construct 'Worker': The URL '" + url +
                      "' is invalid.");
     }
     if (!natives.isSameOrigin(resolved)) {
@@ -716,15 +745,15 @@ class Worker extends PlatformEventTarget {
       natives.cancelFetch(fetchId);
       if (this.#terminated) { return; }
       if (a !== 0 || status < 200 || status >= 300) {
-        platformDispatch(this, workerError('The worker script could not be loaded.'));
+        dispatchTrusted(this, workerError('The worker script could not be loaded.'));
         return;
       }
       try {
-        this.#id = natives.startWorker(resolved, b, (error, data, where) => platformDispatch(this,
+        this.#id = natives.startWorker(resolved, b, (error, data, where) => dispatchTrusted(this,
             error ? workerError(data, where) : messageEvent('message', data)));
       } catch (e) {
         // Refused (too many workers): the page hears it as the worker's error.
-        platformDispatch(this, workerError(StringOf(e.message)));
+        dispatchTrusted(this, workerError(StringOf(e.message)));
         return;
       }
       const pending = this.#pending;
@@ -733,7 +762,7 @@ class Worker extends PlatformEventTarget {
     });
   }
   // (message, transfer) or (message, options): the native converts the
-  // second argument and counts the page's.
+  // second argument.
   postMessage(message) {
     if (this.#terminated) { return; }
     const second = arguments.length > 1 ? arguments[1] : undefined;
@@ -749,6 +778,7 @@ class Worker extends PlatformEventTarget {
     if (this.#id) { natives.terminateWorker(this.#id); }
   }
 }
+implementAs('Worker', Worker);
 
 // Shared workers: the renderer's one worker of the document's origin,
 // script URL and name; this document talks to it through `port`. The
@@ -781,17 +811,16 @@ class SharedWorkerPort extends PlatformEventTarget {
     if (state.id) { natives.terminateWorker(state.id); }
   }
 }
-class SharedWorker extends PlatformEventTarget {
+class SharedWorker extends EventTargetOf {
   #port = new SharedWorkerPort(sharedWorkerPorts);
-  constructor(url, options = undefined) {
+  // `options`: the worker's name, or the WorkerOptions dictionary's members.
+  constructor(url, options) {
     super();
-    const name = options === undefined ? '' :
-      options !== null && typeof options === 'object'
-        ? (options.name === undefined ? '' : StringOf(options.name)) : StringOf(options);
-    const resolved = natives.resolve(StringOf(url));
+    const name = typeof options === 'string' ? options : options.name;
+    const resolved = natives.resolve(url);
     if (!resolved) {
       throw domError('SyntaxError', "Failed to construct 'SharedWorker': The URL '" +
-                     StringOf(url) + "' is invalid.");
+                     url + "' is invalid.");
     }
     if (!natives.isSameOrigin(resolved)) {
       throw domError('SecurityError', "Failed to construct 'SharedWorker': Script at '" +
@@ -806,15 +835,15 @@ class SharedWorker extends PlatformEventTarget {
       natives.cancelFetch(fetchId);
       if (state.closed) { return; }
       if (a !== 0 || status < 200 || status >= 300) {
-        platformDispatch(this, workerError('The worker script could not be loaded.'));
+        dispatchTrusted(this, workerError('The worker script could not be loaded.'));
         return;
       }
       try {
         state.id = natives.connectSharedWorker(resolved, name, b, (error, data, where) => error
-            ? platformDispatch(this, workerError(data, where))
+            ? dispatchTrusted(this, workerError(data, where))
             : platformDispatch(port, messageEvent('message', data)));
       } catch (e) {
-        platformDispatch(this, workerError(StringOf(e.message)));
+        dispatchTrusted(this, workerError(StringOf(e.message)));
         return;
       }
       const pending = state.pending;
@@ -824,6 +853,7 @@ class SharedWorker extends PlatformEventTarget {
   }
   get port() { return this.#port; }
 }
+implementAs('SharedWorker', SharedWorker);
 
 // Service workers: register() starts the renderer's one worker of the
 // document's origin and the scope, from a script of that origin, on a
@@ -962,8 +992,7 @@ class ServiceWorkerContainer extends PlatformEventTarget {
   }
 }
 
-const kGlobals = [['WebSocket', WebSocket], ['EventSource', EventSource], ['Worker', Worker],
-                  ['SharedWorker', SharedWorker]];
+const kGlobals = [];
 // Service workers on secure pages only (natives.serviceWorkers: the
 // navigator's serviceWorker is there from the start, InstallNetwork).
 if (natives.serviceWorkers) {
@@ -985,26 +1014,3 @@ for (let i = 0; i < kGlobals.length; ++i) {
 // start (InstallNetwork), and call these.
 natives.implement('Window', {fetch});
 natives.implement('Navigator', {sendBeacon});
-// A socket's event handler attributes (a page's handler is the socket's
-// own: platformDispatch calls what socket['on' + type] reads before the
-// listeners).
-const kSocketEvents = ['open', 'error', 'close', 'message'];
-for (let i = 0; i < kSocketEvents.length; ++i) {
-  const handlers = new WeakMapOf();
-  const check = self => {
-    if (!(self instanceof WebSocket)) { throw new TypeErrorOf('Illegal invocation'); }
-  };
-  defineProperty(WebSocket.prototype, 'on' + kSocketEvents[i], {
-    __proto__: null,
-    get() {
-      check(this);
-      const handler = weakMapGet(handlers, this);
-      return handler === undefined ? null : handler;
-    },
-    set(value) {
-      check(this);
-      weakMapSet(handlers, this,
-                 typeof value === 'function' || (value !== null && typeof value === 'object') ? value : null);
-    },
-    enumerable: true, configurable: true});
-}
