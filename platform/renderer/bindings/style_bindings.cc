@@ -399,20 +399,28 @@ constexpr StringListHandler<StyleDeclarationTarget, DeclaredLonghands> kDeclarat
 const JSClass kDeclarationProxyClass =
     PROXY_CLASS_DEF("CSSStyleDeclaration", JSCLASS_HAS_RESERVED_SLOTS(1));
 
-// A new declaration object standing for `target` (owned by it from here),
-// or null when out of memory (`target` freed).
-JSObject* NewDeclaration(JSContext* cx, DomWorld* world,
-                         std::unique_ptr<StyleDeclarationTarget> target) {
-  JS::RootedObject proto(cx, world->InterfacePrototype("CSSStyleDeclaration"));
+// A new proxy of `interface` standing for `target` (owned by it from here,
+// freed by its handler's finalizer), or null when out of memory (`target`
+// freed).
+template <typename Target>
+JSObject* NewTargetProxy(JSContext* cx, DomWorld* world, std::string_view interface,
+                         const js::BaseProxyHandler* handler, const JSClass* cls,
+                         std::unique_ptr<Target> target) {
+  JS::RootedObject proto(cx, world->InterfacePrototype(interface));
   js::ProxyOptions options;
-  options.setClass(&kDeclarationProxyClass);
-  JSObject* proxy = proto ? js::NewProxyObject(cx, &kDeclarationHandler, JS::UndefinedHandleValue,
-                                               proto, options)
-                          : nullptr;
+  options.setClass(cls);
+  JSObject* proxy =
+      proto ? js::NewProxyObject(cx, handler, JS::UndefinedHandleValue, proto, options) : nullptr;
   if (proxy) {
     js::SetProxyReservedSlot(proxy, 0, JS::PrivateValue(target.release()));
   }
   return proxy;
+}
+
+JSObject* NewDeclaration(JSContext* cx, DomWorld* world,
+                         std::unique_ptr<StyleDeclarationTarget> target) {
+  return NewTargetProxy(cx, world, "CSSStyleDeclaration", &kDeclarationHandler,
+                        &kDeclarationProxyClass, std::move(target));
 }
 
 // What a declaration object stands for; null for any other object.
@@ -421,6 +429,7 @@ StyleDeclarationTarget* DeclarationOf(JSObject* object) {
              ? TargetOf<StyleDeclarationTarget>(object)
              : nullptr;
 }
+
 const JSClass kTokenListProxyClass = PROXY_CLASS_DEF("DOMTokenList", JSCLASS_HAS_RESERVED_SLOTS(1));
 
 // The link types the renderer acts on: a hyperlink's window-opening ones,
@@ -438,17 +447,8 @@ JSObject* TokenListOf(JSContext* cx, DomWorld* world, dom::Element* element, con
     target->element = element;
     target->attribute = attribute;
     target->supported = supported;
-    JS::RootedObject proto(cx, world->InterfacePrototype("DOMTokenList"));
-    js::ProxyOptions options;
-    options.setClass(&kTokenListProxyClass);
-    JSObject* proxy = proto ? js::NewProxyObject(cx, &kTokenListHandler, JS::UndefinedHandleValue,
-                                                 proto, options)
-                            : nullptr;
-    if (proxy) {
-      // Owned by the proxy from here (freed by its finalizer).
-      js::SetProxyReservedSlot(proxy, 0, JS::PrivateValue(target.release()));
-    }
-    return proxy;
+    return NewTargetProxy(cx, world, "DOMTokenList", &kTokenListHandler, &kTokenListProxyClass,
+                          std::move(target));
   });
 }
 
