@@ -2819,6 +2819,9 @@ TEST_F(RendererShieldsTest, ServiceWorkerRegistrationsThatCannotBeRefuse) {
       "SecurityError", "SecurityError", "TypeError", "RangeError"])"));
   Load(tab.get(), "/blank");
   EXPECT_EQ(RunInPage(tab.get(), "typeof navigator.serviceWorker"), base::Value("undefined"));
+  EXPECT_EQ(RunInPage(tab.get(), "[typeof ServiceWorker, typeof ServiceWorkerRegistration,"
+                                 " typeof ServiceWorkerContainer].join()"),
+            base::Value("undefined,undefined,undefined"));
 }
 
 TEST_F(RendererShieldsTest, DedicatedWorkersAreFarbledForTheirOwnSite) {

@@ -401,12 +401,6 @@ std::string Latin1Bytes(JSContext* cx, JS::HandleValue value) {
 
 // A navigation a page's `location` asked for: javascript: URLs run in the
 // page (where its scheme allows them), others go to the browser.
-// Whether a document of `origin` is a secure context (its own origin only:
-// its ancestors are not asked).
-bool IsSecureOrigin(const url::Origin& origin) {
-  return !origin.opaque() && network::IsUrlPotentiallyTrustworthy(origin.GetURL());
-}
-
 void NavigateFrame(base::WeakPtr<RenderFrame> weak_frame, const GURL& url, bool replace) {
   RenderFrame* frame = weak_frame.get();
   if (!frame) {
@@ -889,6 +883,10 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
 
 }  // namespace
 
+bool IsSecureOrigin(const url::Origin& origin) {
+  return !origin.opaque() && network::IsUrlPotentiallyTrustworthy(origin.GetURL());
+}
+
 size_t CompleteUtf8Prefix(std::string_view bytes) {
   // Look back over at most three continuation bytes for the sequence's lead.
   const size_t size = bytes.size();
@@ -948,26 +946,19 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
                     !JS_HasProperty(cx, navigator, "sendBeacon", &has_send_beacon))) {
     return false;
   }
+  // (The service worker interfaces are [SecureContext] ones.)
   const bool service_workers =
       navigator && !has_service_worker && IsSecureOrigin(frame->security_origin());
-  JS::RootedValue service_workers_value(cx, JS::BooleanValue(service_workers));
-  if (!JS_DefineProperty(cx, natives, "serviceWorkers", service_workers_value, 0) ||
-      (service_workers &&
+  if ((service_workers &&
        !DefineImplementedGetter(context, navigator, "serviceWorker", "Navigator.serviceWorker")) ||
       (navigator && !has_send_beacon &&
        !DefineImplementedOperation(context, navigator, "sendBeacon", 1, "Navigator.sendBeacon"))) {
     return false;
   }
-  std::vector<const char*> globals;
-  if (service_workers) {
-    globals.insert(globals.end(),
-                   {"ServiceWorker", "ServiceWorkerRegistration", "ServiceWorkerContainer"});
-  }
   return AddLazyPlatformScript(
       context,
       {.body = NetworkScript(),
        .name = "network",
-       .globals = std::move(globals),
        .implements = {"XMLHttpRequestEventTarget", "XMLHttpRequest", "XMLHttpRequestUpload",
                       "Headers", "Request", "Response", "WebSocket", "EventSource", "Worker",
                       "SharedWorker", "Window.fetch", "Navigator.serviceWorker",

@@ -17,6 +17,10 @@ namespace script {
 class ScriptContext;
 }
 
+namespace url {
+class Origin;
+}
+
 namespace content {
 
 class RenderFrame;
@@ -27,6 +31,10 @@ inline constexpr size_t kMaxWebSocketMessageSize = 16 << 20;
 
 // False when the engine ran out of memory.
 bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context);
+
+// Whether a document of `origin` is a secure context (its own origin only:
+// its ancestors are not asked).
+bool IsSecureOrigin(const url::Origin& origin);
 
 // The length of the longest prefix of `bytes` that does not end inside a
 // UTF-8 sequence (what can be decoded now; the rest waits for more bytes).

@@ -267,5 +267,52 @@ TEST_F(NetworkInterfacesTest, EventStreamsAndWorkersAreTheirInterfaces) {
   ExpectEachExpression(site_, std::string(kNetworkHelpers) + kPrelude, kCases);
 }
 
+// A secure page's service worker interfaces (jsdom has none): made by the
+// platform alone, `this` checked, register()'s conversions refused as its
+// promise's rejection, and the container's handlers in their places.
+TEST_F(NetworkInterfacesTest, ASecurePagesServiceWorkerInterfacesAreTheirOwn) {
+  ASSERT_TRUE(site_.Commit("<!DOCTYPE html><body></body>"));
+  const char* const kPrelude =
+      "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };"
+      "const container = navigator.serviceWorker;";
+  const ExpressionCase kCases[] = {
+      {"[ServiceWorker, ServiceWorkerRegistration, ServiceWorkerContainer].map(I =>"
+       " [Object.getPrototypeOf(I.prototype) === EventTarget.prototype,"
+       " Object.getOwnPropertyNames(I.prototype).sort().join()].join()).join('|')",
+       "true,constructor,onerror,onstatechange,postMessage,scriptURL,state|"
+       "true,active,constructor,installing,onupdatefound,scope,waiting|"
+       "true,constructor,controller,oncontrollerchange,onmessage,onmessageerror,ready,register"},
+      {"[container instanceof ServiceWorkerContainer, container === navigator.serviceWorker,"
+       " Object.prototype.toString.call(container), container.controller,"
+       " container.ready instanceof Promise].join()",
+       "true,true,[object ServiceWorkerContainer],,true"},
+      {"run(() => new ServiceWorker())", "throw:TypeError"},
+      {"run(() => new ServiceWorkerContainer())", "throw:TypeError"},
+      {"run(() => Object.getOwnPropertyDescriptor(ServiceWorker.prototype, 'scriptURL').get"
+       ".call(container))",
+       "throw:TypeError"},
+      {"run(() => ServiceWorker.prototype.postMessage.call(new EventTarget(), 1))",
+       "throw:TypeError"},
+      {"run(() => Object.getOwnPropertyDescriptor(ServiceWorkerContainer.prototype, 'ready').get"
+       ".call({}))",
+       "throw:TypeError"},
+      {"handlerValue(container, 5)", "null,1"},
+      {"handlerOrder(container)", "first,handler,last,first,replaced,last,first,last,again"},
+  };
+  ExpectEachExpression(site_, std::string(kNetworkHelpers) + kPrelude, kCases);
+  // A refusal of `this` or of an argument is the promise's rejection.
+  EXPECT_EQ(SettledOutcomes(
+                site_,
+                "[() => ServiceWorkerContainer.prototype.register.call({}, '/s.js'),"
+                " () => navigator.serviceWorker.register(),"
+                " () => navigator.serviceWorker.register(Symbol()),"
+                " () => navigator.serviceWorker.register('/s.js', 5),"
+                " () => navigator.serviceWorker.register('/s.js', {updateViaCache: 'never'}),"
+                " () => navigator.serviceWorker.register('/s.js', {type: 'nope'}),"
+                " () => navigator.serviceWorker.register('ftp://site.test/s.js')]",
+                "(?!)"),
+            "TypeError|TypeError|TypeError|TypeError|TypeError|TypeError|TypeError");
+}
+
 }  // namespace
 }  // namespace content

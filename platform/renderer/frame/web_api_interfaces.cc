@@ -33,6 +33,7 @@
 #include "renderer/frame/hyperlink_element_utils.h"
 #include "renderer/frame/message_binding.h"
 #include "renderer/frame/navigator.h"
+#include "renderer/frame/network_binding.h"
 #include "renderer/frame/permissions_binding.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
@@ -85,9 +86,13 @@ bool DocumentCurrentScript(JSContext* cx, JS::CallArgs& args, dom::Node* self) {
 
 bool InstallWebApiInterfaces(RenderFrame* frame, script::ScriptContext* context) {
   script::DomWorld* world = script::DomWorld::FromContext(context);
-  // The features are the renderer's, read as the interfaces are made.
+  // The features are the renderer's, read as the interfaces are made;
+  // "SecureContext" is whether the document is one.
   const script::DomWorld::RuntimeFeatureCheck enabled = base::BindRepeating(
       [](RenderFrame* frame, std::string_view feature) {
+        if (feature == "SecureContext") {
+          return IsSecureOrigin(frame->security_origin());
+        }
         return frame->render_thread()->runtime_features().IsEnabled(feature);
       },
       frame);

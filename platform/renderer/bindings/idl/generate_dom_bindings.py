@@ -94,6 +94,9 @@ Members:
                               is on (kModuleInterfaces' runtime methods); on a
                               module's interface or partial interface, the
                               whole of it (its interface object too)
+  [SecureContext]             (a module's interface) there only in a secure
+                              context: the installer's check answers the
+                              feature "SecureContext" as its document's
   constructor(...)            with [Impl=fn]: `new I(...)` converts its
                               arguments and calls fn(cx, args, converted...);
                               calling I without new is a TypeError

@@ -2326,6 +2326,12 @@ def emit_module(interfaces, dictionaries, types, header_name, namespace='script'
         # [RuntimeEnabled=F] on the interface (or a partial): installed
         # only while the renderer's feature F is on.
         runtime = interface['attributes'].get('RuntimeEnabled')
+        # [SecureContext]: only in a secure context, which the window's
+        # check answers as the feature "SecureContext".
+        if 'SecureContext' in interface['attributes']:
+            if runtime:
+                raise ParseError('%s: [SecureContext] or [RuntimeEnabled], not both' % name)
+            runtime = 'SecureContext'
         feature = '"%s"' % runtime if runtime else 'nullptr'
         # [Exposed]: on which globals; [Global]: its members the global's.
         bits = ' | '.join('script::' + bit for bit in exposure(interface))

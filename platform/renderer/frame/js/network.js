@@ -855,161 +855,147 @@ class SharedWorker extends EventTargetOf {
 }
 implementAs('SharedWorker', SharedWorker);
 
-// Service workers: register() starts the renderer's one worker of the
-// document's origin and the scope, from a script of that origin, on a
-// secure page. The worker controls no document and intercepts no fetch
-// (controller stays null); what it posts comes as a MessageEvent on
-// navigator.serviceWorker, from the worker itself.
-const serviceWorkerKey = objectCreate(null);
-const serviceWorkerState = new WeakMapOf();
-const registrationState = new WeakMapOf();
-function serviceWorkerOf(self) {
-  const state = self !== null && typeof self === 'object' ? weakMapGet(serviceWorkerState, self) : undefined;
-  if (state === undefined) { throw new TypeErrorOf('Illegal invocation'); }
-  return state;
-}
-function registrationOf(self) {
-  const state = self !== null && typeof self === 'object' ? weakMapGet(registrationState, self) : undefined;
-  if (state === undefined) { throw new TypeErrorOf('Illegal invocation'); }
-  return state;
-}
-class ServiceWorker extends PlatformEventTarget {
-  constructor(key, scriptURL) {
-    super();
-    if (key !== serviceWorkerKey) { throw new TypeErrorOf('Illegal constructor'); }
-    weakMapSet(serviceWorkerState, this, {__proto__: null, id: 0, scriptURL});
+// Service workers, on secure pages only (their interfaces, and the
+// navigator's serviceWorker, are there only there): register() starts the
+// renderer's one worker of the document's origin and the scope, from a
+// script of that origin. The worker controls no document and intercepts no
+// fetch (controller stays null); what it posts comes as a MessageEvent on
+// navigator.serviceWorker, from the worker itself. Made when a page first
+// asks for its container.
+natives.implementOnUse(['Navigator.serviceWorker', 'ServiceWorker', 'ServiceWorkerRegistration',
+                        'ServiceWorkerContainer'], () => {
+  // Their objects are the platform's alone: branded, of their interface's
+  // prototype.
+  const make = (name, object) => {
+    setPrototypeOf(object, platformShared.interfaceObject(name).prototype);
+    natives.brand(name, object);
+    return object;
+  };
+  // The worker of `scriptURL` for `scope`, started from `source`, posting
+  // to `container`; the renderer may refuse it (too many workers).
+  class ServiceWorker extends EventTargetOf {
+    #id = 0;
+    #scriptURL = '';
+    constructor(scriptURL, scope, source, container) {
+      super();
+      this.#scriptURL = scriptURL;
+      this.#id = natives.connectServiceWorker(scriptURL, scope, source, (error, data) => error
+          ? dispatchTrusted(this, workerError(data))
+          : dispatchTrusted(container, natives.messageEvent('message', data, natives.origin(), '',
+                                                            this, undefined)));
+    }
+    get scriptURL() { return this.#scriptURL; }
+    get state() { return 'activated'; }
+    postMessage(message) {
+      natives.postToWorker(this.#id, message, arguments.length > 1 ? arguments[1] : undefined,
+                           arguments.length);
+    }
   }
-  get scriptURL() { return serviceWorkerOf(this).scriptURL; }
-  get state() { serviceWorkerOf(this); return 'activated'; }
-  postMessage(message) {
-    const state = serviceWorkerOf(this);
-    natives.postToWorker(state.id, message, arguments.length > 1 ? arguments[1] : undefined,
-                         arguments.length);
+  class ServiceWorkerRegistration extends EventTargetOf {
+    #scope = '';
+    #active = null;
+    constructor(scope, active) {
+      super();
+      this.#scope = scope;
+      this.#active = active;
+    }
+    get scope() { return this.#scope; }
+    get active() { return this.#active; }
+    get installing() { return null; }
+    get waiting() { return null; }
   }
-}
-class ServiceWorkerRegistration extends PlatformEventTarget {
-  constructor(key, scope, active) {
-    super();
-    if (key !== serviceWorkerKey) { throw new TypeErrorOf('Illegal constructor'); }
-    weakMapSet(registrationState, this, {__proto__: null, scope, active});
-  }
-  get scope() { return registrationOf(this).scope; }
-  get active() { return registrationOf(this).active; }
-  get installing() { registrationOf(this); return null; }
-  get waiting() { registrationOf(this); return null; }
-}
-// The directory of `url` (its path up to the last "/", without query or
-// fragment): a script's default, and widest, scope.
-function directoryOf(url) {
-  let slash = -1;
-  for (let i = 0; i < url.length && url[i] !== '?' && url[i] !== '#'; ++i) {
-    if (url[i] === '/') { slash = i; }
-  }
-  return stringSlice(url, 0, slash + 1);
-}
-const isHttpUrl = url => stringStartsWith(url, 'http:') || stringStartsWith(url, 'https:');
-class ServiceWorkerContainer extends PlatformEventTarget {
-  // Scope to the promise of its registration, for this document.
-  #registrations = new MapOf();
-  #ready;
-  #resolveReady;
-  constructor(key) {
-    super();
-    if (key !== serviceWorkerKey) { throw new TypeErrorOf('Illegal constructor'); }
-    this.#ready = new PromiseOf(resolve => { this.#resolveReady = resolve; });
-  }
-  get controller() { return null; }
-  get ready() { return this.#ready; }
-  register(scriptURL, options = undefined) {
-    let script, scopeText;
-    try {
-      script = StringOf(scriptURL);
-      scopeText = options === undefined || options === null ? undefined : options.scope;
-      if (scopeText !== undefined) { scopeText = StringOf(scopeText); }
-    } catch (e) {
-      return promiseReject(e);
+  // The directory of `url` (its path up to the last "/", without query or
+  // fragment): a script's default, and widest, scope.
+  const directoryOf = url => {
+    let slash = -1;
+    for (let i = 0; i < url.length && url[i] !== '?' && url[i] !== '#'; ++i) {
+      if (url[i] === '/') { slash = i; }
     }
-    const fail = (name, message) => promiseReject(
-        name === 'TypeError' ? new TypeErrorOf("Failed to register a ServiceWorker: " + message)
-                             : domError(name, "Failed to register a ServiceWorker: " + message));
-    const resolved = natives.resolve(script);
-    if (!resolved || !isHttpUrl(resolved)) {
-      return fail('TypeError', "The script URL '" + script + "' is not an http(s) URL.");
+    return stringSlice(url, 0, slash + 1);
+  };
+  const isHttpUrl = url => stringStartsWith(url, 'http:') || stringStartsWith(url, 'https:');
+  class ServiceWorkerContainer extends EventTargetOf {
+    // Scope to the promise of its registration, for this document.
+    #registrations = new MapOf();
+    #ready;
+    #resolveReady;
+    constructor() {
+      super();
+      this.#ready = new PromiseOf(resolve => { this.#resolveReady = resolve; });
     }
-    if (!natives.isSecureContext()) {
-      return fail('SecurityError', 'The document is not a secure context.');
-    }
-    if (!natives.isSameOrigin(resolved)) {
-      return fail('SecurityError', "The script at '" + resolved +
-                  "' is not of the origin '" + natives.origin() + "'.");
-    }
-    const widest = directoryOf(resolved);
-    const scope = scopeText === undefined ? widest : natives.resolve(scopeText);
-    if (!scope || !isHttpUrl(scope)) {
-      return fail('TypeError', "The scope URL '" + scopeText + "' is not an http(s) URL.");
-    }
-    if (!natives.isSameOrigin(scope)) {
-      return fail('SecurityError', "The scope '" + scope + "' is not of the origin '" +
-                  natives.origin() + "'.");
-    }
-    if (!stringStartsWith(scope, widest)) {
-      return fail('SecurityError', "The scope '" + scope + "' is outside the script's path '" +
-                  widest + "'.");
-    }
-    const known = mapGet(this.#registrations, scope);
-    if (known) { return known; }
-    const made = new PromiseOf((resolve, reject) => {
-      let status = 0;
-      const fetchId = natives.fetch(resolved, 'GET', '', {}, false, kScriptLoad, (kind, a, b) => {
-        if (kind === 'response') { status = a; return; }
-        if (kind !== 'complete') { return; }
-        natives.cancelFetch(fetchId);
-        if (a !== 0 || status < 200 || status >= 300) {
-          mapDelete(this.#registrations, scope);
-          reject(new TypeErrorOf("Failed to register a ServiceWorker: the script at '" +
-                                 resolved + "' could not be loaded."));
-          return;
-        }
-        const worker = new ServiceWorker(serviceWorkerKey, resolved);
-        try {
-          serviceWorkerOf(worker).id = natives.connectServiceWorker(resolved, scope, b,
-            (error, data) => error
-                ? platformDispatch(worker, workerError(data))
-                : platformDispatch(this, natives.messageEvent('message', data, natives.origin(), '', worker,
-                                                              undefined)));
-        } catch (e) {
-          mapDelete(this.#registrations, scope);
-          reject(e);
-          return;
-        }
-        const registration = new ServiceWorkerRegistration(serviceWorkerKey, scope, worker);
-        resolve(registration);
-        this.#resolveReady(registration);
+    get controller() { return null; }
+    get ready() { return this.#ready; }
+    // `options`: RegistrationOptions' members (its own: a scope not given
+    // is none, whatever Object.prototype has).
+    register(script, options) {
+      const scopeText = ownRecord(options).scope;
+      const fail = (name, message) => promiseReject(
+          name === 'TypeError' ? new TypeErrorOf("Failed to register a ServiceWorker: " + message)
+                               : domError(name, "Failed to register a ServiceWorker: " + message));
+      const resolved = natives.resolve(script);
+      if (!resolved || !isHttpUrl(resolved)) {
+        return fail('TypeError', "The script URL '" + script + "' is not an http(s) URL.");
+      }
+      if (!natives.isSecureContext()) {
+        return fail('SecurityError', 'The document is not a secure context.');
+      }
+      if (!natives.isSameOrigin(resolved)) {
+        return fail('SecurityError', "The script at '" + resolved +
+                    "' is not of the origin '" + natives.origin() + "'.");
+      }
+      const widest = directoryOf(resolved);
+      const scope = scopeText === undefined ? widest : natives.resolve(scopeText);
+      if (!scope || !isHttpUrl(scope)) {
+        return fail('TypeError', "The scope URL '" + scopeText + "' is not an http(s) URL.");
+      }
+      if (!natives.isSameOrigin(scope)) {
+        return fail('SecurityError', "The scope '" + scope + "' is not of the origin '" +
+                    natives.origin() + "'.");
+      }
+      if (!stringStartsWith(scope, widest)) {
+        return fail('SecurityError', "The scope '" + scope + "' is outside the script's path '" +
+                    widest + "'.");
+      }
+      const known = mapGet(this.#registrations, scope);
+      if (known) { return known; }
+      const made = new PromiseOf((resolve, reject) => {
+        let status = 0;
+        const fetchId = natives.fetch(resolved, 'GET', '', {}, false, kScriptLoad, (kind, a, b) => {
+          if (kind === 'response') { status = a; return; }
+          if (kind !== 'complete') { return; }
+          natives.cancelFetch(fetchId);
+          if (a !== 0 || status < 200 || status >= 300) {
+            mapDelete(this.#registrations, scope);
+            reject(new TypeErrorOf("Failed to register a ServiceWorker: the script at '" +
+                                   resolved + "' could not be loaded."));
+            return;
+          }
+          let worker;
+          try {
+            worker = make('ServiceWorker', new ServiceWorker(resolved, scope, b, this));
+          } catch (e) {
+            mapDelete(this.#registrations, scope);
+            reject(e);
+            return;
+          }
+          const registration = make('ServiceWorkerRegistration',
+                                    new ServiceWorkerRegistration(scope, worker));
+          resolve(registration);
+          this.#resolveReady(registration);
+        });
       });
-    });
-    mapSet(this.#registrations, scope, made);
-    return made;
+      mapSet(this.#registrations, scope, made);
+      return made;
+    }
   }
-}
-
-const kGlobals = [];
-// Service workers on secure pages only (natives.serviceWorkers: the
-// navigator's serviceWorker is there from the start, InstallNetwork).
-if (natives.serviceWorkers) {
-  append(kGlobals, ['ServiceWorker', ServiceWorker]);
-  append(kGlobals, ['ServiceWorkerRegistration', ServiceWorkerRegistration]);
-  append(kGlobals, ['ServiceWorkerContainer', ServiceWorkerContainer]);
-  const container = new ServiceWorkerContainer(serviceWorkerKey);
+  const classes = [['ServiceWorker', ServiceWorker], ['ServiceWorkerRegistration', ServiceWorkerRegistration],
+                   ['ServiceWorkerContainer', ServiceWorkerContainer]];
+  for (let i = 0; i < classes.length; ++i) {
+    natives.implement(classes[i][0], platformShared.implementationOf(classes[i][1], objectCreate(null)));
+  }
+  const container = make('ServiceWorkerContainer', new ServiceWorkerContainer());
   natives.implement('Navigator', {get serviceWorker() { return container; }});
-}
-for (let i = 0; i < kGlobals.length; ++i) {
-  const name = kGlobals[i][0], value = kGlobals[i][1];
-  // The classes' tags.
-  if (getOwnPropertyDescriptor(value.prototype, toStringTagSymbol) === undefined) {
-    defineProperty(value.prototype, toStringTagSymbol, {__proto__: null, value: name, configurable: true});
-  }
-  define(global, name, value);
-}
+});
 // The window's fetch and the navigator's sendBeacon are there from the
 // start (InstallNetwork), and call these.
 natives.implement('Window', {fetch});
