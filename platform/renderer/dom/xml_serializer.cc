@@ -189,6 +189,10 @@ class XmlWriter {
     }
   }
 
+  static bool IsPlainXmlnsAttribute(const QualifiedName& name) {
+    return !name.ns && !name.prefix && name.local_name == "xmlns";
+  }
+
   void WriteElement(const Element& element, const Scope& scope) {
     // 6-8. The element's own declarations join the map, in scope for its
     // attributes and children.
@@ -197,10 +201,16 @@ class XmlWriter {
     std::optional<std::string> local_default;
     for (size_t i = 0; i < element.attributes().size(); ++i) {
       const QualifiedName name = element.AttributeName(i);
+      const std::string& value = element.attributes()[i].second;
+      if (IsPlainXmlnsAttribute(name)) {
+        // What setAttribute('xmlns', ...) made: it says what a default
+        // declaration would, and is written once, as one.
+        local_default = value;
+        continue;
+      }
       if (name.ns != kXmlnsNamespaceUri) {
         continue;
       }
-      const std::string& value = element.attributes()[i].second;
       if (!name.prefix) {
         local_default = value;
         continue;
@@ -269,6 +279,9 @@ class XmlWriter {
       const QualifiedName name = element.AttributeName(i);
       const std::string& value = element.attributes()[i].second;
       std::optional<std::string> candidate;
+      if (IsPlainXmlnsAttribute(name) && ignore_default_declaration) {
+        continue;
+      }
       if (name.ns) {
         candidate = PreferredPrefix(map, name.prefix, name.ns);
         if (name.ns == kXmlnsNamespaceUri) {

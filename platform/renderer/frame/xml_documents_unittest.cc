@@ -428,5 +428,32 @@ TEST_F(XmlDocumentsTest, DomParserMakesXmlDocuments) {
   ExpectEachExpression(site_, "", kCases);
 }
 
+// An xmlns attribute a script set with setAttribute (of no namespace) says
+// what the serialiser's own default declaration says: it is written once,
+// so the markup stays well-formed (jsdom writes both; browsers, and SVG
+// exporters that set it, rely on one).
+TEST_F(XmlDocumentsTest, AnXmlnsAttributeSetByNameIsWrittenOnce) {
+  ASSERT_TRUE(site_.Commit("<!DOCTYPE html><body></body>"));
+  const ExpressionCase kCases[] = {
+      {"(() => { const s = document.createElementNS('http://www.w3.org/2000/svg', 'svg');"
+       "  s.setAttribute('xmlns', 'http://www.w3.org/2000/svg');"
+       "  s.appendChild(document.createElementNS('http://www.w3.org/2000/svg', 'g'))"
+       "    .setAttribute('xmlns', 'http://www.w3.org/2000/svg');"
+       "  const x = new XMLSerializer().serializeToString(s);"
+       "  return x + ' ' + (new DOMParser().parseFromString(x, 'image/svg+xml')"
+       "    .getElementsByTagName('parsererror').length); })()",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\"><g/></svg> 0"},
+      {"(() => { const s = document.createElementNS('http://www.w3.org/2000/svg', 'svg');"
+       "  s.setAttribute('xmlns', 'urn:other');"
+       "  return new XMLSerializer().serializeToString(s); })()",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"},
+      {"new XMLSerializer().serializeToString(new DOMParser().parseFromString("
+       "  '<html xmlns=\"http://www.w3.org/1999/xhtml\"><body></body></html>', 'text/html')"
+       "  .documentElement)",
+       "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head></head><body></body></html>"},
+  };
+  ExpectEachExpression(site_, "", kCases);
+}
+
 }  // namespace
 }  // namespace content
