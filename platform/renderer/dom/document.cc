@@ -101,6 +101,31 @@ Document::~Document() {
   focused_element_ = nullptr;
 }
 
+bool Document::HoldsFocus(const Node* node) const {
+  const Element* focused = focused_element_;
+  if (!focused) {
+    return false;
+  }
+  if (focused != focus_chain_of_ || mutation_count_ != focus_chain_count_) {
+    focus_chain_.clear();
+    const Node* top = nullptr;
+    for (const Node* up = focused; up;) {
+      focus_chain_.push_back(up);
+      top = up;
+      const Node* parent = up->parent();
+      up = parent ? parent : up->ShadowHost();
+    }
+    // Out of the tree, it holds no focus.
+    if (top != this) {
+      focus_chain_.clear();
+    }
+    std::sort(focus_chain_.begin(), focus_chain_.end());
+    focus_chain_of_ = focused;
+    focus_chain_count_ = mutation_count_;
+  }
+  return std::binary_search(focus_chain_.begin(), focus_chain_.end(), node);
+}
+
 Element* Document::ConnectedFocusedElement() const {
   return focused_element_ && focused_element_->IsShadowIncludingConnected() ? focused_element_
                                                                              : nullptr;

@@ -151,6 +151,10 @@ class Document : public Node {
   // The focused element where it is still in this document's tree (a
   // shadow tree's host counts), else null.
   Element* ConnectedFocusedElement() const;
+  // Whether `node` is the focused element or holds it (through shadow
+  // hosts): what :focus-within asks, answered from the chain worked out
+  // once per change of the tree rather than once per element matched.
+  bool HoldsFocus(const Node* node) const;
   // The first <title> element in tree order, or null.
   Element* TitleElement() const;
   // document.title: that element's text, its white space collapsed and
@@ -353,6 +357,11 @@ class Document : public Node {
 
   base::ObserverList<DocumentObserver> observers_;
   uint64_t mutation_count_ = 0;
+  // The focused element and its shadow-including ancestors, as they were
+  // when the tree was at `focus_chain_count_` (HoldsFocus).
+  mutable std::vector<const Node*> focus_chain_;
+  mutable const Element* focus_chain_of_ = nullptr;
+  mutable uint64_t focus_chain_count_ = 0;
   scoped_refptr<Node> selection_node_;
   scoped_refptr<Element> current_script_;
   size_t selection_start_ = 0;

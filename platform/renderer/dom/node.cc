@@ -624,6 +624,13 @@ std::pair<scoped_refptr<Node>, scoped_refptr<Node>> Node::UnlinkRemovedChild(Nod
   if (removed->connected_) {
     removed->SetSubtreeConnected(false);
   }
+  // The focus does not stay with an element that left the document (or
+  // whose shadow host did): back in, it is not focused again.
+  if (Document* document = removed->document_;
+      document && document->focused_element() &&
+      !document->focused_element()->IsShadowIncludingConnected()) {
+    document->set_focused_element(nullptr);
+  }
   return {std::move(previous), std::move(next)};
 }
 

@@ -910,23 +910,22 @@ bool MatchesRelative(const ComplexSelector& relative, const Element& anchor,
                      MatchBudget* budget);
 
 // The elements that can be disabled, and so enabled.
-// The focused element of `element`'s document, while it is in the tree.
-const Element* FocusedElementOf(const Element& element) {
-  const Document* document = element.document();
-  return document ? document->ConnectedFocusedElement() : nullptr;
-}
-
 // A shadow host has the focus while an element of its shadow tree has it.
 bool HasFocus(const Element& element) {
-  const Element* focused = FocusedElementOf(element);
-  return focused && (focused == &element ||
-                     (element.HostsShadowRoot() &&
-                      IsShadowIncludingInclusiveAncestor(element.shadow_root(), focused)));
+  const Document* document = element.document();
+  const Element* focused = document ? document->focused_element() : nullptr;
+  if (!focused) {
+    return false;
+  }
+  if (focused == &element) {
+    return document->HoldsFocus(&element);
+  }
+  return element.HostsShadowRoot() && document->HoldsFocus(element.shadow_root());
 }
 
 bool HasFocusWithin(const Element& element) {
-  const Element* focused = FocusedElementOf(element);
-  return focused && IsShadowIncludingInclusiveAncestor(&element, focused);
+  const Document* document = element.document();
+  return document && document->focused_element() && document->HoldsFocus(&element);
 }
 
 bool IsFormControl(const Element& element) {

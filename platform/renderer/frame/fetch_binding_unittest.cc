@@ -258,6 +258,12 @@ TEST_F(FetchBindingTest, ResponsesAreMadeAndReadAsNodesAre) {
       "Response.redirect('https://site.test/', 200)",
       "Response.redirect('http://[')",
       "Response.redirect('https://site.test/').headers.set('a', 'b')",
+      // UTF-8 as the Encoding standard decodes it: the BOM dropped, each
+      // ill-formed sequence's maximal part one U+FFFD.
+      "new Response(new Uint8Array([0xEF, 0xBB, 0xBF, 0xC3, 0xA9, 0xFF, 0x41, 0xE2, 0x82, 0xF0, 0x9F,"
+      " 0x98, 0x80, 0xED, 0xA0, 0x80, 0xC0, 0xAF, 0xF4, 0x90, 0x80, 0x80])).text()"
+      ".then(t => JSON.stringify(t))",
+      "new Response(new Uint8Array([0xEF, 0xBB, 0xBF, 0x5B, 0x31, 0x5D])).json().then(v => v[0])",
       "(() => { const r = Response.json({a: [1]}, {status: 202});"
       " return [r.status, r.headers.get('content-type')].join(); })()",
       "Response.json({a: 1}).json().then(v => v.a)",
@@ -320,6 +326,15 @@ TEST_F(FetchBindingTest, WhereNodeDiffers) {
       "(() => { const record = {}; for (let i = 0; i < 70000; ++i) record['h' + i] = 'v';"
       " return new Headers(record); })()",
       "new Headers(Array.from({length: 30000}, (_, i) => ['h' + (i % 9), 'v'])).get('h0').length",
+      // fetch() reads its signal through the platform's own members.
+      "(async () => { const saved = EventTarget.prototype.addEventListener;"
+      " const aborted = Object.getOwnPropertyDescriptor(AbortSignal.prototype, 'aborted');"
+      " Object.defineProperty(AbortSignal.prototype, 'aborted', {get() { return false; }, configurable: true});"
+      " EventTarget.prototype.addEventListener = () => {};"
+      " try { await fetch('https://site.test/', {signal: AbortSignal.abort()}); return 'fetched'; }"
+      " catch (e) { return e.name; }"
+      " finally { EventTarget.prototype.addEventListener = saved;"
+      " Object.defineProperty(AbortSignal.prototype, 'aborted', aborted); } })()",
       "(async () => { const saved = FormData.prototype.append;"
       " FormData.prototype.append = () => { throw new Error('page'); };"
       " try { const f = await new Response('a=1', {headers: {'content-type':"
@@ -337,6 +352,7 @@ TEST_F(FetchBindingTest, WhereNodeDiffers) {
       "throw:RangeError",
       "throw:RangeError",
       "10000",
+      "ok AbortError",
       "ok 2:1",
   };
   EXPECT_EQ(OurOutcomes(rows), expected);

@@ -257,8 +257,37 @@ function bodyState(extracted) {
   state.type = extracted.type;
   return state;
 }
+// Bytes (a string of one byte per character) as UTF-8 decodes them: a
+// leading BOM dropped, each ill-formed sequence (its maximal part) one
+// U+FFFD. The well-formed case takes the engine's own decoder.
 function decodeUtf8Bytes(bytes) {
-  try { return decodeURIComponentOf(escapeOf(bytes)); } catch (e) { return bytes; }
+  let at = stringCharCodeAt(bytes, 0) === 0xef && stringCharCodeAt(bytes, 1) === 0xbb &&
+           stringCharCodeAt(bytes, 2) === 0xbf ? 3 : 0;
+  try { return decodeURIComponentOf(escapeOf(at ? stringSlice(bytes, at) : bytes)); } catch (e) { /* ill-formed */ }
+  let out = '', chunk = '';
+  const flush = () => { out += chunk; chunk = ''; };
+  for (const length = bytes.length; at < length;) {
+    const first = stringCharCodeAt(bytes, at++);
+    if (first < 0x80) { chunk += fromCharCode(first); continue; }
+    const need = first >= 0xc2 && first <= 0xdf ? 1 : first >= 0xe0 && first <= 0xef ? 2 : first >= 0xf0 && first <= 0xf4 ? 3 : -1;
+    let code = need === 1 ? first & 0x1f : need === 2 ? first & 0x0f : first & 0x07;
+    let ok = need > 0;
+    for (let i = 0; ok && i < need; ++i) {
+      const next = at < length ? stringCharCodeAt(bytes, at) : -1;
+      // The second byte's range narrows for E0, ED, F0 and F4.
+      const low = i > 0 ? 0x80 : first === 0xe0 ? 0xa0 : first === 0xf0 ? 0x90 : 0x80;
+      const high = i > 0 ? 0xbf : first === 0xed ? 0x9f : first === 0xf4 ? 0x8f : 0xbf;
+      if (next < low || next > high) { ok = false; break; }
+      code = code * 64 + (next & 0x3f);
+      ++at;
+    }
+    if (!ok) { chunk += '\ufffd'; }
+    else if (code < 0x10000) { chunk += fromCharCode(code); }
+    else { code -= 0x10000; chunk += fromCharCode(0xd800 + (code >> 10), 0xdc00 + (code & 0x3ff)); }
+    if (chunk.length > 4096) { flush(); }
+  }
+  flush();
+  return out;
 }
 const asText = state => state.bytes ? decodeUtf8Bytes(state.text) : state.text;
 const asBytes = state => state.bytes ? state.text : unescapeOf(encodeURIComponentOf(state.text));

@@ -26,7 +26,7 @@ const kMethods = ['GET', 'HEAD', 'POST', 'PUT', 'DELETE', 'PATCH', 'OPTIONS'];
 // form; the bytes of buffers, which must be UTF-8 text).
 function bodyText(body) {
   if (isBufferSource(body)) {
-    try { return decodeURIComponentOf(escapeOf(bufferToBytes(body))); } catch (e) { return ''; }
+    return decodeUtf8Bytes(bufferToBytes(body));
   }
   return StringOf(body);
 }
@@ -393,9 +393,11 @@ function fetch(input, init) {
     const headers = headersRecordOf(request.headers);
     // An AbortSignal stops the load: at once when it is already aborted,
     // else when it aborts, the promise rejected with its reason.
+    // (Read through the platform's own members: a page may have replaced
+    // AbortSignal's and EventTarget's.)
     const signal = request.signal;
-    if (signal && signal.aborted) {
-      reject(signal.reason);
+    if (signal && platformShared.signalState(signal) === 1) {
+      platformShared.removeOnAbort(signal, reject);
       return;
     }
     let status = 0, responseHeaders = null, settled = false, id = 0;
@@ -414,11 +416,11 @@ function fetch(input, init) {
       }, 'fetch', extracted.bytes);
     };
     if (signal) {
-      signal.addEventListener('abort', () => {
+      platformShared.removeOnAbort(signal, reason => {
         if (settled) { return; }
         settled = true;
         if (id) { natives.cancelFetch(id); }
-        reject(signal.reason);
+        reject(reason);
       });
     }
     const extracted = request.body.none ? kNoBody : stateBody(request.body);
@@ -723,8 +725,7 @@ class Worker extends EventTargetOf {
     const objectBlob = platformShared.objectUrlBlob ? platformShared.objectUrlBlob(url) : null;
     if (objectBlob !== null) {
       const bytes = platformShared.blobBytes(objectBlob);
-      let source;
-      try { source = decodeURIComponentOf(escapeOf(bytes)); } catch (e) { source = bytes; }
+      const source = decodeUtf8Bytes(bytes);
       this.#id = natives.startWorker(url, source, (error, data, where) => dispatchTrusted(this,
           error ? workerError(data, where) : messageEvent('message', data)));
       return;

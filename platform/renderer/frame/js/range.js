@@ -357,16 +357,25 @@ natives.implement('Range', implementationOf(RangeImpl, {
   natives.implement('AbstractRange', table);
 }
 
+// A held range's members, as RangeImpl has them: a page that replaces
+// Range's or AbstractRange's (or subclasses Range) changes nothing here.
+const ofRange = objectCreate(null);
+for (const name of ['collapsed', 'startContainer', 'startOffset', 'endContainer', 'endOffset']) {
+  ofRange[name] = uncurry(ownDescriptor(RangeImpl.prototype, name).get);
+}
+for (const name of ['cloneRange', 'collapse', 'setStart', 'setEnd', 'selectNodeContents', 'deleteContents', 'toString']) {
+  ofRange[name] = uncurry(ownDescriptor(RangeImpl.prototype, name).value);
+}
 class SelectionImpl {
   #range = null;
   get rangeCount() { return this.#range === null ? 0 : 1; }
-  get isCollapsed() { return this.#range === null || this.#range.collapsed; }
-  get type() { return this.#range === null ? 'None' : this.#range.collapsed ? 'Caret' : 'Range'; }
-  get anchorNode() { return this.#range === null ? null : this.#range.startContainer; }
-  get anchorOffset() { return this.#range === null ? 0 : this.#range.startOffset; }
-  get focusNode() { return this.#range === null ? null : this.#range.endContainer; }
-  get focusOffset() { return this.#range === null ? 0 : this.#range.endOffset; }
-  get direction() { return this.#range === null || this.#range.collapsed ? 'none' : 'forward'; }
+  get isCollapsed() { return this.#range === null || ofRange.collapsed(this.#range); }
+  get type() { return this.#range === null ? 'None' : ofRange.collapsed(this.#range) ? 'Caret' : 'Range'; }
+  get anchorNode() { return this.#range === null ? null : ofRange.startContainer(this.#range); }
+  get anchorOffset() { return this.#range === null ? 0 : ofRange.startOffset(this.#range); }
+  get focusNode() { return this.#range === null ? null : ofRange.endContainer(this.#range); }
+  get focusOffset() { return this.#range === null ? 0 : ofRange.endOffset(this.#range); }
+  get direction() { return this.#range === null || ofRange.collapsed(this.#range) ? 'none' : 'forward'; }
   getRangeAt(index) {
     if (this.#range === null || index !== 0) {
       throw domError('IndexSizeError', "Failed to execute 'getRangeAt' on 'Selection': " + index + ' is not a valid index.');
@@ -385,29 +394,29 @@ class SelectionImpl {
   collapse(node, offset) {
     if (node === null) { this.#range = null; return; }
     const range = rangeIn(global.document);
-    range.setStart(node, offset);
+    ofRange.setStart(range, node, offset);
     this.#range = range;
   }
   setPosition(node, offset) { this.collapse(node, offset); }
-  collapseToStart() { if (this.#range !== null) { const r = this.#range.cloneRange(); r.collapse(true); this.#range = r; } }
-  collapseToEnd() { if (this.#range !== null) { const r = this.#range.cloneRange(); r.collapse(false); this.#range = r; } }
+  collapseToStart() { if (this.#range !== null) { const r = ofRange.cloneRange(this.#range); ofRange.collapse(r, true); this.#range = r; } }
+  collapseToEnd() { if (this.#range !== null) { const r = ofRange.cloneRange(this.#range); ofRange.collapse(r, false); this.#range = r; } }
   selectAllChildren(node) {
     const range = rangeIn(global.document);
-    range.selectNodeContents(node);
+    ofRange.selectNodeContents(range, node);
     this.#range = range;
   }
   setBaseAndExtent(anchorNode, anchorOffset, focusNode, focusOffset) {
     const range = rangeIn(global.document);
-    range.setStart(anchorNode, anchorOffset);
-    range.setEnd(focusNode, focusOffset);
+    ofRange.setStart(range, anchorNode, anchorOffset);
+    ofRange.setEnd(range, focusNode, focusOffset);
     this.#range = range;
   }
   extend(node, offset) {
     if (this.#range === null) {
       throw domError('InvalidStateError', "Failed to execute 'extend' on 'Selection': This Selection object doesn't have any Ranges.");
     }
-    const range = this.#range.cloneRange();
-    range.setEnd(node, offset);
+    const range = ofRange.cloneRange(this.#range);
+    ofRange.setEnd(range, node, offset);
     this.#range = range;
   }
   containsNode(node, allowPartial) {
@@ -415,14 +424,14 @@ class SelectionImpl {
     const parent = rangeParent(node), index = indexOfChild(node);
     const range = this.#range;
     if (allowPartial) {
-      return comparePoints(parent, index, range.endContainer, range.endOffset) < 0 &&
-             comparePoints(parent, index + 1, range.startContainer, range.startOffset) > 0;
+      return comparePoints(parent, index, ofRange.endContainer(range), ofRange.endOffset(range)) < 0 &&
+             comparePoints(parent, index + 1, ofRange.startContainer(range), ofRange.startOffset(range)) > 0;
     }
-    return comparePoints(parent, index, range.startContainer, range.startOffset) >= 0 &&
-           comparePoints(parent, index + 1, range.endContainer, range.endOffset) <= 0;
+    return comparePoints(parent, index, ofRange.startContainer(range), ofRange.startOffset(range)) >= 0 &&
+           comparePoints(parent, index + 1, ofRange.endContainer(range), ofRange.endOffset(range)) <= 0;
   }
-  deleteFromDocument() { if (this.#range !== null) { this.#range.deleteContents(); } }
-  toString() { return this.#range === null ? '' : this.#range.toString(); }
+  deleteFromDocument() { if (this.#range !== null) { ofRange.deleteContents(this.#range); } }
+  toString() { return this.#range === null ? '' : ofRange.toString(this.#range); }
 }
 natives.implement('Selection', implementationOf(SelectionImpl, {}));
 let selection = null;
