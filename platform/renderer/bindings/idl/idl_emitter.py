@@ -1052,8 +1052,11 @@ def script_dictionary_lines(types, type_name, var, target):
     depth = var.count('.')
     object_var = 'dictionary%d' % depth
     value_var = 'member%d' % depth
+    # Of no prototype: a member not given is not read from the page's
+    # Object.prototype.
     lines = ['{',
-             '  JS::RootedObject %s(cx, JS_NewPlainObject(cx));' % object_var,
+             '  JS::RootedObject %s(cx, JS_NewObjectWithGivenProto(cx, nullptr, nullptr));' %
+             object_var,
              '  JS::RootedValue %s(cx);' % value_var,
              '  if (!%s) {' % object_var, '    return false;', '  }']
     for member in members:

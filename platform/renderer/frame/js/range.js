@@ -360,11 +360,15 @@ natives.implement('Range', implementationOf(RangeImpl, {
 // A held range's members, as RangeImpl has them: a page that replaces
 // Range's or AbstractRange's (or subclasses Range) changes nothing here.
 const ofRange = objectCreate(null);
-for (const name of ['collapsed', 'startContainer', 'startOffset', 'endContainer', 'endOffset']) {
-  ofRange[name] = uncurry(ownDescriptor(RangeImpl.prototype, name).get);
-}
-for (const name of ['cloneRange', 'collapse', 'setStart', 'setEnd', 'selectNodeContents', 'deleteContents', 'toString']) {
-  ofRange[name] = uncurry(ownDescriptor(RangeImpl.prototype, name).value);
+{
+  const getters = ['collapsed', 'startContainer', 'startOffset', 'endContainer', 'endOffset'];
+  for (let i = 0; i < getters.length; ++i) {
+    ofRange[getters[i]] = uncurry(ownDescriptor(RangeImpl.prototype, getters[i]).get);
+  }
+  const methods = ['cloneRange', 'collapse', 'setStart', 'setEnd', 'selectNodeContents', 'deleteContents', 'toString'];
+  for (let i = 0; i < methods.length; ++i) {
+    ofRange[methods[i]] = uncurry(ownDescriptor(RangeImpl.prototype, methods[i]).value);
+  }
 }
 class SelectionImpl {
   #range = null;
