@@ -84,8 +84,13 @@ Node::~Node() {
 void Node::ForgetFocus() {
   // A document being torn down is no longer a Document.
   const Node* owner = document_;
-  if (type_ == Type::kElement && owner && !owner->tearing_down_ &&
-      document_->focused_element() == AsElement()) {
+  if (!owner || owner->tearing_down_) {
+    return;
+  }
+  // Compared as nodes: a node being destroyed is no longer an element (no
+  // downcast of it is sound).
+  const Node* focused = document_->focused_element();
+  if (focused == this) {
     document_->set_focused_element(nullptr);
   }
 }
