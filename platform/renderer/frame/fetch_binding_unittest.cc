@@ -30,6 +30,7 @@
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
 #include "renderer/bindings/script_isolate.h"
+#include "renderer/test/page_report.h"
 #include "renderer/test/library_site.h"
 
 namespace content {
@@ -449,11 +450,7 @@ class FetchLoopbackTest : public testing::Test {
             return base::Value(found == request.headers.end() ? "-" : found->second);
           };
           if (request.relative_url.starts_with("/report?")) {
-            std::lock_guard<std::mutex> hold(test->report_lock_);
-            test->reported_ = base::UnescapeURLComponent(
-                request.relative_url.substr(8),
-                base::UnescapeRule::SPACES | base::UnescapeRule::PATH_SEPARATORS |
-                    base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
+            test->report_.Take(request);
           } else if (request.relative_url == "/echo") {
             base::Value::Dict echo;
             echo.Set("method", request.method_string);
@@ -485,14 +482,7 @@ class FetchLoopbackTest : public testing::Test {
     }
     tab_ = WebContents::Create(WebContents::CreateParams(&context_));
     tab_->GetController().LoadURL(server_.GetURL("/"));
-    const bool reported = base::test::RunUntil(
-        [&] {
-          std::lock_guard<std::mutex> hold(report_lock_);
-          return !reported_.empty();
-        },
-        base::Seconds(120));
-    std::lock_guard<std::mutex> hold(report_lock_);
-    return reported ? reported_ : std::string();
+    return report_.Wait();
   }
 
   base::test::TaskEnvironment task_environment_;
@@ -502,8 +492,7 @@ class FetchLoopbackTest : public testing::Test {
   TestBrowserContext context_;
   net::test_server::EmbeddedTestServer server_;
   std::unique_ptr<WebContents> tab_;
-  std::mutex report_lock_;
-  std::string reported_;
+  PageReport report_;
 };
 
 std::string Formatted(const char* page) {

@@ -26,6 +26,7 @@
 #include "net/test/embedded_test_server/http_response.h"
 #include "renderer/frame/message_binding.h"
 #include "renderer/frame/render_thread.h"
+#include "renderer/test/page_report.h"
 #include "renderer/test/library_site.h"
 #include "services/network/test/loopback_websocket_server.h"
 #include "url/origin.h"
@@ -117,11 +118,7 @@ class CrossDocumentMessagingTest : public testing::Test {
            const net::test_server::HttpRequest& request)
             -> std::unique_ptr<net::test_server::HttpResponse> {
           if (request.relative_url.starts_with("/report?")) {
-            std::lock_guard<std::mutex> hold(test->report_lock_);
-            test->reported_ = base::UnescapeURLComponent(
-                request.relative_url.substr(8),
-                base::UnescapeRule::SPACES | base::UnescapeRule::PATH_SEPARATORS |
-                    base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
+            test->report_.Take(request);
           }
           // An event stream of one event, with its id.
           if (request.relative_url == "/stream") {
@@ -156,16 +153,7 @@ class CrossDocumentMessagingTest : public testing::Test {
   // What the page reported, once it has; empty when it did not in two
   // minutes.
   std::string WaitForReport() {
-    const bool reported = base::test::RunUntil(
-        [&] {
-          std::lock_guard<std::mutex> hold(report_lock_);
-          return !reported_.empty();
-        },
-        // A deadline, not a measure: a page of 40 workers on a loaded
-        // machine (or under the sanitizers) takes far longer than alone.
-        base::Seconds(120));
-    std::lock_guard<std::mutex> hold(report_lock_);
-    return reported ? reported_ : std::string();
+    return report_.Wait();
   }
 
   base::test::TaskEnvironment task_environment_;
@@ -176,8 +164,7 @@ class CrossDocumentMessagingTest : public testing::Test {
   net::test_server::EmbeddedTestServer page_server_;
   net::test_server::EmbeddedTestServer frame_server_;
   std::unique_ptr<WebContents> tab_;
-  std::mutex report_lock_;
-  std::string reported_;
+  PageReport report_;
 };
 
 TEST_F(CrossDocumentMessagingTest, FramesOfTwoOriginsTalkOnlyToTheOriginsTheyName) {

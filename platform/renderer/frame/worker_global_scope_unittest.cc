@@ -27,6 +27,7 @@
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
+#include "renderer/test/page_report.h"
 #include "renderer/test/library_site.h"
 #include "url/gurl.h"
 
@@ -192,11 +193,7 @@ class WorkerGlobalScopeTest : public testing::Test {
             -> std::unique_ptr<net::test_server::HttpResponse> {
           auto response = std::make_unique<net::test_server::BasicHttpResponse>();
           if (request.relative_url.starts_with("/report?")) {
-            std::lock_guard<std::mutex> hold(test->report_lock_);
-            test->reported_ = base::UnescapeURLComponent(
-                request.relative_url.substr(8),
-                base::UnescapeRule::SPACES | base::UnescapeRule::PATH_SEPARATORS |
-                    base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
+            test->report_.Take(request);
           }
           if (request.relative_url.starts_with("/worker.js")) {
             response->set_content_type("text/javascript");
@@ -213,14 +210,7 @@ class WorkerGlobalScopeTest : public testing::Test {
     }
     tab_ = WebContents::Create(WebContents::CreateParams(&context_));
     tab_->GetController().LoadURL(server_.GetURL("/"));
-    const bool reported = base::test::RunUntil(
-        [&] {
-          std::lock_guard<std::mutex> hold(report_lock_);
-          return !reported_.empty();
-        },
-        base::Seconds(120));
-    std::lock_guard<std::mutex> hold(report_lock_);
-    return reported ? reported_ : std::string();
+    return report_.Wait();
   }
 
   base::test::TaskEnvironment task_environment_;
@@ -230,8 +220,7 @@ class WorkerGlobalScopeTest : public testing::Test {
   TestBrowserContext context_;
   net::test_server::EmbeddedTestServer server_;
   std::unique_ptr<WebContents> tab_;
-  std::mutex report_lock_;
-  std::string reported_;
+  PageReport report_;
 };
 
 // The 1-based line of the probe script's unhandled throw.
