@@ -231,6 +231,33 @@ TEST_F(FetchBindingTest, RequestsAreMadeAndRefusedAsNodesAre) {
       "getter(Request.prototype, 'url').call(new Response())",
       "Request.prototype.clone.call({})",
       "Object.prototype.toString.call(new Request('https://site.test/'))",
+      // A null body in the init keeps the input's (which it then uses);
+      // a used input is refused when its body would move, not when the
+      // init brings a body of its own.
+      "(() => { const a = new Request('https://site.test/', {method: 'POST', body: 'b'});"
+      " const b = new Request(a, {body: null}); return Promise.all([a.bodyUsed, b.bodyUsed, b.text(),"
+      " a.text().catch(e => e.name)]).then(v => v.join()); })()",
+      "new Request(new Request('https://site.test/', {method: 'POST', body: 'x'}), {method: 'GET', body: null})",
+      "(() => { const a = new Request('https://site.test/', {method: 'POST', body: 'b'}); a.text();"
+      " return new Request(a, {body: null}); })()",
+      "(() => { const a = new Request('https://site.test/', {method: 'POST', body: 'b'}); a.text();"
+      " return new Request(a, {headers: {}}); })()",
+      "(() => { const a = new Request('https://site.test/', {method: 'POST', body: 'b'}); a.text();"
+      " const b = new Request(a, {body: 'c'}); return b.text().then(t => [a.bodyUsed, b.bodyUsed, t].join()); })()",
+      "(() => { const a = new Request('https://site.test/', {method: 'POST', body: 'b'});"
+      " const b = new Request(a, {body: 'c'}); return Promise.all([a.bodyUsed, a.text(), b.text()])"
+      ".then(v => v.join()); })()",
+      "(() => { const a = new Request('https://site.test/', {method: 'POST', body: 'b'});"
+      " const b = new Request(a, {headers: {x: '1'}}); return b.text().then(t => [a.bodyUsed, t,"
+      " b.headers.get('content-type')].join()); })()",
+      "(() => { const a = new Request('https://site.test/'); a.text(); return new Request(a).bodyUsed; })()",
+      "list(new Request('https://site.test/', {mode: 'no-cors', method: 'POST', body: 'x'}).headers)",
+      // One set of body members on each, its own brand.
+      "[Request, Response].map(I => Object.getOwnPropertyNames(I.prototype).filter(n =>"
+      " ['arrayBuffer', 'blob', 'body', 'bodyUsed', 'bytes', 'formData', 'json', 'text'].includes(n))"
+      ".sort().join()).join(' ')",
+      "Response.prototype.text.call(new Request('https://site.test/', {method: 'POST', body: 'x'}))",
+      "getter(Request.prototype, 'bodyUsed').call(new Response('x'))",
   });
 }
 
@@ -277,6 +304,9 @@ TEST_F(FetchBindingTest, ResponsesAreMadeAndReadAsNodesAre) {
       "new Response().text()",
       "(() => { const r = new Response(); r.text(); return r.bodyUsed; })()",
       "new Response(new Uint8Array([1, 2, 255])).arrayBuffer().then(b => [...new Uint8Array(b)].join())",
+      "new Response('h\\u00e9').bytes().then(b => [b instanceof Uint8Array, b.byteOffset, ...b].join())",
+      "(() => { const r = new Request('https://site.test/', {method: 'POST', body: 'x'}); r.bytes();"
+      " return r.bytes(); })()",
       "new Response('abc', {headers: {'Content-Type': 'Text/Plain'}}).blob().then(b => b.type + b.size)",
       "new Response('{').json()",
       "new Response('a=1&b=%C3%A9+x&&c&%zz=%41', {headers: {'content-type':"
@@ -289,6 +319,15 @@ TEST_F(FetchBindingTest, ResponsesAreMadeAndReadAsNodesAre) {
       " return new Response(f).formData().then(g => [g.get('a'), g.get('c').name, g.get('c').size].join()); })()",
       "new Request('https://site.test/', {method: 'POST', body: new URLSearchParams('q=1&r=2')}).formData()"
       ".then(f => JSON.stringify([...f]))",
+      // A quoted parameter keeps its semicolons; a form's %22, %0D and %0A
+      // in a name or filename are its quote and line break.
+      "new Response('--X\\r\\nContent-Disposition: form-data; name=\"a;b\"; filename=\"c;d.txt\"\\r\\n\\r\\n"
+      "v\\r\\n--X--\\r\\n', {headers: {'content-type': 'multipart/form-data; boundary=X'}}).formData()"
+      ".then(f => JSON.stringify([...f].map(([k, v]) => [k, typeof v === 'string' ? v : v.name])))",
+      "new Response('--X\\r\\nContent-Disposition: form-data; name=\"a%22b%0D%0Ac%41\"\\r\\n\\r\\nv\\r\\n--X--\\r\\n',"
+      " {headers: {'content-type': 'multipart/form-data; boundary=X'}}).formData().then(f => JSON.stringify([...f]))",
+      "new Response('--X;Y\\r\\nContent-Disposition: form-data; name=\"a\"\\r\\n\\r\\nv\\r\\n--X;Y--\\r\\n',"
+      " {headers: {'content-type': 'multipart/form-data; boundary=\"X;Y\"'}}).formData().then(f => JSON.stringify([...f]))",
       "new Response('x').formData()",
       "new Response('--X\\r\\nbroken', {headers: {'content-type': 'multipart/form-data; boundary=X'}}).formData()",
       "(() => { const r = new Response('a=1', {headers: {'content-type':"
@@ -301,6 +340,39 @@ TEST_F(FetchBindingTest, ResponsesAreMadeAndReadAsNodesAre) {
       " Object.getPrototypeOf(r) === R.prototype, r.status].join(); })()",
       "[typeof Response.json, typeof Response.prototype.json, Response.length, Request.length].join()",
   });
+}
+
+// A blob's text is UTF-8 as the Encoding standard decodes it (one BOM
+// dropped, no other encoding sniffed), as Node's Blob has it.
+TEST_F(FetchBindingTest, BlobsDecodeTheirTextAsNodesDo) {
+  ExpectRowsAsNodeHasThem({
+      "new Blob(['\\ufeffx']).text().then(t => JSON.stringify(t))",
+      "new Blob([new Uint8Array([0xEF, 0xBB, 0xBF, 0xEF, 0xBB, 0xBF, 0x41])]).text().then(t => JSON.stringify(t))",
+      "new Blob([new Uint8Array([0xFF, 0xFE, 0x41, 0x00])]).text().then(t => JSON.stringify(t))",
+      "new Blob([new Uint8Array([0xEF, 0xBB]), 'x']).text().then(t => JSON.stringify(t))",
+      "new Blob([new Uint8Array([0xE2, 0x82, 0x41, 0xED, 0xA0, 0x80, 0xF0, 0x9F, 0x98, 0x80])]).text()"
+      ".then(t => JSON.stringify(t))",
+      "new Response(new Blob(['\\ufeff{\"a\":1}'])).json().then(v => v.a)",
+  });
+}
+
+// A reader's text without a label the page named takes its blob type's
+// charset (quoted or not); jsdom, the reference elsewhere for FileReader
+// (corpus page 110), passes the type over and reads UTF-8.
+TEST_F(FetchBindingTest, AReadersTextTakesItsBlobTypesCharset) {
+  const std::string read =
+      "(type, label) => new Promise(resolve => { const r = new FileReader();"
+      " r.onload = () => resolve(JSON.stringify(r.result));"
+      " r.readAsText(new Blob([new Uint8Array([0xE9, 0xA4])], {type}), label); })";
+  // (E9 A4 is the start of a three-byte sequence as UTF-8: one U+FFFD.)
+  EXPECT_EQ(OurOutcomes({
+                "(" + read + ")('text/plain;charset=windows-1252')",
+                "(" + read + ")('text/plain; charset=\"iso-8859-15\"; x=1')",
+                "(" + read + ")('text/plain; charset=bogus')",
+                "(" + read + ")('text/plain;charset=latin1', 'utf-8')",
+            }),
+            (std::vector<std::string>{"ok \"\u00e9\u00a4\"", "ok \"\u00e9\u20ac\"",
+                                      "ok \"\ufffd\"", "ok \"\ufffd\""}));
 }
 
 // Where Node differs. A request's headers guard drops the forbidden
@@ -320,6 +392,16 @@ TEST_F(FetchBindingTest, WhereNodeDiffers) {
       "new Response(null, {headers: {'set-cookie': 'a', x: '1'}}).headers.get('set-cookie')",
       "list(new Request('https://site.test/', {mode: 'no-cors', headers: {Accept: 'x', 'X-A': '1',"
       " 'Content-Type': 'application/json'}}).headers)",
+      // The no-cors guard holds whatever puts a header there: the input's
+      // headers under a new mode, and the type a body brings.
+      "list(new Request(new Request('https://site.test/', {headers: {'X-A': '1', Accept: 'y'}}),"
+      " {mode: 'no-cors'}).headers)",
+      "list(new Request(new Request('https://site.test/', {mode: 'no-cors', headers: {accept: 'x'}}),"
+      " {headers: {'X-B': '1', accept: 'y'}}).headers)",
+      "list(new Request('https://site.test/', {mode: 'no-cors', method: 'POST',"
+      " body: new Blob(['x'], {type: 'application/json'})}).headers)",
+      "list(new Request('https://site.test/', {mode: 'no-cors', method: 'POST',"
+      " body: new Blob(['x'], {type: 'text/plain'})}).headers)",
       "[new Request('https://site.test/', {method: 'POST', body: 'x'}).body,"
       " new Response('x').body].join()",
       "new Headers(Array.from({length: 70000}, () => ['a', 'b']))",
@@ -336,6 +418,12 @@ TEST_F(FetchBindingTest, WhereNodeDiffers) {
       " catch (e) { return e.name; }"
       " finally { EventTarget.prototype.addEventListener = saved;"
       " Object.defineProperty(AbortSignal.prototype, 'aborted', aborted); } })()",
+      // Node refuses a part whose disposition has a parameter it does not
+      // know (or names its filename first); a browser reads the name, and
+      // a quoted ";name=" inside another parameter is not it.
+      "new Response('--X\\r\\nContent-Disposition: form-data; filename=\"f\"; x=\"y;name=z\"; name=\"n\"\\r\\n\\r\\n"
+      "v\\r\\n--X--\\r\\n', {headers: {'content-type': 'multipart/form-data; boundary=X'}}).formData()"
+      ".then(f => JSON.stringify([...f].map(([k, v]) => [k, typeof v === 'string' ? v : v.name])))",
       "(async () => { const saved = FormData.prototype.append;"
       " FormData.prototype.append = () => { throw new Error('page'); };"
       " try { const f = await new Response('a=1', {headers: {'content-type':"
@@ -348,12 +436,17 @@ TEST_F(FetchBindingTest, WhereNodeDiffers) {
       R"([["x-method-override","PUT"]])",
       "null",
       R"([["accept","x"]])",
+      R"([["accept","y"]])",
+      R"([["accept","y"]])",
+      "[]",
+      R"([["content-type","text/plain"]])",
       ",",
       "throw:RangeError",
       "throw:RangeError",
       "throw:RangeError",
       "10000",
       "ok AbortError",
+      R"(ok [["n","f"]])",
       "ok 2:1",
   };
   EXPECT_EQ(OurOutcomes(rows), expected);

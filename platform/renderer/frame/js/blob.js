@@ -67,20 +67,25 @@ function partsBytes(parts, endings) {
   }
   return bytes;
 }
-// UTF-8 bytes as text, each bad sequence one replacement character.
-function utf8Text(bytes) {
-  try { return decodeURIComponentOf(escapeOf(bytes)); } catch (e) {
-    let out = '';
-    for (let i = 0; i < bytes.length;) {
-      const c = stringCharCodeAt(bytes, i);
-      const length = c < 0x80 ? 1 : c >= 0xc2 && c < 0xe0 ? 2 : c >= 0xe0 && c < 0xf0 ? 3 : c >= 0xf0 && c < 0xf5 ? 4 : 0;
-      if (length === 0) { out += '\uFFFD'; ++i; continue; }
-      const piece = stringSlice(bytes, i, i + length);
-      try { out += decodeURIComponentOf(escapeOf(piece)); i += length; } catch (e2) { out += '\uFFFD'; ++i; }
-    }
-    return out;
-  }
+// readAsText's text: decoded as a byte order mark says, else as the
+// encoding the page named, else as the blob type's charset, else as
+// UTF-8 (a label that names no encoding passed over); the BOM dropped.
+const TextDecoderOf = global.TextDecoder;
+const textDecode = TextDecoderOf ? uncurry(TextDecoderOf.prototype.decode) : null;
+const decoderEncoding = TextDecoderOf ? uncurry(getOwnPropertyDescriptor(TextDecoderOf.prototype, 'encoding').get) : null;
+function decoderFor(label) {
+  if (label === null || label === undefined || textDecode === null) { return null; }
+  try { return new TextDecoderOf(label); } catch (e) { return null; }
 }
+function readText(bytes, label, type) {
+  const first = stringCharCodeAt(bytes, 0), second = stringCharCodeAt(bytes, 1);
+  if (first === 0xef && second === 0xbb && stringCharCodeAt(bytes, 2) === 0xbf) { return decodeUtf8Bytes(bytes); }
+  const bom = first === 0xfe && second === 0xff ? 'utf-16be' : first === 0xff && second === 0xfe ? 'utf-16le' : null;
+  const decoder = bom !== null ? decoderFor(bom) : decoderFor(label) || decoderFor(parameterOf(type, 'charset'));
+  return decoder === null || decoderEncoding(decoder) === 'utf-8'
+      ? decodeUtf8Bytes(bytes) : textDecode(decoder, bytesToArrayBuffer(bytes));
+}
+
 // A position of slice(): negative counts from the end, both held to the size.
 const relative = (value, size, fallback) => {
   if (value === undefined) { return fallback; }
@@ -115,8 +120,8 @@ const buildBlobs = once(() => {
     }
     text() {
       const picked = pickedRead(this);
-      return picked !== null ? promiseThen(picked, bytes => utf8Text(bytes))
-                             : promiseResolve(utf8Text(bytesOf(this)));
+      return picked !== null ? promiseThen(picked, bytes => decodeUtf8Bytes(bytes))
+                             : promiseResolve(decodeUtf8Bytes(bytesOf(this)));
     }
     slice(start, end, contentType) {
       const bytes = bytesOf(this);
@@ -255,7 +260,7 @@ const buildReader = once(() => {
     }
     readAsArrayBuffer(blob) { this.#start(blob, bytes => bytesToArrayBuffer(bytes)); }
     readAsBinaryString(blob) { this.#start(blob, bytes => bytes); }
-    readAsText(blob, encoding) { this.#start(blob, bytes => utf8Text(bytes)); }
+    readAsText(blob, encoding) { this.#start(blob, (bytes, source) => readText(bytes, encoding, blobTypeOf(source))); }
     readAsDataURL(blob) {
       this.#start(blob, (bytes, source) => {
         const type = blobTypeOf(source);

@@ -61,15 +61,6 @@ const kForbiddenResponseHeaders = ['set-cookie', 'set-cookie2'];
 const kNoCorsSafeHeaders = ['accept', 'accept-language', 'content-language', 'content-type'];
 const kSimpleContentTypes = ['application/x-www-form-urlencoded', 'multipart/form-data', 'text/plain'];
 const kMaxSafelistedValue = 128;
-const isHeaderWhitespace = c => c === '\t' || c === '\n' || c === '\r' || c === ' ';
-// Trimmed by hand: a replace() with a pattern looks up the pattern's exec,
-// which the page may have replaced.
-function trimHeaderWhitespace(text) {
-  let from = 0, to = text.length;
-  while (from < to && isHeaderWhitespace(text[from])) { ++from; }
-  while (to > from && isHeaderWhitespace(text[to - 1])) { --to; }
-  return stringSlice(text, from, to);
-}
 function headerName(name, method) {
   if (!regExpTest(kHeaderName, name)) {
     throw new TypeErrorOf("Failed to execute '" + method + "' on 'Headers': Invalid name");
@@ -108,7 +99,8 @@ function isNoCorsSafe(name, value) {
   const essence = stringToLowerCase(trimHeaderWhitespace(semicolon < 0 ? value : stringSlice(value, 0, semicolon)));
   return arrayIncludes(kSimpleContentTypes, essence);
 }
-let copyHeaders, headerOf, setHeader, headersRecordOf, guardHeaders, newHeaders, fillHeaders;
+let copyHeaders, headerOf, setHeader, headersRecordOf, guardHeaders, newHeaders, fillHeaders, appendHeader,
+    refillHeaders;
 class HeadersImpl {
   #map = new MapOf();
   // Set-Cookie's values one by one (the map holds them combined).
@@ -173,6 +165,13 @@ class HeadersImpl {
     };
     guardHeaders = (headers, guard) => { headers.#guard = guard; };
     fillHeaders = (headers, pairs) => { headers.#fill(pairs); };
+    // Through the list's guard, as the page's append() goes.
+    appendHeader = (headers, name, value) => { headers.#append(name, value, 'append'); };
+    // Each of `from`'s headers appended to `to` through `to`'s guard.
+    refillHeaders = (to, from) => {
+      mapForEach(from.#map, (value, name) => { if (name !== 'set-cookie') { to.#append(name, value, 'append'); } });
+      for (let i = 0; i < from.#setCookies.length; ++i) { to.#append('set-cookie', from.#setCookies[i], 'append'); }
+    };
   }
   append(name, value) { this.#append(name, value, 'append'); }
   set(name, value) {
@@ -257,38 +256,6 @@ function bodyState(extracted) {
   state.type = extracted.type;
   return state;
 }
-// Bytes (a string of one byte per character) as UTF-8 decodes them: a
-// leading BOM dropped, each ill-formed sequence (its maximal part) one
-// U+FFFD. The well-formed case takes the engine's own decoder.
-function decodeUtf8Bytes(bytes) {
-  let at = stringCharCodeAt(bytes, 0) === 0xef && stringCharCodeAt(bytes, 1) === 0xbb &&
-           stringCharCodeAt(bytes, 2) === 0xbf ? 3 : 0;
-  try { return decodeURIComponentOf(escapeOf(at ? stringSlice(bytes, at) : bytes)); } catch (e) { /* ill-formed */ }
-  let out = '', chunk = '';
-  const flush = () => { out += chunk; chunk = ''; };
-  for (const length = bytes.length; at < length;) {
-    const first = stringCharCodeAt(bytes, at++);
-    if (first < 0x80) { chunk += fromCharCode(first); continue; }
-    const need = first >= 0xc2 && first <= 0xdf ? 1 : first >= 0xe0 && first <= 0xef ? 2 : first >= 0xf0 && first <= 0xf4 ? 3 : -1;
-    let code = need === 1 ? first & 0x1f : need === 2 ? first & 0x0f : first & 0x07;
-    let ok = need > 0;
-    for (let i = 0; ok && i < need; ++i) {
-      const next = at < length ? stringCharCodeAt(bytes, at) : -1;
-      // The second byte's range narrows for E0, ED, F0 and F4.
-      const low = i > 0 ? 0x80 : first === 0xe0 ? 0xa0 : first === 0xf0 ? 0x90 : 0x80;
-      const high = i > 0 ? 0xbf : first === 0xed ? 0x9f : first === 0xf4 ? 0x8f : 0xbf;
-      if (next < low || next > high) { ok = false; break; }
-      code = code * 64 + (next & 0x3f);
-      ++at;
-    }
-    if (!ok) { chunk += '\ufffd'; }
-    else if (code < 0x10000) { chunk += fromCharCode(code); }
-    else { code -= 0x10000; chunk += fromCharCode(0xd800 + (code >> 10), 0xdc00 + (code & 0x3ff)); }
-    if (chunk.length > 4096) { flush(); }
-  }
-  flush();
-  return out;
-}
 const asText = state => state.bytes ? decodeUtf8Bytes(state.text) : state.text;
 const asBytes = state => state.bytes ? state.text : unescapeOf(encodeURIComponentOf(state.text));
 // The state's content, read as `how`, once.
@@ -301,6 +268,7 @@ function consumeBody(state, how, owner, typeOf) {
     if (how === 'text') { return asText(state); }
     if (how === 'json') { return jsonParse(asText(state)); }
     if (how === 'arrayBuffer') { return bytesToArrayBuffer(asBytes(state)); }
+    if (how === 'bytes') { return new Uint8ArrayOf(bytesToArrayBuffer(asBytes(state))); }
     const type = typeOf();
     if (how === 'formData') { return formDataOf(asBytes(state), type === null ? '' : type); }
     return fetchScope.makeBlob(asBytes(state), type === null ? '' : stringToLowerCase(type));
@@ -316,6 +284,20 @@ function consumeBody(state, how, owner, typeOf) {
     }, reject);
   });
 }
+// The Body members, one set for Request and Response, over what
+// `bodyOf` and `headersOf` read of the object (the glue has checked it is
+// one of `Class`'s).
+function includeBody(Class, owner, bodyOf, headersOf) {
+  const kReads = ['arrayBuffer', 'blob', 'bytes', 'formData', 'json', 'text'];
+  for (let i = 0; i < kReads.length; ++i) {
+    const how = kReads[i];
+    defineProperty(Class.prototype, how, {__proto__: null, writable: true, configurable: true, value() {
+      return consumeBody(bodyOf(this), how, owner, () => headerOf(headersOf(this), 'content-type'));
+    }});
+  }
+  defineProperty(Class.prototype, 'bodyUsed', {__proto__: null, configurable: true, get() { return bodyOf(this).used; }});
+  defineProperty(Class.prototype, 'body', {__proto__: null, configurable: true, get() { bodyOf(this); return null; }});
+}
 const copyState = state => {
   const copy = bodyState(null);
   copy.text = state.text; copy.bytes = state.bytes; copy.type = state.type;
@@ -327,10 +309,12 @@ const kReasonPhrase = /^[\t !-~\x80-\xff]*$/;
 const kNullBodyStatus = [101, 103, 204, 205, 304];
 // The type a body brings, unless the page's headers name one; text is
 // text/plain.
+// It goes through the list's guard: a no-cors request keeps only a
+// safelisted type.
 function defaultContentType(headers, type, body) {
   if (headerOf(headers, 'content-type') !== null) { return; }
-  if (type) { setHeader(headers, 'content-type', type); }
-  else if (typeof body === 'string') { setHeader(headers, 'content-type', 'text/plain;charset=UTF-8'); }
+  if (type) { appendHeader(headers, 'content-type', type); }
+  else if (typeof body === 'string') { appendHeader(headers, 'content-type', 'text/plain;charset=UTF-8'); }
 }
 const kRedirectStatus = [301, 302, 303, 307, 308];
 let newResponse, initializeResponse, networkResponse, errorResponse, redirectResponse, jsonResponse;
@@ -343,6 +327,7 @@ class ResponseImpl {
   #type = 'default';
   #redirected = false;
   static {
+    includeBody(ResponseImpl, 'Response', response => response.#body, response => response.#headers);
     newResponse = () => new ResponseImpl();
     // "Initialize a response" from the glue's ResponseInit and a body's
     // extracted record (or null).
@@ -407,13 +392,6 @@ class ResponseImpl {
   get ok() { return this.#status >= 200 && this.#status < 300; }
   get statusText() { return this.#statusText; }
   get headers() { return this.#headers; }
-  get body() { this.#body; return null; }
-  get bodyUsed() { return this.#body.used; }
-  text() { return consumeBody(this.#body, 'text', 'Response', () => headerOf(this.#headers, 'content-type')); }
-  json() { return consumeBody(this.#body, 'json', 'Response', () => headerOf(this.#headers, 'content-type')); }
-  arrayBuffer() { return consumeBody(this.#body, 'arrayBuffer', 'Response', () => headerOf(this.#headers, 'content-type')); }
-  blob() { return consumeBody(this.#body, 'blob', 'Response', () => headerOf(this.#headers, 'content-type')); }
-  formData() { return consumeBody(this.#body, 'formData', 'Response', () => headerOf(this.#headers, 'content-type')); }
   clone() {
     if (this.#body.used) {
       throw new TypeErrorOf("Failed to execute 'clone' on 'Response': Response body is already used");
@@ -480,7 +458,8 @@ class RequestImpl {
     }
     // An init of any member makes a new request of the input's: its
     // referrer the client again.
-    if (objectKeys(init).length > 0) {
+    const initGiven = objectKeys(init).length > 0;
+    if (initGiven) {
       if (this.#mode === 'navigate') { this.#mode = 'same-origin'; }
       this.#referrer = 'about:client';
       this.#referrerPolicy = '';
@@ -533,33 +512,40 @@ class RequestImpl {
     if (headers !== undefined) {
       this.#headers = newHeaders(guard);
       fillHeaders(this.#headers, headers);
+    } else if (from && initGiven) {
+      // The input's headers, through this request's guard (its mode may
+      // be no-cors where the input's was not).
+      this.#headers = newHeaders(guard);
+      refillHeaders(this.#headers, from.#headers);
     } else if (from) {
       this.#headers = copyHeaders(from.#headers, guard);
     } else {
       this.#headers = newHeaders(guard);
     }
     headersObject(this.#headers);
+    // A null body in the init is no body given: the input's is kept.
     const body = own(init, 'body');
     const hasBody = body !== undefined && body !== null;
-    if ((hasBody || (from && !from.#body.none && body === undefined)) &&
-        (this.#method === 'GET' || this.#method === 'HEAD')) {
+    const inputBody = from && !from.#body.none ? from.#body : null;
+    if ((hasBody || inputBody) && (this.#method === 'GET' || this.#method === 'HEAD')) {
       throw new TypeErrorOf("Failed to construct 'Request': Request with GET/HEAD method cannot have body.");
     }
     if (hasBody) {
       this.#body = bodyState(fetchScope.extractBody(body));
       defaultContentType(this.#headers, this.#body.type, body);
-    } else if (from && body === undefined) {
-      if (from.#body.used) {
+    } else if (inputBody) {
+      if (inputBody.used) {
         throw new TypeErrorOf("Failed to construct 'Request': Cannot construct a Request with a Request object that has already been used.");
       }
-      // The body moves to the new request.
-      this.#body = copyState(from.#body);
-      from.#body.used = !from.#body.none;
+      // The body moves to the new request: the input's is used.
+      this.#body = copyState(inputBody);
+      inputBody.used = true;
     } else {
       this.#body = bodyState(null);
     }
   }
   static {
+    includeBody(RequestImpl, 'Request', request => request.#body, request => request.#headers);
     // What fetch sends for a request: null for anything but a Request.
     requestParts = value => value !== null && typeof value === 'object' && #url in value
         ? {__proto__: null, url: value.#url, method: value.#method, headers: value.#headers,
@@ -586,13 +572,6 @@ class RequestImpl {
   get isReloadNavigation() { this.#url; return false; }
   get isHistoryNavigation() { this.#url; return false; }
   get duplex() { this.#url; return 'half'; }
-  get body() { this.#url; return null; }
-  get bodyUsed() { return this.#body.used; }
-  text() { return consumeBody(this.#body, 'text', 'Request', () => headerOf(this.#headers, 'content-type')); }
-  json() { return consumeBody(this.#body, 'json', 'Request', () => headerOf(this.#headers, 'content-type')); }
-  arrayBuffer() { return consumeBody(this.#body, 'arrayBuffer', 'Request', () => headerOf(this.#headers, 'content-type')); }
-  blob() { return consumeBody(this.#body, 'blob', 'Request', () => headerOf(this.#headers, 'content-type')); }
-  formData() { return consumeBody(this.#body, 'formData', 'Request', () => headerOf(this.#headers, 'content-type')); }
   clone() {
     if (this.#body.used) {
       throw new TypeErrorOf("Failed to execute 'clone' on 'Request': Request body is already used");
@@ -662,16 +641,8 @@ function percentDecoded(bytes) {
 const kHexPair = /^[0-9A-Fa-f]{2}$/;
 // The boundary parameter of a multipart type (quoted or not), or null.
 function boundaryOf(type) {
-  const params = splitOn(type, ';');
-  for (let i = 1; i < params.length; ++i) {
-    const param = trimHeaderWhitespace(params[i]);
-    const equals = stringIndexOf(param, '=');
-    if (equals < 0 || stringToLowerCase(trimHeaderWhitespace(stringSlice(param, 0, equals))) !== 'boundary') { continue; }
-    let value = trimHeaderWhitespace(stringSlice(param, equals + 1));
-    if (value.length >= 2 && value[0] === '"' && value[value.length - 1] === '"') { value = stringSlice(value, 1, -1); }
-    return value === '' ? null : value;
-  }
-  return null;
+  const value = parameterOf(type, 'boundary');
+  return value === '' ? null : value;
 }
 // The parts of a multipart body, each [name, value, filename or null,
 // type]: a value is UTF-8 text, a file's its bytes. A body that does not
@@ -709,17 +680,18 @@ function multipartEntries(bytes, boundary, entries) {
   }
   throw new TypeErrorOf("Failed to execute 'formData': the multipart body is malformed.");
 }
-// A Content-Disposition's quoted parameter `key`, or null.
+// A Content-Disposition's parameter `key`, or null; a form writes a
+// quote and a line break in a name as %22, %0D and %0A.
 function dispositionParameter(value, key) {
-  const params = splitOn(value, ';');
-  for (let i = 1; i < params.length; ++i) {
-    const param = trimHeaderWhitespace(params[i]);
-    if (!stringStartsWith(stringToLowerCase(param), key + '=')) { continue; }
-    let text = stringSlice(param, key.length + 1);
-    if (text.length >= 2 && text[0] === '"' && text[text.length - 1] === '"') { text = stringSlice(text, 1, -1); }
-    return text;
+  const text = parameterOf(value, key);
+  if (text === null || stringIndexOf(text, '%') < 0) { return text; }
+  let out = '';
+  for (let i = 0; i < text.length; ++i) {
+    const escape = stringToUpperCase(stringSlice(text, i, i + 3));
+    const c = escape === '%22' ? '"' : escape === '%0D' ? '\r' : escape === '%0A' ? '\n' : null;
+    if (c === null) { out += text[i]; } else { out += c; i += 2; }
   }
-  return null;
+  return out;
 }
 // The implementations of the interfaces over `scope`: {prototypeOf(name)
 // (the interface's prototype as it was before any page script),

@@ -236,6 +236,77 @@ function bufferToBytes(data) {
   for (let i = 0; i < length; ++i) { bytes += byteCharacters[view[i]]; }
   return bytes;
 }
+// HTTP's white space, around a header value and its parameters.
+const isHeaderWhitespace = c => c === '\t' || c === '\n' || c === '\r' || c === ' ';
+// Trimmed by hand: a replace() with a pattern looks up the pattern's exec,
+// which the page may have replaced.
+function trimHeaderWhitespace(text) {
+  let from = 0, to = text.length;
+  while (from < to && isHeaderWhitespace(text[from])) { ++from; }
+  while (to > from && isHeaderWhitespace(text[to - 1])) { --to; }
+  return stringSlice(text, from, to);
+}
+// The parameter `key` of a header value ("type; a=1; b=\"x;y\""), or
+// null: the parameters split at each ";" outside a quoted string, a
+// quoted value's quotes and backslashes taken off.
+function parameterOf(value, key) {
+  const length = value.length;
+  let at = stringIndexOf(value, ';');
+  while (at >= 0) {
+    const equals = stringIndexOf(value, '=', at + 1);
+    const semicolon = stringIndexOf(value, ';', at + 1);
+    if (equals < 0 || (semicolon >= 0 && semicolon < equals)) { at = semicolon; continue; }
+    const name = stringToLowerCase(trimHeaderWhitespace(stringSlice(value, at + 1, equals)));
+    let i = equals + 1;
+    while (i < length && isHeaderWhitespace(value[i])) { ++i; }
+    let text = '';
+    if (value[i] === '"') {
+      for (++i; i < length && value[i] !== '"'; ++i) {
+        if (value[i] === '\\' && i + 1 < length) { ++i; }
+        text += value[i];
+      }
+      at = stringIndexOf(value, ';', i);
+    } else {
+      at = stringIndexOf(value, ';', i);
+      text = trimHeaderWhitespace(stringSlice(value, i, at < 0 ? length : at));
+    }
+    if (name === key) { return text; }
+  }
+  return null;
+}
+// Bytes (a string of one byte per character) as UTF-8 decodes them
+// (the one decoder of bytes as UTF-8 text for every platform script): a
+// leading BOM dropped, each ill-formed sequence (its maximal part) one
+// U+FFFD. The well-formed case takes the engine's own decoder.
+function decodeUtf8Bytes(bytes) {
+  let at = stringCharCodeAt(bytes, 0) === 0xef && stringCharCodeAt(bytes, 1) === 0xbb &&
+           stringCharCodeAt(bytes, 2) === 0xbf ? 3 : 0;
+  try { return decodeURIComponentOf(escapeOf(at ? stringSlice(bytes, at) : bytes)); } catch (e) { /* ill-formed */ }
+  let out = '', chunk = '';
+  const flush = () => { out += chunk; chunk = ''; };
+  for (const length = bytes.length; at < length;) {
+    const first = stringCharCodeAt(bytes, at++);
+    if (first < 0x80) { chunk += fromCharCode(first); continue; }
+    const need = first >= 0xc2 && first <= 0xdf ? 1 : first >= 0xe0 && first <= 0xef ? 2 : first >= 0xf0 && first <= 0xf4 ? 3 : -1;
+    let code = need === 1 ? first & 0x1f : need === 2 ? first & 0x0f : first & 0x07;
+    let ok = need > 0;
+    for (let i = 0; ok && i < need; ++i) {
+      const next = at < length ? stringCharCodeAt(bytes, at) : -1;
+      // The second byte's range narrows for E0, ED, F0 and F4.
+      const low = i > 0 ? 0x80 : first === 0xe0 ? 0xa0 : first === 0xf0 ? 0x90 : 0x80;
+      const high = i > 0 ? 0xbf : first === 0xed ? 0x9f : first === 0xf4 ? 0x8f : 0xbf;
+      if (next < low || next > high) { ok = false; break; }
+      code = code * 64 + (next & 0x3f);
+      ++at;
+    }
+    if (!ok) { chunk += '\ufffd'; }
+    else if (code < 0x10000) { chunk += fromCharCode(code); }
+    else { code -= 0x10000; chunk += fromCharCode(0xd800 + (code >> 10), 0xdc00 + (code & 0x3ff)); }
+    if (chunk.length > 4096) { flush(); }
+  }
+  flush();
+  return out;
+}
 // A string of byte-valued characters as a new ArrayBuffer.
 function bytesToArrayBuffer(bytes) {
   const buffer = new ArrayBufferOf(bytes.length);
