@@ -4045,6 +4045,21 @@ JSObject* DomWorld::MakeInterface(int index) {
       return nullptr;
     }
   }
+  if (record.module && record.module->callback_interface) {
+    // Its constants on a function of no prototype that cannot be
+    // constructed (not JSFUN_CONSTRUCTOR) and throws when called; the
+    // record's prototype is an object of its own no page reaches.
+    JSFunction* function = JS_NewFunction(cx, IllegalConstructor, 0, 0, record.name);
+    JS::RootedObject object(cx, function ? JS_GetFunctionObject(function) : nullptr);
+    JS::RootedObject hidden(cx, object ? JS_NewPlainObject(cx) : nullptr);
+    if (!hidden || !DefineConstants(cx, object, record.module->constants)) {
+      return nullptr;
+    }
+    record.members.reset();
+    record.object = object;
+    record.prototype = hidden;
+    return hidden;
+  }
   JSNative native = record.dom ? record.dom->constructor : record.module->constructor;
   const unsigned length =
       record.dom ? record.dom->constructor_length : record.module->constructor_length;

@@ -141,6 +141,9 @@ struct ModuleInterfaceSpec {
   // How its prototype iterates.
   Iteration iteration = Iteration::kNone;
   const char* iterator_operation = nullptr;
+  // A callback interface with constants (NodeFilter): its interface object
+  // holds them and cannot be called or constructed; it has no prototype.
+  bool callback_interface = false;
 };
 
 // A namespace of a Web API module (CSS): an object on the window whose

@@ -1052,53 +1052,24 @@ bool AddXPath(script::ScriptContext* context) {
              natives);
 }
 
-// The prototype of the global's interface `name`; null, with nothing
-// thrown, where the world has no such interface (no DOM).
-JSObject* GlobalInterfacePrototype(script::ScriptContext* context, const char* name) {
-  JSContext* cx = context->cx();
-  JS::RootedObject global(cx, context->global());
-  JS::RootedValue value(cx);
-  if (!JS_GetProperty(cx, global, name, &value) || !value.isObject()) {
-    return nullptr;
-  }
-  JS::RootedObject interface_object(cx, &value.toObject());
-  if (!JS_GetProperty(cx, interface_object, "prototype", &value) || !value.isObject()) {
-    return nullptr;
-  }
-  return &value.toObject();
-}
-
 // Tree walkers, node iterators and document.createEvent()
-// (js/traversal.js), made when a page first uses one; the document's
-// members are there from the start.
+// (js/traversal.js, behind traversal.idl's glue), run when the glue first
+// calls one of their members.
 bool AddTraversal(script::ScriptContext* context) {
   JSContext* cx = context->cx();
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  JS::RootedObject document(cx, GlobalInterfacePrototype(context, "Document"));
-  if (!natives || JS_IsExceptionPending(cx) ||
-      !script::DefineScriptImplementationNatives(context, natives)) {
-    return false;
-  }
-  if (!document) {
-    return true;  // a world without a DOM
-  }
-  return DefineImplementedOperation(context, document, "createTreeWalker", 1,
-                                    "Document.createTreeWalker") &&
-         DefineImplementedOperation(context, document, "createNodeIterator", 1,
-                                    "Document.createNodeIterator") &&
-         DefineImplementedOperation(context, document, "createEvent", 1,
-                                    "Document.createEvent") &&
+  return natives && script::DefineScriptImplementationNatives(context, natives) &&
+         context->DefineFunction(natives, "interfacePrototype", 1,
+                                 base::BindRepeating(&InterfacePrototypeNative)) &&
          AddLazyPlatformScript(
              context,
              {.body = platform_scripts::kTraversalScript,
               .name = "traversal",
-              .globals = {"NodeFilter", "TreeWalker", "NodeIterator"},
-              .implements = {"Document.createTreeWalker", "Document.createNodeIterator",
-                             "Document.createEvent"},
+              .implements = {"TreeWalker", "NodeIterator", "Document.createTreeWalker",
+                             "Document.createNodeIterator", "Document.createEvent"},
               .originals = {"get Node.prototype.parentNode", "get Node.prototype.firstChild",
                             "get Node.prototype.lastChild", "get Node.prototype.nextSibling",
                             "get Node.prototype.previousSibling", "get Node.prototype.nodeType",
-                            "get Document.prototype.documentElement",
                             // document.createEvent's interfaces.
                             "BeforeUnloadEvent", "CompositionEvent", "CustomEvent",
                             "DeviceMotionEvent", "DeviceOrientationEvent", "DragEvent", "Event",
@@ -1314,7 +1285,6 @@ bool InstallCustomElements(script::ScriptContext* context) {
     return true;  // a world without a DOM
   }
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  JS::RootedObject global(cx, context->global());
   JS::RootedObject node(cx, world->InterfacePrototype("Node"));
   JS::RootedObject element(cx, world->InterfacePrototype("Element"));
   JS::RootedObject text(cx, world->InterfacePrototype("Text"));
@@ -1342,7 +1312,6 @@ bool InstallCustomElements(script::ScriptContext* context) {
          context->DefineFunction(natives, "interfacePrototype", 1,
                                  base::BindRepeating(&InterfacePrototypeNative)) &&
          script::DefineScriptImplementationNatives(context, natives) &&
-         DefineImplementedGetter(context, global, "customElements", "Window.customElements") &&
          DefineImplementedOperation(context, element, "attachShadow", 1, "Element.attachShadow") &&
          DefineImplementedGetter(context, element, "shadowRoot", "Element.shadowRoot") &&
          DefineImplementedOperation(context, node, "getRootNode", 0, "Node.getRootNode") &&

@@ -1409,7 +1409,9 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
       {"typeof document.createTreeWalker + document.createEvent.length", ""},
       {"document.createTreeWalker(document).root === document", "traversal"},
       {"document.createEvent('UIEvent') instanceof UIEvent", "traversal"},
-      {"typeof NodeFilter", "traversal"},
+      // The interfaces and the filter's constants are the glue's.
+      {"typeof NodeFilter + NodeFilter.SHOW_TEXT + typeof TreeWalker + typeof NodeIterator", ""},
+      {"document.createNodeIterator(document.body).referenceNode === document.body", "traversal"},
       {"typeof document.createRange + typeof getSelection", ""},
       {"document.createRange().collapsed", "range"},
       {"getSelection().rangeCount", "range"},

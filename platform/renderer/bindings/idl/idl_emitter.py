@@ -2344,12 +2344,15 @@ def emit_module(interfaces, dictionaries, types, header_name, namespace='script'
             raise ParseError('%s: [ErrorPrototype] is an interface\'s that inherits from none' %
                              name)
         error_prototype = 'true' if 'ErrorPrototype' in interface['attributes'] else 'false'
+        # A callback interface's object: its constants alone, on a function
+        # that cannot be called or constructed, of no prototype.
+        callback = 'true' if interface.get('callback') else 'false'
         out.append('    {"%s", %s, k%sProperties, k%sMethods, k%sUnforgeableProperties, '
                    'k%sUnforgeableMethods, k%sConstants, %s, %d, %s, %s, k%sRuntimeMethods, '
-                   'k%sStaticMethods, k%sStaticProperties, %s, %s, %s, %s, %s},' %
+                   'k%sStaticMethods, k%sStaticProperties, %s, %s, %s, %s, %s, %s},' %
                    (name, parent, table, table, table, table, table, constructor, length,
                     exposed, partial, table, table, table, feature, bits, global_scope,
-                    error_prototype, iteration_entry(interface)))
+                    error_prototype, iteration_entry(interface), callback))
     out.append('};')
     out.append('')
     return '\n'.join(out), '\n'.join(header)

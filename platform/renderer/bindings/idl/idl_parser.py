@@ -173,14 +173,27 @@ class Parser:
             if self.peek() == 'callback':
                 self.take('callback')
                 if self.peek() == 'interface':
-                    # "callback interface I { ... };": its body is the
-                    # operation the caller looks up (handleEvent).
+                    # "callback interface I { ... };": its operation is
+                    # what the caller looks up (handleEvent); one with
+                    # constants also has an object on the global that
+                    # holds them (NodeFilter), and nothing else.
                     self.take('interface')
-                    self.callback_interfaces.add(self.take())
+                    name = self.take()
+                    self.callback_interfaces.add(name)
                     self.take('{')
-                    while self.take() != '}':
-                        pass
+                    members = []
+                    while self.peek() != '}':
+                        members.append(self.member())
+                    self.take('}')
                     self.take(';')
+                    constants = [m for m in members if m['kind'] == 'const']
+                    if [m for m in members if m['kind'] not in ('const', 'operation')]:
+                        raise ParseError('%s: callback interface %s holds operations and '
+                                         'constants only' % (self.source, name))
+                    if constants:
+                        result.append({'name': name, 'parent': None, 'attributes': attributes,
+                                       'members': constants, 'partial': False,
+                                       'callback': True})
                     continue
                 self.callbacks.add(self.take())
                 while self.take() != ';':

@@ -1,6 +1,9 @@
 // Tree walkers, node iterators and their filters, and document.createEvent():
 // the DOM's older traversal and event-making interfaces, which sanitizers and
-// older libraries still use.
+// older libraries still use. traversal.idl's glue has checked `this` (a
+// document, or an object branded as the interface) and converted the
+// arguments (the root a node, whatToShow an unsigned long, the filter an
+// object or null) before these run.
 // Run on first use (LazyPlatformScript): what it takes of the global comes
 // from natives.originals, as it was before any page script.
 const originals = natives.originals;
@@ -8,54 +11,13 @@ const nodeGetter = name => uncurry(originals['get Node.prototype.' + name]);
 const parentOf = nodeGetter('parentNode'), firstChildOf = nodeGetter('firstChild');
 const lastChildOf = nodeGetter('lastChild'), nextSiblingOf = nodeGetter('nextSibling');
 const previousSiblingOf = nodeGetter('previousSibling'), nodeTypeOf = nodeGetter('nodeType');
-const documentElementOf = uncurry(originals['get Document.prototype.documentElement']);
 
 const FILTER_ACCEPT = 1, FILTER_REJECT = 2, FILTER_SKIP = 3;
-// A callback interface's object: a function nobody may call or construct,
-// with no prototype, holding the constants.
-const kNodeFilterConstants = [
-    ['FILTER_ACCEPT', 1], ['FILTER_REJECT', 2], ['FILTER_SKIP', 3], ['SHOW_ALL', 0xFFFFFFFF],
-    ['SHOW_ELEMENT', 0x1], ['SHOW_ATTRIBUTE', 0x2], ['SHOW_TEXT', 0x4],
-    ['SHOW_CDATA_SECTION', 0x8], ['SHOW_ENTITY_REFERENCE', 0x10], ['SHOW_ENTITY', 0x20],
-    ['SHOW_PROCESSING_INSTRUCTION', 0x40], ['SHOW_COMMENT', 0x80], ['SHOW_DOCUMENT', 0x100],
-    ['SHOW_DOCUMENT_TYPE', 0x200], ['SHOW_DOCUMENT_FRAGMENT', 0x400], ['SHOW_NOTATION', 0x800]];
-function makeNodeFilter() {
-  const NodeFilter = {NodeFilter() { throw new TypeErrorOf('Illegal constructor'); }}.NodeFilter;
-  for (let i = 0; i < kNodeFilterConstants.length; ++i) {
-    defineProperty(NodeFilter, kNodeFilterConstants[i][0],
-                   {__proto__: null, value: kNodeFilterConstants[i][1], enumerable: true});
-  }
-  defineProperty(NodeFilter, toStringTagSymbol, {__proto__: null, value: 'NodeFilter', configurable: true});
-  return NodeFilter;
-}
 
-// `value` as a Node, or a TypeError naming the call.
-function checkedNode(value, what) {
-  try {
-    nodeTypeOf(value);
-  } catch (e) {
-    throw new TypeErrorOf('Failed to execute ' + what + ': parameter 1 is not of type \'Node\'.');
-  }
-  return value;
-}
-function checkedFilter(value, what) {
-  if (value === undefined || value === null) { return null; }
-  if (typeof value !== 'object' && typeof value !== 'function') {
-    throw new TypeErrorOf('Failed to execute ' + what + ': The provided value is not of type \'NodeFilter\'.');
-  }
-  return value;
-}
-const toUint32 = value => NumberOf(value) >>> 0;
-
-// The state of every walker and iterator, out of the page's reach.
+// The state of every walker and iterator, out of the page's reach; the
+// glue lets through only objects branded here.
 const states = new WeakMapOf();
-function stateOf(self, interfaceName) {
-  const state = (self !== null && typeof self === 'object') ? weakMapGet(states, self) : undefined;
-  if (!state || state.kind !== interfaceName) {
-    throw new TypeErrorOf('Illegal invocation');
-  }
-  return state;
-}
+const stateOf = self => weakMapGet(states, self);
 
 // Filters `node` for a walker or iterator: its whatToShow first, then its
 // filter, which may not filter again while it runs.
@@ -75,26 +37,6 @@ function filterNode(state, node) {
     state.active = false;
   }
 }
-
-function illegalConstructor() { throw new TypeErrorOf('Illegal constructor'); }
-function makeInterface(name, members) {
-  const constructor = function() { illegalConstructor(); };
-  defineProperty(constructor, 'name', {__proto__: null, value: name});
-  const prototype = constructor.prototype;
-  defineProperty(constructor, 'prototype', {__proto__: null, writable: false});
-  defineProperty(prototype, toStringTagSymbol, {__proto__: null, value: name, configurable: true});
-  const keys = objectKeys(members);
-  for (let i = 0; i < keys.length; ++i) {
-    const key = keys[i], member = members[key];
-    if (typeof member === 'function') {
-      defineProperty(prototype, key, {__proto__: null, value: member, writable: true, enumerable: true, configurable: true});
-    } else {
-      defineProperty(prototype, key, {__proto__: null, get: member.get, set: member.set, enumerable: true, configurable: true});
-    }
-  }
-  return constructor;
-}
-const readOnly = (kind, field) => ({__proto__: null, get() { return stateOf(this, kind)[field]; }});
 
 // --- TreeWalker ---
 function traverseChildren(state, first) {
@@ -149,19 +91,14 @@ function traverseSiblings(state, next) {
   }
 }
 
-const makeTreeWalker = () => makeInterface('TreeWalker', {
-  root: readOnly('TreeWalker', 'root'),
-  whatToShow: readOnly('TreeWalker', 'whatToShow'),
-  filter: readOnly('TreeWalker', 'filter'),
-  currentNode: {
-    get() { return stateOf(this, 'TreeWalker').current; },
-    set(value) {
-      const state = stateOf(this, 'TreeWalker');
-      state.current = checkedNode(value, "'currentNode' on 'TreeWalker'");
-    },
-  },
+const walkerMembers = {
+  get root() { return stateOf(this).root; },
+  get whatToShow() { return stateOf(this).whatToShow; },
+  get filter() { return stateOf(this).filter; },
+  get currentNode() { return stateOf(this).current; },
+  set currentNode(node) { stateOf(this).current = node; },
   parentNode() {
-    const state = stateOf(this, 'TreeWalker');
+    const state = stateOf(this);
     let node = state.current;
     while (node !== null && node !== state.root) {
       node = parentOf(node);
@@ -172,12 +109,12 @@ const makeTreeWalker = () => makeInterface('TreeWalker', {
     }
     return null;
   },
-  firstChild() { return traverseChildren(stateOf(this, 'TreeWalker'), true); },
-  lastChild() { return traverseChildren(stateOf(this, 'TreeWalker'), false); },
-  previousSibling() { return traverseSiblings(stateOf(this, 'TreeWalker'), false); },
-  nextSibling() { return traverseSiblings(stateOf(this, 'TreeWalker'), true); },
+  firstChild() { return traverseChildren(stateOf(this), true); },
+  lastChild() { return traverseChildren(stateOf(this), false); },
+  previousSibling() { return traverseSiblings(stateOf(this), false); },
+  nextSibling() { return traverseSiblings(stateOf(this), true); },
   previousNode() {
-    const state = stateOf(this, 'TreeWalker');
+    const state = stateOf(this);
     let node = state.current;
     while (node !== state.root) {
       let sibling = previousSiblingOf(node);
@@ -205,7 +142,7 @@ const makeTreeWalker = () => makeInterface('TreeWalker', {
     return null;
   },
   nextNode() {
-    const state = stateOf(this, 'TreeWalker');
+    const state = stateOf(this);
     let node = state.current;
     let result = FILTER_ACCEPT;
     for (;;) {
@@ -237,7 +174,7 @@ const makeTreeWalker = () => makeInterface('TreeWalker', {
       }
     }
   },
-});
+};
 
 // --- NodeIterator ---
 // The node after `node` in tree order among the root's inclusive
@@ -344,37 +281,25 @@ function traverseIterator(state, next) {
   return node;
 }
 
-const makeNodeIterator = () => makeInterface('NodeIterator', {
-  root: readOnly('NodeIterator', 'root'),
-  referenceNode: readOnly('NodeIterator', 'reference'),
-  pointerBeforeReferenceNode: readOnly('NodeIterator', 'pointerBeforeReference'),
-  whatToShow: readOnly('NodeIterator', 'whatToShow'),
-  filter: readOnly('NodeIterator', 'filter'),
-  nextNode() { return traverseIterator(stateOf(this, 'NodeIterator'), true); },
-  previousNode() { return traverseIterator(stateOf(this, 'NodeIterator'), false); },
-  detach() { stateOf(this, 'NodeIterator'); },
-});
+const iteratorMembers = {
+  get root() { return stateOf(this).root; },
+  get referenceNode() { return stateOf(this).reference; },
+  get pointerBeforeReferenceNode() { return stateOf(this).pointerBeforeReference; },
+  get whatToShow() { return stateOf(this).whatToShow; },
+  get filter() { return stateOf(this).filter; },
+  nextNode() { return traverseIterator(stateOf(this), true); },
+  previousNode() { return traverseIterator(stateOf(this), false); },
+  // Does nothing, as the DOM now has it.
+  detach() {},
+};
 
-function checkedDocument(self, what) {
-  try {
-    documentElementOf(self);
-  } catch (e) {
-    throw new TypeErrorOf("Failed to execute '" + what + "' on 'Document': Illegal invocation");
-  }
-}
-function makeTraverser(kind, constructor, self, args) {
-  const what = kind === 'TreeWalker' ? 'createTreeWalker' : 'createNodeIterator';
-  checkedDocument(self, what);
-  if (args.length < 1) {
-    throw new TypeErrorOf("Failed to execute '" + what + "' on 'Document': 1 argument required, but only 0 present.");
-  }
-  const label = "'" + what + "' on 'Document'";
-  const root = checkedNode(args[0], label);
-  const whatToShow = args.length > 1 && args[1] !== undefined ? toUint32(args[1]) : 0xFFFFFFFF;
-  const filter = checkedFilter(args.length > 2 ? args[2] : undefined, label);
-  const traverser = objectCreate(constructor.prototype);
+const walkerPrototype = natives.interfacePrototype('TreeWalker');
+const iteratorPrototype = natives.interfacePrototype('NodeIterator');
+function makeTraverser(kind, prototype, root, whatToShow, filter) {
+  const traverser = objectCreate(prototype);
+  natives.brand(kind, traverser);
   weakMapSet(states, traverser, {
-    __proto__: null, kind, root, whatToShow, filter, active: false, current: root,
+    __proto__: null, root, whatToShow, filter, active: false, current: root,
     reference: root, pointerBeforeReference: true,
   });
   return traverser;
@@ -411,19 +336,16 @@ const eventConstructors = objectCreate(null);
   }
 }
 
-const NodeFilter = makeNodeFilter(), TreeWalker = makeTreeWalker();
-const NodeIterator = makeNodeIterator();
-// The document's members are the world's from the start (InstallDomScripts),
-// and call these.
+natives.implement('TreeWalker', walkerMembers);
+natives.implement('NodeIterator', iteratorMembers);
 natives.implement('Document', {
-  createTreeWalker(...args) { return makeTraverser('TreeWalker', TreeWalker, this, args); },
-  createNodeIterator(...args) { return makeTraverser('NodeIterator', NodeIterator, this, args); },
-  createEvent(...args) {
-    checkedDocument(this, 'createEvent');
-    if (args.length < 1) {
-      throw new TypeErrorOf("Failed to execute 'createEvent' on 'Document': 1 argument required, but only 0 present.");
-    }
-    const name = StringOf(args[0]);
+  createTreeWalker(root, whatToShow, filter) {
+    return makeTraverser('TreeWalker', walkerPrototype, root, whatToShow, filter);
+  },
+  createNodeIterator(root, whatToShow, filter) {
+    return makeTraverser('NodeIterator', iteratorPrototype, root, whatToShow, filter);
+  },
+  createEvent(name) {
     const constructor = eventConstructors[asciiLower(name)];
     if (!constructor) {
       throw domError('NotSupportedError', "Failed to execute 'createEvent' on 'Document': The provided event type ('" +
@@ -432,6 +354,3 @@ natives.implement('Document', {
     return new constructor('');
   },
 });
-define(global, 'NodeFilter', NodeFilter);
-define(global, 'TreeWalker', TreeWalker);
-define(global, 'NodeIterator', NodeIterator);
