@@ -196,10 +196,16 @@ void WriteInlineStyle(dom::Element& element, const std::string& property,
   dom::StyleDeclarations written;
   if (removing) {
     block.Remove(property);
-  } else if (!written.Set(property, dom::SerializeSpecifiedValue(property, value), important) ||
-             !dom::SetInlineDeclaration(block, property, written.Find(property)->value,
-                                        important)) {
-    return;
+  } else {
+    if (!written.Set(property, dom::SerializeSpecifiedValue(property, value), important)) {
+      return;
+    }
+    // Set keeps the name as the declaration block spells it, which is
+    // not always as it was given.
+    const dom::StyleDeclaration& declaration = written.declarations().front();
+    if (!dom::SetInlineDeclaration(block, declaration.property, declaration.value, important)) {
+      return;
+    }
   }
   element.SetAttribute("style", dom::SerializeSpecifiedValues(block, &written).ToText());
 }

@@ -13,6 +13,10 @@ bool IsIdentifierChar(char c) {
          c == '-' || c == '_';
 }
 
+bool IsCustomPropertyName(std::string_view name) {
+  return name.starts_with("--");
+}
+
 bool IsPropertyName(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), IsIdentifierChar) &&
          !(name[0] >= '0' && name[0] <= '9');
@@ -113,6 +117,9 @@ constexpr std::string_view kWebkitAliases[] = {
 
 // static
 std::string StyleDeclarations::UnaliasedName(std::string_view property) {
+  if (IsCustomPropertyName(property)) {
+    return std::string(property);
+  }
   std::string name = base::ToLowerASCII(property);
   constexpr std::string_view kPrefix = "-webkit-";
   if (name.starts_with(kPrefix) &&
@@ -184,7 +191,9 @@ bool StyleDeclarations::Set(std::string_view property, std::string_view value,
   if (!IsPropertyName(property) || !IsSafeValue(value)) {
     return false;
   }
-  std::string name = base::ToLowerASCII(property);
+  // A custom property's name is case-sensitive; every other is folded.
+  std::string name =
+      IsCustomPropertyName(property) ? std::string(property) : base::ToLowerASCII(property);
   // A property set again keeps its place (CSSOM's setProperty).
   for (StyleDeclaration& declaration : declarations_) {
     if (declaration.property == name) {

@@ -239,6 +239,12 @@ constexpr SerialisationCase kSerialisationCases[] = {
     // as written until a CSSOM write rewrites it.
     {"[['style', 'color: #FFF; margin: 0; WIDTH: 0']]", "margin"},
     {"[['style', 'color: #FFF; margin: 0'], ['width', '1PX']]", "color"},
+    // A custom property's name keeps its case, through a write and the
+    // attribute alike; another case is another property.
+    {"[['--Foo', ' 1px ']]", "--Foo"},
+    {"[['--Foo', '1px'], ['--foo', '2px']]", "--Foo"},
+    {"[['style', '--Bar: red; COLOR: blue']]", "--Bar"},
+    {"[['--Foo', '1px'], ['--Foo', '']]", "--Foo"},
 };
 
 TEST(InlineStyleTest, EachValueSerialisesAsInJsdom) {
