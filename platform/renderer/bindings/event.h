@@ -94,6 +94,15 @@ struct EventState {
     int32_t pointer_id = 0;
     std::string pointer_type;
     bool is_primary = false;
+    double width = 1;
+    double height = 1;
+    float pressure = 0;
+    float tangential_pressure = 0;
+    int32_t tilt_x = 0;
+    int32_t tilt_y = 0;
+    int32_t twist = 0;
+    double altitude_angle = 1.5707963267948966;  // pi / 2: perpendicular to the surface
+    double azimuth_angle = 0;
     std::string key;
     std::string code;
     bool repeat = false;

@@ -109,6 +109,18 @@ bool EventGetModifierState(JSContext* cx, JS::CallArgs& args, EventState::UiFiel
 bool PointerEventPointerId(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
 bool PointerEventPointerType(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
 bool PointerEventIsPrimary(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool PointerEventWidth(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool PointerEventHeight(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool PointerEventPressure(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool PointerEventTangentialPressure(JSContext* cx, JS::CallArgs& args,
+                                    EventState::UiFields* self);
+bool PointerEventTiltX(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool PointerEventTiltY(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool PointerEventTwist(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool PointerEventAltitudeAngle(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool PointerEventAzimuthAngle(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+// A made event has no coalesced or predicted events.
+bool PointerEventNoEvents(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
 bool KeyboardEventKey(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
 bool KeyboardEventCode(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
 bool KeyboardEventRepeat(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);

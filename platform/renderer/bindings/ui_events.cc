@@ -204,6 +204,71 @@ bool ConstructMouseEvent(JSContext* cx, JS::CallArgs& args, const std::string& t
   return Finish(cx, args, type, std::move(state), std::move(fields), init.relatedTarget);
 }
 
+namespace {
+
+// A pen's angles come as tilts or as altitude and azimuth; the pair a page
+// leaves out is worked out from the other, so both always agree.
+void TakePenAngles(const PointerEventInit& init, UiFields* fields) {
+  constexpr double kPi = 3.14159265358979323846;
+  constexpr double kDegree = kPi / 180;
+  const bool has_tilt = init.tiltX || init.tiltY;
+  const bool has_angles = init.altitudeAngle || init.azimuthAngle;
+  if (has_tilt || !has_angles) {
+    const int32_t tilt_x = init.tiltX.value_or(0);
+    const int32_t tilt_y = init.tiltY.value_or(0);
+    fields->tilt_x = tilt_x;
+    fields->tilt_y = tilt_y;
+    if (has_angles) {
+      fields->altitude_angle = init.altitudeAngle.value_or(fields->altitude_angle);
+      fields->azimuth_angle = init.azimuthAngle.value_or(0);
+      return;
+    }
+    const double x = tilt_x * kDegree, y = tilt_y * kDegree;
+    double azimuth = 0;
+    if (tilt_x == 0) {
+      azimuth = tilt_y > 0 ? kPi / 2 : tilt_y < 0 ? 3 * kPi / 2 : 0;
+    } else if (tilt_y == 0) {
+      azimuth = tilt_x < 0 ? kPi : 0;
+    } else if (std::abs(tilt_x) != 90 && std::abs(tilt_y) != 90) {
+      azimuth = std::atan2(std::tan(y), std::tan(x));
+      if (azimuth < 0) {
+        azimuth += 2 * kPi;
+      }
+    }
+    double altitude = 0;
+    if (std::abs(tilt_x) == 90 || std::abs(tilt_y) == 90) {
+      altitude = 0;
+    } else if (tilt_x == 0) {
+      altitude = kPi / 2 - std::abs(y);
+    } else if (tilt_y == 0) {
+      altitude = kPi / 2 - std::abs(x);
+    } else {
+      altitude = std::atan(1.0 / std::hypot(std::tan(x), std::tan(y)));
+    }
+    fields->altitude_angle = altitude;
+    fields->azimuth_angle = azimuth;
+    return;
+  }
+  const double altitude = init.altitudeAngle.value_or(kPi / 2);
+  const double azimuth = init.azimuthAngle.value_or(0);
+  fields->altitude_angle = altitude;
+  fields->azimuth_angle = azimuth;
+  double tilt_x = 0, tilt_y = 0;
+  if (altitude == 0) {
+    // Lying flat: the tilt is a right angle towards the azimuth's quadrant.
+    tilt_x = azimuth < kPi / 2 || azimuth > 3 * kPi / 2 ? 90 : azimuth > kPi / 2 && azimuth < 3 * kPi / 2 ? -90 : 0;
+    tilt_y = azimuth > 0 && azimuth < kPi ? 90 : azimuth > kPi && azimuth < 2 * kPi ? -90 : 0;
+  } else {
+    const double tan_altitude = std::tan(altitude);
+    tilt_x = std::atan(std::cos(azimuth) / tan_altitude) / kDegree;
+    tilt_y = std::atan(std::sin(azimuth) / tan_altitude) / kDegree;
+  }
+  fields->tilt_x = static_cast<int32_t>(std::lround(tilt_x));
+  fields->tilt_y = static_cast<int32_t>(std::lround(tilt_y));
+}
+
+}  // namespace
+
 bool ConstructPointerEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
                            const PointerEventInit& init) {
   auto state = std::make_unique<EventState>();
@@ -215,6 +280,12 @@ bool ConstructPointerEvent(JSContext* cx, JS::CallArgs& args, const std::string&
   fields.pointer_id = init.pointerId;
   fields.pointer_type = init.pointerType;
   fields.is_primary = init.isPrimary;
+  fields.width = init.width;
+  fields.height = init.height;
+  fields.pressure = init.pressure;
+  fields.tangential_pressure = init.tangentialPressure;
+  fields.twist = init.twist;
+  TakePenAngles(init, &fields);
   if (!CheckRelatedTarget(cx, init.relatedTarget)) {
     return false;
   }
@@ -300,6 +371,50 @@ bool PointerEventPointerType(JSContext* cx, JS::CallArgs& args, UiFields* self) 
 }
 bool PointerEventIsPrimary(JSContext*, JS::CallArgs& args, UiFields* self) {
   return ReturnBool(args, self->is_primary);
+}
+bool PointerEventWidth(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setDouble(self->width);
+  return true;
+}
+bool PointerEventHeight(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setDouble(self->height);
+  return true;
+}
+bool PointerEventPressure(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setDouble(self->pressure);
+  return true;
+}
+bool PointerEventTangentialPressure(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setDouble(self->tangential_pressure);
+  return true;
+}
+bool PointerEventTiltX(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setInt32(self->tilt_x);
+  return true;
+}
+bool PointerEventTiltY(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setInt32(self->tilt_y);
+  return true;
+}
+bool PointerEventTwist(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setInt32(self->twist);
+  return true;
+}
+bool PointerEventAltitudeAngle(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setDouble(self->altitude_angle);
+  return true;
+}
+bool PointerEventAzimuthAngle(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setDouble(self->azimuth_angle);
+  return true;
+}
+bool PointerEventNoEvents(JSContext* cx, JS::CallArgs& args, UiFields*) {
+  JSObject* list = JS::NewArrayObject(cx, 0);
+  if (!list) {
+    return false;
+  }
+  args.rval().setObject(*list);
+  return true;
 }
 bool KeyboardEventKey(JSContext* cx, JS::CallArgs& args, UiFields* self) {
   return ReturnText(cx, args, self->key);

@@ -121,5 +121,43 @@ TEST_F(UiEventsTest, PointerEventsAreMouseEventsButNotTheOtherWay) {
   ExpectEachExpression(site_, kSurfacePrelude, kCases);
 }
 
+// A pointer's own values (written here: jsdom has no PointerEvent), with
+// the defaults of a mouse-like pointer, and a pen's angles given either as
+// tilts or as altitude and azimuth, the other pair worked out to agree.
+TEST_F(UiEventsTest, APointerEventKeepsItsContactAndPenValues) {
+  ASSERT_TRUE(site_.Commit("<!DOCTYPE html><body><script>"
+                           "const values = (init, names) => { const e = new PointerEvent('p', init);"
+                           " return names.map(n => typeof e[n] === 'number' ?"
+                           " Math.round(e[n] * 1000) / 1000 : String(e[n])).join(); };"
+                           "</script></body>"));
+  const ExpressionCase kCases[] = {
+      {"values({}, ['width', 'height', 'pressure', 'tangentialPressure', 'tiltX', 'tiltY',"
+       " 'twist', 'altitudeAngle', 'azimuthAngle'])",
+       "1,1,0,0,0,0,0,1.571,0"},
+      {"values({width: 3.5, height: 2, pressure: 0.5, tangentialPressure: -0.25, twist: 90},"
+       " ['width', 'height', 'pressure', 'tangentialPressure', 'twist'])",
+       "3.5,2,0.5,-0.25,90"},
+      {"values({tiltX: 45}, ['tiltX', 'tiltY', 'altitudeAngle', 'azimuthAngle'])",
+       "45,0,0.785,0"},
+      {"values({tiltY: -30}, ['altitudeAngle', 'azimuthAngle'])", "1.047,4.712"},
+      {"values({tiltX: 90}, ['altitudeAngle', 'azimuthAngle'])", "0,0"},
+      {"values({altitudeAngle: Math.PI / 4, azimuthAngle: Math.PI / 2},"
+       " ['tiltX', 'tiltY'])",
+       "0,45"},
+      {"values({altitudeAngle: 0, azimuthAngle: Math.PI}, ['tiltX', 'tiltY'])", "-90,0"},
+      // A float member is a restricted float.
+      {"(() => { try { new PointerEvent('p', {pressure: NaN}); return 'made'; }"
+       " catch (e) { return e.name; } })()",
+       "TypeError"},
+      {"(e => Array.isArray(e.getCoalescedEvents()) && e.getPredictedEvents().length)"
+       "(new PointerEvent('p'))",
+       "0"},
+      {"(() => { try { PointerEvent.prototype.getCoalescedEvents.call(new MouseEvent('m'));"
+       " return 'took'; } catch (e) { return e.name; } })()",
+       "TypeError"},
+  };
+  ExpectEachExpression(site_, kSurfacePrelude, kCases);
+}
+
 }  // namespace
 }  // namespace content
