@@ -180,9 +180,8 @@ bool InstallHistory(RenderFrame* frame, script::ScriptContext* context) {
   }
   world->set_same_document_handler(base::BindRepeating(
       [](base::WeakPtr<RenderFrame> frame, const GURL& url, bool replace) {
-        // A new fragment's entry holds no state.
         if (frame) {
-          frame->DidNavigateSameDocument(url, replace, std::nullopt);
+          frame->DidNavigateToFragment(url, replace);
         }
       },
       frame->GetDocumentWeakPtr()));

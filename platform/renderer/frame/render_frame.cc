@@ -254,6 +254,15 @@ void RenderFrame::DidNavigateSameDocument(const GURL& url, bool replace,
   }
 }
 
+void RenderFrame::DidNavigateToFragment(const GURL& url, bool replace) {
+  const uint64_t version = history_state_version_;
+  DidNavigateSameDocument(url, replace, std::nullopt);
+  // Not when the change was refused (too many of them).
+  if (history_state_version_ != version && main_world_) {
+    DispatchPopState(main_world_.get());
+  }
+}
+
 void RenderFrame::GoToHistoryOffset(int offset) {
   if (host_ && AllowHistoryChange()) {
     host_->GoToHistoryOffset(offset);

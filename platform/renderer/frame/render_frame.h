@@ -289,6 +289,9 @@ class RenderFrame : public mojom::Frame {
   // more are ignored, so a page cannot flood the tab's history.
   void DidNavigateSameDocument(const GURL& url, bool replace,
                                std::optional<std::vector<uint8_t>> state);
+  // The document moved to another fragment of itself: a new entry with no
+  // state, then popstate at once (hashchange follows as a task).
+  void DidNavigateToFragment(const GURL& url, bool replace);
   void GoToHistoryOffset(int offset);
   // The page's dialog, asked of the browser while the page waits; not
   // shown (dismissed) once the document is unloading or without a browser.

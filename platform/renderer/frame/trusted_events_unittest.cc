@@ -206,6 +206,35 @@ TEST_F(TrustedEventsTest, AnEntryOfTheDocumentComesBackWithATrustedPopState) {
   EXPECT_EQ(site.EvaluateString("String(history.state)"), "null");
 }
 
+// Moving to another fragment of the document (location.hash, a link)
+// fires popstate at once, with the new entry's null state, and hashchange
+// as a task; pushState and a fragment already current fire neither. (jsdom
+// queues its popstate and gives it an undefined state.)
+TEST_F(TrustedEventsTest, AFragmentNavigationFiresPopStateThenHashChange) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit(std::string("<!DOCTYPE html><html><body><a id=l href='#b'>b</a>") +
+                          kPoisonedStart +
+                          "<script>"
+                          "addEventListener('popstate', e => note(e,"
+                          " JSON.stringify(e.state), String(history.state), location.hash));"
+                          "addEventListener('hashchange', e => note(e, e.newURL.split('#')[1]));"
+                          "history.pushState({n: 1}, '', '#p');"
+                          "location.hash = 'a';"
+                          "__log.push('after the setter');"
+                          "location.hash = 'a';"
+                          "setTimeout(() => document.getElementById('l').click(), 0);"
+                          "</script></body></html>"));
+  const std::string kSeen =
+      "[object PopStateEvent]|popstate|true|true|null|null|#a\n"
+      "after the setter\n"
+      "[object HashChangeEvent]|hashchange|true|true|a\n"
+      "[object PopStateEvent]|popstate|true|true|null|null|#b\n"
+      "[object HashChangeEvent]|hashchange|true|true|b";
+  EXPECT_EQ(LogOnceItReads(site, kSeen), kSeen);
+}
+
 // A page's own PromiseRejectionEvent (jsdom has none to compare with):
 // its promise is required and an object, its reason any value, kept as
 // given.
