@@ -170,8 +170,14 @@ std::string TagName(const GumboElement& element) {
   if (element.tag != GUMBO_TAG_UNKNOWN) {
     return gumbo_normalized_tagname(element.tag);
   }
-  return base::ToLowerASCII(
+  std::string name = base::ToLowerASCII(
       std::string_view(original.data ? original.data : "", original.data ? original.length : 0));
+  // The tokenizer reads a NUL in a tag name as U+FFFD; the original text
+  // still holds the NUL.
+  for (size_t at = name.find('\0'); at != std::string::npos; at = name.find('\0', at)) {
+    name.replace(at, 1, "\xEF\xBF\xBD");
+  }
+  return name;
 }
 
 // The length of the text that `markup`, text alone, reads as (its
