@@ -849,7 +849,10 @@ use('observer', () => {
 // screen.js and device.js.
 use('media', () => { const m = matchMedia('(min-width: 1px)'); let heard = 0; m.addListener(() => ++heard); return m.media + ' ' + heard; });
 use('mouse-event', () => { const e = new MouseEvent('click', {clientX: 2.7, bubbles: true}); return e.clientX + ' ' + e.bubbles + ' ' + (e instanceof Event); });
-use('pointer-event', () => new PointerEvent('pointermove', {clientX: 2.5}).clientX);
+// A page's own dictionary is read through its prototype, as Web IDL says
+// (a pointer's width and height are among the trapped names): this one has
+// none.
+use('pointer-event', () => new PointerEvent('pointermove', {__proto__: null, clientX: 2.5}).clientX);
 use('touch', () => new Touch({identifier: 3, target: document.body, clientX: 1.5}).clientX);
 later('screens', () => getScreenDetails());
 use('voices', () => speechSynthesis.getVoices().length);
