@@ -18,6 +18,7 @@
 #include "renderer/dom/attr.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/live_range.h"
 #include "renderer/dom/node.h"
 
 namespace script {
@@ -57,8 +58,9 @@ bool ReplaceData(JSContext* cx, Node* node, uint32_t offset, uint32_t count,
   if (!data) {
     return false;
   }
-  data->replace(offset, count, base::UTF8ToUTF16(inserted));
-  node->set_data(base::UTF16ToUTF8(*data));
+  const std::u16string added = base::UTF8ToUTF16(inserted);
+  data->replace(offset, count, added);
+  node->ReplaceData(base::UTF16ToUTF8(*data), offset, count, static_cast<uint32_t>(added.size()));
   return true;
 }
 
@@ -268,7 +270,7 @@ bool CharacterDataSubstringData(JSContext* cx, JS::CallArgs& args, Node* node, u
 }
 
 bool CharacterDataAppendData(JSContext*, JS::CallArgs&, Node* node, const std::string& data) {
-  node->set_data(node->data() + data);
+  node->AppendData(data);
   return true;
 }
 
@@ -313,12 +315,15 @@ bool TextSplitText(JSContext* cx, JS::CallArgs& args, Node* node, uint32_t offse
   // 4-5. The rest, in a new node of the same document.
   scoped_refptr<Node> rest =
       document->CreateTextNode(base::UTF16ToUTF8(std::u16string_view(*data).substr(offset)));
-  // 7. It follows the node in its parent.
+  // 7. It follows the node in its parent, and the live ranges' points
+  // past the offset go with it.
   if (Node* parent = node->parent()) {
     parent->InsertBefore(rest, node->NextSibling());
+    dom::LiveRange::DidSplitText(node, rest.get(), offset);
   }
   // 8. The node keeps what came before the offset.
-  node->set_data(base::UTF16ToUTF8(std::u16string_view(*data).substr(0, offset)));
+  node->ReplaceData(base::UTF16ToUTF8(std::u16string_view(*data).substr(0, offset)), offset,
+                    static_cast<uint32_t>(data->size() - offset), 0);
   JSObject* wrapper = world->Wrap(rest.get());
   if (!wrapper) {
     return false;
@@ -362,10 +367,15 @@ bool NodeNormalize(JSContext*, JS::CallArgs&, Node* node) {
     for (Node* next = current->NextSibling(); IsExclusiveText(next); next = next->NextSibling()) {
       added += next->data();
     }
-    current->set_data(current->data() + added);
-    // 7. ...which go, in tree order.
+    uint32_t length = static_cast<uint32_t>(base::UTF8ToUTF16(current->data()).size());
+    current->AppendData(added);
+    // 6-7. ...which go, in tree order, the live ranges' points in them or
+    // before them coming to it.
     while (IsExclusiveText(current->NextSibling())) {
-      parent->RemoveChild(current->NextSibling());
+      Node* next = current->NextSibling();
+      dom::LiveRange::WillMergeText(current, next, length);
+      length += static_cast<uint32_t>(base::UTF8ToUTF16(next->data()).size());
+      parent->RemoveChild(next);
     }
     current = current->NextInTree(node);
   }

@@ -19,6 +19,7 @@
 #include "base/time/time.h"
 #include "base/observer_list_types.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/live_range.h"
 #include "renderer/dom/media_query.h"
 #include "renderer/dom/node.h"
 #include "renderer/dom/style_sheet.h"
@@ -310,6 +311,9 @@ class Document : public Node {
                           const std::optional<std::string>& old_value);
   void DidChangeCharacterData(Node* node, std::string old_data);
 
+  // The live ranges whose points are in the document's nodes.
+  LiveRangeList& live_ranges() { return live_ranges_; }
+
  private:
   explicit Document(std::string url);
   ~Document() override;
@@ -366,6 +370,7 @@ class Document : public Node {
   scoped_refptr<Element> current_script_;
   size_t selection_start_ = 0;
   size_t selection_length_ = 0;
+  LiveRangeList live_ranges_;
 };
 
 }  // namespace dom

@@ -10,6 +10,7 @@
 #include "renderer/dom/attr.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/live_range.h"
 
 namespace dom {
 namespace {
@@ -508,13 +509,15 @@ void Node::Insert(const scoped_refptr<Node>& node, Node* reference, Observers ob
                      [reference](const scoped_refptr<Node>& child) { return child.get() == reference; }) -
         children_.begin());
   }
+  LiveRange::DidInsertChildren(this, index, nodes.size());
   for (const scoped_refptr<Node>& inserted : nodes) {
     // A node from another document becomes this one's (it is adopted), so
     // that it never points at a document that may go before it.
-    if (inserted->document_ != into) {
+    if (Document* from = inserted->document_; from != into) {
       for (Node* item = inserted.get(); item; item = item->NextInTree(inserted.get())) {
         item->document_ = into;
       }
+      LiveRange::DidChangeDocument(from);
     }
     inserted->parent_ = this;
     inserted->detached_document_ = nullptr;
@@ -570,6 +573,7 @@ void Node::RemoveChildNode(Node* child, Observers observers) {
   if (it == children_.end()) {
     return;  // a probe took it out already
   }
+  LiveRange::WillRemoveChild(this, child, static_cast<size_t>(it - children_.begin()));
   children_.erase(it);
   DetachRemovedChild(std::move(removed), observers);
 }
@@ -594,6 +598,9 @@ void Node::RemoveAllChildNodes() {
     }
   }
   // 2. They leave, each between none before it and the next after it.
+  if (!children_.empty()) {
+    LiveRange::WillRemoveAllChildren(this);
+  }
   std::vector<scoped_refptr<Node>> removed;
   removed.swap(children_);
   for (const scoped_refptr<Node>& child : removed) {
@@ -657,10 +664,12 @@ void Node::Adopt(Document* document) {
   if (document_ == document) {
     return;
   }
+  Document* const from = document_;
   VisitHeldNodes(this, [document](Node* node) {
     node->ForgetFocus();
     node->document_ = document;
   });
+  LiveRange::DidChangeDocument(from);
   // A root of its own keeps its new document alive instead of the old.
   if (detached_document_) {
     HoldDocument(true);
@@ -726,7 +735,20 @@ void Node::SetTextContent(std::string_view text) {
 }
 
 void Node::set_data(std::string data) {
+  ReplaceData(std::move(data), 0, UINT32_MAX, 0);
+}
+
+void Node::ReplaceData(std::string data, uint32_t offset, uint32_t count, uint32_t added) {
   std::string old_data = std::exchange(data_, std::move(data));
+  if (document_) {
+    document_->DidChangeCharacterData(this, std::move(old_data));
+  }
+  LiveRange::DidReplaceData(this, offset, count, added);
+}
+
+void Node::AppendData(std::string_view data) {
+  std::string old_data = data_;
+  data_ += data;
   if (document_) {
     document_->DidChangeCharacterData(this, std::move(old_data));
   }

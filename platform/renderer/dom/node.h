@@ -142,8 +142,14 @@ class Node : public base::RefCounted<Node> {
 
   // Character data: its data.
   const std::string& data() const { return data_; }
-  // Tells observers of the change, also of a node in no tree.
+  // Tells observers of the change, also of a node in no tree. Setting all
+  // of it takes the live ranges' points in it to its start.
   void set_data(std::string data);
+  // `data`, made by replacing `count` UTF-16 units from `offset` by `added`
+  // units: the live ranges' points after the change move with the text.
+  void ReplaceData(std::string data, uint32_t offset, uint32_t count, uint32_t added);
+  // `data` added at the end (no point moves).
+  void AppendData(std::string_view data);
 
   // A copy of the node (tag, attributes, data) owned by the same document
   // and in no tree; kDeep copies its descendants too, walking them with a

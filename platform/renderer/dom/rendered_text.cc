@@ -274,7 +274,7 @@ bool ReplaceWithRenderedText(Element& element, std::string_view text) {
   const auto join = [parent](Node* before, Node* after) {
     if (before && after && before->type() == Node::Type::kText &&
         after->type() == Node::Type::kText && after->parent() == parent) {
-      before->set_data(before->data() + after->data());
+      before->AppendData(after->data());
       parent->RemoveChild(after);
     }
   };

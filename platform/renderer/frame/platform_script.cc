@@ -29,6 +29,7 @@
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/form_submission.h"
 #include "renderer/frame/json_parse_binding.h"
+#include "renderer/frame/live_range_natives.h"
 #include "renderer/frame/text_decoder_natives.h"
 #include "renderer/frame/url_binding.h"
 #include "url/gurl.h"
@@ -1158,6 +1159,7 @@ bool AddRanges(script::ScriptContext* context) {
                                  base::BindRepeating(&InterfacePrototypeNative)) &&
          context->DefineFunction(natives, "interfaceObject", 1,
                                  base::BindRepeating(&InterfaceObjectNative)) &&
+         DefineLiveRangeNatives(context, natives) &&
          script::DefineScriptImplementationNatives(context, natives) &&
          AddLazyPlatformScript(
              context,
@@ -1170,9 +1172,10 @@ bool AddRanges(script::ScriptContext* context) {
                             "get Node.prototype.childNodes", "get Node.prototype.ownerDocument",
                             "get Node.prototype.nodeName",
                             "Node.prototype.cloneNode", "Node.prototype.insertBefore",
-                            "Node.prototype.appendChild",
+                            "Node.prototype.appendChild", "Node.prototype.removeChild",
                             "Node.prototype.contains", "get CharacterData.prototype.data",
                             "set CharacterData.prototype.data",
+                            "CharacterData.prototype.replaceData", "Text.prototype.splitText",
                             "Document.prototype.createDocumentFragment"}},
              natives);
 }

@@ -1,8 +1,10 @@
 // Ranges and the selection, for a document that is never laid out: a
 // range holds two boundary points in the tree (checked as the DOM checks
 // them) and reads its text, clones, deletes and inserts within them; its
-// boxes are empty. The selection starts empty and holds at most one range
-// a script gave it (no user ever selects anything here).
+// boxes are empty. The points live in the tree's own list of live ranges
+// (natives.liveRange and its kin), which moves them as the tree changes.
+// The selection starts empty and holds at most one range a script gave it
+// (no user ever selects anything here).
 // The glue (range.idl) has checked `this`, the nodes and ranges handed in
 // and converted the numbers; AbstractRange's getters (static_range.cc)
 // ask this script of a Range.
@@ -19,21 +21,22 @@ const rangeOwnerDocument = rangeNodeGetter('ownerDocument');
 const rangeNodeName = rangeNodeGetter('nodeName');
 const rangeCloneNode = uncurry(originals['Node.prototype.cloneNode']);
 const rangeInsertBefore = uncurry(originals['Node.prototype.insertBefore']);
+const rangeRemoveChild = uncurry(originals['Node.prototype.removeChild']);
 const rangeReplaceAll = natives.replaceAll;
 const rangeAppendChild = uncurry(originals['Node.prototype.appendChild']);
 const rangeContains = uncurry(originals['Node.prototype.contains']);
 const rangeDataOf = uncurry(originals['get CharacterData.prototype.data']);
 const rangeSetData = uncurry(originals['set CharacterData.prototype.data']);
+const rangeReplaceData = uncurry(originals['CharacterData.prototype.replaceData']);
+const rangeSplitText = uncurry(originals['Text.prototype.splitText']);
 const rangeCreateFragment = uncurry(originals['Document.prototype.createDocumentFragment']);
 
 const isCharacterData = node => { const type = rangeNodeType(node); return type === 3 || type === 4 || type === 8 || type === 7; };
+const isText = node => { const type = rangeNodeType(node); return type === 3 || type === 4; };
 const childCount = node => ReflectGet(rangeChildNodes(node), 'length');
 const nodeLength = node => rangeNodeType(node) === 10 ? 0 : isCharacterData(node) ? rangeDataOf(node).length : childCount(node);
-const childAt = (node, index) => {
-  let child = rangeFirstChild(node);
-  for (let i = 0; i < index && child !== null; ++i) { child = rangeNextSibling(child); }
-  return child;
-};
+// The child at `index`, or null past the last.
+const childAt = (node, index) => { const child = ReflectGet(rangeChildNodes(node), index); return child === undefined ? null : child; };
 function indexOfChild(node) {
   let index = 0;
   const parent = rangeParent(node);
@@ -51,8 +54,17 @@ function checkedBoundary(node, at, method) {
   }
   return at;
 }
-// The nearest node holding both (inclusive).
-const commonAncestorOf = (a, b) => { while (!rangeContains(a, b)) { a = rangeParent(a); } return a; };
+// The node and its ancestors, the root last.
+const ancestorsOf = node => { const chain = []; for (; node !== null; node = rangeParent(node)) { append(chain, node); } return chain; };
+// The nearest node holding both (inclusive), or null for two trees: one
+// walk up from each, however deep the tree.
+function commonAncestorOf(a, b) {
+  const chainA = ancestorsOf(a), chainB = ancestorsOf(b);
+  let i = chainA.length - 1, j = chainB.length - 1;
+  if (chainA[i] !== chainB[j]) { return null; }
+  while (i > 0 && j > 0 && chainA[i - 1] === chainB[j - 1]) { --i; --j; }
+  return chainA[i];
+}
 const rootOf = node => { while (rangeParent(node) !== null) { node = rangeParent(node); } return node; };
 // -1, 0 or 1: where (a, offsetA) stands against (b, offsetB) in tree order.
 function comparePoints(a, offsetA, b, offsetB) {
@@ -66,78 +78,106 @@ function comparePoints(a, offsetA, b, offsetB) {
   if (rangeContains(b, a)) { return -comparePoints(b, offsetB, a, offsetA); }
   // Neither holds the other: the order of the children of their nearest
   // common ancestor that hold them.
-  const pathOf = node => { const path = []; for (; node !== null; node = rangeParent(node)) { append(path, node); } return path; };
-  const pathA = pathOf(a), pathB = pathOf(b);
+  const pathA = ancestorsOf(a), pathB = ancestorsOf(b);
   let i = pathA.length - 1, j = pathB.length - 1;
   while (i > 0 && j > 0 && pathA[i - 1] === pathB[j - 1]) { --i; --j; }
   return indexOfChild(pathA[i - 1]) < indexOfChild(pathB[j - 1]) ? -1 : 1;
 }
+// `node`'s ancestors below `top` and `node` itself, `top`'s child first
+// (none when `node` is `top`).
+function pathBelow(node, top) {
+  const path = [];
+  for (; node !== top; node = rangeParent(node)) { append(path, node); }
+  const down = [];
+  for (let i = path.length - 1; i >= 0; --i) { append(down, path[i]); }
+  return down;
+}
 // What lies between two boundary points, as a fragment: character data cut
 // at the boundaries, the children of their common ancestor wholly inside
-// cloned (or moved, with `take`), and each child only partly inside cloned
+// cloned (or moved, with `take`), and each node only partly inside cloned
 // shallow around its own part, taken the same way. With `take`, `node` and
-// `offset` say where the contents were.
+// `offset` say where the contents were. One pass down each side's chain of
+// partly held nodes (no recursion), touching only the nodes in between.
 function rangeContents(startNode, startOffset, endNode, endOffset, take) {
   const document = rangeNodeType(startNode) === 9 ? startNode : rangeOwnerDocument(startNode);
   const fragment = rangeCreateFragment(document);
   if (startNode === endNode && startOffset === endOffset) {
     return {fragment, node: startNode, offset: startOffset};
   }
-  // A piece of `node`'s data in the fragment; taken, it leaves the rest.
-  const cutData = (node, from, to) => {
-    const data = rangeDataOf(node);
+  // A piece of `node`'s data into `into`; taken, the rest stays.
+  const cutData = (into, node, from, to) => {
     const piece = rangeCloneNode(node, false);
-    rangeSetData(piece, stringSlice(data, from, to));
-    rangeAppendChild(fragment, piece);
-    if (take) { rangeSetData(node, stringSlice(data, 0, from) + stringSlice(data, to)); }
+    rangeSetData(piece, stringSlice(rangeDataOf(node), from, to));
+    rangeAppendChild(into, piece);
+    if (take) { rangeReplaceData(node, from, to - from, ''); }
+  };
+  const moveOrClone = (into, child) => { rangeAppendChild(into, take ? child : rangeCloneNode(child, true)); };
+  // `node`'s children from `child` on, up to (not with) `stop` (null: to
+  // the last), into `into`.
+  const moveChildren = (into, child, stop) => {
+    while (child !== null && child !== stop) {
+      const next = rangeNextSibling(child);
+      moveOrClone(into, child);
+      child = next;
+    }
   };
   if (startNode === endNode && isCharacterData(startNode)) {
-    cutData(startNode, startOffset, endOffset);
+    cutData(fragment, startNode, startOffset, endOffset);
     return {fragment, node: startNode, offset: startOffset};
   }
   const common = commonAncestorOf(startNode, endNode);
-  const childHolding = node => {
-    let child = node;
-    while (rangeParent(child) !== common) { child = rangeParent(child); }
-    return child;
-  };
-  const firstPartial = rangeContains(startNode, endNode) ? null : childHolding(startNode);
-  const lastPartial = rangeContains(endNode, startNode) ? null : childHolding(endNode);
+  const startPath = pathBelow(startNode, common), endPath = pathBelow(endNode, common);
+  const firstPartial = startPath.length === 0 ? null : startPath[0];
+  const lastPartial = endPath.length === 0 ? null : endPath[0];
+  // The children of the common ancestor wholly inside.
+  const firstContained = firstPartial !== null ? rangeNextSibling(firstPartial) : childAt(common, startOffset);
+  const stop = lastPartial !== null ? lastPartial : childAt(common, endOffset);
   const contained = [];
-  for (let child = rangeFirstChild(common); child !== null; child = rangeNextSibling(child)) {
-    if (comparePoints(child, 0, startNode, startOffset) > 0 &&
-        comparePoints(child, nodeLength(child), endNode, endOffset) < 0) {
-      if (rangeNodeType(child) === 10) {
-        throw domError('HierarchyRequestError', 'A document type cannot be taken into a fragment.');
-      }
-      append(contained, child);
+  for (let child = firstContained; child !== null && child !== stop; child = rangeNextSibling(child)) {
+    if (rangeNodeType(child) === 10) {
+      throw domError('HierarchyRequestError', 'A document type cannot be taken into a fragment.');
     }
+    append(contained, child);
   }
   // Taken, the range ends up after the part of the start's side that stays.
-  let node = startNode, offset = startOffset;
-  if (take && firstPartial !== null) {
-    let reference = startNode;
-    while (rangeParent(reference) !== null && !rangeContains(rangeParent(reference), endNode)) {
-      reference = rangeParent(reference);
+  const node = firstPartial === null ? startNode : common;
+  const offset = firstPartial === null ? startOffset : indexOfChild(firstPartial) + 1;
+  // The start's side: a shell of each partly held node inside the one
+  // above, the start's own part at the bottom, then each shell's later
+  // children, the deepest first.
+  if (firstPartial !== null) {
+    const shells = [];
+    let into = fragment;
+    for (let i = 0; i < startPath.length; ++i) {
+      if (isCharacterData(startPath[i])) {
+        cutData(into, startNode, startOffset, rangeDataOf(startNode).length);
+        break;
+      }
+      into = rangeAppendChild(into, rangeCloneNode(startPath[i], false));
+      append(shells, into);
     }
-    node = rangeParent(reference);
-    offset = indexOfChild(reference) + 1;
+    if (!isCharacterData(startNode)) {
+      moveChildren(shells[shells.length - 1], childAt(startNode, startOffset), null);
+    }
+    for (let i = startPath.length - 2; i >= 0; --i) {
+      moveChildren(shells[i], rangeNextSibling(startPath[i + 1]), null);
+    }
   }
-  if (firstPartial !== null && isCharacterData(firstPartial)) {
-    cutData(startNode, startOffset, rangeDataOf(startNode).length);
-  } else if (firstPartial !== null) {
-    const shell = rangeAppendChild(fragment, rangeCloneNode(firstPartial, false));
-    rangeAppendChild(shell, rangeContents(startNode, startOffset, firstPartial,
-                                          nodeLength(firstPartial), take).fragment);
-  }
-  for (let i = 0; i < contained.length; ++i) {
-    rangeAppendChild(fragment, take ? contained[i] : rangeCloneNode(contained[i], true));
-  }
-  if (lastPartial !== null && isCharacterData(lastPartial)) {
-    cutData(endNode, 0, endOffset);
-  } else if (lastPartial !== null) {
-    const shell = rangeAppendChild(fragment, rangeCloneNode(lastPartial, false));
-    rangeAppendChild(shell, rangeContents(lastPartial, 0, endNode, endOffset, take).fragment);
+  for (let i = 0; i < contained.length; ++i) { moveOrClone(fragment, contained[i]); }
+  // The end's side: each shell's earlier children, then the shell of the
+  // next node down, the end's own part at the bottom.
+  if (lastPartial !== null) {
+    let into = fragment;
+    for (let i = 0; i < endPath.length; ++i) {
+      const partial = endPath[i];
+      if (isCharacterData(partial)) {
+        cutData(into, endNode, 0, endOffset);
+        break;
+      }
+      into = rangeAppendChild(into, rangeCloneNode(partial, false));
+      const last = i === endPath.length - 1;
+      moveChildren(into, rangeFirstChild(partial), last ? childAt(partial, endOffset) : endPath[i + 1]);
+    }
   }
   return {fragment, node, offset};
 }
@@ -145,42 +185,46 @@ function rangeContents(startNode, startOffset, endNode, endOffset, take) {
 const implementationOf = platformShared.implementationOf;
 const RangePrototype = natives.interfacePrototype('Range');
 const SelectionPrototype = natives.interfacePrototype('Selection');
-// A new Range of `document`, collapsed at its start, with the prototype
-// of `newTarget` (a page's subclass) or Range's.
+// A new Range collapsed at (node, 0) (a document's start), with the
+// prototype of `newTarget` (a page's subclass) or Range's.
 let rangeIn;
 class RangeImpl {
-  #startNode; #startOffset = 0; #endNode; #endOffset = 0;
+  // The points, in the tree's list of live ranges.
+  #live;
   static {
-    rangeIn = (document, newTarget = undefined) => {
+    rangeIn = (node, newTarget = undefined) => {
       const range = new RangeImpl();
-      range.#startNode = document;
-      range.#endNode = document;
+      range.#live = natives.liveRange(node);
       const prototype = newTarget === undefined ? RangePrototype : newTarget.prototype;
       setPrototypeOf(range, prototype !== null && typeof prototype === 'object' ? prototype : RangePrototype);
       natives.brand('Range', range);
       return range;
     };
   }
-  get startContainer() { return this.#startNode; }
-  get startOffset() { return this.#startOffset; }
-  get endContainer() { return this.#endNode; }
-  get endOffset() { return this.#endOffset; }
-  get collapsed() { return this.#startNode === this.#endNode && this.#startOffset === this.#endOffset; }
-  get commonAncestorContainer() { return commonAncestorOf(this.#startNode, this.#endNode); }
+  // The points, read through the list (a page's getters of Range's
+  // prototype are never asked).
+  #node(end) { return natives.rangeContainer(this.#live, end); }
+  #offset(end) { return natives.rangeOffset(this.#live, end); }
+  #isCollapsed() { return this.#node(false) === this.#node(true) && this.#offset(false) === this.#offset(true); }
+  get startContainer() { return this.#node(false); }
+  get startOffset() { return this.#offset(false); }
+  get endContainer() { return this.#node(true); }
+  get endOffset() { return this.#offset(true); }
+  get collapsed() { return this.#isCollapsed(); }
+  get commonAncestorContainer() { return commonAncestorOf(this.#node(false), this.#node(true)); }
+  #setPoints(startNode, startOffset, endNode, endOffset) {
+    natives.setRange(this.#live, startNode, startOffset, endNode, endOffset);
+  }
   #set(start, node, offset, method) {
     const at = checkedBoundary(node, offset, method);
+    const startNode = this.#node(false), startOffset = this.#offset(false);
+    const endNode = this.#node(true), endOffset = this.#offset(true);
     if (start) {
-      this.#startNode = node; this.#startOffset = at;
-      if (rootOf(node) !== rootOf(this.#endNode) ||
-          comparePoints(node, at, this.#endNode, this.#endOffset) > 0) {
-        this.#endNode = node; this.#endOffset = at;
-      }
+      const after = rootOf(node) !== rootOf(endNode) || comparePoints(node, at, endNode, endOffset) > 0;
+      this.#setPoints(node, at, after ? node : endNode, after ? at : endOffset);
     } else {
-      this.#endNode = node; this.#endOffset = at;
-      if (rootOf(node) !== rootOf(this.#startNode) ||
-          comparePoints(this.#startNode, this.#startOffset, node, at) > 0) {
-        this.#startNode = node; this.#startOffset = at;
-      }
+      const before = rootOf(node) !== rootOf(startNode) || comparePoints(startNode, startOffset, node, at) > 0;
+      this.#setPoints(before ? node : startNode, before ? at : startOffset, node, at);
     }
   }
   setStart(node, offset) { this.#set(true, node, offset, 'setStart'); }
@@ -197,26 +241,25 @@ class RangeImpl {
   setEndBefore(node) { this.#set(false, this.#parentOf(node, 'setEndBefore'), indexOfChild(node), 'setEndBefore'); }
   setEndAfter(node) { this.#set(false, this.#parentOf(node, 'setEndAfter'), indexOfChild(node) + 1, 'setEndAfter'); }
   collapse(toStart) {
-    if (toStart) { this.#endNode = this.#startNode; this.#endOffset = this.#startOffset; }
-    else { this.#startNode = this.#endNode; this.#startOffset = this.#endOffset; }
+    const node = toStart ? this.#node(false) : this.#node(true);
+    const offset = toStart ? this.#offset(false) : this.#offset(true);
+    this.#setPoints(node, offset, node, offset);
   }
-  selectNode(node) {
+  selectNode(node) { this.#selectNode(node); }
+  #selectNode(node) {
     const parent = this.#parentOf(node, 'selectNode');
     const index = indexOfChild(node);
-    this.#startNode = parent; this.#startOffset = index;
-    this.#endNode = parent; this.#endOffset = index + 1;
+    this.#setPoints(parent, index, parent, index + 1);
   }
   selectNodeContents(node) {
     if (rangeNodeType(node) === 10) {
       throw domError('InvalidNodeTypeError', "Failed to execute 'selectNodeContents' on 'Range': The node provided is of type 'DocumentType'.");
     }
-    this.#startNode = node; this.#startOffset = 0;
-    this.#endNode = node; this.#endOffset = nodeLength(node);
+    this.#setPoints(node, 0, node, nodeLength(node));
   }
   cloneRange() {
-    const copy = rangeIn(this.#startNode);
-    copy.#startOffset = this.#startOffset;
-    copy.#endNode = this.#endNode; copy.#endOffset = this.#endOffset;
+    const copy = rangeIn(this.#node(false));
+    copy.#setPoints(this.#node(false), this.#offset(false), this.#node(true), this.#offset(true));
     return copy;
   }
   detach() {}
@@ -225,97 +268,80 @@ class RangeImpl {
     if (how > 3) {
       throw domError('NotSupportedError', "Failed to execute 'compareBoundaryPoints' on 'Range': The comparison method provided must be one of 'START_TO_START', 'START_TO_END', 'END_TO_END', or 'END_TO_START'.");
     }
-    if (rootOf(this.#startNode) !== rootOf(other.#startNode)) {
+    const mineAtStart = how === 0 || how === 3, theirsAtStart = how === 0 || how === 1;
+    const mine = natives.rangeContainer(this.#live, !mineAtStart);
+    const theirs = natives.rangeContainer(other.#live, !theirsAtStart);
+    if (rootOf(mine) !== rootOf(theirs)) {
       throw domError('WrongDocumentError', "Failed to execute 'compareBoundaryPoints' on 'Range': The source range is in a different document than this range.");
     }
-    const mine = how === 0 || how === 3 ? [this.#startNode, this.#startOffset] : [this.#endNode, this.#endOffset];
-    const theirs = how === 0 || how === 1 ? [other.#startNode, other.#startOffset] : [other.#endNode, other.#endOffset];
-    return comparePoints(mine[0], mine[1], theirs[0], theirs[1]);
+    return comparePoints(mine, natives.rangeOffset(this.#live, !mineAtStart),
+                         theirs, natives.rangeOffset(other.#live, !theirsAtStart));
   }
   isPointInRange(node, offset) {
-    if (rootOf(node) !== rootOf(this.#startNode)) { return false; }
+    if (rootOf(node) !== rootOf(this.#node(false))) { return false; }
     const at = checkedBoundary(node, offset, 'isPointInRange');
-    return comparePoints(node, at, this.#startNode, this.#startOffset) >= 0 &&
-           comparePoints(node, at, this.#endNode, this.#endOffset) <= 0;
+    return comparePoints(node, at, this.#node(false), this.#offset(false)) >= 0 &&
+           comparePoints(node, at, this.#node(true), this.#offset(true)) <= 0;
   }
   // -1, 0 or 1: the point before, in or after the range.
   comparePoint(node, offset) {
-    if (rootOf(node) !== rootOf(this.#startNode)) {
+    if (rootOf(node) !== rootOf(this.#node(false))) {
       throw domError('WrongDocumentError', "Failed to execute 'comparePoint' on 'Range': The node provided and the Range are not in the same tree.");
     }
     const at = checkedBoundary(node, offset, 'comparePoint');
-    if (comparePoints(node, at, this.#startNode, this.#startOffset) < 0) { return -1; }
-    if (comparePoints(node, at, this.#endNode, this.#endOffset) > 0) { return 1; }
+    if (comparePoints(node, at, this.#node(false), this.#offset(false)) < 0) { return -1; }
+    if (comparePoints(node, at, this.#node(true), this.#offset(true)) > 0) { return 1; }
     return 0;
   }
   // Whether any of `node` lies within the range.
   intersectsNode(node) {
-    if (rootOf(node) !== rootOf(this.#startNode)) { return false; }
+    if (rootOf(node) !== rootOf(this.#node(false))) { return false; }
     const parent = rangeParent(node);
     if (parent === null) { return true; }
     const index = indexOfChild(node);
-    return comparePoints(parent, index, this.#endNode, this.#endOffset) < 0 &&
-           comparePoints(parent, index + 1, this.#startNode, this.#startOffset) > 0;
+    return comparePoints(parent, index, this.#node(true), this.#offset(true)) < 0 &&
+           comparePoints(parent, index + 1, this.#node(false), this.#offset(false)) > 0;
   }
   // The text of the text nodes in the range, in tree order.
-  toString() {
-    const startNode = this.#startNode, endNode = this.#endNode;
-    if (startNode === endNode && rangeNodeType(startNode) === 3) {
-      return stringSlice(rangeDataOf(startNode), this.#startOffset, this.#endOffset);
-    }
-    let out = '';
-    if (rangeNodeType(startNode) === 3) { out += stringSlice(rangeDataOf(startNode), this.#startOffset); }
-    // Every text node wholly inside.
-    const walk = node => {
-      for (let child = rangeFirstChild(node); child !== null; child = rangeNextSibling(child)) {
-        if (rangeNodeType(child) === 3 && child !== startNode && child !== endNode &&
-            comparePoints(child, 0, this.#startNode, this.#startOffset) >= 0 &&
-            comparePoints(child, rangeDataOf(child).length, this.#endNode, this.#endOffset) <= 0) {
-          out += rangeDataOf(child);
-        }
-        walk(child);
-      }
-    };
-    walk(commonAncestorOf(startNode, endNode));
-    if (rangeNodeType(endNode) === 3) { out += stringSlice(rangeDataOf(endNode), 0, this.#endOffset); }
-    return out;
-  }
+  toString() { return natives.rangeText(this.#live); }
   // Cloned into a fragment, or taken out of the tree into one (`take`);
   // taking collapses the range where the contents were.
   #contents(take) {
-    const taken = rangeContents(this.#startNode, this.#startOffset, this.#endNode, this.#endOffset, take);
-    if (take) {
-      this.#startNode = this.#endNode = taken.node;
-      this.#startOffset = this.#endOffset = taken.offset;
-    }
+    const taken = rangeContents(this.#node(false), this.#offset(false), this.#node(true), this.#offset(true), take);
+    if (take) { this.#setPoints(taken.node, taken.offset, taken.node, taken.offset); }
     return taken.fragment;
   }
   cloneContents() { return this.#contents(false); }
   extractContents() { return this.#contents(true); }
   deleteContents() { this.#contents(true); }
-  insertNode(node) {
-    let parent = this.#startNode, before;
-    if (rangeNodeType(parent) === 3) {
-      // Inserted where the text is cut in two.
-      const data = rangeDataOf(parent);
-      const rest = rangeCloneNode(parent, false);
-      // As splitText: the new text goes in, then the old one is cut.
-      rangeSetData(rest, stringSlice(data, this.#startOffset));
-      rangeInsertBefore(rangeParent(parent), rest, rangeNextSibling(parent));
-      rangeSetData(parent, stringSlice(data, 0, this.#startOffset));
-      before = rest;
-      parent = rangeParent(parent);
-      if (this.#endNode === this.#startNode) { this.#endNode = rest; this.#endOffset -= this.#startOffset; }
-    } else {
-      before = childAt(parent, this.#startOffset);
+  insertNode(node) { this.#insert(node); }
+  #insert(node) {
+    const start = this.#node(false), startOffset = this.#offset(false);
+    const type = rangeNodeType(start);
+    const text = type === 3 || type === 4;
+    if (type === 7 || type === 8 || (text && rangeParent(start) === null) || start === node) {
+      throw domError('HierarchyRequestError', "Failed to execute 'insertNode' on 'Range': The node cannot be inserted here.");
     }
-    const wasCollapsed = this.collapsed;
+    let before = text ? start : childAt(start, startOffset);
+    const parent = before === null ? start : rangeParent(before);
+    const refused = natives.insertionError(parent, node, before);
+    if (refused !== '') {
+      throw domError(refused, "Failed to execute 'insertNode' on 'Range': The node cannot be inserted here.");
+    }
+    // Text is cut in two where the node goes (the points past the cut
+    // follow the second half).
+    if (text) { before = rangeSplitText(start, startOffset); }
+    if (node === before) { before = rangeNextSibling(before); }
+    if (rangeParent(node) !== null) { rangeRemoveChild(rangeParent(node), node); }
+    const end = (before === null ? childCount(parent) : indexOfChild(before)) +
+                (rangeNodeType(node) === 11 ? childCount(node) : 1);
     rangeInsertBefore(parent, node, before);
-    if (wasCollapsed) { this.#endNode = parent; this.#endOffset = indexOfChild(node) + 1; }
+    if (this.#isCollapsed()) { this.#setPoints(this.#node(false), this.#offset(false), parent, end); }
   }
   surroundContents(parent) {
     // Only text may be cut: an element the range holds part of cannot be.
-    const common = commonAncestorOf(this.#startNode, this.#endNode);
+    const startNode = this.#node(false), endNode = this.#node(true);
+    const common = commonAncestorOf(startNode, endNode);
     const checkCut = boundary => {
       for (let node = boundary; node !== common; node = rangeParent(node)) {
         if (rangeNodeType(node) !== 3) {
@@ -323,21 +349,21 @@ class RangeImpl {
         }
       }
     };
-    checkCut(this.#startNode);
-    checkCut(this.#endNode);
+    checkCut(startNode);
+    checkCut(endNode);
     const type = rangeNodeType(parent);
     if (type === 9 || type === 10 || type === 11) {
       throw domError('InvalidNodeTypeError', "Failed to execute 'surroundContents' on 'Range': The node provided is of type '" + rangeNodeName(parent) + "'.");
     }
-    const contents = this.extractContents();
+    const contents = this.#contents(true);
     // The new parent holds only what the range held.
     if (rangeFirstChild(parent) !== null) { rangeReplaceAll(parent, null); }
-    this.insertNode(parent);
+    this.#insert(parent);
     rangeAppendChild(parent, contents);
-    this.selectNode(parent);
+    this.#selectNode(parent);
   }
   // Markup parsed as a template's contents (its scripts do not run).
-  createContextualFragment(markup) { return natives.contextualFragment(this.#startNode, markup); }
+  createContextualFragment(markup) { return natives.contextualFragment(this.#node(false), markup); }
   // The world's DOMRect (the geometry interfaces come after this script
   // is registered).
   getBoundingClientRect() { const DOMRectOf = natives.interfaceObject('DOMRect'); return new DOMRectOf(0, 0, 0, 0); }
@@ -395,13 +421,14 @@ class SelectionImpl {
   }
   removeAllRanges() { this.#range = null; }
   empty() { this.#range = null; }
-  collapse(node, offset) {
+  collapse(node, offset) { this.#collapse(node, offset); }
+  #collapse(node, offset) {
     if (node === null) { this.#range = null; return; }
     const range = rangeIn(global.document);
     ofRange.setStart(range, node, offset);
     this.#range = range;
   }
-  setPosition(node, offset) { this.collapse(node, offset); }
+  setPosition(node, offset) { this.#collapse(node, offset); }
   collapseToStart() { if (this.#range !== null) { const r = ofRange.cloneRange(this.#range); ofRange.collapse(r, true); this.#range = r; } }
   collapseToEnd() { if (this.#range !== null) { const r = ofRange.cloneRange(this.#range); ofRange.collapse(r, false); this.#range = r; } }
   selectAllChildren(node) {
