@@ -1056,6 +1056,13 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
        {"jsdom checks an attribute's name against XML's Name production; the DOM now takes "
         "any name without white space, NUL, '/', '=' or '>', a leading digit among them",
         {{"createAttribute 1bad throw:InvalidCharacterError", "createAttribute 1bad [object Attr]"}}}},
+      {"113-shadow-root-and-registry-members.html",
+       {"jsdom's window getters take any object as `this` (Web IDL refuses one that is not "
+        "the window), and its ShadowRootInit has mode alone (delegatesFocus is the "
+        "dictionary's too, read in name order)",
+        {{"customElements brand [object CustomElementRegistry]",
+          "customElements brand throw:TypeError"},
+         {"init getters read mode", "init getters read delegatesFocus,mode"}}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},

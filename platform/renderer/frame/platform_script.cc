@@ -1288,16 +1288,13 @@ bool InstallCustomElements(script::ScriptContext* context) {
     return true;  // a world without a DOM
   }
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  JS::RootedObject node(cx, world->InterfacePrototype("Node"));
-  JS::RootedObject element(cx, world->InterfacePrototype("Element"));
-  JS::RootedObject text(cx, world->InterfacePrototype("Text"));
   JS::RootedObject html_element(cx, world->InterfacePrototype("HTMLElement"));
   JS::RootedObject slot(cx, world->InterfacePrototype("HTMLSlotElement"));
   JSFunction* slot_members =
       context->NewFunction("", 0, base::BindRepeating(&DefineSlotMembers));
   JS::RootedObject slot_members_object(cx,
                                        slot_members ? JS_GetFunctionObject(slot_members) : nullptr);
-  if (!natives || !node || !element || !text || !html_element || !slot_members_object) {
+  if (!natives || !html_element || !slot_members_object) {
     return false;
   }
   // What a page reaches first is there from the start; the registry
@@ -1315,20 +1312,14 @@ bool InstallCustomElements(script::ScriptContext* context) {
          context->DefineFunction(natives, "interfacePrototype", 1,
                                  base::BindRepeating(&InterfacePrototypeNative)) &&
          script::DefineScriptImplementationNatives(context, natives) &&
-         DefineImplementedOperation(context, element, "attachShadow", 1, "Element.attachShadow") &&
-         DefineImplementedGetter(context, element, "shadowRoot", "Element.shadowRoot") &&
-         DefineImplementedOperation(context, node, "getRootNode", 0, "Node.getRootNode") &&
          DefineImplementedOperation(context, html_element, "attachInternals", 0,
                                     "HTMLElement.attachInternals") &&
-         DefineImplementedGetter(context, element, "assignedSlot", "Element.assignedSlot") &&
-         DefineImplementedGetter(context, text, "assignedSlot", "Text.assignedSlot") &&
          (!slot || script::DomWorld::AfterPrototypeMembers(cx, slot, slot_members_object)) &&
          AddLazyPlatformScript(
              context,
              {.body = platform_scripts::kCustomElementsScript,
               .name = "custom_elements",
-              .globals = {"ShadowRoot"},
-              .implements = {"CustomElementRegistry", "Window.customElements",
+              .implements = {"CustomElementRegistry", "Window.customElements", "ShadowRoot",
                              "HTMLElement.constructor",
                              "HTMLElement.attachInternals", "Element.attachShadow",
                              "Element.shadowRoot", "Element.assignedSlot", "Text.assignedSlot",

@@ -80,6 +80,17 @@ bool DocumentCurrentScript(JSContext* cx, JS::CallArgs& args, dom::Node* self) {
   return true;
 }
 
+// `this` as a shadow root: a fragment a host owns as its shadow root
+// (not merely one of ShadowRoot's prototype).
+dom::Node* ThisShadowRoot(JSContext* cx, const JS::CallArgs& args) {
+  dom::Node* node = ThisNodeOfInterface(cx, args, "DocumentFragment");
+  if (node && !node->IsShadowRoot()) {
+    script::ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+    return nullptr;
+  }
+  return node;
+}
+
 #include "renderer/frame/web_api_interfaces.inc"
 
 }  // namespace

@@ -1441,7 +1441,7 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
       {"document.body.isConnected && document.createElement('p').isConnected", ""},
       {"typeof CustomElementRegistry", ""},
       {"typeof customElements.define", "custom_elements"},
-      {"typeof ShadowRoot", "custom_elements"},
+      {"typeof ShadowRoot + typeof Object.getOwnPropertyDescriptor(ShadowRoot.prototype, 'host').get", ""},
       {"document.body.attachShadow({mode: 'open'}).host === document.body", "custom_elements"},
       {"document.body.getRootNode() === document", "custom_elements"},
       {"(() => { try { new HTMLElement(); } catch (e) { return e.name; } })()", "custom_elements"},

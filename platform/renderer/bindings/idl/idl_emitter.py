@@ -2152,16 +2152,23 @@ def dictionary_definitions(types, dictionaries, unions):
         out.extend(fields)
         out.append('};')
         out.append('')
-        out.append('// Undefined and null give the defaults; another value that is not an')
-        out.append('// object is a TypeError.')
+        out.append('// Undefined and null give the defaults (a TypeError when a member is')
+        out.append('// required); another value that is not an object is a TypeError.')
         out.append('[[nodiscard]] inline bool Convert%s(JSContext* cx, JS::HandleValue value, '
                    'std::string_view what, %s* out) {' % (name, name))
         if parent:
             out.append('  if (!Convert%s(cx, value, what, out)) {' % parent)
             out.append('    return false;')
             out.append('  }')
+        # Undefined and null hold no member: the first required one (in
+        # the order members are read) is missing.
+        required = [m['name'] for m in dictionary_members(types, dictionary) if m['required']]
         out.append('  if (value.isNullOrUndefined()) {')
-        out.append('    return true;')
+        if required:
+            out.append('    return idl::ThrowTypeError(cx, std::string(what) + ": required '
+                       'member %s is undefined.");' % required[0])
+        else:
+            out.append('    return true;')
         out.append('  }')
         out.append('  if (!value.isObject()) {')
         out.append('    return idl::ThrowTypeError(cx, std::string(what) + " is not of type '

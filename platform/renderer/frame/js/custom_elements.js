@@ -396,67 +396,52 @@ function wrapCreateElement() {
 
 const kShadowHostNames = ['article', 'aside', 'blockquote', 'body', 'div', 'footer', 'h1', 'h2', 'h3',
                       'h4', 'h5', 'h6', 'header', 'main', 'nav', 'p', 'section', 'span'];
-function ShadowRoot() { throw new TypeErrorOf('Illegal constructor'); }
-ShadowRoot.prototype = objectCreate(originals.DocumentFragment.prototype);
-setPrototypeOf(ShadowRoot, originals.DocumentFragment);
+// ShadowRoot is custom_elements.idl's: its glue has checked that `this` is
+// a host's shadow root (so one of shadowState's) and converted the values.
+const shadowRootPrototype = natives.interfacePrototype('ShadowRoot');
+// (A root another world attached has no state here.)
 const stateOfRoot = root => {
   const state = weakMapGet(shadowState, root);
   if (!state) { throw new TypeErrorOf('Illegal invocation'); }
   return state;
 };
-const kRootFields = [['host', state => state.host], ['mode', state => state.mode],
-                     ['delegatesFocus', state => state.delegatesFocus],
-                     ['slotAssignment', () => 'named'],
-                     ['activeElement', (state, root) => natives.activeElementOf(root)]];
-for (let i = 0; i < kRootFields.length; ++i) {
-  const read = kRootFields[i][1];
-  defineProperty(ShadowRoot.prototype, kRootFields[i][0],
-                 {__proto__: null, get() { return read(stateOfRoot(this), this); }, enumerable: true, configurable: true});
-}
-defineProperty(ShadowRoot.prototype, 'adoptedStyleSheets', {__proto__: null,
-  get() { return stateOfRoot(this).sheets; },
-  set(value) {
+natives.implement('ShadowRoot', {
+  get host() { return stateOfRoot(this).host; },
+  get mode() { return stateOfRoot(this).mode; },
+  get delegatesFocus() { return stateOfRoot(this).delegatesFocus; },
+  get slotAssignment() { return 'named'; },
+  get activeElement() { return natives.activeElementOf(this); },
+  get adoptedStyleSheets() { return stateOfRoot(this).sheets; },
+  set adoptedStyleSheets(value) {
     const state = stateOfRoot(this);
     const list = [];
     for (const sheet of value) { append(list, sheet); }
     state.sheets = list;
   },
-  enumerable: true, configurable: true});
-// The root's markup, read and written through a holder element of its
-// document (a fragment has no innerHTML of its own).
-defineProperty(ShadowRoot.prototype, 'innerHTML', {__proto__: null,
-  get() {
-    stateOfRoot(this);
+  // The root's markup, read and written through a holder element of its
+  // document (a fragment has no innerHTML of its own).
+  get innerHTML() {
     const holder = nativeCreateElement(ownerDocumentNow(this), 'div');
     for (let child = firstChildNow(this); child; child = nextSiblingNow(child)) {
       appendChildNow(holder, cloneNodeNow(child, true));
     }
     return innerHTMLGet(holder);
   },
-  set(value) {
-    stateOfRoot(this);
+  set innerHTML(value) {
     while (firstChildNow(this)) { removeChildNow(this, firstChildNow(this)); }
     const holder = nativeCreateElement(ownerDocumentNow(this), 'template');
-    innerHTMLSet(holder, StringOf(value));
+    innerHTMLSet(holder, value);
     const content = templateContentOf(holder);
     while (firstChildNow(content)) { appendChildNow(this, firstChildNow(content)); }
   },
-  enumerable: true, configurable: true});
-defineProperty(ShadowRoot.prototype, toStringTagSymbol, {__proto__: null, value: 'ShadowRoot', configurable: true});
-define(global, 'ShadowRoot', ShadowRoot);
+});
 
 // The members the elements and nodes have from the start
 // (InstallCustomElements) call these.
+// The glue has checked that `this` is an element and converted the init
+// (a mode of the enum, delegatesFocus a boolean).
 natives.implement('Element', {
   attachShadow(init) {
-    if (!isElementNode(this)) { throw new TypeErrorOf('Illegal invocation'); }
-    if (init === null || typeof init !== 'object') {
-      throw new TypeErrorOf("Failed to execute 'attachShadow' on 'Element': 1 argument required, but only 0 present.");
-    }
-    const mode = StringOf(init.mode);
-    if (mode !== 'open' && mode !== 'closed') {
-      throw new TypeErrorOf("Failed to execute 'attachShadow' on 'Element': The provided value '" + mode + "' is not a valid enum value of type ShadowRootMode.");
-    }
     const name = localNameOf(this);
     if (!arrayIncludes(kShadowHostNames, name) && !isValidCustomName(name)) {
       throw domError('NotSupportedError', "Failed to execute 'attachShadow' on 'Element': This element does not support attachShadow");
@@ -464,10 +449,11 @@ natives.implement('Element', {
     if (weakMapHas(shadowRoots, this)) {
       throw domError('NotSupportedError', "Failed to execute 'attachShadow' on 'Element': Shadow root cannot be created on a host which already hosts a shadow tree.");
     }
+    const mode = init.mode;
     const root = createFragmentOf(ownerDocumentNow(this));
     natives.attachShadowRoot(this, root, mode === 'closed');
-    setPrototypeOf(root, ShadowRoot.prototype);
-    weakMapSet(shadowState, root, {__proto__: null, host: this, mode, delegatesFocus: !!init.delegatesFocus, sheets: []});
+    setPrototypeOf(root, shadowRootPrototype);
+    weakMapSet(shadowState, root, {__proto__: null, host: this, mode, delegatesFocus: init.delegatesFocus, sheets: []});
     weakMapSet(shadowRoots, this, root);
     // Custom elements inside the tree are upgraded and told of connections
     // as the document's are.
@@ -484,9 +470,8 @@ natives.implement('Element', {
 // getRootNode: the top of the node's tree (a shadow root's host's tree with
 // {composed: true}).
 natives.implement('Node', {
-  getRootNode(options = undefined) {
-    nodeTypeNow(this);
-    const composed = !!(options && options.composed);
+  getRootNode(options) {
+    const composed = options.composed;
     let node = this;
     for (;;) {
       const parent = parentOfNode(node);
