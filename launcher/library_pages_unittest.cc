@@ -552,6 +552,134 @@ const std::vector<LibraryPage>& Pages() {
        // fingerprint (farbling follows the top's site).
        {"true", "true", "true", "true", "true", "true", "false", "true", "24", "true", "true", "true",
         "true", "string", "string", "true", "true", "true", "true", "true"}},
+      {"xstate.html", "XState (a statechart: nested states, guards, delays, an invoked promise)"},
+      {"numeral.html", "Numeral.js (numbers formatted into a table, read back from text, locales)"},
+      {"decimal.html", "decimal.js (exact decimals from a form's inputs, precision, rounding, functions)"},
+      {"bowser.html", "Bowser (user agents parsed into a list, satisfies() checks, this browser's own)"},
+      {"dagre.html", "dagre (a directed graph laid out and drawn as SVG boxes and edges)"},
+      {"cytoscape.html",
+       "Cytoscape.js (a headless graph: selectors, styles, events, algorithms, layouts)"},
+      {"squire.html",
+       "Squire (rich text over ranges and the selection: formats, lists, quotes, undo, links)"},
+      {"bootstrap.html",
+       "Bootstrap (modal, collapse, tabs, a Popper dropdown, accordion, toast, tooltip, alert)"},
+      {"redux.html",
+       "Redux (a store of combined reducers, middleware and bound actions rendering the DOM)",
+       "jsdom runs no module scripts (redux's browser build is one)",
+       // From 2: + makes 3, + if odd makes 4, + if odd again nothing, - makes 3; two to-dos added
+       // through a submit and the first toggled by its click, the input reset; + later changes
+       // nothing yet; a function payload passes and a string action is refused (the minified
+       // error 7, "actions must be plain objects"); the later + gives 5; the log has each action
+       // past the thunk (the refused one's type is undefined); unsubscribed, the view stays at 5.
+       {"2", "3", "<li class=\"done\">milk</li><li class=\"\">tea</li>", "", "3",
+        "Minified Redux error #7; visit https://r", "5",
+        "INCREMENT 3 INCREMENT 4 DECREMENT 3 ADD 3 ADD 3 TOGGLE 3 INCREMENT 4  INCREMENT 5", "5", "6",
+        "[{\"text\":\"milk\",\"done\":true},{\"text\":\"tea\",\"done\":false}]"}},
+      {"immer.html",
+       "Immer (drafts mutated into frozen states: sharing, patches, Maps and Sets, a table)",
+       "jsdom runs no module scripts (the same calls on the module in node give these values)",
+       // The draft is one, over the base; the base keeps its count; untouched parts are shared and
+       // the result is frozen (a write throws); patches and their inverses; undone, the table is
+       // back to three rows; Maps and Sets drafted; nothing is undefined, an untouched draft the
+       // base; sorted by count, the rows' ids.
+       {"true,true,{\"id\":1,\"name\":\"apple\",\"count\":5}", "2", "5", "true", "true", "true",
+        "true", "apple5pear0plum1", "6", "true", "5", "10,0,2",
+        "[{\"op\":\"replace\",\"path\":[\"owner\",\"name\"],\"value\":\"Grace\"},{\"op\":"
+        "\"replace\",\"path\":[\"items\",1],\"value\":{\"id\":3,\"name\":\"plum\",\"count\":1}},"
+        "{\"op\":\"remove\",\"path\":[\"items\",2]}]",
+        "[{\"op\":\"replace\",\"path\":[\"owner\",\"name\"],\"value\":\"Ada\"},{\"op\":\"replace\","
+        "\"path\":[\"items\",1],\"value\":{\"id\":2,\"name\":\"pear\",\"count\":0}},{\"op\":\"add\","
+        "\"path\":[\"items\",2],\"value\":{\"id\":3,\"name\":\"plum\",\"count\":1}}]",
+        "true", "3", "ab", "xy", "undefined", "true", "[3]", "true", "132"}},
+      {"snabbdom.html",
+       "snabbdom (its README's patches, a keyed list moved with hooks, SVG, toVNode)",
+       "jsdom runs no module scripts",
+       // The README's view, then patched in place (the same span; the new listener heard); the
+       // keyed list reordered keeps its elements (only 3 destroyed and 5 inserted); SVG in its
+       // namespace; a node read back with toVNode and patched.
+       {"<div id=\"container\" class=\"two classes\"><span style=\"font-weight: bold;\">This is "
+        "bold</span> and this is just normal text<a href=\"/foo\">I'll take you places!</a></div>",
+        "<div id=\"container\" class=\"two classes\"><span style=\"font-weight: normal; "
+        "font-style: italic;\">This is now italic type</span> and this is just normal text<a "
+        "href=\"/bar\">I'll take you places!</a></div>",
+        "true", "first,updated", "/bar",
+        "<ul id=\"list\" aria-label=\"items\" data-size=\"4\"><li>4</li><li>2</li><li "
+        "class=\"odd\">1</li><li class=\"odd\">5</li></ul>",
+        "true", "in1,in2,in3,in4,out3,in5",
+        "<svg id=\"chart\" viewBox=\"0 0 10 10\"><circle r=\"4\" cx=\"5\" cy=\"5\"></circle><text "
+        "x=\"1\">hi</text></svg>",
+        "http://www.w3.org/2000/svg", "true",
+        "<svg id=\"chart\" viewBox=\"0 0 20 20\"><rect width=\"3\"></rect></svg>", "true"}},
+      {"vanjs.html",
+       "VanJS (tags as functions, states bound to text, attributes and children, derived states)",
+       "jsdom runs no module scripts",
+       // Rendered at once; the clicks and the typing change the states at once, the DOM and the
+       // derived state on the next batch; the derivation ran for 0 and then once for 2; a new name
+       // reaches the bound input and the class.
+       {"<p>Hello, <span class=\"short\">World</span>!</p><button id=\"inc\">\U0001F44D 0</button>"
+        "<p id=\"twice\">twice 0</p><input id=\"name\"><ul id=\"todos\"><li>milk</li></ul><svg "
+        "viewBox=\"0 0 10 10\"><circle r=\"0\" cx=\"5\" cy=\"5\"></circle></svg><a "
+        "href=\"https://vanjs.org/\" target=\"_blank\">VanJS</a>",
+        "<p>Hello, <span class=\"short\">World</span>!</p><button id=\"inc\">\U0001F44D 0</button>"
+        "<p id=\"twice\">twice 0</p><input id=\"name\"><ul id=\"todos\"><li>milk</li></ul><svg "
+        "viewBox=\"0 0 10 10\"><circle r=\"0\" cx=\"5\" cy=\"5\"></circle></svg><a "
+        "href=\"https://vanjs.org/\" target=\"_blank\">VanJS</a>",
+        "2", "0",
+        "<p>Hello, <span class=\"long\">Everyone</span>!</p><button id=\"inc\">\U0001F44D 2"
+        "</button><p id=\"twice\">twice 4</p><input id=\"name\"><ul id=\"todos\"><li>milk</li><li>"
+        "tea</li></ul><svg viewBox=\"0 0 10 10\"><circle r=\"2\" cx=\"5\" cy=\"5\"></circle></svg>"
+        "<a href=\"https://vanjs.org/\" target=\"_blank\">VanJS</a>",
+        "0,2", "http://www.w3.org/2000/svg", "Everyone", "Everyone", "Ada", "short"}},
+      {"konva.html",
+       "Konva (a stage of shapes on a layer's canvas: hits, pointer events, a drag, a tween)",
+       "jsdom has no canvas: its getContext returns null and Konva cannot draw",
+       // The stage's content div holds the layer's 200x120 canvas; the circle's centre is red, the
+       // box blue, the corner clear (pixels by colour: the canvas is farbled); shapes found by name,
+       // id and point; a move over the box enters and leaves it, a press on the circle is a click;
+       // a drag moves it by the pointer's 40,10; the tween moves the box under (40, 40), half
+       // opaque; exported; destroyed, the container is empty.
+       {"konvajs-content", "1", "200x120", "200px", "red", "blue", "clear", "1", "true", "true",
+        "true", "null", "true", "mouseenter box,mouseleave box,mousedown,mouseup,click",
+        "mousedown,dragstart,dragend", "90", "70", "10", "0.5", "blue translucent", "true", "3",
+        ""}},
+      {"paper.html",
+       "Paper.js (paths on a canvas: a boolean union, hit tests, frames, a mouse tool, SVG)",
+       "jsdom has no canvas: its getContext returns null and Paper.js cannot set up a view",
+       // Two 94.3 px strokes; the union of the circles of 30 and 20 spans 120..190 by 20..80; the
+       // square blue, the orange circle red and green, the corner clear; the hit is the union's
+       // fill; the nearest point is the line's apex; three frames move the square 30 px; the drag's
+       // path is simplified from its points, from where it was pressed to where it rose; four
+       // paths exported.
+       {"{ width: 200, height: 100 }", "3", "189", "{ x: 20, y: 20, width: 40, height: 40 }",
+        "3153", "{ x: 120, y: 20, width: 70, height: 60 }", "3", "blue", "redgreen", "clear",
+        "true", "fill", "null", "{ x: 60, y: 10 }", "true", "{ x: 70, y: 40 }", "true",
+        "{ x: 10, y: 10 }", "{ x: 80, y: 30 }", "true", "4", "true", "0.17.0"}},
+      {"botd.html",
+       "BotD (a bot detector: it finishes and reports a human, over farbled canvases)",
+       "jsdom runs no dynamic import(), and what the detector reads is this browser's own",
+       // A verdict, human; its sources read, only rtt (no navigator.connection) and process (no
+       // Node) undefined; no detector found a bot; no webdriver, the page's own user agent, an
+       // engine it does not name, plugins; well within its time; a solid fill reads back farbled.
+       {"boolean", "false", "human", "true", "rtt,process", "", "false", "true", "unknown", "true",
+        "true", "true"}},
+      {"trix.html",
+       "Trix (a rich-text editor element: its toolbar, inserts, attributes, undo, the form's input)",
+       "jsdom's ElementInternals has no setValidity, which Trix's editor calls as it connects",
+       // Given no ElementInternals, Trix takes its older path, and jsdom and this renderer both
+       // give these values there: the editor from the input's value, its toolbar of 14 buttons;
+       // the string inserted, the first word italic; a line break and a list inserted (Trix's
+       // model puts the string typed after them inside "two", as it does in both); the input and
+       // the form carry the document; undone, redo is there; loaded HTML is the new value.
+       {"", "TRIX-TOOLBAR", "14", "true", "Hello Trix", "true", "0,5", "Hello, world Trix", "3",
+        "<div><!--block--><em>Hello</em>, world <strong>Trix<br></strong><br></div><ul><li>"
+        "<!--block-->one</li><li><!--block-->twaftero</li></ul>",
+        "<div><em>Hello</em>, world <strong>Trix<br></strong><br></div><ul><li>one</li><li>"
+        "twaftero</li></ul>",
+        "<div><em>Hello</em>, world <strong>Trix<br></strong><br></div><ul><li>one</li><li>"
+        "twaftero</li></ul>",
+        "true", "true", "Title", "https://example.com/", "true",
+        "<h1>Title</h1><div>plain &amp; <a href=\"https://example.com/\">link</a></div>",
+        "initialize,selection-change,change,attributes-change"}},
   };
   return *pages;
 }
@@ -560,6 +688,10 @@ const std::vector<LibraryPage>& Pages() {
 // here must still differ: one that comes to agree leaves the list.
 const std::map<std::string, std::string>& KnownDifferences() {
   static const auto* const differences = new std::map<std::string, std::string>{
+      {"trix.html",
+       "no custom element is form-associated here: ElementInternals refuses setValidity, which "
+       "Trix's editor (form-associated wherever ElementInternals exists) calls as it connects, "
+       "so it never initializes"},
       {"tinykeys.html",
        "the engine (SpiderMonkey 102) has no RegExp v flag, which tinykeys' bundle uses: the "
        "script fails to parse and no key is bound"},
@@ -645,6 +777,15 @@ const std::map<std::string, ResultCorrection>& ResultCorrections() {
         "whose inputs are named \"attributes\" and \"nodeName\"; in HTML they clobber the "
         "form's members and the sanitiser removes it",
         {{11, "<form><input><input></form>", ""}}}},
+      {"squire.html",
+       {"once Squire focuses the editor, jsdom's selection is left collapsed at the editor's "
+        "start instead of around the word Squire made bold, so hasFormat reads no bold; a "
+        "browser keeps the word selected",
+        {{4, "false", "true"}}}},
+      {"bootstrap.html",
+       {"jsdom lays nothing out, so Bootstrap takes every element for hidden: it gives the "
+        "focus back to no trigger once the modal closes, and moves it to no dropdown item",
+        {{10, "dialog", "open"}, {20, "null", "#a"}}}},
       {"autocomplete.html",
        {"jsdom's closest() matches no element for an upper-case type selector (\"LI\"), which "
         "autoComplete.js finds the clicked item with; in HTML it matches the li",

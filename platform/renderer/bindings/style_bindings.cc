@@ -185,18 +185,16 @@ bool DeclarationStands(std::string_view property, std::string_view value) {
 void WriteInlineStyle(dom::Element& element, const std::string& property,
                       const std::string& value, bool important) {
   const bool removing = base::TrimWhitespaceASCII(value, base::TRIM_ALL).empty();
+  dom::StyleDeclarations block = element.inline_style();
   // Removing what is not there changes nothing: no style attribute
   // appears, no mutation is recorded.
-  if (removing && !element.inline_style().Find(property)) {
+  if (removing && !dom::RemoveInlineDeclaration(block, property)) {
     return;
   }
-  dom::StyleDeclarations block = element.inline_style();
   // The value is serialised once, here (the block's serialisation takes
   // it as it is).
   dom::StyleDeclarations written;
-  if (removing) {
-    block.Remove(property);
-  } else {
+  if (!removing) {
     if (!written.Set(property, dom::SerializeSpecifiedValue(property, value), important)) {
       return;
     }
@@ -231,7 +229,7 @@ void WriteProperty(StyleDeclarationTarget& target, const std::string& property,
   const std::string& written = color ? *color : value;
   if (target.detached) {
     if (value.empty()) {
-      target.detached->Remove(property);
+      dom::RemoveInlineDeclaration(*target.detached, property);
     } else {
       target.detached->Set(property, written, important);
     }
@@ -239,13 +237,12 @@ void WriteProperty(StyleDeclarationTarget& target, const std::string& property,
   }
   const dom::StyleDeclarations* block =
       target.sheet ? target.sheet->RuleDeclarations(target.rule_id) : nullptr;
-  if (!block || (value.empty() && !block->Find(property))) {
+  if (!block) {
     return;
   }
   dom::StyleDeclarations edited = *block;
-  if (value.empty()) {
-    edited.Remove(property);
-  } else if (!edited.Set(property, written, important)) {
+  if (value.empty() ? !dom::RemoveInlineDeclaration(edited, property)
+                    : !edited.Set(property, written, important)) {
     return;
   }
   target.sheet->SetRuleDeclarations(target.rule_id, std::move(edited));

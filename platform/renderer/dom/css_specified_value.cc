@@ -618,4 +618,37 @@ bool SetInlineDeclaration(StyleDeclarations& block, std::string_view property,
   return block.Set(property, value, important);
 }
 
+bool RemoveInlineDeclaration(StyleDeclarations& block, std::string_view property) {
+  const std::vector<std::string> removed = LonghandsOf(property);
+  const auto is_removed = [&](std::string_view longhand) {
+    return std::find(removed.begin(), removed.end(), longhand) != removed.end();
+  };
+  StyleDeclarations kept;
+  bool changed = false;
+  for (const StyleDeclaration& declaration : block.declarations()) {
+    const std::vector<std::string> longhands = LonghandsOf(declaration.property);
+    if (std::none_of(longhands.begin(), longhands.end(), is_removed)) {
+      kept.Set(declaration.property, declaration.value, declaration.important);
+      continue;
+    }
+    changed = true;
+    // The shorthand's other longhands stay, each with the value it gave
+    // them (one it cannot split, as of var(), gives them none).
+    StyleDeclarations alone;
+    alone.Set(declaration.property, declaration.value, declaration.important);
+    for (const std::string& longhand : longhands) {
+      if (is_removed(longhand)) {
+        continue;
+      }
+      if (std::optional<StyleDeclaration> part = FindThroughShorthands(alone, longhand)) {
+        kept.Set(longhand, part->value, part->important);
+      }
+    }
+  }
+  if (changed) {
+    block = std::move(kept);
+  }
+  return changed;
+}
+
 }  // namespace dom

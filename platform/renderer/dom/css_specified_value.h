@@ -46,6 +46,12 @@ std::optional<std::string> ComposeBox(const StyleDeclarations& block, std::strin
 bool SetInlineDeclaration(StyleDeclarations& block, std::string_view property,
                           std::string_view value, bool important);
 
+// Removes `property` from a `block` as the CSSOM does: every longhand it
+// stands for leaves, and a shorthand the block declares that also sets
+// others is replaced by those others ("inset: 0" less left is top, right
+// and bottom). False when the block declares none of its longhands.
+bool RemoveInlineDeclaration(StyleDeclarations& block, std::string_view property);
+
 }  // namespace dom
 
 #endif  // RENDERER_DOM_CSS_SPECIFIED_VALUE_H_

@@ -235,6 +235,16 @@ constexpr SerialisationCase kSerialisationCases[] = {
     {"[['color', 'red\\\\ '], ['width', '1px']]", "width"},
     {"[['clip', 'rect(0 0 0 0)']]", "clip", "clip: rect(0px, 0px, 0px, 0px);",
      "cssstyle reads only rect()'s comma form and drops the other"},
+    // A longhand removed from the shorthand that set it leaves the others
+    // (a dropdown's positioning clears left, top, right and bottom after
+    // writing inset); a shorthand removed takes its longhands.
+    {"[['margin', '1px 2px'], ['margin-left', '']]", "margin-top"},
+    {"[['margin-left', '3px'], ['margin-top', '1px'], ['margin', '']]", "margin-left"},
+    {"[['inset', '0px auto auto 0px'], ['left', ''], ['top', '']]", "right",
+     "right: auto; bottom: auto;",
+     "cssstyle has no inset: it keeps the text, and no side removed leaves it"},
+    {"[['inset', '0px auto auto 0px'], ['left', ''], ['top', ''], ['right', ''], ['bottom', '']]",
+     "inset", "", "cssstyle has no inset: it keeps the text, and no side removed leaves it"},
     // Read from the attribute, the values serialise; the attribute stays
     // as written until a CSSOM write rewrites it.
     {"[['style', 'color: #FFF; margin: 0; WIDTH: 0']]", "margin"},
