@@ -342,6 +342,142 @@ TEST_F(FetchBindingTest, ResponsesAreMadeAndReadAsNodesAre) {
   });
 }
 
+// Static responses, a clone's signal and fetch's refusal with its
+// signal's reason, whatever the reason is.
+TEST_F(FetchBindingTest, ErrorsRedirectsAndSignalsAreAsNodesHaveThem) {
+  ExpectRowsAsNodeHasThem({
+      "fetch('https://site.test/', {signal: AbortSignal.abort(new RangeError('x'))})",
+      "fetch('https://site.test/', {signal: AbortSignal.abort('why')}).catch(e => { throw {name: "
+      "typeof e + ':' + e}; })",
+      "fetch(new Request('https://site.test/', {signal: AbortSignal.abort(5)})).catch(e => { "
+      "throw {name: 'v' + e}; })",
+      "(() => { const c = new AbortController(); const a = new Request('https://site.test/', "
+      "{signal: c.signal}); const b = a.clone(); c.abort('r'); return [b.signal.aborted, "
+      "b.signal.reason, a.signal === b.signal, new Request(a).signal.reason].join(); })()",
+      "[Response.error().body, Response.error().bodyUsed, Response.error().clone().type, "
+      "Response.redirect('https://site.test/a', 307).body, "
+      "Response.redirect('https://site.test/a').status].join()",
+      "Response.json('x', {headers: {'content-type': 'text/x'}}).headers.get('content-type')",
+      "Response.json(undefined)",
+      "Response.json({a: 1}).text()",
+      "new Response('\\ufeffx').text().then(t => JSON.stringify(t))",
+  });
+}
+
+// ReadableStream, its reader and controller, and a body's stream: chunks
+// in order, a stream read through one reader at a time, a body read once
+// (through its stream or whole), tee, cancel and errors.
+TEST_F(FetchBindingTest, StreamsAreReadAsNodesAre) {
+  ExpectRowsAsNodeHasThem({
+      "(() => { const r = new Response('abc'); const rd = r.body.getReader(); return "
+      "rd.read().then(c => [c.done, c.value instanceof Uint8Array, c.value.length, r.bodyUsed, "
+      "r.body.locked].join()); })()",
+      "(() => { const r = new Response('abc'); r.body.getReader(); return r.text(); })()",
+      "(() => { const r = new Response('abc'); r.body.getReader(); return r.bodyUsed; })()",
+      "(() => { const r = new Response('abc'); r.text(); return [r.body.locked, "
+      "r.bodyUsed].join(); })()",
+      "(() => { const r = new Response('abc'); r.body; return r.clone().text().then(t => "
+      "r.text().then(u => t + u)); })()",
+      "(() => { const r = new Response('abc'); const c = r.clone(); return [r.body === c.body, "
+      "r.body.locked].join(); })()",
+      "[new Response().body, new Response('').body === null, new "
+      "Request('https://site.test/').body].join()",
+      "(() => { const r = new Response('abc'); return r.body === r.body; })()",
+      "(async () => { const r = new Response('abc'); const rd = r.body.getReader(); await "
+      "rd.read(); const e = await rd.read(); return [e.done, e.value].join(); })()",
+      "(async () => { const r = new Response('abc'); const rd = r.body.getReader(); "
+      "rd.releaseLock(); return [r.body.locked, r.bodyUsed, await r.text()].join(); })()",
+      "(async () => { const r = new Response('abc'); await r.body.cancel(); return [r.bodyUsed, "
+      "await r.text().catch(e => e.name)].join(); })()",
+      "(async () => { const r = new Response('abc'); await r.body.cancel(); return await "
+      "r.clone(); })()",
+      "(async () => { const r = new Response('abc'); r.body.getReader(); return r.clone(); })()",
+      "(async () => { const s = new ReadableStream({start(c) { c.enqueue(1); c.enqueue('x'); "
+      "c.close(); }}); const r = s.getReader(); const out = []; for (;;) { const {value, done} = "
+      "await r.read(); if (done) break; out.push(value); } return out.join(); })()",
+      "(() => { const s = new ReadableStream(); s.getReader(); return s.getReader(); })()",
+      "new ReadableStream().getReader({mode: 'byob'})",
+      "new ReadableStream().getReader({mode: 'bogus'})",
+      "new ReadableStream({type: 'other'})",
+      "new ReadableStream({start() { throw new RangeError('s'); }})",
+      "(() => { let c; const s = new ReadableStream({start(x) { c = x; }}, {highWaterMark: 3}); "
+      "const d = [c.desiredSize]; c.enqueue('a'); d.push(c.desiredSize); c.close(); "
+      "d.push(c.desiredSize); return d.join(); })()",
+      "(() => { let c; new ReadableStream({start(x) { c = x; }}); c.close(); return "
+      "c.enqueue('a'); })()",
+      "(() => { let c; new ReadableStream({start(x) { c = x; }}); c.close(); return c.close(); "
+      "})()",
+      "(async () => { let c; const s = new ReadableStream({start(x) { c = x; }}); const r = "
+      "s.getReader(); const p = r.read(); c.error(new RangeError('e')); return [await p.catch(e "
+      "=> e.name), await r.closed.catch(e => e.name), c.desiredSize].join(); })()",
+      "(async () => { let n = 0; const s = new ReadableStream({pull(c) { c.enqueue(++n); if (n "
+      "=== 3) c.close(); }}); const r = s.getReader(); const out = []; for (;;) { const x = await "
+      "r.read(); if (x.done) break; out.push(x.value); } return out.join() + ':' + n; })()",
+      "(async () => { let why; const s = new ReadableStream({cancel(r) { why = r; }}); await "
+      "s.cancel('because'); return why; })()",
+      "(async () => { const s = new ReadableStream(); const r = s.getReader(); return "
+      "s.cancel().catch(e => e.name); })()",
+      "(async () => { const s = new ReadableStream({start(c) { c.enqueue('a'); }}); const r = "
+      "s.getReader(); const p = r.read(); r.releaseLock(); return [await p.then(x => x.value), "
+      "await r.closed.catch(e => e.name), await r.read().catch(e => e.name)].join(); })()",
+      "(async () => { const s = new ReadableStream(); const r = s.getReader(); const p = "
+      "r.read(); r.releaseLock(); return await p.catch(e => e.name); })()",
+      "Object.prototype.toString.call(new ReadableStream()) + Object.prototype.toString.call(new "
+      "ReadableStream().getReader())",
+      "new ReadableStreamDefaultReader(new ReadableStream()) instanceof "
+      "ReadableStreamDefaultReader",
+      "new ReadableStreamDefaultReader({})",
+      "ReadableStream.prototype.getReader.call({})",
+      "new ReadableStreamDefaultController()",
+      "(async () => { let c; const s = new ReadableStream({start(x) { c = x; }, pull() {}}, "
+      "{highWaterMark: 0, size() { return 2; }}); return [c.desiredSize, (c.enqueue('a'), "
+      "c.desiredSize)].join(); })()",
+      "(async () => { let c; new ReadableStream({start(x) { c = x; }}, {size() { throw new "
+      "RangeError('z'); }}); try { c.enqueue('a'); } catch (e) { return e.name + c.desiredSize; } "
+      "})()",
+      "new ReadableStream({}, {highWaterMark: -1})",
+      "new ReadableStream({}, {highWaterMark: NaN})",
+      "new ReadableStream({start: 5})",
+      "(async () => { const [a, b] = new ReadableStream({start(c) { c.enqueue('x'); c.close(); "
+      "}}).tee(); a.cancel(); const r = b.getReader(); return [(await r.read()).value, (await "
+      "r.read()).done].join(); })()",
+      "(async () => { let why; const [a, b] = new ReadableStream({cancel(r) { why = r; }}).tee(); "
+      "a.cancel(1); await b.cancel(2); return JSON.stringify(why); })()",
+      "(async () => { const s = new ReadableStream(); s.tee(); return s.locked; })()",
+      "[new Request('https://site.test/', {method: 'POST', body: 'x'}).body, new "
+      "Response('x').body].join()",
+      // A page's stream as a body: its Uint8Array chunks, read when the
+      // body is; a request of one says it is half duplex.
+      "new Response(new ReadableStream({start(c) { c.enqueue(new Uint8Array([104, 105])); "
+      "c.enqueue(new Uint8Array([33]));"
+      " c.close(); }})).text()",
+      "new Response(new ReadableStream({start(c) { c.enqueue('hi'); c.close(); }})).text()",
+      "(() => { const s = new ReadableStream(); const r = new Response(s); return [r.body === s, "
+      "s.locked, r.bodyUsed].join(); })()",
+      "(() => { const s = new ReadableStream(); s.getReader(); return new Response(s); })()",
+      "(() => { const s = new ReadableStream({pull(c) { c.enqueue(new Uint8Array([65])); "
+      "c.close(); }});"
+      " const r = new Response(s); return r.text().then(t => [t, s.locked, r.bodyUsed, r.body === "
+      "s].join()); })()",
+      "new Request('https://site.test/', {method: 'POST', body: new ReadableStream()})",
+      "new Request('https://site.test/', {method: 'POST', duplex: 'half',"
+      " body: new ReadableStream({start(c) { c.enqueue(new Uint8Array([120])); c.close(); "
+      "}})}).text()",
+      "(() => { const r = new Response(new ReadableStream({start(c) { c.enqueue(new "
+      "Uint8Array([97]));"
+      " c.close(); }})); const c = r.clone(); return Promise.all([r.text(), c.text()]).then(t => "
+      "t.join()); })()",
+      "(() => { const a = new Request('https://site.test/', {method: 'POST', duplex: 'half',"
+      " body: new ReadableStream({start(c) { c.enqueue(new Uint8Array([98])); c.close(); }})});"
+      " const b = new Request(a); return b.text().then(t => [t, a.bodyUsed].join()); })()",
+      "(async () => { const r = new Response('x'.repeat(150000)); const reader = "
+      "r.body.getReader(); const sizes = [];"
+      " for (;;) { const {value, done} = await reader.read(); if (done) break; "
+      "sizes.push(value.length); }"
+      " return [sizes.length > 1, sizes.reduce((a, b) => a + b, 0)].join(); })()",
+  });
+}
+
 // A blob's text is UTF-8 as the Encoding standard decodes it (one BOM
 // dropped, no other encoding sniffed), as Node's Blob has it.
 TEST_F(FetchBindingTest, BlobsDecodeTheirTextAsNodesDo) {
@@ -378,7 +514,7 @@ TEST_F(FetchBindingTest, AReadersTextTakesItsBlobTypesCharset) {
 // Where Node differs. A request's headers guard drops the forbidden
 // request headers (the browser's own, and any Proxy- or Sec- name), a
 // response's drops Set-Cookie; Node, no browser, sends and keeps them all.
-// There are no streams here: a body is null where Node has a stream. A
+// There are no byte streams here (Node has them). A
 // header list from a page is bounded (its pairs and its record's keys),
 // where Node takes any length. A body's form data is made with the
 // builtins, where Node calls what the page put on FormData.prototype.
@@ -402,8 +538,13 @@ TEST_F(FetchBindingTest, WhereNodeDiffers) {
       " body: new Blob(['x'], {type: 'application/json'})}).headers)",
       "list(new Request('https://site.test/', {mode: 'no-cors', method: 'POST',"
       " body: new Blob(['x'], {type: 'text/plain'})}).headers)",
-      "[new Request('https://site.test/', {method: 'POST', body: 'x'}).body,"
-      " new Response('x').body].join()",
+      "new ReadableStream({type: 'bytes'})",
+      // The input's stream moves to the new request: what the input shows
+      // of its body is locked (Node leaves it unlocked).
+      "(() => { const a = new Request('https://site.test/', {method: 'POST', duplex: 'half',"
+      " body: new ReadableStream()}); new Request(a); return [a.bodyUsed, a.body.locked].join(); })()",
+      "(() => { const a = new Request('https://site.test/', {method: 'POST', body: 'x'}); a.body;"
+      " new Request(a); return [a.bodyUsed, a.body.locked].join(); })()",
       "new Headers(Array.from({length: 70000}, () => ['a', 'b']))",
       "new Headers([Array.from({length: 70000}, () => 'a')])",
       "(() => { const record = {}; for (let i = 0; i < 70000; ++i) record['h' + i] = 'v';"
@@ -440,7 +581,9 @@ TEST_F(FetchBindingTest, WhereNodeDiffers) {
       R"([["accept","y"]])",
       "[]",
       R"([["content-type","text/plain"]])",
-      ",",
+      "throw:RangeError",
+      "true,true",
+      "true,true",
       "throw:RangeError",
       "throw:RangeError",
       "throw:RangeError",
@@ -491,6 +634,47 @@ const run = async () => {
   await step('aborted', () => typeof AbortSignal !== 'function' ? 'no signals'
       : fetch('/echo', {signal: AbortSignal.abort()}).then(() => 'sent', e => e.name));
   await step('brand', () => fetch.call({}, '/echo').then(() => 'sent', e => e.name));
+  await step('streamed', async () => {
+    const r = await fetch('/large');
+    const reader = r.body.getReader();
+    let chunks = 0, bytes = 0, sum = 0;
+    for (;;) {
+      const {value, done} = await reader.read();
+      if (done) { break; }
+      ++chunks;
+      bytes += value.length;
+      for (const b of value) { sum = (sum + b) % 65521; }
+    }
+    const again = await r.text().then(() => 'read', e => e.name);
+    return [chunks > 1, bytes, sum, r.bodyUsed, r.body.locked, again].join();
+  });
+  await step('streamed clone', async () => {
+    const r = await fetch('/large');
+    const c = r.clone();
+    const first = await r.body.getReader().read();
+    return [first.value.length > 0, (await c.arrayBuffer()).byteLength].join();
+  });
+  await step('binary', async () => {
+    const r = await fetch('/binary');
+    const c = r.clone();
+    return [...new Uint8Array(await r.arrayBuffer())].join(' ') + ',' + JSON.stringify(await c.text());
+  });
+  await step('xhr binary', () => typeof XMLHttpRequest !== 'function' ? 'no xhr' : new Promise(resolve => {
+    const x = new XMLHttpRequest();
+    x.open('GET', '/binary');
+    x.responseType = 'arraybuffer';
+    x.onload = () => resolve([...new Uint8Array(x.response)].join(' '));
+    x.onerror = () => resolve('error');
+    x.send();
+  }));
+  await step('bom', async () => JSON.stringify(await (await fetch('/bom')).text()));
+  await step('network error', () => fetch('http://127.0.0.1:1/').then(() => 'sent', e => e.name));
+  await step('abort reason', () => typeof AbortController !== 'function' ? 'no signals' : (() => {
+    const c = new AbortController();
+    const p = fetch('/answer', {signal: c.signal});
+    c.abort(new RangeError('mine'));
+    return p.then(() => 'sent', e => e.name + ':' + e.message);
+  })());
   await step('no input', () => fetch().then(() => 'sent', e => e.name));
   return results;
 };
@@ -560,6 +744,20 @@ class FetchLoopbackTest : public testing::Test {
             response->AddCustomHeader("X-Multi", "a");
             response->set_content_type("text/plain");
             response->set_content("answered");
+          } else if (request.relative_url == "/large") {
+            // 200,000 bytes of a pattern (i % 251), more than one chunk.
+            std::string large(200000, '\0');
+            for (size_t i = 0; i < large.size(); ++i) {
+              large[i] = static_cast<char>(i % 251);
+            }
+            response->set_content_type("application/octet-stream");
+            response->set_content(large);
+          } else if (request.relative_url == "/binary") {
+            response->set_content_type("application/octet-stream");
+            response->set_content(std::string("\xFF\x00\x80" "A", 4));
+          } else if (request.relative_url == "/bom") {
+            response->set_content_type("text/plain");
+            response->set_content("\xEF\xBB\xBFhi");
           } else if (request.relative_url == "/worker.js") {
             response->set_content_type("text/javascript");
             response->set_content(worker);
@@ -625,6 +823,17 @@ constexpr FetchStep kFetchSteps[] = {
     {"bad header", "TypeError"},
     {"aborted", "AbortError", "no signals"},
     {"brand", "TypeError"},
+    // A network answer's body read through its stream, in chunks: every
+    // byte (their sum mod 65521), the body used and locked after.
+    {"streamed", "true,200000,31705,true,true,TypeError"},
+    {"streamed clone", "true,200000"},
+    // Bytes that are not UTF-8 come as they are (a window's fetch of them
+    // never settled), their text with U+FFFD; text drops its BOM.
+    {"binary", "255 0 128 65,\"\xEF\xBF\xBD\\u0000\xEF\xBF\xBD" "A\""},
+    {"xhr binary", "255 0 128 65", "no xhr"},
+    {"bom", "\"hi\""},
+    {"network error", "TypeError"},
+    {"abort reason", "RangeError:mine", "no signals"},
     {"no input", "TypeError"},
 };
 

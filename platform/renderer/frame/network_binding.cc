@@ -15,6 +15,7 @@
 #include "base/strings/escape.h"
 #include "base/strings/strcat.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/string_util.h"
 #include "base/task/single_thread_task_runner.h"
 #include "content/common/frame_network.mojom.h"
 #include "mojo/public/cpp/bindings/receiver.h"
@@ -29,6 +30,7 @@
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/resource_fetcher.h"
+#include "renderer/frame/text_decoding.h"
 #include "renderer/frame/web_api_hooks.h"
 #include "renderer/frame/web_security_policy.h"
 #include "renderer/frame/worker_binding.h"
@@ -269,7 +271,7 @@ class FetchClient : public mojom::FetchClient {
     receiver_.reset();
     JSContext* cx = context_->cx();
     script::ContextScope scope(context_);
-    JS::RootedValueArray<3> argv(cx);
+    JS::RootedValueArray<4> argv(cx);
     JSString* kind = script::NewString(cx, "complete");
     if (!kind) {
       JS_ClearPendingException(cx);
@@ -277,12 +279,26 @@ class FetchClient : public mojom::FetchClient {
     }
     argv[0].setString(kind);
     argv[1].setInt32(net_error);
-    JSString* body = script::NewString(cx, stream_ ? std::string() : bytes_);
-    if (!body) {
+    // A body that is not UTF-8 (an image, any binary) is its text with
+    // U+FFFD for each bad sequence, and its bytes beside it (a byte
+    // string): as UTF-8 alone it would make no string, and the load would
+    // never end.
+    std::string text;
+    const bool utf8 = stream_ || base::IsStringUTF8AllowingNoncharacters(bytes_);
+    if (!utf8) {
+      TextStreamDecoder(TextEncoding::kUtf8, TextStreamDecoder::BomHandling::kKeep)
+          .Decode(bytes_, DecodeEnd::kFlush, &text);
+    }
+    JSString* body = script::NewString(cx, stream_ ? std::string_view() : utf8 ? bytes_ : text);
+    JSString* raw = utf8 ? nullptr : Latin1String(cx, bytes_);
+    if (!body || (!utf8 && !raw)) {
       JS_ClearPendingException(cx);
       return;
     }
     argv[2].setString(body);
+    if (raw) {
+      argv[3].setString(raw);
+    }
     bytes_.clear();
     CallBack(context_, key_, argv);
   }
@@ -960,11 +976,14 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
       {.body = NetworkScript(),
        .name = "network",
        .implements = {"XMLHttpRequestEventTarget", "XMLHttpRequest", "XMLHttpRequestUpload",
-                      "Headers", "Request", "Response", "WebSocket", "EventSource", "Worker",
+                      "Headers", "Request", "Response", "ReadableStream",
+                      "ReadableStreamDefaultReader", "ReadableStreamDefaultController",
+                      "WebSocket", "EventSource", "Worker",
                       "SharedWorker", "Window.fetch", "Navigator.serviceWorker",
                       "Navigator.sendBeacon"},
        .originals = {"setTimeout", "clearTimeout", "JSON.stringify", "XMLHttpRequestUpload",
-                     "XMLHttpRequest", "Headers", "Request", "Response", "FormData",
+                     "XMLHttpRequest", "Headers", "Request", "Response", "ReadableStream",
+                     "ReadableStreamDefaultReader", "ReadableStreamDefaultController", "FormData",
                      "FormData.prototype.append", "EventTarget"},
        .platform_event_targets = {"XMLHttpRequestEventTarget"}},
       natives);

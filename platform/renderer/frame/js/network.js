@@ -373,6 +373,9 @@ const fetchTables = fetchImplementations({
 natives.implement('Headers', fetchTables.Headers);
 natives.implement('Request', fetchTables.Request);
 natives.implement('Response', fetchTables.Response);
+natives.implement('ReadableStream', fetchTables.ReadableStream);
+natives.implement('ReadableStreamDefaultReader', fetchTables.ReadableStreamDefaultReader);
+natives.implement('ReadableStreamDefaultController', fetchTables.ReadableStreamDefaultController);
 
 // fetch(input, init): the request is fetch.js's fetchRequest.
 function fetch(input, init) {
@@ -411,7 +414,9 @@ function fetch(input, init) {
           if (settled) { return; }
           settled = true;
           if (a !== 0 || !responseHeaders) { reject(new TypeErrorOf('Failed to fetch')); }
-          else { resolve(networkResponse(url, status, responseHeaders, b)); }
+          // (`c`: the bytes of a body that is not UTF-8.)
+          else { resolve(c === undefined ? networkResponse(url, status, responseHeaders, b)
+                                         : networkResponse(url, status, responseHeaders, c, true)); }
         }
       }, 'fetch', extracted.bytes);
     };
@@ -473,6 +478,8 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
   #status = 0;
   #responseHeaders = objectCreate(null);
   #text = '';
+  // The bytes of a body that is not UTF-8 (else null: its text's UTF-8).
+  #bytes = null;
   // The response's length in bytes, once it came; and as its
   // Content-Length tells (null when it does not).
   #loaded = 0;
@@ -499,7 +506,9 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
     if (this.#responseType === 'json') {
       try { return jsonParse(this.#text); } catch (e) { return null; }
     }
-    if (this.#responseType === 'arraybuffer') { return utf8Buffer(this.#text); }
+    if (this.#responseType === 'arraybuffer') {
+      return this.#bytes !== null ? bytesToArrayBuffer(this.#bytes) : utf8Buffer(this.#text);
+    }
     return null;
   }
   get responseXML() { return null; }
@@ -532,6 +541,7 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
     this.#sent = false;
     this.#status = 0;
     this.#text = '';
+    this.#bytes = null;
     this.#loaded = 0;
     this.#total = null;
     this.#responseHeaders = objectCreate(null);
@@ -623,7 +633,8 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
       if (this.#timer) { clearTimeoutOf(this.#timer); this.#timer = 0; }
       if (a !== 0 || this.#state !== kHeadersReceived) { this.#fail('error'); return; }
       this.#text = b;
-      this.#loaded = unescapeOf(encodeURIComponentOf(b)).length;
+      this.#bytes = c === undefined ? null : c;
+      this.#loaded = c === undefined ? unescapeOf(encodeURIComponentOf(b)).length : c.length;
       this.#state = kLoading;
       this.#fire('readystatechange');
       this.#fire('progress');
@@ -639,6 +650,7 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
     this.#sent = false;
     this.#status = 0;
     this.#text = '';
+    this.#bytes = null;
     this.#loaded = 0;
     this.#total = null;
     this.#responseHeaders = objectCreate(null);

@@ -18,7 +18,8 @@ const brand = (name, object) => { callFunction(brandAs, natives, name, object); 
 // the interface objects.
 const prototypes = objectCreate(null);
 const kInterfaces = ['EventTarget', 'Event', 'MessageEvent', 'ErrorEvent', 'Headers', 'Request',
-                     'Response',
+                     'Response', 'ReadableStream', 'ReadableStreamDefaultReader',
+                     'ReadableStreamDefaultController',
                      'WorkerNavigator', 'WorkerLocation', 'MessagePort',
                      'ServiceWorkerRegistration'];
 for (let i = 0; i < kInterfaces.length; ++i) {
@@ -357,6 +358,9 @@ const fetchTables = fetchImplementations({
 implement('Headers', fetchTables.Headers);
 implement('Request', fetchTables.Request);
 implement('Response', fetchTables.Response);
+implement('ReadableStream', fetchTables.ReadableStream);
+implement('ReadableStreamDefaultReader', fetchTables.ReadableStreamDefaultReader);
+implement('ReadableStreamDefaultController', fetchTables.ReadableStreamDefaultController);
 // The worker's requests go out through its document's frame, as the
 // document's own loads do; the answer is read whole, into a Response
 // whose body reads once.
@@ -364,7 +368,7 @@ function fetch(input, init) {
   return new PromiseOf((resolve, reject) => {
     const request = fetchRequest(input, init, reject);
     if (!request) { return; }
-    if (request.body.bytes) {
+    if (request.body.bytes || request.body.fromStream) {
       reject(new TypeErrorOf("Failed to execute 'fetch': a worker's request body is text."));
       return;
     }
