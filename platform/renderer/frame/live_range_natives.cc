@@ -40,15 +40,18 @@ dom::Node* NodeAt(script::ScriptArguments& args, unsigned index) {
   return value.isObject() ? script::DomWorld::UnwrapNode(&value.toObject()) : nullptr;
 }
 
-// The range of the handle argument 0, or null after a TypeError.
-dom::LiveRange* RangeAt(script::ScriptArguments& args, JS::MutableHandleObject handle) {
+// A native of a handle (argument 0): `body` runs with the handle and its
+// range once the argument is found to be one.
+using RangeNative = bool (*)(script::ScriptArguments& args, JS::HandleObject handle,
+                             dom::LiveRange& range);
+template <RangeNative body>
+bool OfHandle(script::ScriptArguments& args) {
   JS::HandleValue value = args.args().get(0);
   if (!value.isObject() || JS::GetClass(&value.toObject()) != &kHandleClass) {
-    args.ThrowTypeError("not a range handle");
-    return nullptr;
+    return args.ThrowTypeError("not a range handle");
   }
-  handle.set(&value.toObject());
-  return JS::GetMaybePtrFromReservedSlot<dom::LiveRange>(handle, kRangeSlot);
+  JS::RootedObject handle(args.cx(), &value.toObject());
+  return body(args, handle, *JS::GetMaybePtrFromReservedSlot<dom::LiveRange>(handle, kRangeSlot));
 }
 
 // An offset the script has converted and checked: a whole number an
@@ -82,38 +85,26 @@ bool LiveRangeNative(script::ScriptArguments& args) {
   return true;
 }
 
-bool RangeContainerNative(script::ScriptArguments& args) {
-  JS::RootedObject handle(args.cx());
-  dom::LiveRange* range = RangeAt(args, &handle);
-  if (!range) {
-    return false;
-  }
+bool RangeContainerNative(script::ScriptArguments& args, JS::HandleObject handle,
+                          dom::LiveRange& range) {
   const bool end = JS::ToBoolean(args.args().get(1));
   if (!script::ReturnNodeOrNull(args.cx(), args.args(),
-                                end ? range->end_container() : range->start_container())) {
+                                end ? range.end_container() : range.start_container())) {
     return false;
   }
   JS::SetReservedSlot(handle, end ? kEndWrapperSlot : kStartWrapperSlot, args.args().rval());
   return true;
 }
 
-bool RangeOffsetNative(script::ScriptArguments& args) {
-  JS::RootedObject handle(args.cx());
-  dom::LiveRange* range = RangeAt(args, &handle);
-  if (!range) {
-    return false;
-  }
-  args.Return(static_cast<double>(JS::ToBoolean(args.args().get(1)) ? range->end_offset()
-                                                                     : range->start_offset()));
+bool RangeOffsetNative(script::ScriptArguments& args, JS::HandleObject handle,
+                       dom::LiveRange& range) {
+  args.Return(static_cast<double>(JS::ToBoolean(args.args().get(1)) ? range.end_offset()
+                                                                     : range.start_offset()));
   return true;
 }
 
-bool SetRangeNative(script::ScriptArguments& args) {
-  JS::RootedObject handle(args.cx());
-  dom::LiveRange* range = RangeAt(args, &handle);
-  if (!range) {
-    return false;
-  }
+bool SetRangeNative(script::ScriptArguments& args, JS::HandleObject handle,
+                    dom::LiveRange& range) {
   dom::Node* start = NodeAt(args, 1);
   dom::Node* end = NodeAt(args, 3);
   const std::optional<uint32_t> start_offset = OffsetAt(args, 2);
@@ -121,7 +112,7 @@ bool SetRangeNative(script::ScriptArguments& args) {
   if (!start || !end || !start_offset || !end_offset) {
     return args.ThrowTypeError("setRange: not two nodes and offsets");
   }
-  range->Set(start, *start_offset, end, *end_offset);
+  range.Set(start, *start_offset, end, *end_offset);
   JS::SetReservedSlot(handle, kStartWrapperSlot, args.args().get(1));
   JS::SetReservedSlot(handle, kEndWrapperSlot, args.args().get(3));
   args.args().rval().setUndefined();
@@ -152,13 +143,9 @@ bool InsertionErrorNative(script::ScriptArguments& args) {
   return true;
 }
 
-bool RangeTextNative(script::ScriptArguments& args) {
-  JS::RootedObject handle(args.cx());
-  dom::LiveRange* range = RangeAt(args, &handle);
-  if (!range) {
-    return false;
-  }
-  const std::u16string text = range->Text();
+bool RangeTextNative(script::ScriptArguments& args, JS::HandleObject handle,
+                     dom::LiveRange& range) {
+  const std::u16string text = range.Text();
   JSString* string = JS_NewUCStringCopyN(args.cx(), text.data(), text.size());
   if (!string) {
     return false;
@@ -172,11 +159,13 @@ bool RangeTextNative(script::ScriptArguments& args) {
 bool DefineLiveRangeNatives(script::ScriptContext* context, JS::HandleObject natives) {
   return context->DefineFunction(natives, "liveRange", 1, base::BindRepeating(&LiveRangeNative)) &&
          context->DefineFunction(natives, "rangeContainer", 2,
-                                 base::BindRepeating(&RangeContainerNative)) &&
+                                 base::BindRepeating(&OfHandle<&RangeContainerNative>)) &&
          context->DefineFunction(natives, "rangeOffset", 2,
-                                 base::BindRepeating(&RangeOffsetNative)) &&
-         context->DefineFunction(natives, "setRange", 5, base::BindRepeating(&SetRangeNative)) &&
-         context->DefineFunction(natives, "rangeText", 1, base::BindRepeating(&RangeTextNative)) &&
+                                 base::BindRepeating(&OfHandle<&RangeOffsetNative>)) &&
+         context->DefineFunction(natives, "setRange", 5,
+                                 base::BindRepeating(&OfHandle<&SetRangeNative>)) &&
+         context->DefineFunction(natives, "rangeText", 1,
+                                 base::BindRepeating(&OfHandle<&RangeTextNative>)) &&
          context->DefineFunction(natives, "insertionError", 3,
                                  base::BindRepeating(&InsertionErrorNative));
 }

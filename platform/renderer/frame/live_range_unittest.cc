@@ -124,13 +124,15 @@ TEST_F(LiveRangeTest, PointsFollowTheTextThroughEverySetter) {
       " const r = range(c, 3, c, 5); c.deleteData(0, 2); return r.startOffset + ',' +"
       " r.endOffset; })()",
       // Offsets count UTF-16 units.
-      "(() => { fresh(); text('p').data = 'a\\u{1F600}b'; const r = range(text('p'), 3, text('p'), 4);"
+      "(() => { fresh(); text('p').data = 'a\\u{1F600}b';"
+      " const r = range(text('p'), 3, text('p'), 4);"
       " text('p').insertData(1, '\\u{1F601}'); return at(r) + '|' + r.toString().length; })()",
       // Another range's deleteContents and extractContents move this one.
       "(() => { fresh(); const r = range(text('p'), 2, text('p'), 4);"
       " range(text('p'), 1, text('p'), 3).deleteContents(); return at(r); })()",
       "(() => { fresh(); const r = range(three(), 3, three(), 5); const s = range(text('a'), 1,"
-      " three(), 2); s.extractContents(); return at(r) + '|' + at(s) + '|' + $('a').innerHTML; })()",
+      " three(), 2); s.extractContents();"
+      " return at(r) + '|' + at(s) + '|' + $('a').innerHTML; })()",
       "(() => { fresh(); const r = range(text('b'), 1, text('b'), 2);"
       " range($('a'), 0, $('a'), 3).deleteContents(); return at(r); })()",
   });
@@ -234,7 +236,8 @@ TEST_F(LiveRangeTest, AdoptedNodesTakeTheirRangesAlong) {
       "(() => { const other = new DOMParser().parseFromString('<p>abc</p>', 'text/html');"
       " const r = other.createRange(); r.setStart(other.body.firstChild.firstChild, 1);"
       " r.setEnd(other.body.firstChild.firstChild, 3); document.body.append(other.body.firstChild);"
-      " return at(r) + '|' + r.toString() + '|' + (r.startContainer.ownerDocument === document); })()",
+      " return at(r) + '|' + r.toString() + '|' +"
+      " (r.startContainer.ownerDocument === document); })()",
   });
 }
 
@@ -273,7 +276,8 @@ TEST_F(HeldRangeTest, ADroppedRangeLeavesItsDocument) {
   EXPECT_EQ(ListedAfterCollecting(), 1u);
   // The changes after find only the range kept.
   EXPECT_EQ(site_.EvaluateString("document.body.firstChild.firstChild.insertData(0, 'more ');"
-                                 " document.body.firstChild.remove(); String(kept.startOffset) + ','"
+                                 " document.body.firstChild.remove();"
+                                 " String(kept.startOffset) + ','"
                                  " + kept.startContainer.nodeName"),
             "0,BODY");
   EXPECT_EQ(site_.EvaluateString("kept = null; 'dropped'"), "dropped");
@@ -293,7 +297,8 @@ class HugeTreeRangeTest : public SitePageTest {
       "window.grow = levels => { let node = document.createElement('i'); const bottom = node;"
       "  for (let i = 1; i < levels; ++i) { const parent = document.createElement('i');"
       "    parent.appendChild(node); node = parent; }"
-      "  (window.bottom || document.body).appendChild(node); window.bottom = bottom; return levels; };";
+      "  (window.bottom || document.body).appendChild(node); window.bottom = bottom;"
+      "  return levels; };";
 };
 
 TEST_F(HugeTreeRangeTest, ADeepTreeIsReadAndClonedWithoutRecursion) {
@@ -341,7 +346,8 @@ TEST_F(HugeTreeRangeTest, AWideTreeIsReadWithinItsPoints) {
                 " const all = document.createRange(); all.selectNodeContents(b);"
                 " const before = all.toString().length;"
                 " const clone = r.cloneContents(); r.deleteContents();"
-                " return [clone.textContent, before, b.childNodes.length, r.startOffset].join(); })()"),
+                " return [clone.textContent, before, b.childNodes.length, r.startOffset].join();"
+                " })()"),
             "babab,1000000,499998,499998");
 }
 
