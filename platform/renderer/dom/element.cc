@@ -87,6 +87,17 @@ Element::~Element() {
   }
 }
 
+std::vector<scoped_refptr<Node>> Element::ReleaseOwnedTrees() {
+  std::vector<scoped_refptr<Node>> owned;
+  for (scoped_refptr<Node>* tree : {&template_content_, &shadow_root_}) {
+    if (*tree) {
+      (*tree)->set_host(nullptr);
+      owned.push_back(std::move(*tree));
+    }
+  }
+  return owned;
+}
+
 void Element::AttachShadowRoot(scoped_refptr<Node> root, ShadowRootMode mode) {
   shadow_root_closed_ = mode == ShadowRootMode::kClosed;
   // Owned by this element, it leaves the document's lifetime to the

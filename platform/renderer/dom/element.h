@@ -203,6 +203,12 @@ class Element : public Node {
                        std::optional<std::string> ns = std::nullopt);
   // Holds `sheet` (null: none), the sheet knowing its owner.
   void TakeOwnedSheet(scoped_refptr<StyleSheet> sheet);
+  // The template content and shadow root, let go of (no longer hosted):
+  // a node tearing its tree down takes them into its own work list, so
+  // that a chain of shadow trees a script built goes without one native
+  // frame per level.
+  friend class Node;
+  std::vector<scoped_refptr<Node>> ReleaseOwnedTrees();
 
   const std::string tag_name_;
   const Namespace namespace_;

@@ -62,7 +62,8 @@ Node::~Node() {
   tearing_down_ = true;
   // Iterative, so that a deep tree (scripts can build any depth) does not
   // recurse once per level: children whose last owner is this node hand
-  // their own children to the work list before they go.
+  // their own children (and the trees they host) to the work list before
+  // they go.
   std::vector<scoped_refptr<Node>> work = std::move(children_);
   while (!work.empty()) {
     scoped_refptr<Node> child = std::move(work.back());
@@ -74,6 +75,11 @@ Node::~Node() {
       // Outlives this node as the root of a tree of its own.
       child->OutliveOwner();
     } else {
+      if (Element* element = child->AsElement()) {
+        for (scoped_refptr<Node>& owned : element->ReleaseOwnedTrees()) {
+          work.push_back(std::move(owned));
+        }
+      }
       for (scoped_refptr<Node>& grandchild : child->children_) {
         work.push_back(std::move(grandchild));
       }

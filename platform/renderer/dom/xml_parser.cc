@@ -97,7 +97,8 @@ class XmlTreeBuilder {
         context_(context),
         container_(container),
         current_(container),
-        skip_outer_(outer == Outer::kSkip) {}
+        skip_outer_(outer == Outer::kSkip),
+        max_depth_(kMaxXmlDepth + (outer == Outer::kSkip ? 1 : 0)) {}
   XmlTreeBuilder(const XmlTreeBuilder&) = delete;
   XmlTreeBuilder& operator=(const XmlTreeBuilder&) = delete;
 
@@ -156,8 +157,10 @@ class XmlTreeBuilder {
   Node* const container_;
   Node* current_;
   bool skip_outer_;
-  // Elements open below the container.
+  // Elements open below the container (a fragment's wrapper among them),
+  // and how many may be.
   size_t depth_ = 0;
+  const size_t max_depth_;
   std::string pending_text_;
   size_t expanded_ = 0;
   std::optional<XmlParseError> error_;
@@ -258,6 +261,12 @@ void XmlTreeBuilder::OnStartElement(void* user_data, const xmlChar* local_name,
                                                                   attributes[i * 5 + 3]);
   }
   if (!self->Spend(size)) {
+    return;
+  }
+  if (self->depth_ == self->max_depth_) {
+    self->Fail(xmlSAX2GetLineNumber(self->context_), xmlSAX2GetColumnNumber(self->context_),
+               "elements are nested deeper than " + std::to_string(kMaxXmlDepth));
+    xmlStopParser(self->context_);
     return;
   }
   ++self->depth_;

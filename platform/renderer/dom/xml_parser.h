@@ -16,7 +16,8 @@
 //   - text, attribute values and names that entities expand to past
 //     kMaxXmlExpandedBytes in all stop the parse (markup of no entities
 //     never comes near: it holds no more than kMaxXmlBytes of them);
-//   - elements nested past libxml2's depth limit (256) stop it.
+//   - elements nested deeper than kMaxXmlDepth stop it (libxml2's own
+//     limit holds only for the trees it builds itself).
 //
 // Pure function of its input; safe on any thread.
 #ifndef RENDERER_DOM_XML_PARSER_H_
@@ -37,6 +38,7 @@ class Node;
 
 inline constexpr size_t kMaxXmlBytes = 16u << 20;
 inline constexpr size_t kMaxXmlExpandedBytes = 32u << 20;
+inline constexpr size_t kMaxXmlDepth = 256;
 
 // Where and why a parse failed: the line and column (from 1) of the error,
 // and what is wrong, in one line.

@@ -172,6 +172,25 @@ TEST(XmlParserTest, SizeAndDepthAreBounded) {
     deep += "<d>";
   }
   EXPECT_FALSE(ParseXml(deep).has_value());
+  // Closed elements too: the deepest that may be parses, one more is
+  // refused at its tag.
+  const auto nested = [](size_t depth) {
+    std::string markup;
+    for (size_t i = 0; i < depth; ++i) {
+      markup += "<d>";
+    }
+    for (size_t i = 0; i < depth; ++i) {
+      markup += "</d>";
+    }
+    return markup;
+  };
+  EXPECT_TRUE(ParseXml(nested(kMaxXmlDepth)).has_value());
+  base::expected<scoped_refptr<Document>, XmlParseError> too_deep =
+      ParseXml(nested(kMaxXmlDepth + 1));
+  ASSERT_FALSE(too_deep.has_value());
+  EXPECT_EQ(too_deep.error().message, "elements are nested deeper than 256");
+  EXPECT_EQ(too_deep.error().line, 1);
+  EXPECT_FALSE(ParseXml(nested(100000)).has_value());
 
   scoped_refptr<Document> error =
       ParseXmlDocumentOrError(deep, "image/svg+xml", "https://site.test/");

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "base/command_line.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "content/public/renderer/content_renderer_client.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/frame/canvas_binding.h"
+#include "renderer/frame/device_binding.h"
 #include "renderer/frame/page_poisonings_for_testing.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_frame_observer.h"
@@ -1526,6 +1528,149 @@ probe('message-fits', () => String(postMessage({text: 'z'.repeat(1000)}, '*')));
                         {"message-many", "DataCloneError"},
                         {"message-fits", "undefined"}});
   EXPECT_EQ(report->scripts_failed, 0) << Said(report);
+  ExpectTheNextDocumentLoads();
+}
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+// Trees a page hangs from a template's contents or a shadow root, level
+// under level, go with their owner without one native frame per level: the
+// renderer's thread would run out of stack long before the page ran out of
+// its budget. The collector takes the wrappers of the levels between first
+// (gc() for testing), so that the top's going is what frees them.
+TEST_F(HostilePageTest, ChainsOfTemplateContentsAndShadowTreesGoWithoutDeepRecursion) {
+  const bool had_command_line = base::CommandLine::InitializedForCurrentProcess();
+  if (!had_command_line) {
+    base::CommandLine::Init(0, nullptr);
+  }
+  base::CommandLine* command_line = base::CommandLine::ForCurrentProcess();
+  command_line->AppendSwitch(kExposeGcForTestingSwitch);
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+const templateChain = depth => {
+  const top = document.createElement('template');
+  let at = top;
+  for (let i = 0; i < depth; ++i) { const next = document.createElement('template'); at.content.appendChild(next); at = next; }
+  return top;
+};
+const shadowChain = depth => {
+  const top = document.createElement('div');
+  let host = top;
+  for (let i = 0; i < depth; ++i) {
+    const next = document.createElement('div');
+    host.attachShadow({mode: i % 2 ? 'open' : 'closed'}).appendChild(next);
+    host = next;
+  }
+  return top;
+};
+probe('built', () => {
+  window.templates = templateChain(100000);
+  window.shadows = shadowChain(2000);
+  gc();
+  return window.templates.content.firstChild.localName + ' ' + (window.shadows.shadowRoot === null);
+});
+</script>
+<script>probe('dropped', () => { window.templates = window.shadows = null; gc(); return 'gone'; });</script>)");
+  command_line->RemoveSwitch(kExposeGcForTestingSwitch);
+  if (!had_command_line) {
+    base::CommandLine::Reset();
+  }
+  ExpectProbes(report, {{"built", "template true"}, {"dropped", "gone"}});
+  ExpectTheNextDocumentLoads();
+}
+
+// Sizes a page picks against the newer surfaces end in a bounded result or
+// an error it can catch, each within a fraction of the run's budget: header
+// lists, a select's far indices, XPath and XML nesting, entity expansion,
+// serializing and cloning deep trees, the performance timeline, huge value
+// strings for typed inputs, and focus handlers that move focus back.
+TEST_F(HostilePageTest, HostileSizesAtTheNewerSurfacesEndInBoundedResults) {
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+const deepTree = depth => {
+  const top = document.createElement('div');
+  let at = top;
+  for (let i = 0; i < depth; ++i) { at = at.appendChild(document.createElement('div')); }
+  return [top, at];
+};
+const levels = root => { let n = 0; for (let e = root; e; e = e.firstElementChild) { ++n; } return n; };
+const input = (type, value) => { const i = document.createElement('input'); i.type = type; i.value = value; return i; };
+const laughs = () => {
+  let dtd = '<!DOCTYPE l [<!ENTITY l0 "lollollollollollollollollollol">';
+  for (let i = 1; i < 10; ++i) { dtd += '<!ENTITY l' + i + ' "' + ('&l' + (i - 1) + ';').repeat(10) + '">'; }
+  return dtd + ']><l>&l9;</l>';
+};
+const nestedXml = depth => '<a>'.repeat(depth) + '</a>'.repeat(depth);
+</script>
+<script>probe('headers-million', () => new Headers(Array.from({length: 1e6}, (_, i) => ['h' + i, 'v'])));</script>
+<script>probe('headers-one-name', () => { const h = new Headers(); for (let i = 0; i < 1e5; ++i) { h.append('same', 'v'); } return h.get('same').length; });</script>
+<script>probe('select-far-index', () => { const s = document.createElement('select'); s.options[1e9] = new Option('x'); return s.options.length; });</script>
+<script>probe('select-near-index', () => { const s = document.createElement('select'); s.options[5] = new Option('x'); return s.options.length + ' ' + s.options[5].text; });</script>
+<script>probe('select-far-length', () => { const s = document.createElement('select'); s.length = 1e9; return s.options.length; });</script>
+<script>probe('xpath-nested', () => document.evaluate('('.repeat(100000) + '1' + ')'.repeat(100000), document, null, 1, null).numberValue);</script>
+<script>probe('xpath-negations', () => document.evaluate('-'.repeat(1000000) + '1', document, null, 1, null).numberValue);</script>
+<script>probe('xpath-fits', () => document.evaluate('('.repeat(100) + '1' + ')'.repeat(100), document, null, 1, null).numberValue);</script>
+<script>probe('xml-laughs', () => new DOMParser().parseFromString(laughs(), 'text/xml').documentElement.localName);</script>
+<script>probe('xml-nested-deep', () => new DOMParser().parseFromString(nestedXml(400000), 'text/xml').documentElement.localName);</script>
+<script>probe('xml-nested-fits', () => levels(new DOMParser().parseFromString(nestedXml(256), 'text/xml').documentElement));</script>
+<script>probe('serialize-deep', () => new XMLSerializer().serializeToString(deepTree(100000)[0]).length);</script>
+<script>probe('outer-html-deep', () => deepTree(100000)[0].outerHTML.length);</script>
+<script>probe('clone-deep', () => levels(deepTree(100000)[0].cloneNode(true)));</script>
+<script>probe('text-deep', () => { const [top, bottom] = deepTree(100000); bottom.textContent = 'x'; return top.textContent; });</script>
+<script>probe('marks', () => { for (let i = 0; i < 1e5; ++i) { performance.mark('m' + i); } return performance.getEntriesByType('mark').length; });</script>
+<script>probe('date-huge', () => input('date', '2020-01-01' + 'x'.repeat(1e7)).value.length);</script>
+<script>probe('number-huge', () => input('number', '1'.repeat(1e7)).value.length);</script>
+<script>probe('datetime-huge', () => input('datetime-local', '2020-01-01T00:00:00.' + '1'.repeat(1e7)).value.length);</script>
+<script>probe('color-huge', () => input('color', '#'.repeat(1e7)).value);</script>
+<script>probe('text-huge', () => input('text', ' \n'.repeat(5e6)).value.length);</script>
+<script>probe('focus-ping-pong', () => {
+  const a = document.createElement('input'), b = document.createElement('input');
+  document.body.append(a, b);
+  let moves = 0;
+  a.addEventListener('focus', () => { ++moves; b.focus(); });
+  b.addEventListener('focus', () => { ++moves; a.focus(); });
+  a.focus();
+  const held = document.activeElement === a || document.activeElement === b;
+  a.remove(); b.remove();
+  return (moves > 10) + ' ' + held + ' ' + (document.activeElement === document.body);
+});</script>
+<script>probe('blur-refocus', () => {
+  const a = document.createElement('input'), b = document.createElement('input');
+  document.body.append(a, b);
+  let blurs = 0;
+  a.addEventListener('blur', () => { ++blurs; a.focus(); });
+  a.focus();
+  b.focus();
+  a.remove(); b.remove();
+  return blurs > 0;
+});</script>)");
+  ExpectProbes(report, {{"headers-million", "RangeError"},
+                        {"headers-one-name", "299998"},
+                        // Past the options a select may have, nothing is
+                        // added; under it, blank ones fill the gap.
+                        {"select-far-index", "0"},
+                        {"select-near-index", "6 x"},
+                        {"select-far-length", "0"},
+                        {"xpath-nested", "InternalError"},
+                        {"xpath-negations", "InternalError"},
+                        {"xpath-fits", "1"},
+                        {"xml-laughs", "parsererror"},
+                        {"xml-nested-deep", "parsererror"},
+                        {"xml-nested-fits", "256"},
+                        {"serialize-deep", "1100048"},
+                        {"outer-html-deep", "1100011"},
+                        {"clone-deep", "100001"},
+                        {"text-deep", "x"},
+                        {"marks", "10000"},
+                        {"date-huge", "0"},
+                        {"number-huge", "0"},
+                        {"datetime-huge", "0"},
+                        {"color-huge", "#000000"},
+                        {"text-huge", "5000000"},
+                        {"focus-ping-pong", "true true true"},
+                        {"blur-refocus", "true"}});
   ExpectTheNextDocumentLoads();
 }
 

@@ -28,6 +28,7 @@
 #include "renderer/frame/render_thread.h"
 #include "renderer/test/page_report.h"
 #include "renderer/test/library_site.h"
+#include "services/network/loopback_websocket.h"
 #include "services/network/test/loopback_websocket_server.h"
 #include "url/origin.h"
 
@@ -728,6 +729,81 @@ TEST_F(CrossDocumentMessagingTest, ABrowserEventReachesTheHandlerInItsPlaceAmong
                 "%IN_PLACE%", R"(["null", "first", "handler true true", "last"])")),
             base::JSONReader::Read(reported))
       << reported;
+}
+
+// A server that floods a socket while the page is busy in its script: the
+// browser stops reading the socket once the renderer has not taken a
+// bounded number of bytes (the server's writes wait on the socket), and
+// the flood goes on once the page takes its messages again.
+TEST_F(CrossDocumentMessagingTest, ASocketFloodedWhileThePageIsBusyWaitsOnTheServer) {
+  network::test::LoopbackWebSocketServer sockets;
+  ASSERT_TRUE(sockets.Start());
+  constexpr size_t kMessages = 300;
+  const std::string page = Replace(Replace(R"(<!DOCTYPE html><html><body><script>
+const socket = new WebSocket('%SOCKET_URL%');
+socket.binaryType = 'arraybuffer';
+let received = 0, bytes = 0;
+socket.onopen = () => { const end = Date.now() + 1500; while (Date.now() < end) {} };
+socket.onmessage = e => {
+  bytes += e.data.byteLength;
+  if (++received !== %MESSAGES%) return;
+  socket.close();
+  fetch('/report?' + received + ' ' + bytes);
+};
+</script></body></html>)",
+                                           "%SOCKET_URL%", sockets.GetURL("/flood").spec()),
+                                   "%MESSAGES%", std::to_string(kMessages));
+  constexpr size_t kSize = network::test::LoopbackWebSocketServer::kFloodMessageSize;
+  EXPECT_EQ(LoadAndWaitForReport(&page),
+            std::to_string(kMessages) + " " + std::to_string(kMessages * kSize));
+  // What the page took, the browser's bound for the renderer and the
+  // connection's read-ahead, one message being read, and what the
+  // sockets' buffers hold: far from everything the server would send.
+  constexpr size_t kSocketBuffers = 24u << 20;
+  EXPECT_LT(sockets.flooded_bytes(),
+            kMessages * kSize + (8u << 20) + network::kMaxLoopbackReadAhead + kSize + kSocketBuffers);
+}
+
+// An event stream whose line never ends is cut at the bound of a body (the
+// page hears an error and the source is closed), while an event under the
+// bound, its line in many pieces, arrives whole and the stream goes on.
+TEST_F(CrossDocumentMessagingTest, AnEventStreamsEndlessLineEndsInAnError) {
+  constexpr size_t kBig = 6u << 20;
+  page_server_.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        std::string body;
+        if (request.relative_url == "/endless-line") {
+          body = "data: " + std::string(12u << 20, 'x');
+        } else if (request.relative_url == "/big-event") {
+          body = "data: " + std::string(kBig, 'y') + "\r\n\r\ndata: after\n\n";
+        } else {
+          return nullptr;
+        }
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("text/event-stream");
+        response->set_content(body);
+        return response;
+      }));
+  const std::string page = R"(<!DOCTYPE html><html><body><script>
+const heard = {};
+const done = () => { if (Object.keys(heard).length === 2) fetch('/report?' + JSON.stringify(heard)); };
+const endless = new EventSource('/endless-line');
+endless.onmessage = () => { heard.endless = 'a message'; };
+endless.onerror = () => { heard.endless = heard.endless || 'error ' + endless.readyState; done(); };
+const big = new EventSource('/big-event');
+const sizes = [];
+big.onmessage = e => {
+  sizes.push(e.data.length);
+  if (sizes.length < 2) return;
+  big.close();
+  heard.big = sizes.join(' ');
+  done();
+};
+</script></body></html>)";
+  EXPECT_EQ(base::JSONReader::Read(LoadAndWaitForReport(&page)),
+            base::JSONReader::Read(R"({"endless": "error 2", "big": ")" +
+                                   std::to_string(kBig) + R"( 5"})"));
 }
 
 // The members of idl/messaging.idl, through their generated glue: `this`

@@ -141,7 +141,10 @@ class SocketClient : public mojom::WebSocketChannelClient {
     CallBack(context_, key_, argv);
     ForgetCallback();
   }
-  void OnMessage(bool binary, const std::string& data) override {
+  void OnMessage(bool binary, const std::string& data, OnMessageCallback taken) override {
+    // Taken as it is dispatched: the page's listeners run before the next
+    // message is read from the pipe.
+    std::move(taken).Run();
     JSContext* cx = context_->cx();
     script::ContextScope scope(context_);
     JS::RootedValueArray<3> argv(cx);

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -64,6 +65,11 @@ class LoopbackConnection : public WebSocketConnection {
   }
 
   ~LoopbackConnection() override {
+    {
+      std::lock_guard<std::mutex> hold(flow_lock_);
+      stopping_ = true;
+    }
+    room_.notify_all();
     shutdown(fd_, SHUT_RDWR);
     reader_.join();
     close(fd_);
@@ -74,6 +80,7 @@ class LoopbackConnection : public WebSocketConnection {
     auto weak = weak_factory_.GetWeakPtr();
     std::vector<std::pair<mojom::WebSocketMessageType, std::string>> held = std::move(held_);
     for (const auto& [type, data] : held) {
+      Delivered(data.size());
       client_->OnMessage(type, data);
       if (!weak) {
         return;
@@ -94,6 +101,14 @@ class LoopbackConnection : public WebSocketConnection {
   void StartClosingHandshake(uint16_t code, const std::string& reason) override {
     Write(websocket::EncodeFrame(websocket::kClose, websocket::EncodeClosePayload(code, reason),
                                  /*mask=*/true));
+  }
+
+  void SetReading(Reading reading) override {
+    {
+      std::lock_guard<std::mutex> hold(flow_lock_);
+      paused_ = reading == Reading::kPaused;
+    }
+    room_.notify_all();
   }
 
  private:
@@ -122,6 +137,9 @@ class LoopbackConnection : public WebSocketConnection {
         return;
       }
       if (parsed == websocket::ParseResult::kNeedMore) {
+        if (!WaitForRoom()) {
+          return;
+        }
         const ssize_t got = recv(fd_, chunk, sizeof(chunk), 0);
         if (got <= 0) {
           PostDrop(weak, false, 1006, "");
@@ -161,6 +179,10 @@ class LoopbackConnection : public WebSocketConnection {
           }
           message += frame.payload;
           if (frame.fin) {
+            {
+              std::lock_guard<std::mutex> hold(flow_lock_);
+              undelivered_bytes_ += message.size();
+            }
             task_runner_->PostTask(
                 FROM_HERE, base::BindOnce(&LoopbackConnection::OnMessage, weak,
                                           message_type == websocket::kText
@@ -179,11 +201,31 @@ class LoopbackConnection : public WebSocketConnection {
                                                      code, std::move(reason)));
   }
 
+  // The reader thread: whether to read on, once the client has room for
+  // more (false: the connection is going).
+  bool WaitForRoom() {
+    std::unique_lock<std::mutex> hold(flow_lock_);
+    room_.wait(hold, [this] {
+      return stopping_ || (!paused_ && undelivered_bytes_ <= kMaxLoopbackReadAhead);
+    });
+    return !stopping_;
+  }
+
+  // A message of `size` bytes the reader posted has reached the client.
+  void Delivered(size_t size) {
+    {
+      std::lock_guard<std::mutex> hold(flow_lock_);
+      undelivered_bytes_ -= size;
+    }
+    room_.notify_all();
+  }
+
   void OnMessage(mojom::WebSocketMessageType type, std::string data) {
     if (!client_) {
       held_.emplace_back(type, std::move(data));
       return;
     }
+    Delivered(data.size());
     client_->OnMessage(type, data);
   }
 
@@ -208,6 +250,12 @@ class LoopbackConnection : public WebSocketConnection {
   std::optional<std::tuple<bool, uint16_t, std::string>> held_drop_;
   std::mutex write_lock_;
   bool closed_sent_ = false;
+  // What the reader may read: guarded by flow_lock_, waited on as room_.
+  std::mutex flow_lock_;
+  std::condition_variable room_;
+  size_t undelivered_bytes_ = 0;
+  bool paused_ = false;
+  bool stopping_ = false;
   std::thread reader_;
   base::WeakPtrFactory<LoopbackConnection> weak_factory_{this};
 };

@@ -6,11 +6,15 @@
 //
 // Socket work runs on a thread of each connection; every event is posted
 // back to the sequence that started the handshake and dropped once its
-// handle is gone. Authentication is asked of the handler but not retried:
+// handle is gone. A connection reads no further while more than
+// kMaxLoopbackReadAhead bytes of messages it read have not reached its
+// client (or while the client paused it): a peer that floods a slow client
+// waits on its socket instead of filling the client's memory. Authentication is asked of the handler but not retried:
 // a handshake that needs credentials fails.
 #ifndef SERVICES_NETWORK_LOOPBACK_WEBSOCKET_H_
 #define SERVICES_NETWORK_LOOPBACK_WEBSOCKET_H_
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +27,8 @@ namespace network {
 // Names with the IP literals they resolve to, as
 // HostResolverRules::ResolvedAddresses gives them.
 using HostResolverMap = std::map<std::string, std::string>;
+
+inline constexpr size_t kMaxLoopbackReadAhead = 4u << 20;
 
 std::unique_ptr<WebSocketHandshake> CreateLoopbackWebSocket(
     const GURL& url, std::vector<mojom::HttpHeader> additional_headers,

@@ -1,8 +1,10 @@
 #include "services/network/loopback_websocket.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/run_loop.h"
@@ -212,6 +214,49 @@ TEST(LoopbackWebSocketTest, DestroyingTheHandleCancelsQuietly) {
   EXPECT_FALSE(recorder.started);
   EXPECT_FALSE(recorder.failure);
   EXPECT_FALSE(recorder.connection);
+}
+
+// A peer that floods its client: the connection reads only a bounded way
+// ahead of what reached the client (while the client's sequence is busy,
+// the peer's writes wait on the socket), reads nothing more while the
+// client paused it, and takes the rest once it resumes.
+TEST(LoopbackWebSocketTest, AFloodingPeerWaitsWhileItsClientIsBusyOrPaused) {
+  base::test::TaskEnvironment env;
+  test::LoopbackWebSocketServer server;
+  ASSERT_TRUE(server.Start());
+  Recorder recorder;
+  auto handshake = CreateLoopbackWebSocket(server.GetURL("/flood"), {}, &recorder, nullptr, nullptr);
+  recorder.Wait();
+  ASSERT_TRUE(recorder.connection) << recorder.failure.value_or(0);
+  // What the socket's buffers on both sides may hold, beyond the
+  // connection's own read-ahead and the message it is reading.
+  constexpr size_t kSocketBuffers = 24u << 20;
+  constexpr size_t kBound = kMaxLoopbackReadAhead + test::LoopbackWebSocketServer::kFloodMessageSize +
+                            kSocketBuffers;
+
+  // 1. The client's sequence is busy: no task of it runs.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_LT(server.flooded_bytes(), kBound);
+
+  // 2. Paused: what was read arrives, then nothing but a message under way.
+  recorder.connection->SetReading(WebSocketConnection::Reading::kPaused);
+  env.RunUntilIdle();
+  const size_t paused_at = recorder.messages.size();
+  EXPECT_GT(paused_at, 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  env.RunUntilIdle();
+  EXPECT_LE(recorder.messages.size(), paused_at + 1);
+
+  // 3. Flowing again: the flood goes on, past what any buffer holds.
+  recorder.connection->SetReading(WebSocketConnection::Reading::kFlowing);
+  const size_t wanted = kBound / test::LoopbackWebSocketServer::kFloodMessageSize + paused_at;
+  while (recorder.messages.size() < wanted && !recorder.dropped) {
+    recorder.Wait();
+  }
+  EXPECT_GE(recorder.messages.size(), wanted);
+  EXPECT_EQ(recorder.messages.back(),
+            std::string(test::LoopbackWebSocketServer::kFloodMessageSize, 'f'));
+  recorder.connection.reset();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/memory/weak_ptr.h"
 #include "base/strings/string_util.h"
 #include "base/task/sequenced_task_runner.h"
 #include "content/browser/client_hints/client_hints.h"
@@ -81,9 +82,15 @@ class WebSocketRelay : public network::mojom::WebSocketHandshakeClient,
 
   // network::mojom::WebSocketClient:
   void OnMessage(network::mojom::WebSocketMessageType type, std::string_view data) override {
-    if (client_) {
-      client_->OnMessage(type == network::mojom::WebSocketMessageType::kBinary,
-                         std::string(data));
+    if (!client_) {
+      return;
+    }
+    unanswered_bytes_ += data.size();
+    client_->OnMessage(type == network::mojom::WebSocketMessageType::kBinary, std::string(data),
+                       base::BindOnce(&WebSocketRelay::OnMessageTaken,
+                                      weak_factory_.GetWeakPtr(), data.size()));
+    if (unanswered_bytes_ > kMaxUnansweredBytes && socket_) {
+      socket_->SetReading(network::WebSocketConnection::Reading::kPaused);
     }
   }
   void OnDropChannel(bool was_clean, uint16_t code, const std::string& reason) override {
@@ -108,6 +115,15 @@ class WebSocketRelay : public network::mojom::WebSocketHandshakeClient,
   }
 
  private:
+  // The renderer took a message of `size` bytes.
+  void OnMessageTaken(size_t size) {
+    const bool was_over = unanswered_bytes_ > kMaxUnansweredBytes;
+    unanswered_bytes_ -= size;
+    if (was_over && unanswered_bytes_ <= kMaxUnansweredBytes && socket_) {
+      socket_->SetReading(network::WebSocketConnection::Reading::kFlowing);
+    }
+  }
+
   void OnRendererGone() {
     renderer_gone_ = true;
     channel_.reset();
@@ -122,6 +138,12 @@ class WebSocketRelay : public network::mojom::WebSocketHandshakeClient,
   std::unique_ptr<network::WebSocketConnection> socket_;
   bool handshake_done_ = false;
   bool renderer_gone_ = false;
+  // Bytes of messages sent to the renderer that it has not taken yet: past
+  // the bound, the socket is not read until it catches up (a page busy in
+  // its script while the server floods it holds no more than this).
+  static constexpr size_t kMaxUnansweredBytes = 8u << 20;
+  size_t unanswered_bytes_ = 0;
+  base::WeakPtrFactory<WebSocketRelay> weak_factory_{this};
 };
 
 }  // namespace

@@ -215,7 +215,8 @@ class WebSocket extends EventTargetOf {
 }
 implementAs('WebSocket', WebSocket);
 
-const kLineBreak = /\r\n|\r|\n/, kDigits = /^[0-9]+$/;
+// Global, so that a search starts where the last one stopped (lastIndex).
+const kLineBreak = /\r\n|\r|\n/g, kDigits = /^[0-9]+$/;
 class EventSource extends EventTargetOf {
   #state = 0;
   #url = '';
@@ -298,11 +299,17 @@ class EventSource extends EventTargetOf {
     }
   }
   #parse(text) {
+    // What was kept holds no line break but maybe a last CR: only the new
+    // text is searched (a line that never ends costs its length once).
+    let from = this.#buffer.length > 0 ? this.#buffer.length - 1 : 0;
     this.#buffer += text;
     if (!this.#seenFirstField && stringCharCodeAt(this.#buffer, 0) === 0xFEFF) {
       this.#buffer = stringSlice(this.#buffer, 1);
+      from = 0;
     }
     for (;;) {
+      kLineBreak.lastIndex = from;
+      from = 0;
       const match = regExpExec(kLineBreak, this.#buffer);
       // A lone CR at the end may be the first half of a CRLF.
       if (!match || (match[0] === '\r' && match.index === this.#buffer.length - 1)) { break; }

@@ -131,6 +131,14 @@ void LoopbackWebSocketServer::Serve(int fd) {
   SendAll(fd, "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
               "Sec-WebSocket-Accept: " +
                   websocket::ComputeAccept(headers["sec-websocket-key"]) + "\r\n\r\n");
+  if (request_line[1] == "/flood") {
+    const std::string flood =
+        websocket::EncodeFrame(websocket::kBinary, std::string(kFloodMessageSize, 'f'), false);
+    while (!stopping_ && flooded_bytes_ + kFloodMessageSize <= kFloodLimit &&
+           SendAll(fd, flood)) {
+      flooded_bytes_ += kFloodMessageSize;
+    }
+  }
   std::string message;
   websocket::Opcode type = websocket::kText;
   while (true) {

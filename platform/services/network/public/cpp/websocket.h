@@ -83,6 +83,11 @@ class WebSocketConnection {
   virtual void SetClient(mojom::WebSocketClient* client) = 0;
   virtual void SendMessage(mojom::WebSocketMessageType type, std::string_view data) = 0;
   virtual void StartClosingHandshake(uint16_t code, const std::string& reason) = 0;
+  // A client that cannot keep up pauses the reading of the peer's
+  // messages (the peer's writes then wait on the socket's buffers) until
+  // it resumes it; a message under way may still arrive.
+  enum class Reading { kPaused, kFlowing };
+  virtual void SetReading(Reading reading) {}
 };
 
 namespace mojom {
