@@ -156,5 +156,53 @@ TEST_F(DomExceptionTest, ClonesStacksAndTheInterfaceObjectsPrototype) {
             "ok true,AbortError,m");
 }
 
+// An Error is copied as its kind (a standard error's name, else Error) and
+// its own data-property message, nothing else of it: the rows' values are
+// Node's structuredClone's (jsdom has none). A history state keeps one too.
+TEST_F(DomExceptionTest, ErrorsAreCopiedAsTheirKindAndMessage) {
+  ASSERT_TRUE(site_.Commit("<!DOCTYPE html><body></body>"));
+  const ExpressionCase kCases[] = {
+      {"(c => [c instanceof RangeError, c.name, c.message, c.hasOwnProperty('message'), "
+       "Object.getOwnPropertyDescriptor(c, 'message').enumerable].join())(structuredClone("
+       "new RangeError('boom')))",
+       "true,RangeError,boom,true,false"},
+      {"(c => [c instanceof TypeError, c.message].join())(structuredClone(Object.assign(new "
+       "TypeError('t'), {extra: 1})))",
+       "true,t"},
+      {"(c => [c.constructor.name, c.message, 'extra' in c].join())(structuredClone("
+       "Object.assign(new TypeError('t'), {extra: 1})))",
+       "TypeError,t,false"},
+      {"(c => [c.constructor.name, c.name, c.hasOwnProperty('message')].join())("
+       "structuredClone(new Error()))",
+       "Error,Error,false"},
+      {"(c => [c.constructor.name, c.name].join())(structuredClone(new AggregateError([], "
+       "'a')))",
+       "Error,Error"},
+      {"(c => [c.constructor.name, c.message].join())(structuredClone((() => { const e = "
+       "new Error('x'); e.name = 'SyntaxError'; return e; })()))",
+       "SyntaxError,x"},
+      {"(c => [c.constructor.name, c.message].join())(structuredClone((() => { const e = "
+       "new Error('x'); e.name = 'Custom'; return e; })()))",
+       "Error,x"},
+      {"(c => [c.constructor.name, c.message].join())(structuredClone((() => { const e = "
+       "new Error('x'); Object.defineProperty(e, 'message', {get() { return 'g'; }}); "
+       "return e; })()))",
+       "Error,"},
+      {"(c => [c.constructor.name, c.message].join())(structuredClone((() => { const e = "
+       "new Error(); e.message = 42; return e; })()))",
+       "Error,42"},
+      {"(c => [c.e.constructor.name, c.e === c.f].join())(structuredClone((e => ({e, f: "
+       "e}))(new EvalError('v'))))",
+       "EvalError,true"},
+      {"(c => [c.constructor.name, c.message].join())(structuredClone(new (class Mine "
+       "extends URIError {})('u')))",
+       "URIError,u"},
+      {"(history.replaceState({e: new ReferenceError('r')}, ''),"
+       " [history.state.e instanceof ReferenceError, history.state.e.message].join())",
+       "true,r"},
+  };
+  ExpectEachExpression(site_, kSurfacePrelude, kCases);
+}
+
 }  // namespace
 }  // namespace content

@@ -2,9 +2,12 @@
 
 #include <jsapi.h>
 #include <js/Array.h>
+#include <js/Class.h>
+#include <js/Object.h>
 #include <js/StructuredClone.h>
 
 #include <string>
+#include <string_view>
 
 #include "base/functional/bind.h"
 #include "renderer/bindings/dom_exception.h"
@@ -114,23 +117,105 @@ bool ReadTransfer(JSContext* cx, JSStructuredCloneReader*, uint32_t tag, void*,
   return true;
 }
 
+// An Error's copy: its kind (one of the standard errors' names, else
+// Error) and its own message when that is a data property. The engine
+// copies no errors itself.
+constexpr uint32_t kErrorCloneTag = JS_SCTAG_USER_MIN + 3;
+struct ErrorKind {
+  std::string_view name;
+  JSProtoKey key;
+};
+constexpr ErrorKind kErrorKinds[] = {
+    {"Error", JSProto_Error},         {"EvalError", JSProto_EvalError},
+    {"RangeError", JSProto_RangeError}, {"ReferenceError", JSProto_ReferenceError},
+    {"SyntaxError", JSProto_SyntaxError}, {"TypeError", JSProto_TypeError},
+    {"URIError", JSProto_URIError}};
+
+bool WriteError(JSContext* cx, JSStructuredCloneWriter* writer, JS::HandleObject error) {
+  JS::RootedValue name(cx);
+  if (!JS_GetProperty(cx, error, "name", &name)) {
+    return false;
+  }
+  uint32_t kind = 0;
+  if (name.isString()) {
+    const std::string text = script::ToUtf8(cx, name.toString());
+    for (uint32_t i = 0; i < std::size(kErrorKinds); ++i) {
+      if (text == kErrorKinds[i].name) {
+        kind = i;
+      }
+    }
+  }
+  JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> message_property(cx);
+  if (!JS_GetOwnPropertyDescriptor(cx, error, "message", &message_property)) {
+    return false;
+  }
+  JS::RootedString message(cx);
+  if (message_property.isSome() && message_property->isDataDescriptor()) {
+    JS::RootedValue value(cx, message_property->value());
+    message = JS::ToString(cx, value);
+    if (!message) {
+      return false;
+    }
+  }
+  return JS_WriteUint32Pair(writer, kErrorCloneTag, (kind << 1) | (message ? 1 : 0)) &&
+         (!message || JS_WriteString(writer, message));
+}
+
+JSObject* ReadError(JSContext* cx, JSStructuredCloneReader* reader, uint32_t data) {
+  const uint32_t kind = data >> 1;
+  if (kind >= std::size(kErrorKinds)) {
+    return nullptr;
+  }
+  JS::RootedValueArray<1> arguments(cx);
+  JS::RootedString message(cx);
+  if ((data & 1) && !JS_ReadString(reader, &message)) {
+    return nullptr;
+  }
+  // The realm's own constructor, not what the page put on the global.
+  JS::RootedObject constructor(cx);
+  if (!JS_GetClassObject(cx, kErrorKinds[kind].key, &constructor)) {
+    return nullptr;
+  }
+  JS::RootedValue callee(cx, JS::ObjectValue(*constructor));
+  JS::RootedObject error(cx);
+  if (message) {
+    arguments[0].setString(message);
+    if (!JS::Construct(cx, callee, JS::HandleValueArray(arguments), &error)) {
+      return nullptr;
+    }
+  } else if (!JS::Construct(cx, callee, JS::HandleValueArray::empty(), &error)) {
+    return nullptr;
+  }
+  return error;
+}
+
 // The platform objects that are [Serializable]: DOMException (its name
-// and message). The engine asks for what it cannot copy itself; any other
-// is refused as it would refuse it.
+// and message). The engine asks for what it cannot copy itself (errors
+// among them); any other is refused as it would refuse it.
 bool WritePlatformObject(JSContext* cx, JSStructuredCloneWriter* writer, JS::HandleObject object,
                          bool*, void*) {
   if (script::IsDomException(object)) {
     return script::WriteDomException(cx, writer, object);
+  }
+  js::ESClass builtin = js::ESClass::Other;
+  if (!JS::GetBuiltinClass(cx, object, &builtin)) {
+    return false;
+  }
+  if (builtin == js::ESClass::Error) {
+    return WriteError(cx, writer, object);
   }
   ReportCloneError(cx, JS_SCERR_UNSUPPORTED_TYPE, nullptr, nullptr);
   return false;
 }
 
 JSObject* ReadPlatformObject(JSContext* cx, JSStructuredCloneReader* reader,
-                             const JS::CloneDataPolicy&, uint32_t tag, uint32_t, void*) {
+                             const JS::CloneDataPolicy&, uint32_t tag, uint32_t data, void*) {
   JS::RootedObject object(cx);
   if (tag == script::kDomExceptionCloneTag) {
     return script::ReadDomException(cx, reader, &object) ? object.get() : nullptr;
+  }
+  if (tag == kErrorCloneTag) {
+    return ReadError(cx, reader, data);
   }
   ReportCloneError(cx, JS_SCERR_UNSUPPORTED_TYPE, nullptr, nullptr);
   return nullptr;
