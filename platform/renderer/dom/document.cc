@@ -99,6 +99,76 @@ Document::Document(std::string url) : Node(Type::kDocument, nullptr), url_(std::
 
 Document::~Document() {
   focused_element_ = nullptr;
+  open_dialogs_.clear();
+}
+
+const Document::OpenDialog* Document::FindOpenDialog(const Node* dialog) const {
+  for (const OpenDialog& open : open_dialogs_) {
+    if (open.dialog == dialog) {
+      return &open;
+    }
+  }
+  return nullptr;
+}
+
+void Document::AddOpenDialog(const OpenDialog& dialog) {
+  ForgetInOpenDialogs(dialog.dialog);
+  open_dialogs_.push_back(dialog);
+}
+
+std::optional<Document::OpenDialog> Document::TakeOpenDialog(const Node* dialog) {
+  for (auto it = open_dialogs_.begin(); it != open_dialogs_.end(); ++it) {
+    if (it->dialog == dialog) {
+      OpenDialog taken = *it;
+      open_dialogs_.erase(it);
+      return taken;
+    }
+  }
+  return std::nullopt;
+}
+
+Element* Document::TopModalDialog() const {
+  for (auto it = open_dialogs_.rbegin(); it != open_dialogs_.rend(); ++it) {
+    if (it->modal) {
+      return it->dialog;
+    }
+  }
+  return nullptr;
+}
+
+bool Document::IsModalDialog(const Node* node) const {
+  const OpenDialog* open = FindOpenDialog(node);
+  return open && open->modal;
+}
+
+bool Document::IsInert(const Node* node) const {
+  const Element* top = TopModalDialog();
+  if (!top) {
+    return false;
+  }
+  // Inside the dialog (through shadow hosts too) is out of reach of the
+  // inertness.
+  for (const Node* up = node; up; up = up->parent() ? up->parent() : up->ShadowHost()) {
+    if (up == top) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void Document::ForgetInOpenDialogs(const Node* node) {
+  std::erase_if(open_dialogs_, [node](const OpenDialog& open) { return open.dialog == node; });
+  for (OpenDialog& open : open_dialogs_) {
+    if (open.previously_focused == node) {
+      open.previously_focused = nullptr;
+    }
+  }
+}
+
+void Document::DropDisconnectedDialogs() {
+  std::erase_if(open_dialogs_, [](const OpenDialog& open) {
+    return !open.dialog->IsShadowIncludingConnected();
+  });
 }
 
 bool Document::HoldsFocus(const Node* node) const {

@@ -149,6 +149,31 @@ class Document : public Node {
   // (it may since have left the tree; null once it is gone or adopted).
   Element* focused_element() const { return focused_element_; }
   void set_focused_element(Element* element) { focused_element_ = element; }
+  // The dialogs show() and showModal() opened and that are still open, in
+  // the order they opened: each with whether it is modal and the element
+  // that had the focus before it (given back when it closes). A dialog
+  // that leaves the tree leaves the list; a node being destroyed is
+  // forgotten as either.
+  struct OpenDialog {
+    Element* dialog = nullptr;
+    Element* previously_focused = nullptr;
+    bool modal = false;
+  };
+  const OpenDialog* FindOpenDialog(const Node* dialog) const;
+  void AddOpenDialog(const OpenDialog& dialog);
+  // The record of `dialog`, taken out of the list (none when it was not).
+  std::optional<OpenDialog> TakeOpenDialog(const Node* dialog);
+  // The last modal dialog opened that is still open: the rest of the
+  // document is inert while there is one.
+  Element* TopModalDialog() const;
+  bool IsModalDialog(const Node* node) const;
+  // Whether `node` is out of the top modal dialog's reach (no focus, no
+  // clicks from the user).
+  bool IsInert(const Node* node) const;
+  void ForgetInOpenDialogs(const Node* node);
+  void DropDisconnectedDialogs();
+  bool has_open_dialogs() const { return !open_dialogs_.empty(); }
+
   // The focused element where it is still in this document's tree (a
   // shadow tree's host counts), else null.
   Element* ConnectedFocusedElement() const;
@@ -321,6 +346,7 @@ class Document : public Node {
   // Declared first so that it goes last: a member whose release takes a
   // node with it still finds it (cleared as the document goes).
   Element* focused_element_ = nullptr;
+  std::vector<OpenDialog> open_dialogs_;
 
   // The author sheets in cascade order: each sheet after the sheets it
   // imported (those whose import media matches).

@@ -100,6 +100,9 @@ void Node::ForgetFocus() {
   if (focused == this) {
     document_->set_focused_element(nullptr);
   }
+  if (document_->has_open_dialogs()) {
+    document_->ForgetInOpenDialogs(this);
+  }
 }
 
 void Node::HoldDocument(bool hold) {
@@ -648,6 +651,11 @@ std::pair<scoped_refptr<Node>, scoped_refptr<Node>> Node::UnlinkRemovedChild(Nod
       document && document->focused_element() &&
       !document->focused_element()->IsShadowIncludingConnected()) {
     document->set_focused_element(nullptr);
+  }
+  // A dialog that left the tree is closed to the document (no longer in
+  // its top layer), though it keeps its open attribute.
+  if (Document* document = removed->document_; document && document->has_open_dialogs()) {
+    document->DropDisconnectedDialogs();
   }
   return {std::move(previous), std::move(next)};
 }

@@ -570,6 +570,7 @@ class Parser {
                     {"checked", Pseudo::kChecked},
                     {"focus", Pseudo::kFocus},
                     {"focus-within", Pseudo::kFocusWithin},
+                    {"modal", Pseudo::kModal},
                     {"disabled", Pseudo::kDisabled},
                     {"enabled", Pseudo::kEnabled},
                     {"any-link", Pseudo::kAnyLink},
@@ -599,7 +600,6 @@ class Parser {
                     {"-moz-ui-invalid", Pseudo::kNever},
                     {"user-invalid", Pseudo::kNever},
                     {"user-valid", Pseudo::kNever},
-                    {"modal", Pseudo::kNever},
                     {"fullscreen", Pseudo::kNever},
                     {"-webkit-full-screen", Pseudo::kNever},
                     {"-moz-full-screen", Pseudo::kNever},
@@ -1106,6 +1106,8 @@ bool MatchesPseudo(const SimpleSelector& simple, const Element& element, MatchBu
       return HasFocus(element);
     case Pseudo::kFocusWithin:
       return HasFocusWithin(element);
+    case Pseudo::kModal:
+      return element.document() && element.document()->IsModalDialog(&element);
     case Pseudo::kNever:
       return false;
     case Pseudo::kRequired:

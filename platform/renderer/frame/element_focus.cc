@@ -47,6 +47,10 @@ bool HasTabIndex(const dom::Element& element) {
 }
 
 bool IsFocusable(const dom::Element& element) {
+  // Nothing outside the top modal dialog takes focus.
+  if (element.document() && element.document()->IsInert(&element)) {
+    return false;
+  }
   const bool html = element.IsHtml();
   const bool link = html && (element.HasTag("a") || element.HasTag("area"));
   if (dom::IsActuallyDisabled(element)) {
@@ -136,12 +140,37 @@ bool MoveFocus(JSContext* cx, JS::HandleValue next) {
 bool ElementFocus(JSContext* cx, JS::CallArgs& args, dom::Element* element,
                   const script::FocusOptions&) {
   args.rval().setUndefined();
+  return RunFocusingSteps(cx, element);
+}
+
+bool RunFocusingSteps(JSContext* cx, dom::Element* element) {
   if (element->document() != WindowDocument(cx) || !element->IsShadowIncludingConnected() ||
       !IsFocusable(*element)) {
     return true;
   }
-  JS::RootedValue self(cx, args.thisv());
-  return MoveFocus(cx, self);
+  JSObject* wrapper = script::DomWorld::FromCurrentRealm(cx)->Wrap(element);
+  if (!wrapper) {
+    return false;
+  }
+  JS::RootedValue target(cx, JS::ObjectValue(*wrapper));
+  return MoveFocus(cx, target);
+}
+
+dom::Element* DialogFocusDelegate(const dom::Element& dialog) {
+  dom::Element* first_focusable = nullptr;
+  for (dom::Node* node = dialog.FirstChild(); node; node = node->NextInTree(&dialog)) {
+    dom::Element* element = node->AsElement();
+    if (!element || !IsFocusable(*element)) {
+      continue;
+    }
+    if (element->HasAttribute("autofocus")) {
+      return element;
+    }
+    if (!first_focusable) {
+      first_focusable = element;
+    }
+  }
+  return first_focusable;
 }
 
 bool ElementBlur(JSContext* cx, JS::CallArgs& args, dom::Element* element) {

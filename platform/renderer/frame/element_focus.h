@@ -35,6 +35,12 @@ namespace content {
 // that is contenteditable); anything else does nothing.
 bool ElementFocus(JSContext* cx, JS::CallArgs& args, dom::Element* element,
                   const script::FocusOptions& options);
+// focus()'s steps, run by the platform (a dialog opening or closing).
+bool RunFocusingSteps(JSContext* cx, dom::Element* element);
+// What a dialog that opens gives the focus to: its first focusable
+// descendant with autofocus, else its first focusable descendant, in tree
+// order; null when it has none.
+dom::Element* DialogFocusDelegate(const dom::Element& dialog);
 // blur(): the focused element gives up focus; another does nothing.
 bool ElementBlur(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 // The page's tab is the one shown: always true.

@@ -25,6 +25,7 @@
 #include "renderer/dom/xml_parser.h"
 #include "renderer/dom/xml_serializer.h"
 #include "renderer/frame/dom_rect.h"
+#include "renderer/frame/dialog_element.h"
 #include "renderer/frame/element_focus.h"
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/form_submission.h"
@@ -1361,6 +1362,7 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
          context->DefineFunction(natives, "replaceAll", 2,
                                  base::BindRepeating(&ReplaceAllNative)) &&
          (!frame || DefineFormSubmissionNatives(frame, context, natives)) &&
+         InstallDialogNatives(context, natives) &&
          DefineTextDecoderNatives(context, natives) && DefineFormUrlencodedNative(context, natives) &&
          script::DefineScriptImplementationNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives) &&

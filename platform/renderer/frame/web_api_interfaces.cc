@@ -23,6 +23,7 @@
 #include "renderer/frame/crypto_binding.h"
 #include "renderer/frame/css_namespace.h"
 #include "renderer/frame/dialog_binding.h"
+#include "renderer/frame/dialog_element.h"
 #include "renderer/frame/document_scroll.h"
 #include "renderer/frame/element_focus.h"
 #include "renderer/frame/element_geometry.h"

@@ -616,7 +616,19 @@ function submitForm(form, submitter, events = true) {
   const parts = parseUrl(action ? action : document.URL, document.URL);
   if (parts === null) { return; }
   const method = stringToLowerCase(attributeOfSubmission(form, submitter, 'method') || 'get');
-  if (method === 'dialog') { return; }
+  if (method === 'dialog') {
+    // The form's dialog closes, its return value the submitter's value.
+    const dialog = closestOf(form, 'dialog');
+    if (dialog === null) { return; }
+    let result = null;
+    if (submitter !== undefined && submitter !== null) {
+      const image = localNameOfElement(submitter) === 'input' &&
+                    stringToLowerCase(getAttribute(submitter, 'type') || '') === 'image';
+      result = image ? '0,0' : getAttribute(submitter, 'value');
+    }
+    natives.closeDialog(dialog, result);
+    return;
+  }
   if (parts.protocol !== 'http:' && parts.protocol !== 'https:') { return; }
   const list = formDataSet(form, submitter);
   const target = targetOf(form, submitter);
