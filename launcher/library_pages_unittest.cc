@@ -319,12 +319,13 @@ const std::vector<LibraryPage>& Pages() {
        // The element renders into its shadow root from its attribute, a
        // click updates the count and the list, the attribute changes the
        // property, and its one style sheet is adopted (or, without
-       // adoptedStyleSheets, a <style> of the shadow root).
+       // adoptedStyleSheets, a <style> of the shadow root) and styles the
+       // host, its tree and (inherited from the host) the button.
        {"<p class=\" \">Hello, World!</p> <button>0</button> <ul><li>a</li><li>b</li></ul>",
         "World", "true",
         "<p class=\"many\">Hello, World!</p> <button>2</button> "
         "<ul><li>a</li><li>b</li><li>n1</li><li>n2</li></ul>",
-        "World", "Hello, Lit!", "1"}},
+        "World", "Hello, Lit!", "1", "block", "rgb(0, 0, 255)", "rgb(0, 128, 0)"}},
       {"tree-edits.html",
        "the document's own: which tree edits the DOM refuses, and with which exception"},
       {"deep-tree.html",

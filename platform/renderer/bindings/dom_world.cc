@@ -1096,7 +1096,8 @@ bool GetStyleSheets(JSContext* cx, JS::CallArgs& args, dom::Document* document) 
 // A <style>'s or <link>'s sheet while it is in the world's document, or
 // null (a link whose sheet has not loaded, or is no style sheet's).
 bool GetElementSheet(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
-  dom::StyleSheet* sheet = element->document() == World(cx)->document() && element->IsConnected()
+  dom::StyleSheet* sheet = element->document() == World(cx)->document() &&
+                                   element->IsShadowIncludingConnected()
                                ? dom::Document::SheetOfElement(*element)
                                : nullptr;
   if (!sheet) {

@@ -3,6 +3,7 @@
 #include "renderer/dom/css_color.h"
 #include "renderer/dom/css_shorthands.h"
 #include "renderer/dom/media_query.h"
+#include "renderer/dom/shadow_tree.h"
 
 #include "renderer/core/probe/page_graph_probe.h"
 #include "renderer/dom/html_parser.h"
@@ -48,7 +49,7 @@ std::string_view DefaultDisplay(const Element& element) {
       {"head", "none"},       {"script", "none"},    {"style", "none"},
       {"link", "none"},       {"meta", "none"},      {"title", "none"},
       {"template", "none"},   {"noscript", "none"},  {"base", "none"},
-      {"iframe", "inline"},   {"img", "inline"},
+      {"iframe", "inline"},   {"img", "inline"},     {"slot", "contents"},
   };
   if (element.HasAttribute("hidden")) {
     return "none";
@@ -84,9 +85,12 @@ std::string_view DefaultWhiteSpace(const Element& element) {
   return "";
 }
 
-// Cascade tiers, lowest first.
-enum Tier { kUserNormal, kAuthorNormal, kInlineNormal, kAuthorImportant, kInlineImportant,
-            kUserImportant };
+// Cascade tiers by origin and importance, lowest first.
+enum Tier { kUserNormal, kAuthorNormal, kAuthorImportant, kUserImportant };
+
+// How deep a chain of slots (a slot assigned to a slot of another tree)
+// the cascade follows for ::slotted() rules; a page nests a few.
+constexpr int kMaxSlotChain = 32;
 
 }  // namespace
 
@@ -510,7 +514,7 @@ std::vector<std::pair<Element*, StyleSheet*>> Document::ElementStyleSheets() con
 
 Element* Document::OwnerOfSheet(const StyleSheet& sheet) const {
   Element* owner = sheet.owner_node();
-  if (!owner || owner->document() != this || !owner->IsConnected()) {
+  if (!owner || owner->document() != this || !owner->IsShadowIncludingConnected()) {
     return nullptr;
   }
   return SheetOfElement(*owner) == &sheet ? owner : nullptr;
@@ -527,19 +531,50 @@ void Document::AuthorSheets(std::vector<const StyleSheet*>& out) const {
     }
     style_elements_dirty_ = false;
   }
-  // A sheet applies where its media list (its element's, or a constructed
-  // sheet's own) matches, while it is not disabled.
-  const auto applies = [this](const StyleSheet& sheet, const std::string& media) {
-    return !sheet.disabled() &&
-           (media.empty() || MatchesMediaQueryList(media, media_environment_));
-  };
   for (size_t i = 0; i < style_element_sheets_.size(); ++i) {
-    if (applies(*style_element_sheets_[i], style_element_media_[i])) {
+    if (SheetApplies(*style_element_sheets_[i], style_element_media_[i])) {
       AppendWithImports(style_element_sheets_[i].get(), 0, out);
     }
   }
   for (const scoped_refptr<StyleSheet>& sheet : adopted_sheets_) {
-    if (applies(*sheet, sheet->media())) {
+    if (SheetApplies(*sheet, sheet->media())) {
+      out.push_back(sheet.get());
+    }
+  }
+}
+
+// A sheet applies where its media list (its element's, or a constructed
+// sheet's own) matches, while it is not disabled.
+bool Document::SheetApplies(const StyleSheet& sheet, const std::string& media) const {
+  return !sheet.disabled() && (media.empty() || MatchesMediaQueryList(media, media_environment_));
+}
+
+void Document::ShadowTreeSheets(const Node& shadow_root,
+                                std::vector<const StyleSheet*>& out) const {
+  const Element* host = ShadowHostOf(&shadow_root);
+  ShadowTreeData* data = host ? host->shadow_tree_data() : nullptr;
+  if (!data) {
+    return;
+  }
+  if (data->sheets_document != this || data->sheets_version != StyleVersion()) {
+    data->element_sheets.clear();
+    for (Node* node = shadow_root.FirstChild(); node; node = node->NextInTree(&shadow_root)) {
+      Element* element = node->AsElement();
+      if (StyleSheet* sheet = element ? SheetOfElement(*element) : nullptr) {
+        const std::string* media = element->GetAttribute("media");
+        data->element_sheets.push_back({sheet, media ? *media : std::string()});
+      }
+    }
+    data->sheets_document = this;
+    data->sheets_version = StyleVersion();
+  }
+  for (const ShadowTreeData::ElementSheet& entry : data->element_sheets) {
+    if (SheetApplies(*entry.sheet, entry.media)) {
+      AppendWithImports(entry.sheet.get(), 0, out);
+    }
+  }
+  for (const scoped_refptr<StyleSheet>& sheet : data->adopted_sheets) {
+    if (SheetApplies(*sheet, sheet->media())) {
       out.push_back(sheet.get());
     }
   }
@@ -561,66 +596,136 @@ void Document::AppendWithImports(const StyleSheet* sheet, int depth,
 
 Document::ComputedValue Document::Compute(const Element& element,
                                           std::string_view property) const {
+  return ComputeIn({&element, ContainingShadowRoot(&element)}, property);
+}
+
+Document::ComputedValue Document::ComputeIn(ScopedElement node,
+                                            std::string_view property) const {
+  const Element& element = *node.element;
   ComputedValue result;
   if (property == "display") {
     result.value = std::string(DefaultDisplay(element));
   } else if (property == "white-space") {
     result.value = std::string(DefaultWhiteSpace(element));
   }
-  // The best declaration so far: (tier, specificity, order).
-  int best_tier = -1;
-  Specificity best_specificity;
-  auto consider = [&](const StyleDeclaration& declaration, int tier, Specificity specificity,
-                      const StyleSheet* sheet, bool inline_style) {
-    if (tier < best_tier || (tier == best_tier && specificity < best_specificity)) {
+  // The best declaration so far, compared in this order: origin and
+  // importance, the tree it came from, inline style over rules,
+  // specificity; at equal keys the later one.
+  struct Key {
+    int tier = -1;
+    int tree = 0;
+    bool inline_style = false;
+    Specificity specificity;
+    auto operator<=>(const Key&) const = default;
+  };
+  Key best;
+  auto consider = [&](const StyleDeclaration& declaration, Key key, const StyleSheet* sheet) {
+    if (key < best) {
       return;
     }
-    best_tier = tier;
-    best_specificity = specificity;
+    best = key;
     result.value = declaration.value;
     result.sheet = sheet;
-    result.from_inline_style = inline_style;
+    result.from_inline_style = key.inline_style;
   };
-  // Reused between calls: style resolution runs once per element.
-  thread_local std::vector<const StyleSheet*> sheets;
+  // Once for every block this property is read from.
+  const std::vector<std::string> shorthands = ShorthandsOf(property);
+  // The rules of `sheets` that match `subject` in `context`, declared in the
+  // tree of `rank`: 0 for the element's own, higher for trees further in.
+  // (Reused between calls: style resolution runs once per element.)
   thread_local std::vector<uint32_t> candidates;
+  const auto cascade = [&](const std::vector<const StyleSheet*>& sheets, const Element& subject,
+                           const MatchContext& context, int rank) {
+    for (const StyleSheet* sheet : sheets) {
+      const bool user = sheet->origin() == StyleSheet::Origin::kUser;
+      candidates.clear();
+      sheet->CollectCandidateRules(subject, candidates);
+      for (uint32_t index : candidates) {
+        const StyleRule& rule = sheet->rules()[index];
+        const std::optional<StyleDeclaration> declaration =
+            FindThroughShorthands(rule.declarations, property, shorthands);
+        if (!declaration ||
+            !std::all_of(rule.media.begin(), rule.media.end(), [&](const std::string& media) {
+              return MatchesMediaQueryList(media, media_environment_);
+            })) {
+          continue;
+        }
+        std::optional<Specificity> specificity =
+            rule.selectors.MatchingSpecificity(subject, context);
+        if (!specificity) {
+          continue;
+        }
+        const bool important = declaration->important;
+        consider(*declaration,
+                 {.tier = important ? (user ? kUserImportant : kAuthorImportant)
+                                    : (user ? kUserNormal : kAuthorNormal),
+                  .tree = important ? rank : -rank,
+                  .specificity = *specificity},
+                 sheet);
+      }
+    }
+  };
+  thread_local std::vector<const StyleSheet*> sheets;
+  // 1. The element's own tree: the user sheets and the author sheets of
+  // the document, or of the shadow tree it is in.
   sheets.clear();
   for (const scoped_refptr<StyleSheet>& sheet : user_sheets_) {
     sheets.push_back(sheet.get());
   }
-  AuthorSheets(sheets);
-  // Once for every block this property is read from.
-  const std::vector<std::string> shorthands = ShorthandsOf(property);
-  for (const StyleSheet* sheet : sheets) {
-    const bool user = sheet->origin() == StyleSheet::Origin::kUser;
-    candidates.clear();
-    sheet->CollectCandidateRules(element, candidates);
-    for (uint32_t index : candidates) {
-      const StyleRule& rule = sheet->rules()[index];
-      const std::optional<StyleDeclaration> declaration =
-          FindThroughShorthands(rule.declarations, property, shorthands);
-      if (!declaration ||
-          !std::all_of(rule.media.begin(), rule.media.end(), [&](const std::string& media) {
-            return MatchesMediaQueryList(media, media_environment_);
-          })) {
-        continue;
-      }
-      std::optional<Specificity> specificity = rule.selectors.MatchingSpecificity(element);
-      if (!specificity) {
-        continue;
-      }
-      int tier = declaration->important ? (user ? kUserImportant : kAuthorImportant)
-                                        : (user ? kUserNormal : kAuthorNormal);
-      consider(*declaration, tier, *specificity, sheet, false);
-    }
+  if (node.scope) {
+    ShadowTreeSheets(*node.scope, sheets);
+  } else {
+    AuthorSheets(sheets);
+  }
+  cascade(sheets, element, {.shadow_root = node.scope}, 0);
+  // 2. The ::slotted() rules of the trees of the slots it is assigned to,
+  // from its own slot's inward through slots assigned to slots.
+  const Node* slottable = &element;
+  int rank = 1;
+  for (const Element* slot = AssignedSlotOf(slottable); slot && rank <= kMaxSlotChain;
+       slot = AssignedSlotOf(slottable), ++rank) {
+    const Node* tree = slottable->parent()->AsElement()->shadow_root();
+    sheets.clear();
+    ShadowTreeSheets(*tree, sheets);
+    cascade(sheets, *slot, {.shadow_root = tree, .slotted = &element}, rank);
+    slottable = slot;
+  }
+  // 3. The :host rules of the tree it hosts, the innermost.
+  if (const Node* tree = element.shadow_root()) {
+    sheets.clear();
+    ShadowTreeSheets(*tree, sheets);
+    cascade(sheets, element, {.shadow_root = tree}, kMaxSlotChain + 1);
   }
   if (const std::optional<StyleDeclaration> declaration =
           FindThroughShorthands(element.inline_style(), property, shorthands)) {
-    // Inline style outranks every selector of its tier.
-    consider(*declaration, declaration->important ? kInlineImportant : kInlineNormal,
-             Specificity{UINT32_MAX, UINT32_MAX, UINT32_MAX}, nullptr, true);
+    // Inline style outranks every selector of its tier and tree.
+    consider(*declaration,
+             {.tier = declaration->important ? kAuthorImportant : kAuthorNormal,
+              .tree = 0,
+              .inline_style = true,
+              .specificity = Specificity{UINT32_MAX, UINT32_MAX, UINT32_MAX}},
+             nullptr);
   }
   return result;
+}
+
+// static
+Document::ScopedElement Document::InheritanceParent(ScopedElement node) {
+  if (const Element* slot = AssignedSlotOf(node.element)) {
+    return {slot, node.element->parent()->AsElement()->shadow_root()};
+  }
+  const Node* parent = node.element->parent();
+  if (!parent) {
+    return {};
+  }
+  if (parent->IsElement()) {
+    return {parent->AsElement(), node.scope};
+  }
+  if (const Element* host = ShadowHostOf(parent)) {
+    // The one walk to a root: once per shadow tree left.
+    return {host, ContainingShadowRoot(host)};
+  }
+  return {};
 }
 
 namespace {
@@ -837,12 +942,14 @@ const PropertyDefaults* DefaultsOf(std::string_view property) {
 }  // namespace
 
 std::optional<double> Document::FontSizePx(const Element& element) const {
+  return FontSizePxIn({&element, ContainingShadowRoot(&element)});
+}
+
+std::optional<double> Document::FontSizePxIn(ScopedElement node) const {
   // The chain from the root down: each size is its parent's resolved.
-  std::vector<const Element*> chain;
-  for (const Element* current = &element; current;) {
+  std::vector<ScopedElement> chain;
+  for (ScopedElement current = node; current.element; current = InheritanceParent(current)) {
     chain.push_back(current);
-    const Node* parent = current->parent();
-    current = parent ? parent->AsElement() : nullptr;
   }
   static constexpr std::pair<std::string_view, double> kKeywords[] = {
       {"xx-small", 9},  {"x-small", 10}, {"small", 13},    {"medium", 16},
@@ -852,7 +959,7 @@ std::optional<double> Document::FontSizePx(const Element& element) const {
   double root = 16;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const std::string value = base::ToLowerASCII(
-        base::TrimWhitespaceASCII(Compute(**it, "font-size").value, base::TRIM_ALL));
+        base::TrimWhitespaceASCII(ComputeIn(*it, "font-size").value, base::TRIM_ALL));
     const double parent = size;
     if (value.empty() || value == "inherit" || value == "unset") {
       size = parent;
@@ -878,28 +985,31 @@ std::optional<double> Document::FontSizePx(const Element& element) const {
 }
 
 std::string Document::ResolvedValue(const Element& element, std::string_view property) const {
+  return ResolvedValueIn({&element, ContainingShadowRoot(&element)}, property);
+}
+
+std::string Document::ResolvedValueIn(ScopedElement node, std::string_view property) const {
   if (property == "font-size") {
-    if (std::optional<double> px = FontSizePx(element)) {
+    if (std::optional<double> px = FontSizePxIn(node)) {
       return FormatPx(*px);
     }
   }
   const PropertyDefaults* defaults = DefaultsOf(property);
   if (!defaults) {
-    return Compute(element, property).value;
+    return ComputeIn(node, property).value;
   }
-  // Walks up while the value is inherited; the ancestors' chain is at most
-  // the tree's depth, one cascade each.
-  const Element* current = &element;
+  // Walks up the flat tree while the value is inherited; the ancestors'
+  // chain is at most the tree's depth, one cascade each.
+  ScopedElement current = node;
   std::string value;
   while (true) {
-    value = base::ToLowerASCII(base::TrimWhitespaceASCII(Compute(*current, property).value,
+    value = base::ToLowerASCII(base::TrimWhitespaceASCII(ComputeIn(current, property).value,
                                                          base::TRIM_ALL));
     const bool inherit = value == "inherit" || (value == "unset" && defaults->inherited) ||
                          (value.empty() && defaults->inherited);
     if (inherit) {
-      const Node* parent = current->parent();
-      if (parent && parent->IsElement()) {
-        current = parent->AsElement();
+      if (ScopedElement parent = InheritanceParent(current); parent.element) {
+        current = parent;
         continue;
       }
       value.clear();
@@ -922,7 +1032,7 @@ std::string Document::ResolvedValue(const Element& element, std::string_view pro
     const bool relative = value.find("em") != std::string::npos ||
                           (property == "line-height" && value.find('%') != std::string::npos);
     const Element* root = DocumentElement();
-    std::optional<double> em = relative ? FontSizePx(*current) : 16;
+    std::optional<double> em = relative ? FontSizePxIn(current) : 16;
     std::optional<double> rem = relative && root ? FontSizePx(*root) : 16;
     if (em && rem) {
       value = ResolveLengths(value, *em, *rem,
@@ -935,7 +1045,7 @@ std::string Document::ResolvedValue(const Element& element, std::string_view pro
     // are the usual pixels.
     std::string style_property(property);
     style_property.replace(style_property.size() - 5, 5, "style");
-    const std::string style = ResolvedValue(*current, style_property);
+    const std::string style = ResolvedValueIn(current, style_property);
     if (style == "none" || style == "hidden") {
       return "0px";
     }
@@ -952,11 +1062,11 @@ std::string Document::ResolvedValue(const Element& element, std::string_view pro
     // The colour of the element whose value this is (for color itself, its
     // parent's).
     if (property == "color") {
-      const Node* parent = current->parent();
-      return parent && parent->IsElement() ? ResolvedValue(*parent->AsElement(), "color")
-                                           : std::string(DefaultsOf("color")->initial);
+      const ScopedElement parent = InheritanceParent(current);
+      return parent.element ? ResolvedValueIn(parent, "color")
+                            : std::string(DefaultsOf("color")->initial);
     }
-    return ResolvedValue(*current, "color");
+    return ResolvedValueIn(current, "color");
   }
   if (std::optional<CssColor> color = ParseCssColor(value)) {
     return SerializeCssColor(*color);

@@ -222,10 +222,23 @@ class Document : public Node {
   static StyleSheet* SheetOfElement(Element& element);
   // The element whose sheet `sheet` is among ElementStyleSheets(), or null
   // (a constructed sheet, one whose element left the tree or gives another
-  // sheet now). Costs the owner alone, not a walk of the tree.
+  // sheet now). Costs the owner alone (and the walk to its root where it
+  // stands in a shadow tree), not a walk of the tree.
   Element* OwnerOfSheet(const StyleSheet& sheet) const;
   // A linked sheet arrived or went.
-  void DidChangeStyleSheets() { style_elements_dirty_ = true; }
+  void DidChangeStyleSheets() {
+    style_elements_dirty_ = true;
+    ++sheet_changes_;
+  }
+  // Changes with every change of the document's trees (shadow trees and
+  // trees out of the document too) and of its elements' sheets: what a
+  // shadow tree derives its list of sheets from stays valid while it does.
+  uint64_t StyleVersion() const { return mutation_count_ + sheet_changes_; }
+  // The sheets that style the shadow tree of `shadow_root`, in cascade
+  // order: its <style> and <link> elements' (and what they import), then
+  // its adopted sheets, those whose media list matches. Document sheets
+  // never style a shadow tree (only inheritance reaches into one).
+  void ShadowTreeSheets(const Node& shadow_root, std::vector<const StyleSheet*>& out) const;
   // A script inserted an @import rule into a sheet (see DocumentObserver).
   void DidChangeStyleSheetImports();
   // The @font-face rules of the page's sheets, in sheet order.
@@ -235,12 +248,21 @@ class Document : public Node {
   // inline declarations ranked by importance, origin, specificity and
   // order ("!important" in a user sheet beats everything), over the
   // element's default. Only "display" has defaults (by tag).
+  // The author sheets are those of the element's tree (the document's, or
+  // its shadow tree's), and for shadow trees also the :host rules of the
+  // tree it hosts and the ::slotted() rules of the trees of the slots it is
+  // assigned to. Between those trees, for normal declarations the outer
+  // tree wins whatever the specificity (the element's own tree, then the
+  // slots' trees outward in, then the hosted tree); for !important ones
+  // the inner tree wins.
   // Rules under @media (and imports with a media list) count where their
   // query lists match the document's media environment.
   ComputedValue Compute(const Element& element, std::string_view property) const;
   // getComputedStyle's value of `property`: the cascaded value; where the
   // cascade gives none (or "inherit", "initial", "unset"), the parent's for
-  // inherited properties and the initial value otherwise; colours
+  // inherited properties (the parent in the flat tree: a slotted node's
+  // slot, a shadow tree's host for its top elements) and the initial value
+  // otherwise; colours
   // (currentcolor too) as "rgb(r, g, b)" or "rgba(r, g, b, a)". Properties
   // this renderer knows no initial value of give "" when nothing declares
   // them.
@@ -351,6 +373,19 @@ class Document : public Node {
   // The author sheets in cascade order: each sheet after the sheets it
   // imported (those whose import media matches).
   void AuthorSheets(std::vector<const StyleSheet*>& out) const;
+  // Whether a sheet of this media list takes part in the cascade.
+  bool SheetApplies(const StyleSheet& sheet, const std::string& media) const;
+  // An element with the shadow root of its tree (null: the document's).
+  struct ScopedElement {
+    const Element* element = nullptr;
+    const Node* scope = nullptr;
+  };
+  // What `node` inherits from: its slot, the host for a shadow tree's top
+  // elements, else its parent element (none: {}).
+  static ScopedElement InheritanceParent(ScopedElement node);
+  ComputedValue ComputeIn(ScopedElement node, std::string_view property) const;
+  std::string ResolvedValueIn(ScopedElement node, std::string_view property) const;
+  std::optional<double> FontSizePxIn(ScopedElement node) const;
   void AppendWithImports(const StyleSheet* sheet, int depth,
                          std::vector<const StyleSheet*>& out) const;
 
@@ -387,6 +422,7 @@ class Document : public Node {
 
   base::ObserverList<DocumentObserver> observers_;
   uint64_t mutation_count_ = 0;
+  uint64_t sheet_changes_ = 0;
   // The focused element and its shadow-including ancestors, as they were
   // when the tree was at `focus_chain_count_` (HoldsFocus).
   mutable std::vector<const Node*> focus_chain_;

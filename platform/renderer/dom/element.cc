@@ -6,6 +6,7 @@
 #include "base/strings/string_util.h"
 #include "renderer/dom/attr.h"
 #include "renderer/dom/document.h"
+#include "renderer/dom/shadow_tree.h"
 #include "renderer/dom/style_sheet.h"
 
 namespace dom {
@@ -105,6 +106,7 @@ void Element::AttachShadowRoot(scoped_refptr<Node> root, ShadowRootMode mode) {
   root->HoldDocument(false);
   root->set_host(this);
   shadow_root_ = std::move(root);
+  shadow_tree_data_ = std::make_unique<ShadowTreeData>();
 }
 
 void Element::SetLinkedStyleSheet(scoped_refptr<StyleSheet> sheet) {

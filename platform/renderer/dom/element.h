@@ -21,6 +21,7 @@ namespace dom {
 
 class Attr;
 class StyleSheet;
+struct ShadowTreeData;
 
 class Element : public Node {
  public:
@@ -146,6 +147,8 @@ class Element : public Node {
   bool HostsShadowRoot() const { return shadow_root_ != nullptr; }
   Node* shadow_root() const { return shadow_root_.get(); }
   bool shadow_root_closed() const { return shadow_root_closed_; }
+  // What the shadow tree keeps beside its nodes (null while there is none).
+  ShadowTreeData* shadow_tree_data() const { return shadow_tree_data_.get(); }
 
   // A script element the fragment parser made (innerHTML): it never runs,
   // wherever it goes.
@@ -233,6 +236,7 @@ class Element : public Node {
   scoped_refptr<Node> template_content_;
   scoped_refptr<Node> shadow_root_;
   bool shadow_root_closed_ = false;
+  std::unique_ptr<ShadowTreeData> shadow_tree_data_;
   scoped_refptr<StyleSheet> owned_sheet_;
   std::string owned_sheet_source_;
   std::unique_ptr<base::SupportsUserData> api_data_;

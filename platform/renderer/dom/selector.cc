@@ -493,7 +493,15 @@ class Parser {
     // form controls) and pages write them for those browsers.
     const bool vendor = name.starts_with("-webkit-") || name.starts_with("-moz-");
     bool known = false;
-    if (Consume('(')) {
+    SimpleSelector simple;
+    if (name == "slotted" && Consume('(')) {
+      std::optional<ComplexSelector> argument = ParseCompoundArgument(depth);
+      if (!argument) {
+        return std::nullopt;
+      }
+      specificity += argument->specificity;
+      simple.arguments.push_back(std::move(*argument));
+    } else if (Consume('(')) {
       for (const char* functional : kFunctional) {
         known = known || name == functional;
       }
@@ -508,11 +516,28 @@ class Parser {
         return std::nullopt;
       }
     }
-    SimpleSelector simple;
     simple.kind = SimpleSelector::Kind::kPseudoElement;
     simple.name = name;
     specificity.c += 1;
     return simple;
+  }
+
+  // The one compound that is the argument of :host(), :host-context() and
+  // ::slotted(), up to its ')', as a selector of that compound alone.
+  std::optional<ComplexSelector> ParseCompoundArgument(int depth) {
+    // Each argument is a level of nesting, as :is()'s are.
+    if (depth + 1 > kMaxNesting) {
+      return std::nullopt;
+    }
+    SkipWhitespace();
+    ComplexSelector complex;
+    std::optional<Compound> compound = ParseCompound(depth + 1, complex.specificity);
+    SkipWhitespace();
+    if (!compound || !Consume(')')) {
+      return std::nullopt;
+    }
+    complex.compounds.push_back(std::move(*compound));
+    return complex;
   }
 
   // A pseudo-class after a pseudo-element: the user-action ones and a
@@ -585,6 +610,7 @@ class Parser {
                     {"indeterminate", Pseudo::kIndeterminate},
                     {"valid", Pseudo::kValid},
                     {"invalid", Pseudo::kInvalid},
+                    {"host", Pseudo::kHost},
                     // States of a user, a view or a shadow tree that no
                     // element of this tree is in.
                     {"hover", Pseudo::kNever},
@@ -593,7 +619,6 @@ class Parser {
                     {"visited", Pseudo::kNever},
                     {"target", Pseudo::kNever},
                     {"target-within", Pseudo::kNever},
-                    {"host", Pseudo::kNever},
                     {"autofill", Pseudo::kNever},
                     {"-webkit-autofill", Pseudo::kNever},
                     {"-moz-focusring", Pseudo::kNever},
@@ -680,12 +705,14 @@ class Parser {
       return simple;
     }
     if (name == "host" || name == "host-context") {
-      // Of a shadow tree's host: no sheet here styles one.
-      if (!SkipArgument()) {
+      std::optional<ComplexSelector> argument = ParseCompoundArgument(depth);
+      if (!argument) {
         return std::nullopt;
       }
-      simple.pseudo = Pseudo::kNever;
+      simple.pseudo = name == "host" ? Pseudo::kHost : Pseudo::kHostContext;
       specificity.b += 1;
+      specificity += argument->specificity;
+      simple.arguments.push_back(std::move(*argument));
       return simple;
     }
     static constexpr struct {
@@ -814,6 +841,57 @@ class Parser {
   size_t pos_ = 0;
 };
 
+// The shadow tree a match is made in, for the duration of one public call
+// (ShadowScope): given by the caller, or found on the way up from the
+// subject (the first shadow root its ancestors reach).
+struct ShadowMatchState {
+  const Node* shadow_root = nullptr;
+  const Element* slotted = nullptr;
+  // While the argument of :host() or :host-context() is tested, the host
+  // has its features.
+  bool host_has_features = false;
+};
+thread_local ShadowMatchState t_shadow;
+
+class ShadowScope {
+ public:
+  explicit ShadowScope(ShadowMatchState state) : saved_(t_shadow) { t_shadow = state; }
+  ShadowScope(const ShadowScope&) = delete;
+  ShadowScope& operator=(const ShadowScope&) = delete;
+  ~ShadowScope() { t_shadow = saved_; }
+
+ private:
+  const ShadowMatchState saved_;
+};
+
+// Whether `element` is the host of the tree matched in: featureless, and
+// the top of what the selector sees.
+bool IsContextHost(const Element& element) {
+  return t_shadow.shadow_root && t_shadow.shadow_root->ShadowHost() == &element;
+}
+
+// The parent a selector sees: a shadow tree's top elements have its host,
+// and the host has none.
+const Element* MatchParent(const Element& element) {
+  if (IsContextHost(element)) {
+    return nullptr;
+  }
+  const Node* parent = element.parent();
+  if (!parent) {
+    return nullptr;
+  }
+  if (parent->IsElement()) {
+    return parent->AsElement();
+  }
+  if (!parent->IsShadowRoot()) {
+    return nullptr;
+  }
+  if (!t_shadow.shadow_root) {
+    t_shadow.shadow_root = parent;
+  }
+  return t_shadow.shadow_root == parent ? parent->ShadowHost() : nullptr;
+}
+
 bool MatchesAttribute(const SimpleSelector& simple, const Element& element) {
   const std::string* actual = element.GetAttribute(simple.name);
   if (!actual) {
@@ -868,10 +946,13 @@ bool MatchesAttribute(const SimpleSelector& simple, const Element& element) {
   return false;
 }
 
+bool MatchesComplexHere(const ComplexSelector& complex, const Element& element,
+                        MatchBudget* budget);
+
 bool MatchesAny(const std::vector<ComplexSelector>& list, const Element& element,
                 MatchBudget* budget) {
   for (const ComplexSelector& complex : list) {
-    if (MatchesComplex(complex, element, budget)) {
+    if (MatchesComplexHere(complex, element, budget)) {
       return true;
     }
   }
@@ -1049,6 +1130,33 @@ std::string_view DirectionOf(const Element& element) {
   return "ltr";
 }
 
+bool MatchesSimples(const Compound& compound, const Element& element, MatchBudget* budget);
+
+// :host() and :host-context() on the host: their argument on it, or on it or
+// one of its shadow-including ancestors.
+bool MatchesHostArgument(const SimpleSelector& simple, const Element& host,
+                         MatchBudget* budget) {
+  if (simple.arguments.empty()) {
+    return true;
+  }
+  ShadowMatchState state = t_shadow;
+  state.host_has_features = true;
+  ShadowScope scope(state);
+  const Compound& argument = simple.arguments[0].compounds[0];
+  if (simple.pseudo == SimpleSelector::Pseudo::kHost) {
+    return MatchesSimples(argument, host, budget);
+  }
+  for (const Node* up = &host; up; up = up->parent() ? up->parent() : up->ShadowHost()) {
+    if (budget && !budget->Spend()) {
+      return false;
+    }
+    if (up->IsElement() && MatchesSimples(argument, *up->AsElement(), budget)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool MatchesPseudo(const SimpleSelector& simple, const Element& element, MatchBudget* budget) {
   using Pseudo = SimpleSelector::Pseudo;
   switch (simple.pseudo) {
@@ -1149,6 +1257,9 @@ bool MatchesPseudo(const SimpleSelector& simple, const Element& element, MatchBu
         }
       }
       return false;
+    case Pseudo::kHost:
+    case Pseudo::kHostContext:
+      return IsContextHost(element) && MatchesHostArgument(simple, element, budget);
   }
   return false;
 }
@@ -1157,6 +1268,20 @@ bool MatchesCompound(const Compound& compound, const Element& element, MatchBudg
   if (budget && !budget->Spend()) {
     return false;
   }
+  if (IsContextHost(element) && !t_shadow.host_has_features) {
+    // Only :host and :host-context() say anything of a featureless host.
+    for (const SimpleSelector& simple : compound.simples) {
+      if (simple.kind != SimpleSelector::Kind::kPseudoClass ||
+          (simple.pseudo != SimpleSelector::Pseudo::kHost &&
+           simple.pseudo != SimpleSelector::Pseudo::kHostContext)) {
+        return false;
+      }
+    }
+  }
+  return MatchesSimples(compound, element, budget);
+}
+
+bool MatchesSimples(const Compound& compound, const Element& element, MatchBudget* budget) {
   for (const SimpleSelector& simple : compound.simples) {
     switch (simple.kind) {
       case SimpleSelector::Kind::kUniversal:
@@ -1191,8 +1316,14 @@ bool MatchesCompound(const Compound& compound, const Element& element, MatchBudg
         }
         break;
       case SimpleSelector::Kind::kPseudoElement:
-        // Names a part of an element's box, never the element.
-        return false;
+        // ::slotted() names the element assigned to the slot matched here,
+        // where the cascade styles one; any other names a part of a box,
+        // never an element.
+        if (simple.name != "slotted" || !t_shadow.slotted || simple.arguments.empty() ||
+            !MatchesSimples(simple.arguments[0].compounds[0], *t_shadow.slotted, budget)) {
+          return false;
+        }
+        break;
     }
   }
   return true;
@@ -1258,7 +1389,7 @@ MatchResult ClimbFrom(const ComplexSelector& complex, size_t index, const Elemen
   thread_local std::vector<const Element*> passed;
   const size_t first_passed = passed.size();
   MatchResult result = MatchResult::kFailsCompletely;
-  for (const Element* up = start; up; up = up->ParentElement()) {
+  for (const Element* up = start; up; up = MatchParent(*up)) {
     if (climbs && !climbs->empty()) {
       if (auto it = climbs->find({&complex, index, up, anchor}); it != climbs->end()) {
         result = static_cast<MatchResult>(it->second);
@@ -1302,9 +1433,9 @@ MatchResult MatchFrom(const ComplexSelector& complex, size_t index, const Elemen
   }
   switch (complex.combinators[index - 1]) {
     case Combinator::kDescendant:
-      return ClimbFrom(complex, index - 1, element.ParentElement(), anchor, budget);
+      return ClimbFrom(complex, index - 1, MatchParent(element), anchor, budget);
     case Combinator::kChild: {
-      const Element* parent = element.ParentElement();
+      const Element* parent = MatchParent(element);
       if (!parent) {
         return MatchResult::kFailsCompletely;
       }
@@ -1314,6 +1445,9 @@ MatchResult MatchFrom(const ComplexSelector& complex, size_t index, const Elemen
       return result == MatchResult::kFailsAllSiblings ? MatchResult::kFailsLocally : result;
     }
     case Combinator::kNextSibling: {
+      if (IsContextHost(element)) {
+        return MatchResult::kFailsCompletely;
+      }
       const Element* before = element.PreviousElementSibling();
       if (!before) {
         return MatchResult::kFailsAllSiblings;
@@ -1321,6 +1455,9 @@ MatchResult MatchFrom(const ComplexSelector& complex, size_t index, const Elemen
       return MatchFrom(complex, index - 1, *before, anchor, budget);
     }
     case Combinator::kSubsequentSibling:
+      if (IsContextHost(element)) {
+        return MatchResult::kFailsCompletely;
+      }
       for (const Element* before = element.PreviousElementSibling(); before;
            before = before->PreviousElementSibling()) {
         const MatchResult result = MatchFrom(complex, index - 1, *before, anchor, budget);
@@ -1362,11 +1499,24 @@ bool MatchesRelative(const ComplexSelector& relative, const Element& anchor,
   return false;
 }
 
+bool MatchesComplexHere(const ComplexSelector& complex, const Element& element,
+                        MatchBudget* budget) {
+  return MatchesFrom(complex, complex.compounds.size() - 1, element, nullptr, budget);
+}
+
+bool EndsInSlotted(const ComplexSelector& complex) {
+  const std::vector<SimpleSelector>& last = complex.compounds.back().simples;
+  return std::any_of(last.begin(), last.end(), [](const SimpleSelector& simple) {
+    return simple.kind == SimpleSelector::Kind::kPseudoElement && simple.name == "slotted";
+  });
+}
+
 }  // namespace
 
 bool MatchesComplex(const ComplexSelector& complex, const Element& element,
                     MatchBudget* budget) {
-  return MatchesFrom(complex, complex.compounds.size() - 1, element, nullptr, budget);
+  ShadowScope scope({});
+  return MatchesComplexHere(complex, element, budget);
 }
 
 // static
@@ -1386,13 +1536,20 @@ SelectorList& SelectorList::operator=(SelectorList&&) noexcept = default;
 SelectorList::~SelectorList() = default;
 
 bool SelectorList::Matches(const Element& element, MatchBudget* budget) const {
+  ShadowScope scope({});
   return MatchesAny(selectors_, element, budget);
 }
 
-std::optional<Specificity> SelectorList::MatchingSpecificity(const Element& element) const {
+std::optional<Specificity> SelectorList::MatchingSpecificity(const Element& element,
+                                                             const MatchContext& context) const {
+  ShadowScope scope({.shadow_root = context.shadow_root, .slotted = context.slotted});
   std::optional<Specificity> best;
   for (const ComplexSelector& complex : selectors_) {
-    if ((!best || complex.specificity > *best) && MatchesComplex(complex, element, nullptr)) {
+    if (context.slotted && !EndsInSlotted(complex)) {
+      continue;
+    }
+    if ((!best || complex.specificity > *best) &&
+        MatchesComplexHere(complex, element, nullptr)) {
       best = complex.specificity;
     }
   }

@@ -10,6 +10,13 @@
 // (::before, ::after, ::marker, ::placeholder..., the CSS2 ones also with
 // one colon, and any ::-webkit-/::-moz- one, as browsers take them).
 //
+// Shadow trees: :host, :host(<compound>) and :host-context(<compound>)
+// match the host of the shadow tree the selector is matched in, which
+// there is featureless (nothing else matches it) and the parent of the
+// tree's top elements; nothing above the host is seen. ::slotted(<compound>)
+// matches, in a cascade that asks for it (MatchContext::slotted), an element
+// assigned to the slot the rest of the selector matches.
+//
 // A pseudo-element stands last in its selector and names no element: a
 // selector with one parses (a style sheet keeps its rule) but matches
 // nothing, as querySelector() and matches() have it.
@@ -52,6 +59,7 @@
 namespace dom {
 
 class Element;
+class Node;
 
 // The work one query may do: each compound tested spends one unit. Once
 // spent, every further test fails at once and `exhausted()` says so; the
@@ -145,7 +153,10 @@ struct SimpleSelector {
     kIndeterminate, kValid, kInvalid,
     // The element a query, matches() or closest() was called on (the root
     // where there is none, as in a style sheet).
-    kScope
+    kScope,
+    // The shadow tree's host (with its one-compound argument, if any), or
+    // the host where it or a shadow-including ancestor matches it.
+    kHost, kHostContext
   };
 
   SimpleSelector();
@@ -165,7 +176,8 @@ struct SimpleSelector {
   // Pseudo-classes.
   Pseudo pseudo = Pseudo::kNone;
   int32_t step = 0, offset = 0;  // An+B
-  // The argument list of :not, :is, :where, :has and nth-child's "of S".
+  // The argument list of :not, :is, :where, :has and nth-child's "of S";
+  // the one compound of :host(), :host-context() and ::slotted().
   std::vector<ComplexSelector> arguments;
 };
 
@@ -183,6 +195,18 @@ struct ComplexSelector {
   Specificity specificity;
 };
 
+// Where a cascade matches a selector from (by default: the subject's own
+// tree, its shadow root found on the way up when it is in one).
+struct MatchContext {
+  // The shadow root of the tree whose sheet holds the selector: its host
+  // is what :host matches, and is featureless there.
+  const Node* shadow_root = nullptr;
+  // Set when the subject is a slot and the element assigned to it is the
+  // one being styled: only selectors ending in ::slotted() match, their
+  // argument tested on this element.
+  const Element* slotted = nullptr;
+};
+
 class SelectorList {
  public:
   // Nothing when `text` is not a selector list (see the file comment).
@@ -195,7 +219,8 @@ class SelectorList {
   // With a budget, false once it is spent (see MatchBudget).
   bool Matches(const Element& element, MatchBudget* budget = nullptr) const;
   // The highest specificity among the selectors that match, or nothing.
-  std::optional<Specificity> MatchingSpecificity(const Element& element) const;
+  std::optional<Specificity> MatchingSpecificity(const Element& element,
+                                                 const MatchContext& context = {}) const;
 
   const std::vector<ComplexSelector>& selectors() const { return selectors_; }
 

@@ -277,6 +277,15 @@ TEST(SelectorTest, TextThatIsNoWholeSelectorListIsRefused) {
       "div /* unterminated",
       "div:xpath(//div)",
       "p:nth-of-type(2 of .x)",
+      ":host(",
+      ":host()",
+      ":host(div p)",
+      ":host(::before)",
+      ":host-context(a > b)",
+      "::slotted(a b)",
+      "::slotted()",
+      "::slotted(span)::before",
+      "::slotted",
   };
   for (const char* text : refused) {
     EXPECT_FALSE(SelectorList::Parse(text)) << text;
@@ -285,6 +294,17 @@ TEST(SelectorTest, TextThatIsNoWholeSelectorListIsRefused) {
   std::string deep;
   for (int i = 0; i < 40; ++i) {
     deep += ":not(";
+  }
+  deep += "a";
+  for (int i = 0; i < 40; ++i) {
+    deep += ")";
+  }
+  EXPECT_FALSE(SelectorList::Parse(deep));
+  // So is the nesting of the one-compound arguments of shadow trees'
+  // selectors.
+  deep.clear();
+  for (int i = 0; i < 40; ++i) {
+    deep += ":host(";
   }
   deep += "a";
   for (int i = 0; i < 40; ++i) {
@@ -404,6 +424,10 @@ TEST(SelectorTest, SpecificityRanksIdsThenClassesThenTypes) {
       {":where(#x) p", {0, 0, 1}},
       {"li:nth-child(2 of .x)", {0, 2, 1}},
       {"div:has(> #x)", {1, 0, 1}},
+      {":host", {0, 1, 0}},
+      {":host(.a)", {0, 2, 0}},
+      {":host-context(#x) p", {1, 1, 1}},
+      {"::slotted(span.a)", {0, 1, 2}},
   };
   for (const Case& c : cases) {
     std::optional<SelectorList> list = SelectorList::Parse(c.selector);

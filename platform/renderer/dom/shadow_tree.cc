@@ -2,10 +2,46 @@
 
 #include <string>
 
+#include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/node.h"
+#include "renderer/dom/style_sheet.h"
 
 namespace dom {
+
+ShadowTreeData::ShadowTreeData() = default;
+ShadowTreeData::~ShadowTreeData() = default;
+
+Node* ContainingShadowRoot(const Node* node) {
+  if (!node || node->IsConnected()) {
+    return nullptr;
+  }
+  Node* root = TreeRootOf(const_cast<Node*>(node));
+  return root->IsShadowRoot() ? root : nullptr;
+}
+
+Element* SlotNamed(Node* shadow_root, const std::string& name) {
+  Element* host = ShadowHostOf(shadow_root);
+  ShadowTreeData* data = host ? host->shadow_tree_data() : nullptr;
+  if (!data) {
+    return nullptr;
+  }
+  // One walk of the tree for all the lookups until it next changes: an
+  // event's path and a cascade ask once per node.
+  const uint64_t version = Document::TreeVersion();
+  if (data->slots_version != version) {
+    data->slots_by_name.clear();
+    for (Node* walk = shadow_root->FirstChild(); walk; walk = walk->NextInTree(shadow_root)) {
+      if (walk->IsElement() && walk->AsElement()->IsHtml() && walk->AsElement()->HasTag("slot")) {
+        const std::string* slot_name = walk->AsElement()->GetAttribute("name");
+        data->slots_by_name.emplace(slot_name ? *slot_name : std::string(), walk->AsElement());
+      }
+    }
+    data->slots_version = version;
+  }
+  auto it = data->slots_by_name.find(name);
+  return it == data->slots_by_name.end() ? nullptr : it->second;
+}
 
 Node* TreeRootOf(Node* node) {
   while (node && node->parent()) {
@@ -33,17 +69,8 @@ Element* AssignedSlotOf(const Node* node) {
   }
   const std::string* slot_attribute =
       node->IsElement() ? node->AsElement()->GetAttribute("slot") : nullptr;
-  const std::string name = slot_attribute ? *slot_attribute : std::string();
-  Node* root = parent->AsElement()->shadow_root();
-  for (Node* walk = root->FirstChild(); walk; walk = walk->NextInTree(root)) {
-    if (walk->IsElement() && walk->AsElement()->IsHtml() && walk->AsElement()->HasTag("slot")) {
-      const std::string* slot_name = walk->AsElement()->GetAttribute("name");
-      if ((slot_name ? *slot_name : std::string()) == name) {
-        return walk->AsElement();
-      }
-    }
-  }
-  return nullptr;
+  return SlotNamed(parent->AsElement()->shadow_root(),
+                   slot_attribute ? *slot_attribute : std::string());
 }
 
 bool IsShadowIncludingInclusiveAncestor(const Node* ancestor, const Node* node) {

@@ -4,13 +4,56 @@
 #ifndef RENDERER_DOM_SHADOW_TREE_H_
 #define RENDERER_DOM_SHADOW_TREE_H_
 
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/memory/scoped_refptr.h"
+
 namespace dom {
 
+class Document;
 class Element;
 class Node;
+class StyleSheet;
+
+// What a shadow tree keeps beside its nodes, held by its host: the sheets
+// a script adopted into it, and what is derived from the tree for the
+// cascade and for slot lookups (each valid while the version it was made
+// at stays).
+struct ShadowTreeData {
+  ShadowTreeData();
+  ShadowTreeData(const ShadowTreeData&) = delete;
+  ShadowTreeData& operator=(const ShadowTreeData&) = delete;
+  ~ShadowTreeData();
+
+  // ShadowRoot.adoptedStyleSheets: they cascade after the tree's own.
+  std::vector<scoped_refptr<StyleSheet>> adopted_sheets;
+
+  // The sheets of the tree's <style> and <link> elements, in tree order,
+  // with their elements' media lists, as they were at `sheets_version` of
+  // `sheets_document` (Document::StyleVersion).
+  struct ElementSheet {
+    scoped_refptr<StyleSheet> sheet;
+    std::string media;
+  };
+  std::vector<ElementSheet> element_sheets;
+  const Document* sheets_document = nullptr;
+  uint64_t sheets_version = 0;
+
+  // The first slot (tree order) of each name, as the tree was at
+  // `slots_version` (Document::TreeVersion: a slot leaves the tree, and
+  // so this map, before it can go).
+  std::unordered_map<std::string, Element*> slots_by_name;
+  uint64_t slots_version = UINT64_MAX;
+};
 
 // The root of `node`'s tree (its last ancestor; a shadow root stops there).
 Node* TreeRootOf(Node* node);
+// The shadow root of the tree `node` is in, or null (the document's tree,
+// or one of its own). Costs nothing for a node in the document.
+Node* ContainingShadowRoot(const Node* node);
 // The host of `node` when it is a shadow root, else null.
 Element* ShadowHostOf(const Node* node);
 // Whether `node` is a shadow root a script attached as closed.
@@ -19,6 +62,8 @@ bool IsClosedShadowRoot(const Node* node);
 // hosts a shadow tree, that tree's first slot (tree order) whose name is
 // the element's slot attribute ("" for text and for none); else null.
 Element* AssignedSlotOf(const Node* node);
+// The first slot (tree order) of `shadow_root`'s tree named `name`, or null.
+Element* SlotNamed(Node* shadow_root, const std::string& name);
 // Whether `ancestor` is `node` or an ancestor of it, through shadow hosts.
 bool IsShadowIncludingInclusiveAncestor(const Node* ancestor, const Node* node);
 // The DOM's "retarget `a` against `b`": `a`, or the host of the shadow

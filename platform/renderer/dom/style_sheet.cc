@@ -541,9 +541,10 @@ std::atomic<uint64_t> g_next_rule_id{1};
 // a compound with none of them is tried against every element.
 void IndexRule(const ComplexSelector& complex, uint32_t index, RuleBuckets& buckets) {
   const Compound& subject = complex.compounds.back();
-  // A pseudo-element's rule styles no element: no element tries it.
+  // A pseudo-element's rule styles no element: no element tries it. But
+  // ::slotted() styles the elements of a slot, found by the slot's keys.
   for (const SimpleSelector& simple : subject.simples) {
-    if (simple.kind == SimpleSelector::Kind::kPseudoElement) {
+    if (simple.kind == SimpleSelector::Kind::kPseudoElement && simple.name != "slotted") {
       return;
     }
   }

@@ -22,6 +22,8 @@
 #include "renderer/bindings/style_bindings.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/html_parser.h"
+#include "renderer/dom/shadow_tree.h"
+#include "renderer/dom/style_sheet.h"
 #include "renderer/dom/xml_parser.h"
 #include "renderer/dom/xml_serializer.h"
 #include "renderer/frame/dom_rect.h"
@@ -877,6 +879,86 @@ bool AttachShadowRootNative(script::ScriptArguments& args) {
   return true;
 }
 
+// The shadow root argument `index` stands for (with its tree's data), or null.
+dom::ShadowTreeData* ShadowTreeArgument(script::ScriptArguments& args, unsigned index) {
+  dom::Node* root = NodeArgument(args, index);
+  dom::Element* host = dom::ShadowHostOf(root);
+  return host ? host->shadow_tree_data() : nullptr;
+}
+
+// setShadowSheets(root, sheets): a shadow root's adoptedStyleSheets become
+// `sheets` (an array the caller made), each a CSSStyleSheet.
+bool SetShadowSheetsNative(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  dom::ShadowTreeData* data = ShadowTreeArgument(args, 0);
+  bool is_array = false;
+  JS::RootedObject array(cx, args.args().get(1).isObject() ? &args.args().get(1).toObject()
+                                                            : nullptr);
+  if (!data || !array || !JS::IsArrayObject(cx, array, &is_array) || !is_array) {
+    return JS_IsExceptionPending(cx) ? false
+                                     : args.ThrowTypeError("setShadowSheets: not a shadow root and an array");
+  }
+  uint32_t length = 0;
+  if (!JS::GetArrayLength(cx, array, &length)) {
+    return false;
+  }
+  std::vector<scoped_refptr<dom::StyleSheet>> sheets;
+  JS::RootedValue item(cx);
+  for (uint32_t i = 0; i < length; ++i) {
+    if (!JS_GetElement(cx, array, i, &item)) {
+      return false;
+    }
+    dom::StyleSheet* sheet =
+        item.isObject() ? script::DomWorld::UnwrapSheet(&item.toObject()) : nullptr;
+    if (!sheet) {
+      return args.ThrowTypeError(
+          "Failed to set the 'adoptedStyleSheets' property on 'ShadowRoot': Failed to convert "
+          "value to 'CSSStyleSheet'.");
+    }
+    sheets.push_back(sheet);
+  }
+  data->adopted_sheets = std::move(sheets);
+  args.args().rval().setUndefined();
+  return true;
+}
+
+// shadowStyleSheets(root): the StyleSheetList of the sheets of a shadow
+// tree's <style> and <link> elements, in tree order.
+bool ShadowStyleSheetsNative(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  dom::Node* root = NodeArgument(args, 0);
+  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+  if (!world || !dom::ShadowHostOf(root)) {
+    return args.ThrowTypeError("shadowStyleSheets: not a shadow root");
+  }
+  JS::RootedObject list(cx, JS::NewArrayObject(cx, 0));
+  if (!list) {
+    return false;
+  }
+  uint32_t length = 0;
+  JS::RootedValue item(cx);
+  for (dom::Node* node = root->FirstChild(); node; node = node->NextInTree(root)) {
+    dom::StyleSheet* sheet =
+        node->IsElement() ? dom::Document::SheetOfElement(*node->AsElement()) : nullptr;
+    JSObject* wrapper = sheet ? world->WrapSheet(sheet) : nullptr;
+    if (sheet && !wrapper) {
+      return false;
+    }
+    if (wrapper) {
+      item.setObject(*wrapper);
+      if (!JS_DefineElement(cx, list, length++, item, JSPROP_ENUMERATE)) {
+        return false;
+      }
+    }
+  }
+  JS::RootedObject proto(cx, world->InterfacePrototype("StyleSheetList"));
+  if (proto && !JS_SetPrototype(cx, list, proto)) {
+    return false;
+  }
+  args.args().rval().setObject(*list);
+  return true;
+}
+
 // activeElementOf(root): a shadow root's activeElement.
 bool ActiveElementOfNative(script::ScriptArguments& args) {
   dom::Node* root = NodeArgument(args, 0);
@@ -1306,6 +1388,10 @@ bool InstallCustomElements(script::ScriptContext* context) {
                                  base::BindRepeating(&AttachShadowRootNative)) &&
          context->DefineFunction(natives, "activeElementOf", 1,
                                  base::BindRepeating(&ActiveElementOfNative)) &&
+         context->DefineFunction(natives, "setShadowSheets", 2,
+                                 base::BindRepeating(&SetShadowSheetsNative)) &&
+         context->DefineFunction(natives, "shadowStyleSheets", 1,
+                                 base::BindRepeating(&ShadowStyleSheetsNative)) &&
          context->DefineFunction(natives, "hearUnconnectedAttributes", 1,
                                  base::BindRepeating(&HearUnconnectedAttributesNative)) &&
          context->DefineFunction(natives, "internalsPrototype", 0,

@@ -414,10 +414,16 @@ natives.implement('ShadowRoot', {
   get adoptedStyleSheets() { return stateOfRoot(this).sheets; },
   set adoptedStyleSheets(value) {
     const state = stateOfRoot(this);
+    if (value === null || typeof value !== 'object') {
+      throw new TypeErrorOf("Failed to set the 'adoptedStyleSheets' property on 'ShadowRoot': The provided value cannot be converted to a sequence.");
+    }
     const list = [];
     for (const sheet of value) { append(list, sheet); }
+    // The tree's cascade takes them (and refuses what is no CSSStyleSheet).
+    natives.setShadowSheets(this, list);
     state.sheets = list;
   },
+  get styleSheets() { return natives.shadowStyleSheets(this); },
   // The root's markup, read and written through a holder element of its
   // document (a fragment has no innerHTML of its own).
   get innerHTML() {

@@ -1,0 +1,173 @@
+// Shadow trees styled, as a page reads them: a hand-written component
+// whose shadow tree has a sheet of its own (a <style> and an adopted
+// constructed sheet), read through getComputedStyle, matches() and
+// querySelector(). jsdom applies no shadow tree's sheet (its
+// getComputedStyle sees only the document's), so the values are written
+// here, each with the rule of the cascade that gives it.
+#include <string>
+
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+#include "renderer/test/library_site.h"
+
+namespace content {
+namespace {
+
+constexpr char kPage[] = R"(<!DOCTYPE html><html><head>
+<style>
+  .outside { color: rgb(1, 1, 1); }
+  x-card { color: rgb(10, 0, 0); border-top-style: solid !important; }
+  span.light { font-weight: 700; }
+</style></head>
+<body><x-card id="card" style="outline-style: solid !important"><span id="light" class="light">a</span><b id="named" slot="title">t</b></x-card>
+<x-card id="other"><span id="other-light">b</span></x-card>
+<div id="plain" class="outside shared"></div>
+<script>
+  const host = document.getElementById('card');
+  const root = host.attachShadow({mode: 'open'});
+  root.innerHTML = `<style>
+    :host { display: block; color: rgb(0, 0, 200); font-size: 20px; margin-top: 3px;
+            border-top-style: dotted !important; outline-style: dashed !important; }
+    :host(.big) { padding-top: 7px; }
+    :host-context(.dark) { background-color: rgb(0, 0, 0); }
+    .card { color: rgb(2, 2, 2); }
+    #wrap { color: rgb(0, 90, 0); }
+    :host > p { padding-left: 4px; margin-left: 2em; }
+    body p, x-card p { padding-right: 9px; }
+    ::slotted(span) { text-decoration-line: underline; }
+    slot[name=title]::slotted(*) { font-style: italic; }
+    ::slotted(.light) { font-weight: 100; }
+    slot { color: rgb(0, 0, 1); }
+  </style><p id="inner" class="card">in</p><div id="wrap"><i id="plain-in" class="outside">i</i><slot id="default"></slot></div><slot name="title" id="title"></slot><em id="adopted" class="shared">e</em>`;
+  const shared = new CSSStyleSheet();
+  shared.replaceSync('.shared { color: rgb(7, 7, 7); } em { font-style: oblique; }');
+  root.adoptedStyleSheets = [shared];
+  document.adoptedStyleSheets = [shared];
+  const other = document.getElementById('other').attachShadow({mode: 'open'});
+  other.innerHTML = '<em id="bare" class="shared">o</em>';
+</script></body></html>)";
+
+constexpr char kPrelude[] =
+    "const host = document.getElementById('card'), root = host.shadowRoot;"
+    "const other = document.getElementById('other').shadowRoot;"
+    "const inner = id => root.getElementById(id) || other.getElementById(id);"
+    "const style = (element, property) => getComputedStyle(element).getPropertyValue(property);";
+
+class ShadowTreeStylesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(site_.started());
+    mojom::FrameLoadReportPtr report = site_.Commit(kPage);
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->scripts_failed, 0);
+  }
+
+  base::test::TaskEnvironment env_;
+  script::ScriptBudget budget_;
+  SiteRenderer site_{budget_};
+};
+
+// What styles what: a tree's sheets style that tree alone, :host and its
+// forms style the host, ::slotted() what is assigned to the tree's slots,
+// inheritance follows the flat tree, and between trees the outer one wins
+// normal declarations and the inner one !important ones.
+TEST_F(ShadowTreeStylesTest, EachTreesSheetsStyleWhatTheCascadeSays) {
+  const ExpressionCase kCases[] = {
+      // A tree's own rule; the document's rules do not reach in (#plain-in
+      // has the class the document styles: its colour is inherited, from
+      // #wrap).
+      {"style(inner('inner'), 'color')", "rgb(2, 2, 2)"},
+      {"style(document.getElementById('plain'), 'color')", "rgb(7, 7, 7)"},
+      {"style(inner('plain-in'), 'color')", "rgb(0, 90, 0)"},
+      // :host: the outer tree's normal rule beats it, whatever the
+      // specificity; what the outer tree leaves, it gives.
+      {"style(host, 'color')", "rgb(10, 0, 0)"},
+      {"[style(host, 'display'), style(host, 'margin-top')].join()", "block,3px"},
+      // !important: the inner tree wins, over the outer sheet and the
+      // host's own style attribute.
+      {"[style(host, 'border-top-style'), style(host, 'outline-style')].join()",
+       "dotted,dashed"},
+      // Another host of the same name has no such tree: only the outer rule.
+      {"[style(document.getElementById('other'), 'display'),"
+       " style(document.getElementById('other'), 'border-top-style')].join()",
+       "inline,solid"},
+      // :host(<compound>) and :host-context(<compound>) follow the host's
+      // and its ancestors' classes.
+      {"(() => { const before = style(host, 'padding-top'); host.classList.add('big');"
+       " const after = style(host, 'padding-top'); host.classList.remove('big');"
+       " return [before, after].join(); })()",
+       "0px,7px"},
+      {"(() => { const before = style(host, 'background-color'); document.body.className = 'dark';"
+       " const after = style(host, 'background-color'); document.body.className = '';"
+       " return [before, after].join('|'); })()",
+       "rgba(0, 0, 0, 0)|rgb(0, 0, 0)"},
+      // The host is the parent of the tree's top elements (:host > p) and
+      // nothing above it is seen (body p); em is the host's font size.
+      {"[style(inner('inner'), 'padding-left'), style(inner('inner'), 'padding-right'),"
+       " style(inner('inner'), 'margin-left'), style(inner('inner'), 'font-size')].join()",
+       "4px,0px,40px,20px"},
+      // ::slotted(): the assigned elements, by their slot.
+      {"[style(document.getElementById('light'), 'text-decoration-line'),"
+       " style(document.getElementById('named'), 'text-decoration-line'),"
+       " style(document.getElementById('named'), 'font-style'),"
+       " style(document.getElementById('light'), 'font-style')].join()",
+       "underline,none,italic,normal"},
+      // The outer tree's rule beats ::slotted()'s (normal declarations).
+      {"style(document.getElementById('light'), 'font-weight')", "700"},
+      // A slotted element inherits from its slot (the slot's own rule), a
+      // slot is display: contents; an element of no slot in a host's
+      // children stays with the host.
+      {"[style(document.getElementById('light'), 'color'), style(inner('default'), 'display'),"
+       " style(document.getElementById('other-light'), 'color')].join('|')",
+       "rgb(0, 0, 1)|contents|rgb(10, 0, 0)"},
+      // An adopted sheet shared by the document and one tree styles both,
+      // and no other tree.
+      {"[style(inner('adopted'), 'color'), style(inner('adopted'), 'font-style'),"
+       " style(inner('bare'), 'color'), style(inner('bare'), 'font-style')].join('|')",
+       "rgb(7, 7, 7)|oblique|rgb(10, 0, 0)|normal"},
+  };
+  ExpectEachExpression(site_, kPrelude, kCases);
+}
+
+// Queries see the tree as its sheets do: in a shadow tree, :host is the
+// host and the parent of its top elements; anywhere else it matches
+// nothing, and ::slotted() never matches a query.
+TEST_F(ShadowTreeStylesTest, QueriesMatchTheHostFromInsideItsTree) {
+  const ExpressionCase kCases[] = {
+      {"root.querySelector(':host > p') === inner('inner')", "true"},
+      {"[inner('inner').matches(':host p'), inner('inner').matches(':host(.big) p'),"
+       " inner('inner').matches('x-card p'), inner('plain-in').matches(':host > i'),"
+       " host.matches(':host'), document.querySelector(':host'),"
+       " root.querySelector('::slotted(span)')].join()",
+       "true,false,false,false,false,,"},
+      {"(host.classList.add('big'), inner('inner').matches(':host(.big) > p'))", "true"},
+  };
+  ExpectEachExpression(site_, kPrelude, kCases);
+}
+
+// A shadow root lists its own sheets; adoptedStyleSheets takes constructed
+// sheets only and keeps what it had when refused.
+TEST_F(ShadowTreeStylesTest, ARootKeepsItsSheets) {
+  const ExpressionCase kCases[] = {
+      {"[root.styleSheets.length, root.styleSheets[0].ownerNode === root.querySelector('style'),"
+       " root.querySelector('style').sheet === root.styleSheets[0],"
+       " Object.prototype.toString.call(root.styleSheets), other.styleSheets.length,"
+       " document.styleSheets.length].join()",
+       "1,true,true,[object StyleSheetList],0,1"},
+      {"(() => { const run = f => { try { f(); return 'ok'; } catch (e) { return e.name; } };"
+       " return [run(() => { root.adoptedStyleSheets = [{}]; }),"
+       "  run(() => { root.adoptedStyleSheets = 5; }), root.adoptedStyleSheets.length,"
+       "  style(inner('adopted'), 'color')].join(); })()",
+       "TypeError,TypeError,1,rgb(7, 7, 7)"},
+      {"(root.adoptedStyleSheets = [], style(inner('adopted'), 'color'))", "rgb(10, 0, 0)"},
+      // A tree's <style> text edited, then removed.
+      {"(() => { const s = root.querySelector('style'); s.textContent += '#inner { color: rgb(3, 3, 3); }';"
+       " const edited = style(inner('inner'), 'color'); s.remove();"
+       " return [edited, style(inner('inner'), 'color'), style(host, 'display')].join('|'); })()",
+       "rgb(3, 3, 3)|rgb(10, 0, 0)|inline"},
+  };
+  ExpectEachExpression(site_, kPrelude, kCases);
+}
+
+}  // namespace
+}  // namespace content
