@@ -1166,6 +1166,20 @@ bool DocumentLocation(JSContext* cx, JS::CallArgs& args, dom::Document* document
   return WindowLocation(cx, args, world);
 }
 
+bool WindowSelf(JSContext*, JS::CallArgs& args, DomWorld* world) {
+  args.rval().setObject(*world->context()->global());
+  return true;
+}
+
+bool WindowDocument(JSContext*, JS::CallArgs& args, DomWorld* world) {
+  JSObject* wrapper = world->Wrap(world->document());
+  if (!wrapper) {
+    return false;
+  }
+  args.rval().setObject(*wrapper);
+  return true;
+}
+
 // The window's functions (their glue is generated from dom.idl).
 // `this` is the global (undefined for a bare name).
 DomWorld* ThisWindow(JSContext* cx, const JS::CallArgs& args) {
@@ -3904,15 +3918,6 @@ bool DomWorld::InstallGlobals() {
   // Window.prototype, with the named properties between it and
   // EventTarget.prototype.
   if (!InstallWindowPrototypeChain(cx, this, global, parent_proto)) {
-    return false;
-  }
-  JSObject* document_wrapper = Wrap(document_.get());
-  if (!document_wrapper) {
-    return false;
-  }
-  JS::RootedValue document_value(cx, JS::ObjectValue(*document_wrapper));
-  if (!JS_DefineProperty(cx, global, "document", document_value,
-                         JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT)) {
     return false;
   }
   // The parsed body's handlers of window events (<body onload>) are the

@@ -155,7 +155,8 @@ bool WrapInto(JSContext* cx, DomWorld* world, dom::Node* node, JS::MutableHandle
 }
 
 // The form's named property `name`: its one element, or a live
-// RadioNodeList of all that share it; none when no element has it.
+// RadioNodeList of all that share it (the same one each time while a
+// script holds it); none when no element has it.
 bool FormNamedValue(JSContext* cx, JS::HandleObject proxy, const std::string& name, bool* found,
                     JS::MutableHandleValue value) {
   *found = false;
@@ -176,8 +177,11 @@ bool FormNamedValue(JSContext* cx, JS::HandleObject proxy, const std::string& na
     return WrapInto(cx, world, named.first, value);
   }
   const bool images = named.images;
-  JSObject* list = NewLiveNodeList(
-      cx, world, form, NodeListInterface::kRadioNodeList,
+  // The same list again while a script holds it.
+  JSObject* list = CachedLiveNodeList(
+      cx, world, form,
+      RadioNodeListQuestion(name, images ? RadioNodeListOf::kImages : RadioNodeListOf::kControls),
+      NodeListInterface::kRadioNodeList,
       [name, images](dom::Node& root, std::vector<dom::Node*>& out) {
         FormNames now;
         now.Refresh(*root.AsElement());

@@ -501,15 +501,17 @@ bool NamedValue(JSContext* cx, NodeListState& state, const std::string& name,
     return true;
   }
   // A name several of a form's controls share is a RadioNodeList of them
-  // (a group of radio buttons, most often), live over the form's.
+  // (a group of radio buttons, most often), live over the form's: the same
+  // one again (the form's own name gives it too) while a script holds it.
   if (count > 1 && state.interface == NodeListInterface::kHTMLFormControlsCollection) {
     DomWorld* world = state.world.get();
     if (!world) {
       return ThrowError(cx, JSEXN_TYPEERR, "The list's document is gone");
     }
     NodeCollector controls = state.collect;
-    JSObject* list = NewLiveNodeList(
-        cx, world, state.root.get(), NodeListInterface::kRadioNodeList,
+    JSObject* list = CachedLiveNodeList(
+        cx, world, state.root.get(), RadioNodeListQuestion(name, RadioNodeListOf::kControls),
+        NodeListInterface::kRadioNodeList,
         [controls, name](dom::Node& root, std::vector<dom::Node*>& out) {
           std::vector<dom::Node*> all;
           controls(root, all);
@@ -619,16 +621,30 @@ void NodeListCache::Sweep(JSTracer* tracer) {
   }
 }
 
-bool ReturnCachedLiveNodeList(JSContext* cx, JS::CallArgs& args, DomWorld* world, dom::Node* root,
-                              std::string question, NodeListInterface interface,
-                              NodeCollector collect) {
+std::string RadioNodeListQuestion(const std::string& name, RadioNodeListOf of) {
+  return (of == RadioNodeListOf::kControls ? "radio controls " : "radio images ") + name;
+}
+
+JSObject* CachedLiveNodeList(JSContext* cx, DomWorld* world, dom::Node* root,
+                             std::string question, NodeListInterface interface,
+                             NodeCollector collect) {
   JS::RootedObject list(cx, world->node_list_cache().Find(root, question));
   if (!list) {
     list = NewLiveNodeList(cx, world, root, interface, std::move(collect));
-    if (!list) {
-      return false;
+    if (list) {
+      world->node_list_cache().Add(root, std::move(question), list);
     }
-    world->node_list_cache().Add(root, std::move(question), list);
+  }
+  return list;
+}
+
+bool ReturnCachedLiveNodeList(JSContext* cx, JS::CallArgs& args, DomWorld* world, dom::Node* root,
+                              std::string question, NodeListInterface interface,
+                              NodeCollector collect) {
+  JSObject* list =
+      CachedLiveNodeList(cx, world, root, std::move(question), interface, std::move(collect));
+  if (!list) {
+    return false;
   }
   args.rval().setObject(*list);
   return true;

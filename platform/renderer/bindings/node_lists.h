@@ -99,6 +99,12 @@ bool ReturnStaticNodeList(JSContext* cx, JS::CallArgs& args, DomWorld* world, co
   return true;
 }
 
+// The live list `root` answers `question` with: the one a script still
+// holds, else a new one from `collect`; null when out of memory.
+JSObject* CachedLiveNodeList(JSContext* cx, DomWorld* world, dom::Node* root,
+                             std::string question, NodeListInterface interface,
+                             NodeCollector collect);
+
 // Sets args.rval() to the live list `root` answers `question` with: the
 // one a script still holds, else a new one from `collect`.
 bool ReturnCachedLiveNodeList(JSContext* cx, JS::CallArgs& args, DomWorld* world, dom::Node* root,
@@ -124,6 +130,12 @@ bool ReturnLiveNodeList(JSContext* cx, JS::CallArgs& args, DomWorld* world, Self
         }
       });
 }
+
+// What a form's RadioNodeList of a name holds: its controls of that name,
+// or (when none is) its images. The question it is cached under, the same
+// for a form's own name and its elements' named item.
+enum class RadioNodeListOf { kControls, kImages };
+std::string RadioNodeListQuestion(const std::string& name, RadioNodeListOf of);
 
 // The brand checks of the interfaces' members: `this` as a list of the
 // interface (or of one derived from it), or null after a TypeError.

@@ -175,6 +175,20 @@ void Document::DropDisconnectedDialogs() {
   });
 }
 
+Document* Document::TemplateContentsOwner() {
+  if (is_template_contents_owner_) {
+    return this;
+  }
+  if (!template_contents_owner_) {
+    template_contents_owner_ = Create("about:blank");
+    template_contents_owner_->is_template_contents_owner_ = true;
+    template_contents_owner_->is_xml_ = is_xml_;
+    template_contents_owner_->content_type_ = is_xml_ ? "application/xml" : "text/html";
+    template_contents_owner_->ready_state_ = ReadyState::kComplete;
+  }
+  return template_contents_owner_.get();
+}
+
 bool Document::HoldsFocus(const Node* node) const {
   const Element* focused = focused_element_;
   if (!focused) {

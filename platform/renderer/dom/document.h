@@ -116,6 +116,10 @@ class Document : public Node {
   // An XML document (one createDocument or an XML parse made) rather than
   // an HTML one: the DOM's rules differ for it (names keep their case,
   // CDATA sections, document.open).
+  // The document its templates' contents belong to: one per document,
+  // made on first use, of no frame, so nothing in it runs or loads; an
+  // inert document's is itself. Its kind (HTML or XML) is this one's.
+  Document* TemplateContentsOwner();
   bool is_xml() const { return is_xml_; }
   void set_is_xml(bool xml) { is_xml_ = xml; }
   // The MIME type it was served or made as.
@@ -397,6 +401,9 @@ class Document : public Node {
   bool quirks_mode_ = false;
   bool is_xml_ = false;
   std::string content_type_ = "text/html";
+  // Made by TemplateContentsOwner(); it holds nothing of this document.
+  scoped_refptr<Document> template_contents_owner_;
+  bool is_template_contents_owner_ = false;
   base::Time last_modified_;
   std::optional<std::string> written_;
   // Scripts of the written markup that ran: parsed again, they do not run

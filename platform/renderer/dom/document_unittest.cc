@@ -81,13 +81,21 @@ TEST(DocumentTest, NodesNeverOutliveTheirDocumentAndDocumentsStillGo) {
   selected->Remove();
   selected = nullptr;
   EXPECT_TRUE(owner->HasOneRef());
-  // A template's content held past its template and document is left without one.
+  // A template's content belongs to the document's inert document, which
+  // it keeps alive past its template and document (and which holds neither
+  // of them).
   scoped_refptr<Node> content = owner->GetElementById("t")->TemplateContent();
+  Document* inert = owner->TemplateContentsOwner();
+  ASSERT_NE(owner.get(), inert);
+  EXPECT_EQ(inert, content->document());
+  EXPECT_EQ(inert, content->FirstChild()->document());
   owner = nullptr;
-  EXPECT_EQ(nullptr, content->document());
-  // The same when the template (or a shadow host) is held too and goes after
-  // its document: its content and shadow root forget the document with it,
-  // and so do those of the elements inside them.
+  EXPECT_EQ(inert, content->document());
+  EXPECT_EQ("about:blank", content->document()->url());
+  EXPECT_EQ(inert, inert->TemplateContentsOwner());
+  // When the template (or a shadow host) is held too and goes after its
+  // document: its content, and that of a template inside it, keep their
+  // inert document; the shadow root forgets the document with it.
   scoped_refptr<Document> holder = ParseHtmlDocument(
       "<template id=t><template id=inner><i>i</i></template></template><div id=h></div>",
       "https://f.test/");
@@ -99,13 +107,15 @@ TEST(DocumentTest, NodesNeverOutliveTheirDocumentAndDocumentsStillGo) {
   scoped_refptr<Element> host = holder->GetElementById("h");
   host->AttachShadowRoot(CreateDocumentFragment(holder.get()));
   scoped_refptr<Node> shadow = host->shadow_root();
+  Document* held_inert = holder->TemplateContentsOwner();
   holder = nullptr;
-  for (const Node* node : {held_content.get(), inner_content.get(), shadow.get()}) {
-    EXPECT_EQ(nullptr, node->document());
-  }
+  EXPECT_EQ(held_inert, held_content->document());
+  EXPECT_EQ(held_inert, inner_content->document());
+  EXPECT_EQ(nullptr, shadow->document());
   held_template = nullptr;
   host = nullptr;
-  EXPECT_EQ(nullptr, held_content->document());
+  EXPECT_EQ(held_inert, held_content->document());
+  EXPECT_EQ(held_inert, inner_content->FirstChild()->document());
   EXPECT_EQ(nullptr, shadow->document());
 }
 

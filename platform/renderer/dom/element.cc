@@ -147,10 +147,11 @@ Node* Element::TemplateContent() {
     return nullptr;
   }
   if (!template_content_) {
-    template_content_ = CreateDocumentFragment(document());
-    // Owned by this element, it leaves the document's lifetime to the
-    // element (holding it would keep the document alive for ever).
-    template_content_->HoldDocument(false);
+    // Of the document's inert one, which it keeps alive (that document
+    // holds neither it nor this element's document).
+    template_content_ =
+        CreateDocumentFragment(document() ? document()->TemplateContentsOwner() : nullptr);
+    template_content_->HoldDocument(true);
     template_content_->set_host(this);
   }
   return template_content_.get();

@@ -678,12 +678,39 @@ void Node::Adopt(Document* document) {
   if (document_ == document) {
     return;
   }
-  Document* const from = document_;
-  VisitHeldNodes(this, [document](Node* node) {
-    node->ForgetFocus();
-    node->document_ = document;
-  });
-  LiveRange::DidChangeDocument(from);
+  // A template's contents go to the new document's inert document. The
+  // ranges of each document a node left follow their points.
+  std::vector<Document*> left;
+  std::vector<std::pair<Node*, Document*>> roots{{this, document}};
+  while (!roots.empty()) {
+    const auto [root, into] = roots.back();
+    roots.pop_back();
+    // A tree's nodes are its root's document's (insertion adopts them).
+    if (std::find(left.begin(), left.end(), root->document_) == left.end()) {
+      left.push_back(root->document_);
+    }
+    for (Node* node = root; node; node = node->NextInTree(root)) {
+      node->ForgetFocus();
+      node->document_ = into;
+      if (const Element* element = node->AsElement()) {
+        if (Node* content = element->template_content()) {
+          roots.emplace_back(content, into ? into->TemplateContentsOwner() : nullptr);
+        }
+        if (Node* shadow = element->shadow_root()) {
+          roots.emplace_back(shadow, into);
+        }
+        for (Node* attr : element->AttrNodes()) {
+          roots.emplace_back(attr, into);
+        }
+      }
+    }
+    if (root != this && root->IsTemplateContent()) {
+      root->HoldDocument(true);
+    }
+  }
+  for (Document* from : left) {
+    LiveRange::DidChangeDocument(from);
+  }
   // A root of its own keeps its new document alive instead of the old.
   if (detached_document_) {
     HoldDocument(true);

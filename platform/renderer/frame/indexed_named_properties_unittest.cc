@@ -242,6 +242,16 @@ TEST_F(FormOwnPropertiesTest, ControlsAreTheFormsIndicesAndNames) {
        " f.r[1] === f[3]].join()",
        "true,2,b,2,true"},
       {"(f.r.value = 'a', [f[2].checked, f[3].checked, f.r.value].join())", "true,false,a"},
+      // A shared name's list is the same object at each read, by the
+      // form's name or its elements' (jsdom makes a new one each time), and
+      // stays live.
+      {"[f.r === f.r, f.elements.r === f.elements.r, f.elements.namedItem('r') === f.elements.r,"
+       " f.r === f.elements.r, $('g').elements.m === f.elements.m].join()",
+       "true,true,true,true,false"},
+      {"(() => { const r = f.elements.r, i = document.createElement('input'); i.type = 'radio';"
+       "  i.name = 'r'; r.mark = 1; f.appendChild(i); const grown = [r.length, f.r === r, f.r.mark];"
+       "  i.remove(); return grown.join() + '|' + [r.length, f.elements.r === r].join(); })()",
+       "3,true,1|2,true"},
       {"[f.action === f[5], f.submit === f[6], typeof HTMLFormElement.prototype.submit].join()",
        "true,true,function"},
       {"Object.keys(f).join()", "0,1,2,3,4,5,6,7"},

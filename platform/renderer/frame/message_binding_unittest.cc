@@ -54,7 +54,8 @@ addEventListener('message', (event) => {
 // Only the page's origin may read these; the first never arrives.
 parent.postMessage({to: 'wrong origin'}, '%FRAME_ORIGIN%');
 parent.postMessage({ready: true, refused, nested: {list: [1, 'two', null, true, 2.5]},
-                    parentIsSelf: parent === window, topIsParent: top === parent}, '%PAGE_ORIGIN%');
+                    parentIsSelf: parent === window, topIsParent: top === parent,
+                    frameElement: String(frameElement)}, '%PAGE_ORIGIN%');
 parent.postMessage({star: true}, '*');
 </script></body></html>)";
 
@@ -212,6 +213,8 @@ TEST_F(CrossDocumentMessagingTest, FramesOfTwoOriginsTalkOnlyToTheOriginsTheyNam
   const base::Value::Dict& ready = *(*heard)[0].GetDict().FindDict("data");
   EXPECT_EQ(std::optional<bool>(false), ready.FindBool("parentIsSelf"));
   EXPECT_EQ(std::optional<bool>(true), ready.FindBool("topIsParent"));
+  // Its container is another origin's: not the frame's to see.
+  EXPECT_EQ("null", *ready.FindString("frameElement"));
   EXPECT_EQ(base::JSONReader::Read(R"({"list": [1, "two", null, true, 2.5]})").value(),
             base::Value(ready.FindDict("nested")->Clone()));
   base::Value::List refused;

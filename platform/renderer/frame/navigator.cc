@@ -834,11 +834,15 @@ std::string PlatformUserAgent() {
   return kUserAgent;
 }
 
+namespace {
+// The world's navigator, kept with its context.
+constexpr char kNavigatorKey[] = "navigator";
+}  // namespace
+
 bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   script::DomWorld* world = script::DomWorld::FromContext(context);
-  JS::RootedObject global(cx, context->global());
   JS::RootedObject navigator(cx,
                              world ? world->NewPlatformObject("Navigator", &kNavigatorClass)
                                    : nullptr);
@@ -848,11 +852,17 @@ bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context) {
   }
   JS::SetReservedSlot(navigator, 0, JS::PrivateValue(frame));
   JS::RootedValue value(cx, JS::ObjectValue(*navigator));
-  if (!JS_DefineProperty(cx, global, "navigator", value, JSPROP_ENUMERATE | JSPROP_READONLY)) {
+  // The window's navigator attribute reads it (WindowNavigator).
+  if (!context->SetPrivate(kNavigatorKey, value)) {
     JS_ClearPendingException(cx);
     return false;
   }
   return true;
+}
+
+bool WindowNavigator(JSContext* cx, JS::CallArgs& args, RenderFrame*) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  return context && context->GetPrivate(kNavigatorKey, args.rval());
 }
 
 Geolocation::Geolocation(RenderFrame* frame) : frame_(frame) {}

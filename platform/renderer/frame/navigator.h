@@ -47,6 +47,9 @@ double ApproximatedDeviceMemory();
 // document, whose Navigator interface is installed). False when the engine
 // ran out of memory.
 bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context);
+// window.navigator: the world's navigator (undefined in a world that has
+// none).
+bool WindowNavigator(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 
 // Navigator: `this` a frame's navigator (its frame), else a TypeError.
 RenderFrame* ThisNavigator(JSContext* cx, const JS::CallArgs& args);

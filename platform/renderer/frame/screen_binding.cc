@@ -581,6 +581,16 @@ bool WindowResizeBy(JSContext*, JS::CallArgs& args, RenderFrame* frame, int32_t 
   return true;
 }
 
+namespace {
+// The world's screen, kept with its context.
+constexpr char kScreenKey[] = "screen";
+}  // namespace
+
+bool WindowScreen(JSContext* cx, JS::CallArgs& args, RenderFrame*) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  return context && context->GetPrivate(kScreenKey, args.rval());
+}
+
 bool InstallScreen(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
@@ -594,7 +604,8 @@ bool InstallScreen(RenderFrame* frame, script::ScriptContext* context) {
   JS::SetReservedSlot(screen, 0, JS::PrivateValue(frame));
   JS::RootedValue value(cx, JS::ObjectValue(*screen));
   JS::RootedValue ratio(cx, JS::DoubleValue(1));
-  if (!JS_DefineProperty(cx, global, "screen", value, JSPROP_ENUMERATE | JSPROP_READONLY) ||
+  // The window's screen attribute reads it (WindowScreen).
+  if (!context->SetPrivate(kScreenKey, value) ||
       !JS_DefineProperty(cx, global, "devicePixelRatio", ratio, JSPROP_ENUMERATE)) {
     JS_ClearPendingException(cx);
     return false;

@@ -41,6 +41,8 @@ WindowGeometry InitialWindowGeometry();
 // Installs `screen` (its Screen interface installed) and the window's
 // geometry on `context`'s global.
 bool InstallScreen(RenderFrame* frame, script::ScriptContext* context);
+// window.screen: the world's screen (undefined in a world that has none).
+bool WindowScreen(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 
 // Screen (declared in idl/screen.idl): `this` a frame's screen, else a
 // TypeError; then what the screen hooks tell the page.

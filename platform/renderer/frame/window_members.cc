@@ -1,9 +1,14 @@
 #include "renderer/frame/window_members.h"
 
+#include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/event_bindings.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/dom/document.h"
+#include "renderer/dom/element.h"
 #include "renderer/frame/document_scroll.h"
 #include "renderer/frame/frame_window.h"
 #include "renderer/frame/navigator.h"
+#include "renderer/frame/render_frame.h"
 
 namespace content {
 namespace {
@@ -56,6 +61,57 @@ bool WindowStatusbar(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
 }
 bool WindowToolbar(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
   return ReturnBar(cx, args, frame, "window.toolbar");
+}
+
+bool WindowOpener(JSContext*, JS::CallArgs& args, RenderFrame*) {
+  args.rval().setNull();
+  return true;
+}
+
+bool SetWindowOpener(JSContext* cx, JS::CallArgs& args, RenderFrame*, JS::HandleValue value) {
+  // Null forgets the opener, which is null already.
+  if (value.isNull()) {
+    return true;
+  }
+  JS::RootedObject window(cx, args.thisv().isObject() ? &args.thisv().toObject()
+                                                      : JS::CurrentGlobalOrNull(cx));
+  return window && JS_DefineProperty(cx, window, "opener", value, JSPROP_ENUMERATE);
+}
+
+bool WindowFrameElement(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
+  args.rval().setNull();
+  RenderFrame* parent = frame->parent();
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  script::ScriptContext* parent_context = parent ? parent->MainWorldContext() : nullptr;
+  dom::Document* document = parent ? parent->document() : nullptr;
+  if (!document || !parent_context || !context || !context->is_main_world() ||
+      parent->security_origin().opaque() ||
+      !parent->security_origin().IsSameOriginWith(frame->security_origin())) {
+    return true;
+  }
+  dom::Element* container = nullptr;
+  for (dom::Node* node = document->FirstChild(); node && !container;
+       node = node->NextInTree(document)) {
+    dom::Element* element = node->AsElement();
+    if (element && element->dom_node_id() == frame->owner_element_id()) {
+      container = element;
+    }
+  }
+  script::DomWorld* parent_world = script::DomWorld::FromContext(parent_context);
+  if (!container || !parent_world) {
+    return true;
+  }
+  JS::RootedObject wrapper(cx);
+  {
+    JSAutoRealm realm(cx, parent_context->global());
+    wrapper = parent_world->Wrap(container);
+  }
+  // Seen from this world through the engine's cross-compartment wrapper.
+  if (!wrapper || !JS_WrapObject(cx, &wrapper)) {
+    return false;
+  }
+  args.rval().setObject(*wrapper);
+  return true;
 }
 
 RenderFrame* ThisBarProp(JSContext* cx, const JS::CallArgs& args) {

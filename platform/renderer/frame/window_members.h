@@ -4,6 +4,12 @@
 //  - the window's bars: locationbar, menubar, personalbar, scrollbars,
 //    statusbar and toolbar, one BarProp of each per world, made when the
 //    page first reads it; a tab shows all of them (visible is true);
+//  - the window's opener, null (no window here reaches the one that
+//    opened it); a value other than null set in its place becomes the
+//    window's own data property;
+//  - the window's frameElement: its frame's container in the parent's
+//    document when that document is of the caller's origin (and the caller
+//    is the page's own world), else null;
 //  - a mouse event's pageX and pageY: its client position plus how far
 //    the current world's document is scrolled (scrollX, scrollY).
 //
@@ -30,6 +36,16 @@ bool WindowToolbar(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 // thrown.
 RenderFrame* ThisBarProp(JSContext* cx, const JS::CallArgs& args);
 bool BarPropVisible(RenderFrame* frame);
+
+// window.opener: null. Setting it to anything but null replaces the
+// attribute with a data property of that value on the window.
+bool WindowOpener(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+bool SetWindowOpener(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                     JS::HandleValue value);
+
+// window.frameElement: the container's wrapper in the parent document's
+// main world, as this world holds it, or null.
+bool WindowFrameElement(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 
 // The event's client position plus the scroll offset, as clientX and
 // clientY report it (whole numbers but for a pointer event's).

@@ -229,6 +229,48 @@ TEST_F(WindowMembersTest, NodesOfAnotherDocumentAreCopiedOrTaken) {
   });
 }
 
+// A template's contents belong to its document's inert document: one per
+// document, of no window, where nothing runs; a template's own templates
+// share it. Parsed, set by innerHTML or copied, the contents stay there;
+// imported or adopted, they come into the document (a template adopted
+// into another document takes that one's inert document).
+TEST_F(WindowMembersTest, TemplateContentsBelongToAnInertDocument) {
+  ExpectRowsAsJsdomHasThem({
+      "(() => { const d = document.createElement('template').content.ownerDocument;"
+      " return [d !== document, d.defaultView, d === document.getElementById('p').content"
+      ".ownerDocument, d.nodeType, d.URL, d.contentType, d.documentElement,"
+      " d.createElement('template').content.ownerDocument === d, d instanceof Document].join(); })()",
+      "(() => { const p = document.getElementById('p').content;"
+      " return [p.firstChild.ownerDocument === p.ownerDocument, p.childNodes.length, window.ran,"
+      " p.querySelector('img').ownerDocument === p.ownerDocument].join(); })()",
+      "(() => { const t = document.createElement('template');"
+      " t.innerHTML = '<b>x</b><script>window.ran = 2</script>';"
+      " return [t.content.firstChild.ownerDocument === t.content.ownerDocument,"
+      " t.content.ownerDocument !== document, window.ran, t.innerHTML].join(); })()",
+      "(() => { const inner = document.getElementById('q').content.firstChild;"
+      " return [inner.content.ownerDocument === document.getElementById('q').content.ownerDocument,"
+      " inner.content.firstChild.nodeName].join(); })()",
+      "(() => { const p = document.getElementById('p').content, c = document.importNode(p, true);"
+      " return [c.ownerDocument === document, c.firstChild.ownerDocument === document,"
+      " c.childNodes.length, p.childNodes.length].join(); })()",
+      "(() => { const c = document.getElementById('p').content.cloneNode(true);"
+      " const before = c.ownerDocument === document.getElementById('p').content.ownerDocument;"
+      " const host = document.createElement('div'); host.appendChild(c);"
+      " return [before, host.lastChild.ownerDocument === document, host.childNodes.length].join(); })()",
+      "(() => { const b = document.getElementById('p').content.querySelector('i');"
+      " const r = document.adoptNode(b); return [r === b, b.ownerDocument === document,"
+      " document.getElementById('p').content.querySelector('i')].join(); })()",
+      "(() => { const t = document.createElement('template'); t.innerHTML = '<b></b>';"
+      " other.adoptNode(t); const inert = other.createElement('template').content.ownerDocument;"
+      " return [t.ownerDocument === other, t.content.ownerDocument === inert,"
+      " t.content.firstChild.ownerDocument === inert].join(); })()",
+      "(() => { const copy = document.getElementById('q').cloneNode(true);"
+      " return [copy.content.ownerDocument === document.getElementById('q').content.ownerDocument,"
+      " copy.content.firstChild.content.firstChild.nodeName].join(); })()",
+  }, "<template id=p><img src=never.png><i>i</i><script>window.ran = 1</script></template>"
+     "<template id=q><template><u>x</u></template></template>");
+}
+
 // focus() of the elements that take it, activeElement after it, and the
 // events that tell of focus moving (at a listener of the body's capture).
 TEST_F(WindowMembersTest, FocusGoesToElementsThatTakeIt) {
