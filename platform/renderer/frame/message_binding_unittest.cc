@@ -294,6 +294,86 @@ TEST_F(CrossDocumentMessagingTest, AWorkersTimersRunInTheOrderOfTheirDelays) {
             base::JSONReader::Read(reported).value_or(base::Value(reported)));
 }
 
+// A shared worker's port is the document's MessagePort of the connection:
+// what the worker sends waits until the port is started (a listener alone
+// does not start it), then comes in order, each a MessageEvent copied
+// here; what the page posts before the worker runs reaches it in order;
+// after close() nothing comes and posting does nothing.
+constexpr char kPortEchoWorker[] = R"js(
+onconnect = event => {
+  const port = event.ports[0];
+  port.postMessage('hello');
+  port.onmessage = message => port.postMessage({echo: message.data});
+};
+)js";
+constexpr char kSharedPortPage[] = R"(<html><body><script>
+const worker = new SharedWorker('/worker.js', 'port');
+const port = worker.port;
+const heard = [];
+let beforeStart = -1;
+port.addEventListener('message', event => {
+  heard.push([event.constructor.name, event.isTrusted, event.target === port,
+              JSON.stringify(event.data)].join());
+  if (heard.length < 3) { return; }
+  port.close();
+  port.postMessage('after close');
+  setTimeout(() => fetch('/report?' + encodeURIComponent(JSON.stringify(
+      {heard, beforeStart, isPort: port instanceof MessagePort}))), 100);
+});
+port.postMessage('one');
+port.postMessage({two: [2]});
+setTimeout(() => { beforeStart = heard.length; port.start(); }, 300);
+</script></body></html>)";
+
+TEST_F(CrossDocumentMessagingTest, ASharedWorkersPortIsAMessagePortThatWaitsToBeStarted) {
+  const std::string page = kSharedPortPage;
+  const std::string reported = LoadAndWaitForReport(&page, kPortEchoWorker);
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  EXPECT_EQ(base::JSONReader::Read(R"({"heard": [
+      "MessageEvent,true,true,\"hello\"",
+      "MessageEvent,true,true,{\"echo\":\"one\"}",
+      "MessageEvent,true,true,{\"echo\":{\"two\":[2]}}"],
+      "beforeStart": 0, "isPort": true})")
+                .value(),
+            base::JSONReader::Read(reported).value_or(base::Value(reported)));
+}
+
+// A port the page never starts holds at most 1024 of the worker's
+// messages: the rest are dropped, not kept. The worker floods the first
+// connection's port, then says so on the second's (which comes after, in
+// order).
+constexpr char kFloodWorker[] = R"js(
+let first = null;
+onconnect = event => {
+  if (!first) {
+    first = event.ports[0];
+    for (let i = 0; i < 1100; ++i) { first.postMessage(i); }
+    return;
+  }
+  event.ports[0].postMessage('flooded');
+};
+)js";
+constexpr char kFloodPage[] = R"(<html><body><script>
+const flooded = new SharedWorker('/worker.js', 'flood');
+let count = 0, last = -1;
+flooded.port.addEventListener('message', event => { ++count; last = event.data; });
+setTimeout(() => {
+  const told = new SharedWorker('/worker.js', 'flood');
+  told.port.onmessage = () => {
+    flooded.port.start();
+    setTimeout(() => fetch('/report?' + encodeURIComponent(JSON.stringify({count, last}))), 200);
+  };
+}, 100);
+</script></body></html>)";
+
+TEST_F(CrossDocumentMessagingTest, AnUnstartedSharedWorkerPortHoldsABoundedQueue) {
+  const std::string page = kFloodPage;
+  const std::string reported = LoadAndWaitForReport(&page, kFloodWorker);
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  EXPECT_EQ(base::JSONReader::Read(R"({"count": 1024, "last": 1023})").value(),
+            base::JSONReader::Read(reported).value_or(base::Value(reported)));
+}
+
 // A shared worker is one per script URL and name: two SharedWorkers of one
 // name reach one worker (each by a port of its own, numbered in the order
 // they connected), another name another worker; the scope hears its name

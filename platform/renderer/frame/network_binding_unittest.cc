@@ -247,6 +247,21 @@ TEST_F(NetworkInterfacesTest, EventStreamsAndWorkersAreTheirInterfaces) {
       {"[new SharedWorker('/s.js', 5), new SharedWorker('/s.js', {name: 'n'}), shared()]"
        ".every(w => w instanceof SharedWorker && typeof w.port.postMessage === 'function')",
        "true"},
+      // Its port is a MessagePort, the same one each time, which stays with
+      // its document.
+      {"(() => { const w = shared(), p = w.port; return [p instanceof MessagePort,"
+       " Object.getPrototypeOf(p) === MessagePort.prototype, Object.prototype.toString.call(p),"
+       " p === w.port, p !== shared().port, typeof p.onmessage, p.onmessageerror,"
+       " Object.getOwnPropertyNames(p).length].join(); })()",
+       "true,true,[object MessagePort],true,true,object,,0"},
+      {"(() => { const p = shared().port; MessagePort.prototype.start.call(p);"
+       " p.onmessage = () => {}; const f = p.onmessage; p.close(); p.postMessage('after');"
+       " p.close(); return typeof f; })()",
+       "function"},
+      {"run(() => new MessageChannel().port1.postMessage(0, [shared().port]))",
+       "throw:DataCloneError"},
+      {"run(() => shared().port.postMessage(() => 0))", "throw:DataCloneError"},
+      {"run(() => shared().port.postMessage(0, 5))", "throw:TypeError"},
       {"(() => { class Mine extends Worker {} const m = new Mine('/w.js'); m.terminate();"
        " return [m instanceof Mine, m instanceof Worker].join(); })()",
        "true,true"},

@@ -1336,19 +1336,6 @@ bool InstallWebApis(script::ScriptContext* context) {
 
 namespace {
 
-// A slot's assignedNodes() and assignedElements(), added when
-// HTMLSlotElement's prototype makes its members (few pages use a slot).
-bool DefineSlotMembers(script::ScriptArguments& args) {
-  script::ScriptContext* context = args.context();
-  script::DomWorld* world = script::DomWorld::FromContext(context);
-  JS::RootedObject slot(args.cx(), world ? world->InterfacePrototype("HTMLSlotElement") : nullptr);
-  args.args().rval().setUndefined();
-  return !slot || (DefineImplementedOperation(context, slot, "assignedNodes", 0,
-                                              "HTMLSlotElement.assignedNodes") &&
-                   DefineImplementedOperation(context, slot, "assignedElements", 0,
-                                              "HTMLSlotElement.assignedElements"));
-}
-
 // internalsPrototype(): ElementInternals' prototype as the world made it
 // (made now if it was not), or null where the world has none.
 bool InternalsPrototypeNative(script::ScriptArguments& args) {
@@ -1371,13 +1358,7 @@ bool InstallCustomElements(script::ScriptContext* context) {
     return true;  // a world without a DOM
   }
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  JS::RootedObject html_element(cx, world->InterfacePrototype("HTMLElement"));
-  JS::RootedObject slot(cx, world->InterfacePrototype("HTMLSlotElement"));
-  JSFunction* slot_members =
-      context->NewFunction("", 0, base::BindRepeating(&DefineSlotMembers));
-  JS::RootedObject slot_members_object(cx,
-                                       slot_members ? JS_GetFunctionObject(slot_members) : nullptr);
-  if (!natives || !html_element || !slot_members_object) {
+  if (!natives) {
     return false;
   }
   // What a page reaches first is there from the start; the registry
@@ -1399,9 +1380,6 @@ bool InstallCustomElements(script::ScriptContext* context) {
          context->DefineFunction(natives, "interfacePrototype", 1,
                                  base::BindRepeating(&InterfacePrototypeNative)) &&
          script::DefineScriptImplementationNatives(context, natives) &&
-         DefineImplementedOperation(context, html_element, "attachInternals", 0,
-                                    "HTMLElement.attachInternals") &&
-         (!slot || script::DomWorld::AfterPrototypeMembers(cx, slot, slot_members_object)) &&
          AddLazyPlatformScript(
              context,
              {.body = platform_scripts::kCustomElementsScript,
@@ -1426,7 +1404,6 @@ bool InstallCustomElements(script::ScriptContext* context) {
                             "WeakSet.prototype.add", "WeakSet.prototype.has",
                             "get Element.prototype.innerHTML", "set Element.prototype.innerHTML",
                             "get Element.prototype.localName",
-                            "get HTMLSlotElement.prototype.name",
                             "get HTMLTemplateElement.prototype.content",
                             "get Node.prototype.firstChild", "get Node.prototype.isConnected",
                             "get Node.prototype.nextSibling", "get Node.prototype.nodeType",

@@ -614,14 +614,9 @@ function flattened(slot, depth) {
   }
   return out;
 }
-// A slot's members and a slottable's assignedSlot are there from the start
-// (InstallCustomElements), and call these; the glue's getter of the slot's
-// name checks that `this` is a slot.
-const slotTag = uncurry(originals['get HTMLSlotElement.prototype.name']);
-const nodesFor = (slot, options) => {
-  slotTag(slot);
-  return options !== undefined && options !== null && options.flatten ? flattened(slot, 0) : assignedNodesOf(slot);
-};
+// A slot's members and a slottable's assignedSlot (custom_elements.idl's
+// glue, which has checked `this` and converted the options) call these.
+const nodesFor = (slot, options) => options.flatten ? flattened(slot, 0) : assignedNodesOf(slot);
 const assignedOf = (slot, options, elementsOnly) => {
   const nodes = nodesFor(slot, options);
   const out = [];
@@ -631,8 +626,8 @@ const assignedOf = (slot, options, elementsOnly) => {
   return out;
 };
 natives.implement('HTMLSlotElement', {
-  assignedNodes(options = undefined) { return assignedOf(this, options, false); },
-  assignedElements(options = undefined) { return assignedOf(this, options, true); },
+  assignedNodes(options) { return assignedOf(this, options, false); },
+  assignedElements(options) { return assignedOf(this, options, true); },
 });
 // A slot whose assigned nodes change hears of it (slotchange, bubbling) in
 // the mutation observers' microtask: what each slot was last given is

@@ -119,7 +119,7 @@ natives.implementOnUse(['MessageChannel', 'MessagePort'], () => {
   }
   const freshState = () => ({__proto__: null, other: null, started: false, closed: false,
                              detached: false, queue: [], flushing: false, onmessage: null,
-                             onmessageerror: null});
+                             onmessageerror: null, sink: null});
   const stateOf = port => weakMapGet(portState, port);
 
   function flushPort(port) {
@@ -151,6 +151,7 @@ natives.implementOnUse(['MessageChannel', 'MessagePort'], () => {
     start() { startPort(this); },
     close() {
       const state = stateOf(this);
+      if (state.sink && !state.closed) { state.sink.close(); }
       state.closed = true;
       state.queue = [];
       const other = state.other;
@@ -183,14 +184,33 @@ natives.implementOnUse(['MessageChannel', 'MessagePort'], () => {
     get port2() { return stateOf(this).port2; },
   });
 
+  // A port whose other end is a shared worker (network.js): what it posts
+  // (copied by the glue) goes to `sink.post`, and close() calls
+  // `sink.close`; what the worker sends comes through the returned
+  // receive(data), queued as a channel's messages are until the port is
+  // started, at most kMaxQueuedMessages of them (later ones are dropped:
+  // a page that never starts the port must not make the renderer hold the
+  // worker's messages without end).
+  platformShared.workerPort = sink => {
+    const state = freshState();
+    state.sink = sink;
+    const port = newPort(state);
+    const receive = data => {
+      if (state.closed || state.queue.length >= kMaxQueuedMessages) { return; }
+      append(state.queue, {__proto__: null, data, ports: []});
+      flushPort(port);
+    };
+    return freeze({__proto__: null, port, receive});
+  };
+
   // For the natives: whether a port may be transferred, the port that takes
   // its place once it is, and a copied message's delivery to a port's other
-  // end.
+  // end. A shared worker's port stays with its document.
   natives.keepPorts(freeze({
     __proto__: null,
     canTransfer(port) {
       const state = stateOf(port);
-      return state !== undefined && !state.detached && 'queue' in state;
+      return state !== undefined && !state.detached && 'queue' in state && !state.sink;
     },
     succeed(port) {
       const state = stateOf(port);
@@ -207,6 +227,10 @@ natives.implementOnUse(['MessageChannel', 'MessagePort'], () => {
     },
     deliver(port, data, ports) {
       const state = stateOf(port);
+      if (state.sink) {
+        if (!state.closed) { state.sink.post(data, ports); }
+        return;
+      }
       const other = state.other;
       if (state.closed || state.detached || !other) { return; }
       const target = stateOf(other);

@@ -804,35 +804,31 @@ implementAs('Worker', Worker);
 // script URL and name; this document talks to it through `port`. The
 // script is loaded through the frame's network (a running worker keeps
 // its own).
-const sharedWorkerPorts = new WeakMapOf();
-class SharedWorkerPort extends PlatformEventTarget {
-  constructor(key) {
-    super();
-    if (key !== sharedWorkerPorts) { throw new TypeErrorOf('Illegal constructor'); }
-    weakMapSet(sharedWorkerPorts, this, {__proto__: null, id: 0, pending: [], closed: false});
-  }
-  postMessage(message) {
-    const state = weakMapGet(sharedWorkerPorts, this);
-    if (!state) { throw new TypeErrorOf('Illegal invocation'); }
-    if (state.closed) { return; }
-    const second = arguments.length > 1 ? arguments[1] : undefined;
-    if (state.id) {
-      natives.postToWorker(state.id, message, second, arguments.length);
-    } else {
-      natives.postToWorker(0, message, second, arguments.length);  // what cannot be sent throws now
-      append(state.pending, message);
-    }
-  }
-  start() {}
-  close() {
-    const state = weakMapGet(sharedWorkerPorts, this);
-    if (!state || state.closed) { return; }
-    state.closed = true;
-    if (state.id) { natives.terminateWorker(state.id); }
-  }
+// The port is a MessagePort (message.js's, made with the first channel, so
+// one is made here when none was yet) whose other end is the worker.
+function newWorkerPort(connection) {
+  if (!platformShared.workerPort) { new (platformShared.interfaceObject('MessageChannel'))(); }
+  return platformShared.workerPort({
+    __proto__: null,
+    // What the port's glue copied (and what cannot cross to a worker
+    // throws now), sent once the worker runs.
+    post(message) {
+      if (connection.id) {
+        natives.postToWorker(connection.id, message);
+      } else {
+        natives.postToWorker(0, message);
+        append(connection.pending, message);
+      }
+    },
+    close() {
+      connection.closed = true;
+      if (connection.id) { natives.terminateWorker(connection.id); }
+    },
+  });
 }
 class SharedWorker extends EventTargetOf {
-  #port = new SharedWorkerPort(sharedWorkerPorts);
+  #connection = {__proto__: null, id: 0, pending: [], closed: false};
+  #port = newWorkerPort(this.#connection);
   // `options`: the worker's name, or the WorkerOptions dictionary's members.
   constructor(url, options) {
     super();
@@ -846,8 +842,8 @@ class SharedWorker extends EventTargetOf {
       throw domError('SecurityError', "Failed to construct 'SharedWorker': Script at '" +
                      resolved + "' cannot be accessed from origin '" + natives.origin() + "'.");
     }
-    const port = this.#port;
-    const state = weakMapGet(sharedWorkerPorts, port);
+    const receive = this.#port.receive;
+    const state = this.#connection;
     let status = 0;
     const fetchId = natives.fetch(resolved, 'GET', '', {}, false, kScriptLoad, (kind, a, b) => {
       if (kind === 'response') { status = a; return; }
@@ -861,7 +857,7 @@ class SharedWorker extends EventTargetOf {
       try {
         state.id = natives.connectSharedWorker(resolved, name, b, (error, data, where) => error
             ? dispatchTrusted(this, workerError(data, where))
-            : platformDispatch(port, messageEvent('message', data)));
+            : receive(data));
       } catch (e) {
         dispatchTrusted(this, workerError(StringOf(e.message)));
         return;
@@ -871,7 +867,7 @@ class SharedWorker extends EventTargetOf {
       state.pending = [];
     });
   }
-  get port() { return this.#port; }
+  get port() { return this.#port.port; }
 }
 implementAs('SharedWorker', SharedWorker);
 
