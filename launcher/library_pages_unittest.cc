@@ -681,6 +681,46 @@ const std::vector<LibraryPage>& Pages() {
         "true", "true", "Title", "https://example.com/", "true",
         "<h1>Title</h1><div>plain &amp; <a href=\"https://example.com/\">link</a></div>",
         "initialize,selection-change,change,attributes-change"}},
+      {"chrono.html",
+       "chrono (dates in words read from a form and a list: ranges, relative days, locales)",
+       "jsdom runs no module scripts (the same calls on the module in node give these values)",
+       // From Wednesday 1 May 2024 at noon UTC: "next Friday at 1pm until 2:30pm" is a range on
+       // the 10th, its weekday certain and its day not; each text of the list as a date (nothing
+       // for the last); strict mode refuses "tomorrow", the British reading puts the day first,
+       // German's "morgen" is the 2nd, and a range of hours.
+       {"next Friday at 1pm until 2:30pm", "15", "2024-05-10T13:00:00.000Z",
+        "2024-05-10T14:30:00.000Z", "false", "true",
+        "2024-05-02T09:00:00.000Z 2024-04-26T12:00:00.000Z 2024-12-25T10:00:00.000Z "
+        "2013-08-17T09:40:39.000Z 2024-05-22T12:00:00.000Z 2024-04-29T12:00:00.000Z "
+        "2025-03-03T12:00:00.000Z 2024-05-01T12:00:00.000Z 2024-10-13T12:00:00.000Z null",
+        "null", "2024-11-10T08:00:00.000Z", "2024-05-02T10:00:00.000Z", "15-17"}},
+      {"prosemirror.html",
+       "ProseMirror (a view over its state: commands, keys, history, the DOM selection, typing)",
+       "jsdom runs no module scripts",
+       // Parsed from the page's markup; "Hello" made strong by the command and back by Ctrl+B;
+       // a heading and an inserted "!"; focused, the DOM selection is the state's (from 8, the
+       // start of "Hello "), and a DOM selection the page moves is read back (3); two undos by key
+       // (the heading and "!" together, then the removed mark) and a redo; text written into the
+       // view's DOM reaches the document through its observer; Enter splits the heading; the
+       // document serialised; destroyed, the mount is empty.
+       {"true", "<h1>Title</h1><p>Hello <em>world</em></p>", "2", "TitleHello world",
+        "<strong>Hello</strong> <em>world</em>", "8-13", "Hello <em>world</em>",
+        "<h1>Title</h1><h2>Hello <em>world!</em></h2>", "true", "true", "Hello ", "0", "8", "3",
+        "<h1>Title</h1><p><strong>Hello</strong> <em>world</em></p>",
+        "<h1>Title</h1><p>Hello <em>world</em></p>", "Title typed", "Title typed",
+        "<h1>Title</h1><h1> typed</h1><p>Hello <em>world</em></p>", "3", "true", "true", ""}},
+      {"shoelace.html",
+       "Shoelace (web components from its CDN build: a form of its controls, tabs, numbers)",
+       "jsdom runs no module scripts",
+       // Each renders into its shadow root (the button's part classes, the input's label); the
+       // empty required input keeps the form from submitting and is marked invalid; typed into,
+       // it holds and the form's entries carry it and the switch (added by their formdata
+       // listeners); the switch turned off leaves them; the second tab shows its panel; a number
+       // in euros in German; the components' own events.
+       {" button button--primary button--medium button--standard button--has-label ", "submit",
+        "true", "User", "null", "false", "true", "true", "ada", "true", "user=ada&news=on",
+        "false", "user=ada", "a:false,b:true", "true", "1.234,50\u00a0\u20ac",
+        "sl-input:sl-input,sl-change:sl-input,sl-change:sl-switch,sl-tab-show:sl-tab-group"}},
   };
   return *pages;
 }

@@ -145,6 +145,7 @@ struct EventState {
     bool persisted = false;
   };
   struct SubmitFields {};  // the submitter: kFirst
+  struct FormDataFields {};  // the form's entries (a FormData): kFirst
   struct HashChangeFields {
     std::string old_url;
     std::string new_url;
@@ -166,7 +167,7 @@ struct EventState {
   };
   using FeatureFields =
       std::variant<std::monostate, ErrorFields, PromiseRejectionFields, CloseFields,
-                   ProgressFields, PageTransitionFields, SubmitFields, HashChangeFields,
+                   ProgressFields, PageTransitionFields, SubmitFields, FormDataFields, HashChangeFields,
                    PopStateFields, StorageFields, MessageFields>;
   FeatureFields feature;
 };

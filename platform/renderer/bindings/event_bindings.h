@@ -169,6 +169,7 @@ EventState::ProgressFields* ThisProgressEvent(JSContext* cx, const JS::CallArgs&
 EventState::PageTransitionFields* ThisPageTransitionEvent(JSContext* cx,
                                                           const JS::CallArgs& args);
 EventState::SubmitFields* ThisSubmitEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::FormDataFields* ThisFormDataEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::HashChangeFields* ThisHashChangeEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::PopStateFields* ThisPopStateEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::StorageFields* ThisStorageEvent(JSContext* cx, const JS::CallArgs& args);
@@ -185,6 +186,8 @@ bool ConstructPageTransitionEvent(JSContext* cx, JS::CallArgs& args, const std::
                                   const PageTransitionEventInit& init);
 bool ConstructSubmitEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
                           const SubmitEventInit& init);
+bool ConstructFormDataEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                            const FormDataEventInit& init);
 bool ConstructHashChangeEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
                               const HashChangeEventInit& init);
 bool ConstructPopStateEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -212,6 +215,7 @@ bool ProgressEventTotal(JSContext* cx, JS::CallArgs& args, EventState::ProgressF
 bool PageTransitionEventPersisted(JSContext* cx, JS::CallArgs& args,
                                   EventState::PageTransitionFields* self);
 bool SubmitEventSubmitter(JSContext* cx, JS::CallArgs& args, EventState::SubmitFields* self);
+bool FormDataEventFormData(JSContext* cx, JS::CallArgs& args, EventState::FormDataFields* self);
 bool HashChangeEventOldUrl(JSContext* cx, JS::CallArgs& args,
                            EventState::HashChangeFields* self);
 bool HashChangeEventNewUrl(JSContext* cx, JS::CallArgs& args,

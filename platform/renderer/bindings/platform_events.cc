@@ -182,6 +182,9 @@ EventState::PageTransitionFields* ThisPageTransitionEvent(JSContext* cx,
 EventState::SubmitFields* ThisSubmitEvent(JSContext* cx, const JS::CallArgs& args) {
   return ThisEventOfKind<EventState::SubmitFields>(cx, args);
 }
+EventState::FormDataFields* ThisFormDataEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisEventOfKind<EventState::FormDataFields>(cx, args);
+}
 EventState::HashChangeFields* ThisHashChangeEvent(JSContext* cx, const JS::CallArgs& args) {
   return ThisEventOfKind<EventState::HashChangeFields>(cx, args);
 }
@@ -244,6 +247,16 @@ bool ConstructSubmitEvent(JSContext* cx, JS::CallArgs& args, const std::string& 
         cx, "Failed to construct 'SubmitEvent': member submitter is not of type 'HTMLElement'.");
   }
   return FinishEvent(cx, args, type, init, EventState::SubmitFields{}, init.submitter);
+}
+
+bool ConstructFormDataEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                            const FormDataEventInit& init) {
+  if (!init.formData.isObject() ||
+      !IsScriptImplementedAs(cx, &init.formData.toObject(), "FormData")) {
+    return idl::ThrowTypeError(
+        cx, "Failed to construct 'FormDataEvent': member formData is not of type 'FormData'.");
+  }
+  return FinishEvent(cx, args, type, init, EventState::FormDataFields{}, init.formData);
 }
 
 bool ConstructHashChangeEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -352,6 +365,10 @@ bool PageTransitionEventPersisted(JSContext*, JS::CallArgs& args,
 }
 
 bool SubmitEventSubmitter(JSContext*, JS::CallArgs& args, EventState::SubmitFields*) {
+  return ReturnValue(args, EventValue::kFirst);
+}
+
+bool FormDataEventFormData(JSContext*, JS::CallArgs& args, EventState::FormDataFields*) {
   return ReturnValue(args, EventValue::kFirst);
 }
 

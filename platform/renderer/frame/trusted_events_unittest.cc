@@ -1,7 +1,7 @@
 // The events the browser fires at a page are objects of their interfaces
 // (ErrorEvent, PromiseRejectionEvent, HashChangeEvent, ProgressEvent,
-// FocusEvent, SubmitEvent, PageTransitionEvent, CloseEvent, InputEvent,
-// PopStateEvent, Event for the rest)
+// FocusEvent, SubmitEvent, FormDataEvent, PageTransitionEvent, CloseEvent,
+// InputEvent, PopStateEvent, Event for the rest)
 // with isTrusted true, made and dispatched as they were before any page
 // script: a page that replaced the interfaces, dispatchEvent and
 // Object.prototype's members first changes none of them. One table of
@@ -27,7 +27,7 @@ const tagOf = Object.prototype.toString;
 const originals = {};
 const kNames = ['Event', 'ErrorEvent', 'PromiseRejectionEvent', 'ProgressEvent', 'CloseEvent',
                 'FocusEvent', 'SubmitEvent', 'HashChangeEvent', 'PageTransitionEvent', 'InputEvent',
-                'PopStateEvent'];
+                'PopStateEvent', 'FormDataEvent'];
 for (const name of kNames) { originals[name] = window[name]; }
 const note = (e, ...fields) => __log.push([tagOf.call(e), e.type, e.isTrusted,
                                            e instanceof originals.Event, ...fields].map(String).join('|'));
@@ -36,7 +36,7 @@ for (const name of kNames) {
 }
 EventTarget.prototype.dispatchEvent = function () { __log.push('the page\'s dispatchEvent ran'); return true; };
 for (const key of ['bubbles', 'cancelable', 'loaded', 'total', 'message', 'relatedTarget', 'submitter',
-                   'state']) {
+                   'state', 'formData']) {
   Object.defineProperty(Object.prototype, key, {
     get() { __log.push('the page\'s Object.prototype.' + key + ' was read'); return undefined; },
     configurable: true});
@@ -123,6 +123,23 @@ TEST_F(TrustedEventsTest, TheBrowsersEventsAreTrustedObjectsOfTheirInterfaces) {
        " f.requestSubmit(document.getElementById('s')); f.requestSubmit();</script>",
        "[object SubmitEvent]|submit|true|true|s|true|true\n"
        "[object SubmitEvent]|submit|true|true|null|true|true"},
+      {"a form's entries built, which its listeners see and change",
+       "<form id=f><input name=a value=1><input name=b value=2></form><script>"
+       " const f = document.getElementById('f');"
+       " f.addEventListener('formdata', e => { let again;"
+       "   try { new FormData(f); } catch (x) { again = x.name; }"
+       "   note(e, e.bubbles, e.cancelable, e.formData instanceof FormData,"
+       "        [...e.formData].join(';'), again);"
+       "   e.formData.append('c', '3'); e.formData.delete('a'); });"
+       " __log.push([...new FormData(f)].join(';'));"
+       " const refused = [];"
+       " const bare = fields => Object.assign(Object.create(null), fields);"
+       " for (const init of [undefined, bare({}), bare({formData: {}}), bare({formData: f})]) {"
+       "   try { new originals.FormDataEvent('formdata', init); } catch (x) { refused.push(x.name); } }"
+       " const made = new originals.FormDataEvent('x', bare({formData: new FormData()}));"
+       " __log.push(refused.join(), made.formData instanceof FormData, made.isTrusted);</script>",
+       "[object FormDataEvent]|formdata|true|true|true|false|true|a,1;b,2|InvalidStateError\n"
+       "b,2;c,3\nTypeError,TypeError,TypeError,TypeError\ntrue\nfalse"},
       {"the page's show after its load",
        "<script>addEventListener('load', e => note(e));"
        " addEventListener('pageshow', e => note(e, e.persisted, e.target === window));</script>",

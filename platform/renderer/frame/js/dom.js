@@ -478,14 +478,26 @@ function emptyFile() {
 // FormData (idl/form_data.idl): the glue has checked `this` and converted
 // the names; built when a page first uses it.
 let formDataEntriesOf = null;
+// The forms whose entry list is being built: a formdata listener that asks
+// for the same form's entries again is refused rather than recursing.
+const formsBuildingEntries = new SetOf();
 natives.implementOnUse(['FormData'], () => {
   const formDataPrototype = global.FormData.prototype;
+  const newFormData = () => {
+    const data = new FormDataImpl();
+    setPrototypeOf(data, formDataPrototype);
+    natives.brand('FormData', data);
+    return data;
+  };
   class FormDataImpl {
     #list = [];
     constructor(form, submitter) {
       if (form === undefined) { return; }
       if (!isFormElement(form)) {
         throw new TypeErrorOf("Failed to construct 'FormData': parameter 1 is not of type 'HTMLFormElement'.");
+      }
+      if (setHas(formsBuildingEntries, form)) {
+        throw domError('InvalidStateError', "Failed to construct 'FormData': The form's entry list is being constructed.");
       }
       if (submitter !== null) {
         if (!isSubmitButton(submitter)) {
@@ -505,6 +517,21 @@ natives.implementOnUse(['FormData'], () => {
         if (!count && platformShared.makeFile) { append(this.#list, [entry[0], emptyFile()]); }
         for (let j = 0; j < count; ++j) { append(this.#list, [entry[0], files[j]]); }
       }
+      // The form's listeners see the entries as a FormData of their own
+      // (form controls of custom elements add theirs there) and what they
+      // leave is the list.
+      const eventData = newFormData();
+      eventData.#list = this.#list;
+      const init = objectCreate(null);
+      init.bubbles = true;
+      init.formData = eventData;
+      setAdd(formsBuildingEntries, form);
+      try {
+        platformShared.dispatchTrusted(form, platformShared.trustedEvent('FormDataEvent', 'formdata', init));
+      } finally {
+        setDelete(formsBuildingEntries, form);
+      }
+      this.#list = eventData.#list;
     }
     static {
       // [name, value, file] entries for the encoder, `file` {name, type,
