@@ -56,7 +56,8 @@ const pages = [
       'xss', 'tree-edits', 'redom', 'cash', 'umbrella', 'linkify', 'mark',
       'prism', 'ejs', 'underscore', 'backbone', 'remarkable', 'date-fns',
       'js-cookie', 'flatpickr', 'hotkeys', 'katex', 'imask', 'choices', 'tom-select', 'papaparse',
-      'signals', 'gridjs', 'pikaday', 'sweetalert2', 'quill', 'chartist', 'clipboard'].map(page => join(libraryPages, page + '.html')),
+      'signals', 'gridjs', 'pikaday', 'sweetalert2', 'quill', 'chartist', 'clipboard',
+      'xstate', 'numeral', 'decimal', 'bowser', 'dagre', 'cytoscape', 'squire', 'bootstrap'].map(page => join(libraryPages, page + '.html')),
 ];
 // A page's promise jobs that fail once its window is closed (petite-vue's
 // next tick reads the closed document) are after the load, not timed.

@@ -10,7 +10,8 @@
 // mark.js, Prism, EJS, Underscore, Backbone, Remarkable, date-fns,
 // JavaScript Cookie, flatpickr, hotkeys-js, KaTeX, IMask, Choices.js, Tom Select,
 // Papa Parse, Preact Signals, Grid.js, Pikaday, SweetAlert2, Quill, htmx,
-// Chartist, clipboard.js, ApexCharts, Frappe Charts, Signature Pad),
+// Chartist, clipboard.js, ApexCharts, Frappe Charts, Signature Pad, XState,
+// Numeral, decimal.js, Bowser, dagre, Cytoscape, Squire, Bootstrap),
 // their libraries served from the reference packages; and a tree 50,000
 // deep (BM_DeepTree); lists of 10,000 nodes read whole (BM_NodeLists); and
 // an inline style written 2,000 times (BM_InlineStyleWrites).
@@ -271,6 +272,22 @@ BENCHMARK_CAPTURE(LoadLibraryPage, frappe_charts, "frappe-charts.html")
 BENCHMARK_CAPTURE(LoadLibraryPage, signature_pad, "signature-pad.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LoadLibraryPage, tom_select, "tom-select.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, xstate, "xstate.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, numeral, "numeral.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, decimal, "decimal.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, bowser, "bowser.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, dagre, "dagre.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, cytoscape, "cytoscape.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, squire, "squire.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, bootstrap, "bootstrap.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Loads the page at `path` (below the source root) with its line
