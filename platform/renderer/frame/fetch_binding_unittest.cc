@@ -511,6 +511,16 @@ TEST_F(FetchBindingTest, AReadersTextTakesItsBlobTypesCharset) {
                                       "ok \"\ufffd\"", "ok \"\ufffd\""}));
 }
 
+// A source whose queue never fills (an endless high-water mark) is pulled
+// without end, one promise job after another: the page's run budget stops
+// it, and the page goes on.
+TEST_F(FetchBindingTest, AStreamPulledWithoutEndIsStoppedByTheRunBudget) {
+  EXPECT_EQ(OurOutcomes({"(() => { new ReadableStream({pull(c) { c.enqueue(new Uint8Array(64)); }},"
+                         " {highWaterMark: Infinity}); return 'made'; })()",
+                         "1 + 1"}),
+            (std::vector<std::string>{"made", "2"}));
+}
+
 // Where Node differs. A request's headers guard drops the forbidden
 // request headers (the browser's own, and any Proxy- or Sec- name), a
 // response's drops Set-Cookie; Node, no browser, sends and keeps them all.
