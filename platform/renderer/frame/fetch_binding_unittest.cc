@@ -489,6 +489,20 @@ TEST_F(FetchBindingTest, BlobsDecodeTheirTextAsNodesDo) {
       "new Blob([new Uint8Array([0xE2, 0x82, 0x41, 0xED, 0xA0, 0x80, 0xF0, 0x9F, 0x98, 0x80])]).text()"
       ".then(t => JSON.stringify(t))",
       "new Response(new Blob(['\\ufeff{\"a\":1}'])).json().then(v => v.a)",
+      // Its bytes and its stream (of Uint8Array chunks, cut where the
+      // implementation likes: here one), made through the platform's own
+      // controller members.
+      "new Blob(['ab', new Uint8Array([255])]).bytes().then(b => [b instanceof Uint8Array, ...b].join())",
+      "(async () => { const r = new Blob(['ab', new Uint8Array([255])]).stream().getReader(); const all = [];"
+      " let chunks = true; for (;;) { const {value, done} = await r.read(); if (done) break;"
+      " chunks = chunks && value instanceof Uint8Array; all.push(...value); } return chunks + ' ' + all.join(' '); })()",
+      "new Blob([]).stream().getReader().read().then(x => x.done)",
+      "new Response(new Blob(['xyz']).stream()).text()",
+      "(() => { const proto = ReadableStreamDefaultController.prototype, saved = proto.enqueue;"
+      " proto.enqueue = () => { throw new RangeError('page'); }; const s = new Blob(['x']).stream();"
+      " return s.getReader().read().then(r => r.value.length).finally(() => { proto.enqueue = saved; }); })()",
+      "Object.prototype.toString.call(new Blob().stream())",
+      "Blob.prototype.stream.call({})",
   });
 }
 

@@ -311,9 +311,12 @@ document.addEventListener('change', async (e) => {
                                               f instanceof Blob].join(' '));
   const text = await files[0].text();
   const bytes = new Uint8Array(await files[1].arrayBuffer());
+  const reader = files[1].stream().getReader(), streamed = [];
+  for (let read = await reader.read(); !read.done; read = await reader.read()) { streamed.push(...read.value); }
   let setValue = '';
   try { input.value = 'C:\\other'; } catch (e) { setValue = e.name; }
   report(JSON.stringify({events, list, same, text, second: Array.from(bytes).join(','),
+                         streamed: streamed.join(','),
                          value: input.value, isList: files instanceof FileList,
                          length: files.length, setValue}));
 });
@@ -383,7 +386,7 @@ TEST_F(FileInputPageTest, AClickAfterTheUsersActGivesThePageThePickedFiles) {
             "{\"events\":[\"input:true:true\",\"change:true\"],"
             "\"list\":[\"keys.json 10 application/json true true\","
             "\"data.bin 3  true true\"],\"same\":true,\"text\":\"{\\\"v\\\":\\\"\xc3\xa9\\\"}\","
-            "\"second\":\"0,1,255\",\"value\":\"C:\\\\fakepath\\\\keys.json\",\"isList\":true,"
+            "\"second\":\"0,1,255\",\"streamed\":\"0,1,255\",\"value\":\"C:\\\\fakepath\\\\keys.json\",\"isList\":true,"
             "\"length\":2,\"setValue\":\"InvalidStateError\"}");
   tab.reset();
 }

@@ -14,6 +14,11 @@ const BlobPrototype = global.Blob.prototype;
 const FilePrototype = global.File.prototype;
 const FileReaderPrototype = global.FileReader.prototype;
 const later = f => callFunction(setTimeoutOf, global, f, 0);
+// A blob's stream is a ReadableStream the platform fills (through the
+// controller's members as they were before any page script).
+const ReadableStreamOf = global.ReadableStream;
+const controllerEnqueue = ReadableStreamOf ? uncurry(global.ReadableStreamDefaultController.prototype.enqueue) : null;
+const controllerClose = ReadableStreamOf ? uncurry(global.ReadableStreamDefaultController.prototype.close) : null;
 // `build` run once, when first called.
 const once = build => {
   let built = false;
@@ -117,6 +122,24 @@ const buildBlobs = once(() => {
       const picked = pickedRead(this);
       return picked !== null ? promiseThen(picked, bytes => bytesToArrayBuffer(bytes))
                              : promiseResolve(bytesToArrayBuffer(bytesOf(this)));
+    }
+    bytes() {
+      const picked = pickedRead(this);
+      return picked !== null ? promiseThen(picked, bytes => new Uint8ArrayOf(bytesToArrayBuffer(bytes)))
+                             : promiseResolve(new Uint8ArrayOf(bytesToArrayBuffer(bytesOf(this))));
+    }
+    stream() {
+      if (!ReadableStreamOf) { throw new TypeErrorOf("Failed to execute 'stream' on 'Blob': streams are not available here."); }
+      const picked = pickedRead(this);
+      const held = picked === null ? bytesOf(this) : null;
+      return new ReadableStreamOf({__proto__: null, pull(controller) {
+        const give = bytes => {
+          if (bytes.length > 0) { controllerEnqueue(controller, new Uint8ArrayOf(bytesToArrayBuffer(bytes))); }
+          controllerClose(controller);
+        };
+        if (picked === null) { give(held); return undefined; }
+        return promiseThen(picked, give);
+      }});
     }
     text() {
       const picked = pickedRead(this);
