@@ -30,7 +30,7 @@
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
 #include "renderer/bindings/script_isolate.h"
-#include "renderer/test/page_report.h"
+#include "renderer/test/loopback_tab_test.h"
 #include "renderer/test/library_site.h"
 
 namespace content {
@@ -721,21 +721,8 @@ worker.onmessage = e => report(e.data);
 worker.onerror = e => report({error: e.message});
 </script></body></html>)";
 
-class FetchLoopbackTest : public testing::Test {
+class FetchLoopbackTest : public LoopbackTabTest {
  protected:
-  FetchLoopbackTest() {
-    SetContentClient(&content_client_);
-    SetBrowserClientForTesting(&browser_client_);
-    RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
-  }
-  ~FetchLoopbackTest() override {
-    tab_.reset();
-    RenderProcessHost::RegisterRendererFactory({});
-    task_environment_.RunUntilIdle();
-    server_.ShutdownAndWaitUntilComplete();
-    SetBrowserClientForTesting(nullptr);
-    SetContentClient(nullptr);
-  }
 
   // Serves `page` at / (and `worker` at /worker.js), /echo (what the
   // request brought, as JSON) and /answer; opens the page and waits for its
@@ -792,22 +779,8 @@ class FetchLoopbackTest : public testing::Test {
           return response;
         },
         this, std::move(page), std::move(worker)));
-    if (!server_.Start()) {
-      return std::string();
-    }
-    tab_ = WebContents::Create(WebContents::CreateParams(&context_));
-    tab_->GetController().LoadURL(server_.GetURL("/"));
-    return report_.Wait();
+    return OpenAndWaitForReport();
   }
-
-  base::test::TaskEnvironment task_environment_;
-  ContentClient content_client_;
-  ContentBrowserClient browser_client_;
-  ContentRendererClient renderer_client_;
-  TestBrowserContext context_;
-  net::test_server::EmbeddedTestServer server_;
-  std::unique_ptr<WebContents> tab_;
-  PageReport report_;
 };
 
 std::string Formatted(const char* page) {

@@ -26,7 +26,7 @@
 #include "net/test/embedded_test_server/http_response.h"
 #include "renderer/frame/message_binding.h"
 #include "renderer/frame/render_thread.h"
-#include "renderer/test/page_report.h"
+#include "renderer/test/loopback_tab_test.h"
 #include "renderer/test/library_site.h"
 #include "services/network/loopback_websocket.h"
 #include "services/network/test/loopback_websocket_server.h"
@@ -87,21 +87,13 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
-class CrossDocumentMessagingTest : public testing::Test {
+// The page's server is the fixture's; the frames of another origin have a
+// server of their own.
+class CrossDocumentMessagingTest : public LoopbackTabTest {
  protected:
-  CrossDocumentMessagingTest() {
-    SetContentClient(&content_client_);
-    SetBrowserClientForTesting(&browser_client_);
-    RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
-  }
   ~CrossDocumentMessagingTest() override {
-    tab_.reset();
-    RenderProcessHost::RegisterRendererFactory({});
-    task_environment_.RunUntilIdle();
-    page_server_.ShutdownAndWaitUntilComplete();
+    CloseTab();
     frame_server_.ShutdownAndWaitUntilComplete();
-    SetBrowserClientForTesting(nullptr);
-    SetContentClient(nullptr);
   }
 
   static std::unique_ptr<net::test_server::HttpResponse> Html(const std::string& body) {
@@ -115,7 +107,7 @@ class CrossDocumentMessagingTest : public testing::Test {
   // `worker_script` at "/worker.js"; what the page sends to "/report?..."
   // is kept for WaitForReport().
   void ServePage(const std::string* page, const char* worker_script = nullptr) {
-    page_server_.RegisterRequestHandler(base::BindRepeating(
+    server_.RegisterRequestHandler(base::BindRepeating(
         [](CrossDocumentMessagingTest* test, const std::string* page, const char* worker_script,
            const net::test_server::HttpRequest& request)
             -> std::unique_ptr<net::test_server::HttpResponse> {
@@ -144,12 +136,7 @@ class CrossDocumentMessagingTest : public testing::Test {
   // its report (empty when none came).
   std::string LoadAndWaitForReport(const std::string* page, const char* worker_script = nullptr) {
     ServePage(page, worker_script);
-    if (!page_server_.Start()) {
-      return std::string();
-    }
-    tab_ = WebContents::Create(WebContents::CreateParams(&context_));
-    tab_->GetController().LoadURL(page_server_.GetURL("/"));
-    return WaitForReport();
+    return OpenAndWaitForReport();
   }
 
   // What the page reported, once it has; empty when it did not in two
@@ -158,15 +145,7 @@ class CrossDocumentMessagingTest : public testing::Test {
     return report_.Wait();
   }
 
-  base::test::TaskEnvironment task_environment_;
-  ContentClient content_client_;
-  ContentBrowserClient browser_client_;
-  ContentRendererClient renderer_client_;
-  TestBrowserContext context_;
-  net::test_server::EmbeddedTestServer page_server_;
   net::test_server::EmbeddedTestServer frame_server_;
-  std::unique_ptr<WebContents> tab_;
-  PageReport report_;
 };
 
 TEST_F(CrossDocumentMessagingTest, FramesOfTwoOriginsTalkOnlyToTheOriginsTheyName) {
@@ -177,9 +156,9 @@ TEST_F(CrossDocumentMessagingTest, FramesOfTwoOriginsTalkOnlyToTheOriginsTheyNam
           -> std::unique_ptr<net::test_server::HttpResponse> { return Html(*page); },
       &frame_page));
   ServePage(&top_page);
-  ASSERT_TRUE(page_server_.Start());
+  ASSERT_TRUE(server_.Start());
   ASSERT_TRUE(frame_server_.Start());
-  const std::string page_origin = url::Origin::Create(page_server_.base_url()).Serialize();
+  const std::string page_origin = url::Origin::Create(server_.base_url()).Serialize();
   const std::string frame_origin = url::Origin::Create(frame_server_.base_url()).Serialize();
   ASSERT_NE(page_origin, frame_origin);
   frame_page = Replace(Replace(Replace(kFramePage, "%PAGE_ORIGIN%", page_origin), "%FRAME_ORIGIN%",
@@ -188,8 +167,7 @@ TEST_F(CrossDocumentMessagingTest, FramesOfTwoOriginsTalkOnlyToTheOriginsTheyNam
   top_page = Replace(Replace(kTopPage, "%FRAME_URL%", frame_server_.GetURL("/frame").spec()),
                      "%WRONG_ORIGIN%", page_origin);
 
-  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
-  tab_->GetController().LoadURL(page_server_.GetURL("/"));
+  Open(server_.GetURL("/"));
   const std::string reported = WaitForReport();
   ASSERT_FALSE(reported.empty()) << "the page never reported";
   std::optional<base::Value> parsed = base::JSONReader::Read(reported);
@@ -586,10 +564,9 @@ window.onmessage = event => {
 TEST_F(CrossDocumentMessagingTest, DocumentsOfTheirOwnURLLoadWhereBrowsersAllowThem) {
   const std::string page = kLocalDocumentsPage;
   ServePage(&page);
-  ASSERT_TRUE(page_server_.Start());
-  const std::string page_origin = url::Origin::Create(page_server_.base_url()).Serialize();
-  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
-  tab_->GetController().LoadURL(page_server_.GetURL("/"));
+  ASSERT_TRUE(server_.Start());
+  const std::string page_origin = url::Origin::Create(server_.base_url()).Serialize();
+  Open(server_.GetURL("/"));
   const std::string reported = WaitForReport();
   ASSERT_FALSE(reported.empty()) << "the page never reported";
   // The srcdoc is its page's own; the data: frame is of no site.
@@ -604,7 +581,7 @@ TEST_F(CrossDocumentMessagingTest, DocumentsOfTheirOwnURLLoadWhereBrowsersAllowT
   // The page's own data: navigation of the tab is refused: it stays.
   task_environment_.RunUntilIdle();
   (void)base::test::RunUntil([] { return false; }, base::Milliseconds(300));
-  EXPECT_EQ(page_server_.GetURL("/"), tab_->GetLastCommittedURL());
+  EXPECT_EQ(server_.GetURL("/"), tab_->GetLastCommittedURL());
   // Typed, a data: document shows.
   tab_->GetController().LoadURL(GURL("data:text/html,<title>typed</title>"));
   EXPECT_TRUE(base::test::RunUntil([&] { return tab_->GetTitle() == u"typed"; },
@@ -710,7 +687,7 @@ TEST_F(CrossDocumentMessagingTest, EveryMessageThePlatformDeliversIsATrustedMess
                                    sockets.GetURL("/echo").spec());
   const std::string reported = LoadAndWaitForReport(&page, kEchoWorker);
   ASSERT_FALSE(reported.empty()) << "the page never reported";
-  const std::string page_origin = url::Origin::Create(page_server_.base_url()).Serialize();
+  const std::string page_origin = url::Origin::Create(server_.base_url()).Serialize();
   const std::string socket_origin = "ws://127.0.0.1:" +
                                     std::to_string(sockets.GetURL("/").EffectiveIntPort());
   const std::string expected = Replace(Replace(R"([
@@ -826,25 +803,41 @@ TEST_F(CrossDocumentMessagingTest, ASocketFloodedWhileThePageIsBusyWaitsOnTheSer
 const socket = new WebSocket('%SOCKET_URL%');
 socket.binaryType = 'arraybuffer';
 let received = 0, bytes = 0;
-socket.onopen = () => { const end = Date.now() + 1500; while (Date.now() < end) {} };
 socket.onmessage = e => {
   bytes += e.data.byteLength;
   if (++received !== %MESSAGES%) return;
   socket.close();
   fetch('/report?' + received + ' ' + bytes);
 };
+const end = Date.now() + 1800;
+while (Date.now() < end) {}
 </script></body></html>)",
                                            "%SOCKET_URL%", sockets.GetURL("/flood").spec()),
                                    "%MESSAGES%", std::to_string(kMessages));
+  ServePage(&page);
+  ASSERT_TRUE(server_.Start());
+  Open(server_.GetURL("/"));
+  // While the page is busy the flood stalls, once the renderer's share and
+  // the connection's read-ahead are full: far from everything the server
+  // would send (beyond them, a message being read and what the sockets'
+  // buffers hold).
+  size_t flooded = 0;
+  base::TimeTicks changed = base::TimeTicks::Now();
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] {
+        const size_t now = sockets.flooded_bytes();
+        if (now == 0 || now != flooded) {
+          flooded = now;
+          changed = base::TimeTicks::Now();
+          return false;
+        }
+        return base::TimeTicks::Now() - changed > base::Milliseconds(300);
+      },
+      base::Seconds(60)));
   constexpr size_t kSize = network::test::LoopbackWebSocketServer::kFloodMessageSize;
-  EXPECT_EQ(LoadAndWaitForReport(&page),
-            std::to_string(kMessages) + " " + std::to_string(kMessages * kSize));
-  // What the page took, the browser's bound for the renderer and the
-  // connection's read-ahead, one message being read, and what the
-  // sockets' buffers hold: far from everything the server would send.
   constexpr size_t kSocketBuffers = 24u << 20;
-  EXPECT_LT(sockets.flooded_bytes(),
-            kMessages * kSize + (8u << 20) + network::kMaxLoopbackReadAhead + kSize + kSocketBuffers);
+  EXPECT_LT(flooded, (8u << 20) + network::kMaxLoopbackReadAhead + kSize + kSocketBuffers);
+  EXPECT_EQ(WaitForReport(), std::to_string(kMessages) + " " + std::to_string(kMessages * kSize));
 }
 
 // An event stream whose line never ends is cut at the bound of a body (the
@@ -852,7 +845,7 @@ socket.onmessage = e => {
 // bound, its line in many pieces, arrives whole and the stream goes on.
 TEST_F(CrossDocumentMessagingTest, AnEventStreamsEndlessLineEndsInAnError) {
   constexpr size_t kBig = 6u << 20;
-  page_server_.RegisterRequestHandler(base::BindRepeating(
+  server_.RegisterRequestHandler(base::BindRepeating(
       [](const net::test_server::HttpRequest& request)
           -> std::unique_ptr<net::test_server::HttpResponse> {
         std::string body;

@@ -27,7 +27,7 @@
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
-#include "renderer/test/page_report.h"
+#include "renderer/test/loopback_tab_test.h"
 #include "renderer/test/library_site.h"
 #include "url/gurl.h"
 
@@ -168,21 +168,8 @@ fetch('/worker.js').then(r => r.text()).then(text => Promise.all([
 ])).then(() => fetch('/report?' + encodeURIComponent(JSON.stringify(results))));
 </script></body></html>)";
 
-class WorkerGlobalScopeTest : public testing::Test {
+class WorkerGlobalScopeTest : public LoopbackTabTest {
  protected:
-  WorkerGlobalScopeTest() {
-    SetContentClient(&content_client_);
-    SetBrowserClientForTesting(&browser_client_);
-    RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
-  }
-  ~WorkerGlobalScopeTest() override {
-    tab_.reset();
-    RenderProcessHost::RegisterRendererFactory({});
-    task_environment_.RunUntilIdle();
-    server_.ShutdownAndWaitUntilComplete();
-    SetBrowserClientForTesting(nullptr);
-    SetContentClient(nullptr);
-  }
 
   // Serves `page` and the worker's `script` (at /worker.js), opens the
   // page and waits for its report (empty when none came in two minutes).
@@ -205,22 +192,8 @@ class WorkerGlobalScopeTest : public testing::Test {
           return response;
         },
         this, page, script));
-    if (!server_.Start()) {
-      return std::string();
-    }
-    tab_ = WebContents::Create(WebContents::CreateParams(&context_));
-    tab_->GetController().LoadURL(server_.GetURL("/"));
-    return report_.Wait();
+    return OpenAndWaitForReport();
   }
-
-  base::test::TaskEnvironment task_environment_;
-  ContentClient content_client_;
-  ContentBrowserClient browser_client_;
-  ContentRendererClient renderer_client_;
-  TestBrowserContext context_;
-  net::test_server::EmbeddedTestServer server_;
-  std::unique_ptr<WebContents> tab_;
-  PageReport report_;
 };
 
 // The 1-based line of the probe script's unhandled throw.
