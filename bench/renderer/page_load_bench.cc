@@ -15,11 +15,13 @@
 // their libraries served from the reference packages; and a tree 50,000
 // deep (BM_DeepTree); lists of 10,000 nodes read whole (BM_NodeLists); and
 // an inline style written 2,000 times (BM_InlineStyleWrites).
+// XPath's steps from every element of a page of lists (XPathCount).
 // jsdom_page_load.mjs times jsdom on the same pages (all but the canvas and
 // module pages, which it cannot run); their ratio is the renderer's figure.
 #include <pthread.h>
 #include <time.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -335,6 +337,71 @@ void BM_InlineStyleWrites(benchmark::State& state) {
   LoadPageWithConstant(state, "bench/renderer/pages/inline-style.html", "const writes = 2000;");
 }
 BENCHMARK(BM_InlineStyleWrites)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// XPath over a page of lists (fifty items each, every item with a text
+// and the given number of attributes): the expression counted once per
+// iteration, the renderer thread's CPU time its figure. Arguments: the
+// items, the attributes of each.
+void XPathCount(benchmark::State& state, const char* expression) {
+  base::test::TaskEnvironment env;
+  script::ScriptBudget budget;
+  budget.run_time_limit = std::chrono::seconds(120);
+  SiteRenderer site(budget);
+  std::string html = "<!DOCTYPE html><html><body>";
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    if (i % 50 == 0) {
+      html += i ? "</ul><ul>" : "<ul>";
+    }
+    html += "<li";
+    for (int64_t a = 0; a < state.range(1); ++a) {
+      html += " data-a" + std::to_string(a) + "=\"" + std::to_string(i) + "\"";
+    }
+    html += ">item</li>";
+  }
+  html += "</ul></body></html>";
+  if (!site.started() || !site.Commit(html)) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  const std::string source = std::string("String(document.evaluate('") + expression +
+                             "', document, null, XPathResult.NUMBER_TYPE, null).numberValue)";
+  // The first evaluation makes XPath's script.
+  const std::string count = site.EvaluateString(source);
+  if (count.starts_with("error")) {
+    state.SkipWithError(count.c_str());
+    return;
+  }
+  const RendererClock renderer_clock(site.thread());
+  double renderer_ms = 0;
+  for (auto _ : state) {
+    const double start = renderer_clock.Milliseconds();
+    const std::string again = site.EvaluateString(source);
+    renderer_ms += renderer_clock.Milliseconds() - start;
+    if (again != count) {
+      state.SkipWithError(again.c_str());
+      return;
+    }
+  }
+  state.counters["renderer_cpu_ms"] = benchmark::Counter(renderer_ms, benchmark::Counter::kAvgIterations);
+  state.SetLabel(count + " nodes");
+}
+// Steps from every element: each item's following (or preceding) nodes
+// are most of the page, so a step that gathers them per item is quadratic.
+BENCHMARK_CAPTURE(XPathCount, following, "count(//*/following::*)")
+    ->Args({500, 1})->Args({2000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(XPathCount, preceding, "count(//*/preceding::*)")
+    ->Args({500, 1})->Args({2000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(XPathCount, following_sibling, "count(//li/following-sibling::li)")
+    ->Args({2000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+// The first following item of each: positional, so per item.
+BENCHMARK_CAPTURE(XPathCount, first_following, "count(//li/following::li[1])")
+    ->Args({2000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Attributes put in document order: many of one element.
+BENCHMARK_CAPTURE(XPathCount, attributes, "count(//@* | //li/@*)")
+    ->Args({100, 100})->Unit(benchmark::kMillisecond)->UseRealTime();
+// The common path, for what the rest costs it.
+BENCHMARK_CAPTURE(XPathCount, descendants, "count(//li[@data-a0])")
+    ->Args({2000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace content

@@ -328,9 +328,12 @@ class Document : public Node {
   // what the tree holds while the count stays.
   static uint64_t TreeVersion();
   // Counts the changes of this document's trees (its own and those of
-  // nodes it owns out of it), attributes and text: what stays valid only
-  // while nothing in the document changes (XPath's iterators) compares it.
+  // nodes it owns out of it, and their going to another document),
+  // attributes and text: what stays valid only while nothing in the
+  // document changes (XPath's iterators) compares it.
   uint64_t mutation_count() const { return mutation_count_; }
+  // A tree of nodes this document owned out of its own is another's now.
+  void DidLoseNodesToAdoption() { ++mutation_count_; }
   // Counts a change of a tree no document owns (its document went first),
   // which a live node list must hear of as well.
   static void DidChangeUnownedTree();

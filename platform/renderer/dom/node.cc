@@ -709,6 +709,9 @@ void Node::Adopt(Document* document) {
     }
   }
   for (Document* from : left) {
+    if (from) {
+      from->DidLoseNodesToAdoption();
+    }
     LiveRange::DidChangeDocument(from);
   }
   // A root of its own keeps its new document alive instead of the old.

@@ -856,6 +856,21 @@ use('mouse-event', () => { const e = new MouseEvent('click', {clientX: 2.7, bubb
 // none.
 use('pointer-event', () => new PointerEvent('pointermove', {__proto__: null, clientX: 2.5}).clientX);
 use('touch', () => new Touch({identifier: 3, target: document.body, clientX: 1.5}).clientX);
+// screen.js's touch lists as a listener out of the touch's shadow tree
+// sees them: a copy of the touch whose target is the host.
+use('touch-retargeted', () => {
+  const host = document.createElement('div');
+  const inner = host.attachShadow({mode: 'closed'}).appendChild(document.createElement('b'));
+  const touch = new Touch({identifier: 4, target: inner, clientX: 2});
+  let seen = '';
+  host.addEventListener('touchmove', e => {
+    const t = e.touches[0];
+    seen = (t.target === host) + ' ' + (t === touch) + ' ' + t.clientX + ' ' + (e.changedTouches[0] === t);
+  });
+  inner.dispatchEvent(new TouchEvent('touchmove', {composed: true, touches: partsOf(touch),
+                                                   changedTouches: partsOf(touch)}));
+  return seen;
+});
 later('screens', () => getScreenDetails());
 use('voices', () => speechSynthesis.getVoices().length);
 use('usb', () => {
@@ -884,6 +899,27 @@ use('xpath', () => {
          document.evaluate.name + ' ' + document.evaluate.length;
 });
 use('xpath-bad', () => document.evaluate('//[', document));
+// xpath.js's steps from many context nodes, its document order (attributes
+// among elements) and its comparisons of node-sets, over a tree of its own.
+use('xpath-steps', () => {
+  const d = document.createElement('div');
+  d.innerHTML = '<p a="1" b="2">x<i>y</i></p><p a="3">z</p><p>w</p>';
+  const run = (e, type) => document.evaluate(e, d, null, type, null);
+  let out = '';
+  const counted = ['.//*/following::*', './/*/preceding::*', './/node()/ancestor::*',
+                   './*/following-sibling::*', './*/preceding-sibling::*[1]', './/text()/..',
+                   './/p/following::*[1]'];
+  for (let i = 0; i < counted.length; ++i) {
+    out += run('count(' + counted[i] + ')', XPathResult.NUMBER_TYPE).numberValue + ' ';
+  }
+  const ordered = run('.//@* | .//p', XPathResult.ORDERED_NODE_SNAPSHOT_TYPE);
+  for (let i = 0; i < ordered.snapshotLength; ++i) out += ordered.snapshotItem(i).nodeName;
+  const compared = ['.//@a = .//@b', './/@a != .//@a', './/@a < .//@b'];
+  for (let i = 0; i < compared.length; ++i) {
+    out += ' ' + run(compared[i], XPathResult.BOOLEAN_TYPE).booleanValue;
+  }
+  return out;
+});
 
 // media.js: an element's stand-in clock and tracks, the session, metadata.
 use('media-element', () => {
@@ -1002,6 +1038,8 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"bluetooth", "false"},
       {"xpath", "4 1 html evaluate 2"},
       {"xpath-bad", "threw SyntaxError"},
+      {"touch-retargeted", "true false 2 true"},
+      {"xpath-steps", "2 3 5 2 2 4 2 PabPaP false true true"},
       {"media-element", "true 0.5 0 0 0 null"},
       {"media-session", "paused null"},
       {"media-metadata", "ta 0"},

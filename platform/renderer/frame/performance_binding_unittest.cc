@@ -163,6 +163,24 @@ TEST_F(PerformanceTest, EntriesAreBrandedAndReadAsTheyAre) {
   ExpectEachExpression(site_, kSurfacePrelude, kCases);
 }
 
+// The timeline's queries answer in the order of the entries' start times
+// (equal ones as recorded), whatever order they were recorded in; a
+// measure's end named by a mark is the mark of that name recorded last.
+TEST_F(PerformanceTest, EntriesComeInTheOrderOfTheirStartTimes) {
+  CommitMarkedPage();
+  EXPECT_EQ(site_.EvaluateString(
+                "(() => { performance.mark('late', {startTime: 50});"
+                " performance.mark('early', {startTime: 1});"
+                " performance.measure('m', {start: 5, end: 30});"
+                " performance.mark('tie', {startTime: 10}); performance.mark('s', {startTime: 3});"
+                " const names = l => l.map(e => e.name + '@' + e.startTime).join();"
+                " return [names(performance.getEntries()), names(performance.getEntriesByType('mark')),"
+                "  names(performance.getEntriesByName('s')), names(performance.getEntriesByName('s', 'mark')),"
+                "  performance.measure('from-s', 's', 'e').startTime].join('|'); })()"),
+            "early@1,s@3,m@5,s@10,tie@10,e@25,late@50|early@1,s@3,s@10,tie@10,e@25,late@50|"
+            "s@3,s@10|s@3,s@10|3");
+}
+
 // The timeline holds a bounded number of entries: a page that marks
 // without clearing loses its oldest.
 TEST_F(PerformanceTest, TheTimelineKeepsItsLatestEntries) {

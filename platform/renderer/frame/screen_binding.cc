@@ -18,11 +18,13 @@
 #include "base/strings/string_util.h"
 #include "base/values.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/event.h"
 #include "renderer/bindings/event_bindings.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/media_query.h"
+#include "renderer/dom/shadow_tree.h"
 #include "renderer/frame/file_input_binding.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
@@ -303,6 +305,40 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                   args.args().rval().set(args.size() > 0 && args.args()[0].isObject()
                                              ? script::TouchEventLists(&args.args()[0].toObject())
                                              : JS::NullValue());
+                  return true;
+                }) &&
+         // touchTargetHere(event, target): a touch's target as the event's
+         // listeners running now see it, retargeted against their node as
+         // the event's target is (at the window, or out of a dispatch,
+         // against none: into the document's tree). A target that is no
+         // node is itself.
+         define("touchTargetHere", 2,
+                [](RenderFrame*, script::ScriptArguments& args) {
+                  if (args.size() < 2) {
+                    return args.ThrowTypeError("touchTargetHere: two arguments");
+                  }
+                  JS::HandleValue given = args.args()[1];
+                  dom::Node* target =
+                      given.isObject() ? script::DomWorld::UnwrapNode(&given.toObject()) : nullptr;
+                  const dom::Node* here = nullptr;
+                  if (args.args()[0].isObject()) {
+                    const script::EventState* state =
+                        script::EventStateOf(&args.args()[0].toObject());
+                    if (state && state->dispatching && state->current_entry < state->path.size()) {
+                      here = state->path[state->current_entry].node.get();
+                    }
+                  }
+                  dom::Node* seen = target ? dom::Retarget(target, here) : nullptr;
+                  if (seen == target) {
+                    args.args().rval().set(given);
+                    return true;
+                  }
+                  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+                  JSObject* wrapper = world ? world->Wrap(seen) : nullptr;
+                  if (!wrapper) {
+                    return args.ThrowTypeError("touchTargetHere: no wrapper");
+                  }
+                  args.ReturnObject(wrapper);
                   return true;
                 }) &&
          // Whether a touch's target is an EventTarget.

@@ -169,6 +169,59 @@ TEST_F(ScreenPageTest, OpenHandsBackAnOpenedWindow) {
   EXPECT_EQ(site.EvaluateString("String(open('/blocked'))"), "null");
 }
 
+// A touch whose target is in a shadow tree is seen from a listener out of
+// that tree as a touch of the host (a copy of it with the host for its
+// target, the same in each of the event's lists), as the event's own
+// target is; within the tree it is the touch itself. Read after the
+// dispatch its target is the host too, so no node of a closed tree is left
+// to the page. jsdom has no touch events: the values are the DOM's
+// retargeting of the event path, written here.
+TEST_F(ScreenPageTest, TouchTargetsAreRetargetedLikeTheEventsTarget) {
+  SiteRenderer& site = site_;
+  const std::string prelude =
+      std::string(kSurfacePrelude) +
+      "const host = document.body.appendChild(document.createElement('div'));"
+      "const root = host.attachShadow({mode: 'closed'});"
+      "const inner = root.appendChild(document.createElement('span'));"
+      "const deeper = inner.attachShadow({mode: 'open'}).appendChild(document.createElement('b'));"
+      "const name = n => n === deeper ? 'deeper' : n === inner ? 'inner' : n === host ? 'host' :"
+      "  n === document.body ? 'body' : '?';"
+      "const touchAt = (target, identifier) => new Touch({identifier, target, clientX: 7});"
+      "const dispatchAt = (target, touches) => {"
+      "  const e = new TouchEvent('touchstart', {bubbles: true, composed: true, touches,"
+      "                                          changedTouches: [touches[0]]});"
+      "  const seen = [];"
+      "  const note = where => ev => seen.push(where + ':' + [name(ev.target),"
+      "    ...Array.from(ev.touches, t => name(t.target)), ev.changedTouches[0] === ev.touches[0],"
+      "    ev.touches === ev.touches, ev.touches[0] === touches[0], ev.touches[0].clientX,"
+      "    ev.touches[0].identifier].join('/'));"
+      "  const nodes = [deeper, inner, root, host, document];"
+      "  for (const n of nodes) n.addEventListener('touchstart', note(name(n) === '?' ? (n === root ? 'root' : 'document') : name(n)));"
+      "  window.addEventListener('touchstart', note('window'));"
+      "  target.dispatchEvent(e);"
+      "  seen.push('after:' + name(e.touches[0].target) + '/' + (e.touches[0] === touches[0]));"
+      "  return seen.join(' '); };";
+  const ExpressionCase kCases[] = {
+      {"dispatchAt(inner, [touchAt(inner, 1), touchAt(document.body, 2)])",
+       "inner:inner/inner/body/true/true/true/7/1 root:inner/inner/body/true/true/true/7/1"
+       " host:host/host/body/true/true/false/7/1 document:host/host/body/true/true/false/7/1"
+       " window:host/host/body/true/true/false/7/1 after:host/false"},
+      // Two shadow trees deep: each listener's view, from the inner tree
+      // out.
+      {"dispatchAt(deeper, [touchAt(deeper, 3)])",
+       "deeper:deeper/deeper/true/true/true/7/3 inner:inner/inner/true/true/false/7/3"
+       " root:inner/inner/true/true/false/7/3 host:host/host/true/true/false/7/3"
+       " document:host/host/true/true/false/7/3 window:host/host/true/true/false/7/3"
+       " after:host/false"},
+      // A touch of the light tree is the same object everywhere.
+      {"dispatchAt(document.body, [touchAt(document.body, 4)])",
+       "document:body/body/true/true/true/7/4 window:body/body/true/true/true/7/4 after:body/true"},
+      // The page's own Touch keeps the target it was given.
+      {"(t => (dispatchAt(inner, [t]), name(t.target)))(touchAt(inner, 5))", "inner"},
+  };
+  ExpectEachExpression(site, prelude, kCases);
+}
+
 // A touch event's lists are TouchLists of the Touch objects its init gave
 // (anything else is refused when it is made), the same list each time and
 // read-only. jsdom has neither Touch nor TouchList (its lists are the

@@ -101,6 +101,60 @@ TEST_F(XPathTest, ExpressionsGiveWhatJsdomGives) {
       kXPathBody);
 }
 
+// A page of nested elements with attributes, for steps whose context is
+// many nodes, some within others.
+constexpr char kNestedBody[] =
+    "<div id=\"a\" title=\"t\"><p id=\"b\" class=\"x\" data-k=\"1\">one<b id=\"c\">two</b><!--c--></p>"
+    "<div id=\"n\"><p id=\"d\" class=\"y\">three<i id=\"e\" a1=\"1\" a2=\"2\" a3=\"3\">four</i></p></div>"
+    "</div><section id=\"f\"><p id=\"g\" class=\"x\">five</p><div id=\"h\"><span id=\"i\">six</span>"
+    "</div></section>";
+
+// Steps whose context is many nodes: each axis's nodes from all of them,
+// once each, in document order; predicates that count positions count
+// them per context node. (Where jsdom's answers hold repeats or lose
+// order, XPathManyNodesTest has the rows.)
+TEST_F(XPathTest, StepsFromManyNodesGiveWhatJsdomGives) {
+  ExpectRowsAsJsdomHasThem(
+      {
+          "nodes('//p/following::*') + '|' + nodes('//p/preceding::*')",
+          "nodes('//*/following::*') + '|' + nodes('//*/preceding::*')",
+          "nodes('//@*/following::*') + '|' + nodes('//@*/preceding::*')",
+          "nodes('//text()/following::node()') + '|' + nodes('//comment()/preceding::node()')",
+          "nodes('//p/following::*[1]') + '|' + nodes('//p/preceding::*[1]')",
+          "nodes('//p/following::*[last()]') + '|' + nodes('//p/following::*[position() < 3]')",
+          "nodes('//*[self::p or self::b]/following::*[not(self::p)]')",
+          "nodes('//b/ancestor-or-self::* | //i/ancestor-or-self::*') + '|' + nodes('//@*/ancestor::*[2]')",
+          "nodes('//div/descendant::*') + '|' + nodes('//div/descendant-or-self::div')",
+          "nodes('//div//text()') + '|' + nodes('//div/*[2]')",
+          "nodes('//*/@*') + '|' + nodes('//@* | //p') + '|' + nodes('//i/@a3 | //i/@a1 | //i')",
+          "nodes('//i/@*[2]') + '|' + nodes('//@*/..') + '|' + nodes('//i/@*/following::node()')",
+          "nodes('//p[.//b]') + '|' + nodes('//*[following::b]') + '|' + nodes('//*[preceding::b]')",
+          "[value('count(//*/following::node())'), value('count(//node()/preceding::node())'),"
+          " value('count(//*/preceding::*[last()])')].join()",
+          "[value('//p = //b'), value('//@a1 < //@a3'), value('//@a3 < //@a1'), value('//@* > //@*'),"
+          " value('//@a2 <= //@a2'), value('//@a2 >= //i/@*'), value('//p = //nothing'),"
+          " value('//nothing != //p')].join()",
+          "(() => { const d = document.createElement('div');"
+          "  d.innerHTML = '<a id=\"x\"><b id=\"y\"></b></a><c id=\"z\"><d id=\"w\"></d></c>';"
+          "  return nodes('.//*/following::*', d) + '|' + nodes('.//*/preceding::*', d) + '|' +"
+          "         nodes('.//*/following::*[1]', d); })()",
+      },
+      kNestedBody);
+}
+
+// Every element of a page of thousands as a step's context: the following
+// and preceding nodes of each are most of the page, and the answer comes
+// well within a script's time.
+TEST_F(XPathTest, StepsFromThousandsOfElementsAnswer) {
+  ExpectRowsAsJsdomHasThem({
+      "(() => { for (let l = 0; l < 100; ++l) {"
+      "    const list = document.body.appendChild(document.createElement('ul'));"
+      "    for (let i = 0; i < 50; ++i) { list.appendChild(document.createElement('li')); } }"
+      "  return [value('count(//*)'), value('count(//*/following::*)'),"
+      "          value('count(//*/preceding::*)'), value('count(//li/following-sibling::li)')].join(); })()",
+  });
+}
+
 // The interfaces' shapes as the page sees them, and the refusals of the
 // glue (a `this` or an argument of the wrong kind, too few arguments) and
 // of the parsers, where jsdom refuses the same way.
@@ -284,11 +338,53 @@ TEST_F(XPathStandardTest, NameTestsAreOfTheirNamespace) {
   ExpectEachExpression(site_, prelude, kCases);
 }
 
+// Steps from many nodes where jsdom's answers are no node-sets: it repeats
+// a node reached from two context nodes (a shared sibling or parent) and
+// leaves them in the order it met them, loses the ancestors of all but
+// the first context node, takes `//x[1]` as `(//x)[1]`, finds no two
+// different values in node-sets compared with !=, and keeps the nodes of
+// one tree alone of a union of two.
+class XPathManyNodesTest : public SitePageTest {
+ protected:
+  std::string PageMarkup() const override {
+    return std::string("<!DOCTYPE html><body>") + kNestedBody + "</body>";
+  }
+};
+
+TEST_F(XPathManyNodesTest, StepsGiveEachNodeOnceInDocumentOrder) {
+  const std::string prelude = std::string(kSurfacePrelude) + kXPathHelpers;
+  const ExpressionCase kCases[] = {
+      {"nodes('//*/following-sibling::*')", "BODY,DIV#n,SECTION#f,DIV#h"},
+      {"nodes('//*/preceding-sibling::*')", "HEAD,DIV#a,P#b,P#g"},
+      {"nodes('//*/following-sibling::*[1]')", "BODY,DIV#n,SECTION#f,DIV#h"},
+      {"nodes('//*/preceding-sibling::*[1]')", "HEAD,DIV#a,P#b,P#g"},
+      {"nodes('//*/ancestor::*')", "HTML,BODY,DIV#a,P#b,DIV#n,P#d,SECTION#f,DIV#h"},
+      {"nodes('//node()/..')", "#document,HTML,BODY,DIV#a,P#b,B#c,DIV#n,P#d,I#e,SECTION#f,P#g,DIV#h,SPAN#i"},
+      // The first child with a class of each parent.
+      {"nodes('//*[@class][1]')", "P#b,P#d,P#g"},
+      {"nodes('//*[@class][last()]') + '|' + nodes('(//*[@class])[last()]')", "P#b,P#d,P#g|P#g"},
+      // The element after each element's start that has attributes: all
+      // but the last's have one.
+      {"value('count(//@*/following::*[1])')", "n:9"},
+      {"value('//p != //p') + value('//p/@class != //p/@class') + value('//b != //b')",
+       "b:trueb:trueb:false"},
+      // Context nodes of two trees, a detached element's and the
+      // document's (jsdom keeps the nodes of one tree alone): z follows x
+      // and y, and seven elements #b; x and y precede z, and the head #b.
+      {"(d => { d.innerHTML = '<a id=\"x\"><b id=\"y\"></b></a><c id=\"z\"></c>';"
+       "  return [value('count((.//* | id(\"b\"))/following::*)', d),"
+       "          value('count((.//* | id(\"b\"))/preceding::*)', d)].join(); })("
+       "document.createElement('div'))",
+       "n:8,n:3"},
+  };
+  ExpectEachExpression(site_, prelude, kCases);
+}
+
 // An iterator is valid while its document is unchanged: any change to the
 // document's trees, attributes or text after the result was made makes
 // invalidIteratorState true and iterateNext an InvalidStateError; a
-// snapshot and a change to another document leave it be. jsdom never
-// invalidates an iterator.
+// snapshot and a change to another document leave it be. Its document is
+// its nodes' when it was made. jsdom never invalidates an iterator.
 TEST_F(XPathStandardTest, IteratorsGoStaleWhenTheirDocumentChanges) {
   const std::string prelude =
       std::string(kSurfacePrelude) +
@@ -315,6 +411,27 @@ TEST_F(XPathStandardTest, IteratorsGoStaleWhenTheirDocumentChanges) {
        " document.body.textContent = ''; return [r.invalidIteratorState, r.snapshotLength,"
        " r.snapshotItem(0).textContent].join(); })()",
        "false,3,one"},
+      // The nodes' own document: a parsed XML one's changes count, the
+      // window's do not.
+      {"(d => { const r = d.evaluate('//a', d.documentElement, null, 5, null); r.iterateNext();"
+       " document.body.appendChild(document.createElement('i')); const before = r.invalidIteratorState;"
+       " d.documentElement.appendChild(d.createElement('a'));"
+       " return [before, r.invalidIteratorState].join(); })("
+       "new DOMParser().parseFromString('<r><a/><a/></r>', 'text/xml'))",
+       "false,true"},
+      // Nodes out of their document's tree taken by another document (one
+      // changed as often as theirs) have left theirs; a result made after
+      // is the other's, which their first document's changes leave be.
+      {"(() => { const make = () => { const d = document.implementation.createHTMLDocument('');"
+       "    const e = d.createElement('ul'); e.innerHTML = '<li>a</li><li>b</li>'; return [d, e]; };"
+       "  const [first, list] = make(), [second] = make();"
+       "  const r = document.evaluate('li', list, null, 5, null); r.iterateNext();"
+       "  second.adoptNode(list); const moved = r.invalidIteratorState;"
+       "  const s = document.evaluate('li', list, null, 5, null); s.iterateNext();"
+       "  first.body.appendChild(first.createElement('p'));"
+       "  return [moved, run(() => r.iterateNext()), s.invalidIteratorState,"
+       "          run(() => s.iterateNext().textContent)].join(); })()",
+       "true,throw:InvalidStateError,false,b"},
   };
   ExpectEachExpression(site_, prelude, kCases);
 }

@@ -185,6 +185,10 @@ const thePerformance = new PlatformEventTarget();
 setPrototypeOf(thePerformance, originals.Performance.prototype);
 natives.brand('Performance', thePerformance);
 
+// The timeline is kept in the order entries were recorded (a measure's
+// ends are the latest marks of their names); its queries answer in the
+// order of the entries' start times, ties as recorded.
+const chronological = list => arraySort(list, (a, b) => startTimeOf(a) - startTimeOf(b));
 const clear = (type, wanted) => {
   const kept = filtered(entries, entry => entryTypeOf(entry) !== type ||
                                              (wanted !== undefined && nameOf(entry) !== wanted));
@@ -206,11 +210,11 @@ natives.implement('Performance', {
     return record(made(new DetailedEntryImpl(measureName, 'measure', start, end - start, detail),
                        measurePrototype, 'PerformanceMeasure'));
   },
-  getEntries() { return filtered(entries, () => true); },
-  getEntriesByType(type) { return filtered(entries, entry => entryTypeOf(entry) === type); },
+  getEntries() { return chronological(filtered(entries, () => true)); },
+  getEntriesByType(type) { return chronological(filtered(entries, entry => entryTypeOf(entry) === type)); },
   getEntriesByName(name, type) {
-    return filtered(entries, entry => nameOf(entry) === name &&
-                                         (type === undefined || entryTypeOf(entry) === type));
+    return chronological(filtered(entries, entry => nameOf(entry) === name &&
+                                                       (type === undefined || entryTypeOf(entry) === type)));
   },
   clearMarks(name) { clear('mark', name); },
   clearMeasures(name) { clear('measure', name); },

@@ -69,9 +69,14 @@ const buildScreenApis = (() => {
     }));
     // Touch: the touch's init as the glue converted it (a dictionary of
     // its own members).
+    let touchTargetOf, touchInitOf;
     class TouchImpl {
       #init;
       constructor(init) { this.#init = init; }
+      static {
+        touchTargetOf = touch => touch.#init.target;
+        touchInitOf = touch => touch.#init;
+      }
       get identifier() { return this.#init.identifier; }
       get target() { return this.#init.target; }
       // Only a touch whose target is the window itself has a window here.
@@ -106,14 +111,61 @@ const buildScreenApis = (() => {
       weakMapSet(touchLists, list, touches);
       return list;
     };
-    const listsOfEvent = new WeakMapOf();
+    // A touch as seen where its target is `target` (retargeted to a shadow
+    // host): a copy of it with that target.
+    const touchSeenAs = (touch, target) => {
+      const init = touchInitOf(touch);
+      const copy = objectCreate(null);
+      const keys = objectKeys(init);
+      for (let i = 0; i < keys.length; ++i) { copy[keys[i]] = init[keys[i]]; }
+      copy.target = target;
+      return make(new TouchImpl(copy), getPrototypeOf(touch), 'Touch');
+    };
+    // An event's lists as each place it is seen from has them: where a
+    // touch's target is in a shadow tree the listener's node is out of,
+    // the lists hold a copy of the touch whose target is the host, as the
+    // event's own target is. One set of lists per set of targets seen.
+    const viewsOfEvent = new WeakMapOf();
+    const sameTargets = (a, b) => {
+      for (let i = 0; i < a.length; ++i) { if (a[i] !== b[i]) { return false; } }
+      return true;
+    };
     const touchListOf = (event, index) => {
-      let lists = weakMapGet(listsOfEvent, event);
-      if (lists === undefined) {
-        const kept = natives.touchEventLists(event);
-        lists = [newTouchList(kept[0]), newTouchList(kept[1]), newTouchList(kept[2])];
-        weakMapSet(listsOfEvent, event, lists);
+      const kept = natives.touchEventLists(event);
+      const seen = [];
+      for (let l = 0; l < 3; ++l) {
+        for (let i = 0; i < kept[l].length; ++i) {
+          append(seen, natives.touchTargetHere(event, touchTargetOf(kept[l][i])));
+        }
       }
+      let views = weakMapGet(viewsOfEvent, event);
+      if (views === undefined) {
+        views = [];
+        weakMapSet(viewsOfEvent, event, views);
+      }
+      for (let v = 0; v < views.length; ++v) {
+        if (sameTargets(views[v].seen, seen)) { return views[v].lists[index]; }
+      }
+      const copies = new MapOf();
+      const lists = [];
+      let at = 0;
+      for (let l = 0; l < 3; ++l) {
+        const touches = [];
+        for (let i = 0; i < kept[l].length; ++i, ++at) {
+          const touch = kept[l][i];
+          let shown = touch;
+          if (seen[at] !== touchTargetOf(touch)) {
+            shown = mapGet(copies, touch);
+            if (shown === undefined) {
+              shown = touchSeenAs(touch, seen[at]);
+              mapSet(copies, touch, shown);
+            }
+          }
+          append(touches, shown);
+        }
+        append(lists, newTouchList(touches));
+      }
+      append(views, {__proto__: null, seen, lists});
       return lists[index];
     };
     // The glue has checked `this` and converted the index.

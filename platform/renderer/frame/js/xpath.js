@@ -14,12 +14,11 @@ const originals = natives.originals;
 const xGetter = (proto, name) => uncurry(originals['get ' + proto + '.prototype.' + name]);
 const xNodeType = xGetter('Node', 'nodeType'), xParent = xGetter('Node', 'parentNode');
 const xFirstChild = xGetter('Node', 'firstChild'), xNextSibling = xGetter('Node', 'nextSibling');
-const xPreviousSibling = xGetter('Node', 'previousSibling');
+const xPreviousSibling = xGetter('Node', 'previousSibling'), xLastChild = xGetter('Node', 'lastChild');
 const xTextContent = xGetter('Node', 'textContent'), xOwnerDocument = xGetter('Node', 'ownerDocument');
 const xLocalName = xGetter('Element', 'localName'), xNamespace = xGetter('Element', 'namespaceURI');
 const xTagName = xGetter('Element', 'tagName');
 const xGetAttribute = uncurry(originals['Element.prototype.getAttribute']);
-const xCompare = uncurry(originals['Node.prototype.compareDocumentPosition']);
 const xData = xGetter('CharacterData', 'data');
 const xGetElementById = uncurry(originals['Document.prototype.getElementById']);
 const xAttrOwner = xGetter('Attr', 'ownerElement'), xAttrName = xGetter('Attr', 'name');
@@ -135,6 +134,36 @@ function tokenize(text) {
 }
 
 // --- Parser -----------------------------------------------------------------
+// Whether a predicate's outcome can hang on its context's position or
+// size: a number is compared with the position, position() and last() read
+// them (those of an inner step's or filter's predicates read their own).
+// A step whose predicates count none keeps a node alike from any context.
+const kNumberFunctions = ['last', 'position', 'count', 'string-length', 'number', 'sum', 'floor',
+                          'ceiling', 'round'];
+const kArithmetic = ['+', '-', '*', 'div', 'mod'];
+function countsPositions(expr) {
+  const isNumber = expr.type === 'number' || expr.type === 'negate' ||
+                   (expr.type === 'binary' && arrayIncludes(kArithmetic, expr.operator)) ||
+                   (expr.type === 'call' && arrayIncludes(kNumberFunctions, expr.name));
+  return isNumber || readsPosition(expr);
+}
+function readsPosition(expr) {
+  switch (expr.type) {
+    case 'negate': return readsPosition(expr.operand);
+    case 'binary': case 'union': return readsPosition(expr.left) || readsPosition(expr.right);
+    case 'filter': return readsPosition(expr.primary);
+    case 'path': return expr.filter !== null && readsPosition(expr.filter);
+    case 'call': {
+      if (expr.name === 'position' || expr.name === 'last') { return true; }
+      for (let i = 0; i < expr.args.length; ++i) {
+        if (readsPosition(expr.args[i])) { return true; }
+      }
+      return false;
+    }
+  }
+  return false;
+}
+
 // The expression tree: {type: 'or'|'and'|'=' ... , ...}. Each rule is the
 // grammar's production of that name. A name test's prefix is resolved by
 // `resolve(prefix)` once the whole expression has parsed.
@@ -188,12 +217,12 @@ function parse(text, resolve) {
     if (isPunct('/')) {
       ++at;
       const steps = startsStep() ? relativeSteps() : [];
-      return {type: 'path', absolute: true, filter: null, steps};
+      return pathOf(true, null, steps);
     }
     if (isPunct('//')) {
       ++at;
       const steps = relativeSteps();
-      return {type: 'path', absolute: true, filter: null, steps: afterDescendantOrSelf(steps)};
+      return pathOf(true, null, afterDescendantOrSelf(steps));
     }
     const t = peek();
     if (t !== undefined && (t.kind === 'literal' || t.kind === 'number' || t.kind === 'variable' ||
@@ -202,13 +231,34 @@ function parse(text, resolve) {
       const predicates = [];
       while (isPunct('[')) { append(predicates, predicate()); }
       if (predicates.length) { filter = {type: 'filter', primary: filter, predicates}; }
-      if (isPunct('/')) { ++at; return {type: 'path', absolute: false, filter, steps: relativeSteps()}; }
-      if (isPunct('//')) { ++at; return {type: 'path', absolute: false, filter, steps: afterDescendantOrSelf(relativeSteps())}; }
+      if (isPunct('/')) { ++at; return pathOf(false, filter, relativeSteps()); }
+      if (isPunct('//')) { ++at; return pathOf(false, filter, afterDescendantOrSelf(relativeSteps())); }
       return filter;
     }
-    return {type: 'path', absolute: false, filter: null, steps: relativeSteps()};
+    return pathOf(false, null, relativeSteps());
   }
-  const descendantOrSelfStep = () => ({axis: 'descendant-or-self', test: {kind: 'node'}, predicates: []});
+  const descendantOrSelfStep = () => ({axis: 'descendant-or-self', test: {kind: 'node'}, predicates: [],
+                                       positional: false});
+  // A path of `steps`, where '//' before a child step whose predicates
+  // count no positions is one descendant step: the same nodes, without a
+  // step from every node of the subtree.
+  const pathOf = (absolute, filter, steps) => {
+    const joined = [];
+    for (let i = 0; i < steps.length; ++i) {
+      // (By index within the list: past its end a page's getter on
+      // Array.prototype would answer.)
+      const next = i + 1 < steps.length ? steps[i + 1] : null;
+      if (steps[i].axis === 'descendant-or-self' && steps[i].test.kind === 'node' &&
+          steps[i].predicates.length === 0 && next !== null && next.axis === 'child' &&
+          !next.positional) {
+        append(joined, {axis: 'descendant', test: next.test, predicates: next.predicates, positional: false});
+        ++i;
+      } else {
+        append(joined, steps[i]);
+      }
+    }
+    return {type: 'path', absolute, filter, steps: joined};
+  };
   // [descendantOrSelfStep(), ...steps], by index.
   const afterDescendantOrSelf = steps => {
     const all = [descendantOrSelfStep()];
@@ -224,8 +274,8 @@ function parse(text, resolve) {
     }
   }
   function step() {
-    if (isPunct('.')) { ++at; return {axis: 'self', test: {kind: 'node'}, predicates: []}; }
-    if (isPunct('..')) { ++at; return {axis: 'parent', test: {kind: 'node'}, predicates: []}; }
+    if (isPunct('.')) { ++at; return {axis: 'self', test: {kind: 'node'}, predicates: [], positional: false}; }
+    if (isPunct('..')) { ++at; return {axis: 'parent', test: {kind: 'node'}, predicates: [], positional: false}; }
     let axis = 'child';
     if (isPunct('@')) { ++at; axis = 'attribute'; }
     else if (peek() !== undefined && peek().kind === 'name' && isPunct('::', 1)) {
@@ -235,8 +285,12 @@ function parse(text, resolve) {
     }
     const test = nodeTest();
     const predicates = [];
-    while (isPunct('[')) { append(predicates, predicate()); }
-    return {axis, test, predicates};
+    let positional = false;
+    while (isPunct('[')) {
+      append(predicates, predicate());
+      positional = positional || countsPositions(predicates[predicates.length - 1]);
+    }
+    return {axis, test, predicates, positional};
   }
   function nodeTest() {
     const t = peek();
@@ -291,36 +345,80 @@ function parse(text, resolve) {
 // --- Values -----------------------------------------------------------------
 // A node-set is an array of nodes in document order without repeats.
 const isNodeSet = value => isArray(value);
-function documentOrder(a, b) {
-  if (a === b) { return 0; }
-  // An attribute comes after its element and before the element's children.
-  const aAttr = isAttr(a), bAttr = isAttr(b);
-  if (aAttr || bAttr) {
-    const aOwner = aAttr ? xAttrOwner(a) : a, bOwner = bAttr ? xAttrOwner(b) : b;
-    if (aOwner === bOwner) {
-      if (aAttr && bAttr) {
-        const attrs = attributesOf(aOwner);
-        return arrayIndexOf(attrs, a) - arrayIndexOf(attrs, b);
-      }
-      return aAttr ? 1 : -1;
+// Document order, for one evaluation (the trees do not change while an
+// expression is evaluated): a tree is numbered once, in pre-order, when a
+// node of it is first ordered, with where each node's subtree ends; an
+// element's attributes follow it, before its children, in the order of its
+// attributes map. Trees come in the order they were first met.
+const newOrder = () => ({__proto__: null, positions: new MapOf(), nodes: [], ends: [], roots: [],
+                         ranks: new MapOf()});
+function numberTree(order, root) {
+  append(order.roots, order.nodes.length);
+  let node = root;
+  for (;;) {
+    mapSet(order.positions, node, order.nodes.length);
+    append(order.nodes, node);
+    append(order.ends, order.nodes.length - 1);
+    const first = node === root && isAttr(root) ? null : xFirstChild(node);
+    if (first) { node = first; continue; }
+    // Past the last node of `node`'s subtree, and of each ancestor's it
+    // was last in.
+    for (;;) {
+      order.ends[mapGet(order.positions, node)] = order.nodes.length - 1;
+      if (node === root) { return; }
+      const next = xNextSibling(node);
+      if (next) { node = next; break; }
+      node = xParent(node);
     }
-    if (aOwner === null || bOwner === null) { return aOwner === null ? 1 : -1; }
-    const position = xCompare(aOwner, bOwner);
-    // b's owner an ancestor of a's: a (or its attribute) comes after.
-    // b's owner contains a's: b (itself or its attribute) comes first.
-    if (position & 8) { return 1; }
-    if (position & 16) { return -1; }
-    return position & 2 ? 1 : -1;
   }
-  return xCompare(a, b) & 2 ? 1 : -1;
 }
-function sortUnique(nodes) {
+// The position of a node other than an element's attribute.
+function positionOf(order, node) {
+  const known = mapGet(order.positions, node);
+  if (known !== undefined) { return known; }
+  numberTree(order, rootOf(node));
+  return mapGet(order.positions, node);
+}
+// The first position of the tree holding `position`.
+function treeOf(order, position) {
+  for (let i = 0; i < order.roots.length; ++i) {
+    const root = order.roots[i];
+    if (position >= root && position <= order.ends[root]) { return root; }
+  }
+  return -1;
+}
+// An attribute's place among its element's (from 1).
+function rankOf(order, attr, owner) {
+  let rank = mapGet(order.ranks, attr);
+  if (rank === undefined) {
+    const map = xElementAttributes(owner);
+    const length = xMapLength(map);
+    for (let i = 0; i < length; ++i) { mapSet(order.ranks, xMapItem(map, i), i + 1); }
+    rank = mapGet(order.ranks, attr);
+    if (rank === undefined) { rank = length + 1; mapSet(order.ranks, attr, rank); }
+  }
+  return rank;
+}
+// `nodes` without repeats, in document order.
+function sortUnique(nodes, order) {
   const unique = [];
   const seen = new SetOf();
   for (let i = 0; i < nodes.length; ++i) {
     if (!setHas(seen, nodes[i])) { setAdd(seen, nodes[i]); append(unique, nodes[i]); }
   }
-  return arraySort(unique, documentOrder);
+  if (unique.length < 2) { return unique; }
+  const positions = [], ranks = [], indices = [];
+  for (let i = 0; i < unique.length; ++i) {
+    const node = unique[i];
+    const owner = isAttr(node) ? xAttrOwner(node) : null;
+    append(positions, positionOf(order, owner !== null ? owner : node));
+    append(ranks, owner !== null ? rankOf(order, node, owner) : 0);
+    append(indices, i);
+  }
+  arraySort(indices, (a, b) => positions[a] - positions[b] || ranks[a] - ranks[b]);
+  const sorted = [];
+  for (let i = 0; i < indices.length; ++i) { append(sorted, unique[indices[i]]); }
+  return sorted;
 }
 function stringValueOf(node) {
   const type = nodeTypeOf(node);
@@ -384,88 +482,238 @@ function matchesTest(node, test, axis, context) {
   }
   return local === test.local;
 }
-function axisNodes(node, axis) {
-  const out = [];
-  const add = n => { append(out, n); };
-  const descendants = (root) => {
-    // Pre-order with an explicit walk (no recursion on page depth).
-    let n = isAttr(root) ? null : xFirstChild(root);
+// Visits the nodes along `axis` from `node`, in the axis's order, until
+// `visit` answers true.
+function walkAxis(node, axis, visit) {
+  // The subtree below `root` in document order (true once visit stopped).
+  const descendants = root => {
+    let n = xFirstChild(root);
     while (n) {
-      add(n);
+      if (visit(n)) { return true; }
       const first = xFirstChild(n);
       if (first) { n = first; continue; }
       while (n && n !== root && !xNextSibling(n)) { n = xParent(n); }
-      if (!n || n === root) { break; }
+      if (!n || n === root) { return false; }
       n = xNextSibling(n);
     }
+    return false;
   };
+  // The subtree of `top` (itself last) in reverse document order.
+  const backwards = top => {
+    let n = top;
+    for (let last = xLastChild(n); last; last = xLastChild(n)) { n = last; }
+    for (;;) {
+      if (visit(n)) { return true; }
+      if (n === top) { return false; }
+      const previous = xPreviousSibling(n);
+      if (!previous) { n = xParent(n); continue; }
+      n = previous;
+      for (let last = xLastChild(n); last; last = xLastChild(n)) { n = last; }
+    }
+  };
+  const attr = isAttr(node);
   switch (axis) {
-    case 'self': add(node); break;
-    case 'child': if (!isAttr(node)) { for (let c = xFirstChild(node); c; c = xNextSibling(c)) { add(c); } } break;
-    case 'descendant': descendants(node); break;
-    case 'descendant-or-self': add(node); descendants(node); break;
-    case 'parent': { const p = parentOf(node); if (p) { add(p); } break; }
-    case 'ancestor': for (let p = parentOf(node); p; p = parentOf(p)) { add(p); } break;
-    case 'ancestor-or-self': add(node); for (let p = parentOf(node); p; p = parentOf(p)) { add(p); } break;
-    case 'following-sibling': if (!isAttr(node)) { for (let s = xNextSibling(node); s; s = xNextSibling(s)) { add(s); } } break;
-    case 'preceding-sibling': if (!isAttr(node)) { for (let s = xPreviousSibling(node); s; s = xPreviousSibling(s)) { add(s); } } break;
+    case 'self': visit(node); return;
+    case 'child':
+      if (!attr) { for (let c = xFirstChild(node); c; c = xNextSibling(c)) { if (visit(c)) { return; } } }
+      return;
+    case 'descendant': if (!attr) { descendants(node); } return;
+    case 'descendant-or-self': if (!visit(node) && !attr) { descendants(node); } return;
+    case 'parent': { const p = parentOf(node); if (p) { visit(p); } return; }
+    case 'ancestor': case 'ancestor-or-self':
+      if (axis === 'ancestor-or-self' && visit(node)) { return; }
+      for (let p = parentOf(node); p; p = parentOf(p)) { if (visit(p)) { return; } }
+      return;
+    case 'following-sibling':
+      if (!attr) { for (let s = xNextSibling(node); s; s = xNextSibling(s)) { if (visit(s)) { return; } } }
+      return;
+    case 'preceding-sibling':
+      if (!attr) { for (let s = xPreviousSibling(node); s; s = xPreviousSibling(s)) { if (visit(s)) { return; } } }
+      return;
     case 'following': {
-      let n = isAttr(node) ? xAttrOwner(node) : node;
-      if (isAttr(node) && n) { descendants(n); }
+      // An attribute's following nodes begin with its element's children.
+      let n = attr ? xAttrOwner(node) : node;
+      if (attr && n && descendants(n)) { return; }
       for (; n; n = parentOf(n)) {
-        for (let s = xNextSibling(n); s; s = xNextSibling(s)) { add(s); descendants(s); }
+        for (let s = xNextSibling(n); s; s = xNextSibling(s)) {
+          if (visit(s) || descendants(s)) { return; }
+        }
       }
-      break;
+      return;
     }
     case 'preceding': {
       // Reverse document order, ancestors excluded.
-      let n = isAttr(node) ? xAttrOwner(node) : node;
-      for (; n; n = parentOf(n)) {
+      for (let n = attr ? xAttrOwner(node) : node; n; n = parentOf(n)) {
         for (let s = xPreviousSibling(n); s; s = xPreviousSibling(s)) {
-          // the sibling's subtree in document order, then reversed
-          const walk = [];
-          let m = s;
-          while (m) {
-            append(walk, m);
-            const first = xFirstChild(m);
-            if (first) { m = first; continue; }
-            while (m && m !== s && !xNextSibling(m)) { m = xParent(m); }
-            if (!m || m === s) { break; }
-            m = xNextSibling(m);
-          }
-          for (let i = walk.length - 1; i >= 0; --i) { add(walk[i]); }
+          if (backwards(s)) { return; }
         }
+      }
+      return;
+    }
+    case 'attribute':
+      if (nodeTypeOf(node) === 1) {
+        const attrs = attributesOf(node);
+        for (let i = 0; i < attrs.length; ++i) { if (visit(attrs[i])) { return; } }
+      }
+      return;
+  }
+  // The namespace axis: no nodes here.
+}
+const kReverseAxes = ['ancestor', 'ancestor-or-self', 'preceding', 'preceding-sibling'];
+// The nodes along `axis` from any node of `nodes` (two or more, in
+// document order), each once: a step whose predicates count no positions
+// keeps a node alike whichever context gave it. What one context node's
+// walk holds is not walked again. Null where the nodes' trees are more
+// than one (following and preceding), for the walk per node.
+function alongFromAll(nodes, axis, order) {
+  const out = [];
+  const add = n => { append(out, n); return false; };
+  const seen = new SetOf();
+  const addNew = n => { if (!setHas(seen, n)) { setAdd(seen, n); append(out, n); } return false; };
+  let ordered = false;
+  switch (axis) {
+    case 'self': return {__proto__: null, nodes, ordered: true};
+    case 'attribute':
+      // Each element's after the one before it, before its children.
+      for (let i = 0; i < nodes.length; ++i) { walkAxis(nodes[i], axis, add); }
+      return {__proto__: null, nodes: out, ordered: true};
+    case 'child':
+      for (let i = 0; i < nodes.length; ++i) { walkAxis(nodes[i], axis, add); }
+      break;
+    case 'descendant': case 'descendant-or-self':
+      // A context node within an earlier one's subtree adds nothing; the
+      // rest's subtrees follow one another.
+      ordered = true;
+      for (let i = 0; i < nodes.length; ++i) {
+        if (setHas(seen, nodes[i])) { continue; }
+        if (isAttr(nodes[i])) {
+          if (axis === 'descendant-or-self') { append(out, nodes[i]); ordered = false; }
+          continue;
+        }
+        walkAxis(nodes[i], axis, n => { setAdd(seen, n); append(out, n); return false; });
+      }
+      break;
+    case 'parent':
+      for (let i = 0; i < nodes.length; ++i) { walkAxis(nodes[i], axis, addNew); }
+      break;
+    case 'ancestor': case 'ancestor-or-self':
+      // Up to the first node already met: its ancestors are in.
+      for (let i = 0; i < nodes.length; ++i) {
+        walkAxis(nodes[i], axis, n => {
+          if (setHas(seen, n)) { return true; }
+          setAdd(seen, n);
+          append(out, n);
+          return false;
+        });
+      }
+      break;
+    case 'following-sibling': case 'preceding-sibling': {
+      // Of a parent's children, the first (the last) holds the others'.
+      const forward = axis === 'following-sibling';
+      const parents = new SetOf();
+      for (let k = 0; k < nodes.length; ++k) {
+        const node = nodes[forward ? k : nodes.length - 1 - k];
+        if (isAttr(node)) { continue; }
+        const parent = xParent(node);
+        if (parent === null || setHas(parents, parent)) { continue; }
+        setAdd(parents, parent);
+        walkAxis(node, axis, add);
       }
       break;
     }
-    case 'attribute': if (nodeTypeOf(node) === 1) { const attrs = attributesOf(node); for (let i = 0; i < attrs.length; ++i) { add(attrs[i]); } } break;
-    case 'namespace': break;
+    case 'following': case 'preceding': {
+      // A node follows a context node when it starts past the end of that
+      // node's subtree (an attribute's subtree is itself, at its element's
+      // start): it follows one of them when it starts past the least of
+      // those ends. It precedes one when its subtree ends before that
+      // node's start (an attribute's: its element's): before the greatest.
+      let bound = axis === 'following' ? Infinity : -1;
+      let tree = -1;
+      for (let i = 0; i < nodes.length; ++i) {
+        const owner = isAttr(nodes[i]) ? xAttrOwner(nodes[i]) : nodes[i];
+        if (owner === null) { continue; }
+        const at = positionOf(order, owner);
+        const root = treeOf(order, at);
+        if (tree !== -1 && root !== tree) { return null; }
+        tree = root;
+        if (axis === 'following') {
+          const end = owner === nodes[i] ? order.ends[at] : at;
+          if (end < bound) { bound = end; }
+        } else if (at > bound) {
+          bound = at;
+        }
+      }
+      if (tree === -1) { return {__proto__: null, nodes: out, ordered: true}; }
+      if (axis === 'following') {
+        for (let p = bound + 1; p <= order.ends[tree]; ++p) { append(out, order.nodes[p]); }
+      } else {
+        for (let p = tree; p < bound; ++p) {
+          if (order.ends[p] < bound) { append(out, order.nodes[p]); }
+        }
+      }
+      return {__proto__: null, nodes: out, ordered: true};
+    }
   }
-  return out;
+  return {__proto__: null, nodes: out, ordered};
 }
-const kReverseAxes = ['ancestor', 'ancestor-or-self', 'preceding', 'preceding-sibling'];
+// The step from one context node: the nodes along its axis that pass its
+// test and predicates, in the axis's order. Where the first predicate is
+// a number, the walk stops at that position.
+function stepFrom(node, step, context) {
+  let matched = [];
+  const first = step.predicates.length ? step.predicates[0] : null;
+  const wanted = first !== null && first.type === 'number' ? first.value : -1;
+  walkAxis(node, step.axis, candidate => {
+    if (!matchesTest(candidate, step.test, step.axis, context)) { return false; }
+    append(matched, candidate);
+    return matched.length === wanted;
+  });
+  let p = 0;
+  if (wanted !== -1) {
+    const at = matched.length === wanted ? matched[wanted - 1] : undefined;
+    matched = [];
+    if (at !== undefined) { append(matched, at); }
+    p = 1;
+  }
+  // Predicates count positions along the axis (reverse axes backwards:
+  // the candidates are in axis order already).
+  for (; p < step.predicates.length; ++p) { matched = filterByPredicate(matched, step.predicates[p], context); }
+  return matched;
+}
 function evaluateStep(nodes, step, context) {
-  let result = [];
+  if (nodes.length === 0) { return nodes; }
+  if (nodes.length > 1 && !step.positional) {
+    const along = alongFromAll(nodes, step.axis, context.order);
+    if (along !== null) {
+      let matched = [];
+      for (let i = 0; i < along.nodes.length; ++i) {
+        if (matchesTest(along.nodes[i], step.test, step.axis, context)) { append(matched, along.nodes[i]); }
+      }
+      for (let p = 0; p < step.predicates.length; ++p) {
+        matched = filterByPredicate(matched, step.predicates[p], context);
+      }
+      return along.ordered ? matched : sortUnique(matched, context.order);
+    }
+  }
+  if (nodes.length === 1) {
+    const matched = stepFrom(nodes[0], step, context);
+    if (!arrayIncludes(kReverseAxes, step.axis)) { return matched; }
+    const forward = [];
+    for (let i = matched.length - 1; i >= 0; --i) { append(forward, matched[i]); }
+    return forward;
+  }
+  const result = [];
   for (let i = 0; i < nodes.length; ++i) {
-    let matched = [];
-    const candidates = axisNodes(nodes[i], step.axis);
-    for (let j = 0; j < candidates.length; ++j) {
-      if (matchesTest(candidates[j], step.test, step.axis, context)) { append(matched, candidates[j]); }
-    }
-    // Predicates count positions along the axis (reverse axes backwards:
-    // the candidates are in axis order already).
-    for (let p = 0; p < step.predicates.length; ++p) {
-      matched = filterByPredicate(matched, step.predicates[p], context);
-    }
+    const matched = stepFrom(nodes[i], step, context);
     for (let j = 0; j < matched.length; ++j) { append(result, matched[j]); }
   }
-  return sortUnique(result);
+  return sortUnique(result, context.order);
 }
 function filterByPredicate(nodes, predicate, context) {
   const kept = [];
   for (let i = 0; i < nodes.length; ++i) {
     const value = evaluate(predicate, {__proto__: null, node: nodes[i], position: i + 1, size: nodes.length,
-                                       html: context.html});
+                                       html: context.html, order: context.order});
     if (typeof value === 'number' ? value === i + 1 : toBooleanValue(value)) { append(kept, nodes[i]); }
   }
   return kept;
@@ -489,13 +737,32 @@ function compareValues(operator, left, right) {
   };
   const relational = operator !== '=' && operator !== '!=';
   if (isNodeSet(left) && isNodeSet(right)) {
-    for (let i = 0; i < left.length; ++i) {
-      const a = stringValueOf(left[i]);
-      for (let j = 0; j < right.length; ++j) {
-        const b = stringValueOf(right[j]);
-        if (relational ? test(toNumberValue(a), toNumberValue(b)) : test(a, b)) { return true; }
-      }
+    // Some pair of string values (numbers, for an order) compares true:
+    // read off each side's set of values, or its least and greatest.
+    if (relational) {
+      const extreme = (set, better) => {
+        let found = NaN;
+        for (let i = 0; i < set.length; ++i) {
+          const n = toNumberValue(stringValueOf(set[i]));
+          if (n === n && (found !== found || better(n, found))) { found = n; }
+        }
+        return found;
+      };
+      const least = set => extreme(set, (a, b) => a < b), most = set => extreme(set, (a, b) => a > b);
+      return operator === '<' || operator === '<=' ? test(least(left), most(right))
+                                                   : test(most(left), least(right));
     }
+    const values = new SetOf();
+    for (let j = 0; j < right.length; ++j) { setAdd(values, stringValueOf(right[j])); }
+    if (operator === '=') {
+      for (let i = 0; i < left.length; ++i) { if (setHas(values, stringValueOf(left[i]))) { return true; } }
+      return false;
+    }
+    // '!=': any left value but the one value on the right, when there is one.
+    if (setSize(values) === 0 || left.length === 0) { return false; }
+    if (setSize(values) > 1) { return true; }
+    const only = stringValueOf(right[0]);
+    for (let i = 0; i < left.length; ++i) { if (stringValueOf(left[i]) !== only) { return true; } }
     return false;
   }
   if (isNodeSet(left) || isNodeSet(right)) {
@@ -531,7 +798,7 @@ function evaluate(expr, context) {
       if (!isNodeSet(left) || !isNodeSet(right)) { throw new TypeErrorOf('The operands of | must be node-sets.'); }
       const all = copyList(left);
       for (let i = 0; i < right.length; ++i) { append(all, right[i]); }
-      return sortUnique(all);
+      return sortUnique(all, context.order);
     }
     case 'binary': {
       const op = expr.operator;
@@ -614,7 +881,7 @@ const kFunctions = {__proto__: null,
         if (element) { append(found, element); }
       }
     }
-    return sortUnique(found);
+    return sortUnique(found, c.order);
   },
   'local-name': (c, a) => {
     arity(a, 0, 1, 'local-name');
@@ -746,17 +1013,18 @@ class ResultImpl {
   #type;
   #value;
   #next = 0;
-  // An iterator's document and its version when the result was made:
-  // any change to that document's tree, attributes or text after makes
-  // the iterator invalid.
+  // An iterator's document (its nodes', the context node's when it was
+  // made) and its version then: any change to that document's trees,
+  // attributes or text after, or its nodes' going to another document,
+  // makes the iterator invalid.
   #document = null;
   #version = 0;
   constructor(type, value, contextNode) {
     this.#type = type;
     this.#value = value;
     if (arrayIncludes(kIterators, type)) {
-      this.#document = contextNode;
-      this.#version = documentVersion(contextNode);
+      this.#document = nodeTypeOf(contextNode) === 9 ? contextNode : xOwnerDocument(contextNode);
+      this.#version = documentVersion(this.#document);
     }
   }
   #valueOf(types, member) {
@@ -826,7 +1094,7 @@ function resolverOf(resolver) {
 }
 function run(tree, contextNode, type) {
   const value = evaluate(tree, {__proto__: null, node: contextNode, position: 1, size: 1,
-                                html: isHtmlDocument(contextNode)});
+                                html: isHtmlDocument(contextNode), order: newOrder()});
   return makeResult(value, type, contextNode);
 }
 class ExpressionImpl {
