@@ -25,6 +25,7 @@
 #include "base/strings/string_util.h"
 #include "base/strings/stringprintf.h"
 #include "base/strings/utf_string_conversions.h"
+#include "renderer/bindings/details_toggle.h"
 #include "renderer/bindings/dom_exception.h"
 #include "renderer/bindings/element_own_properties.h"
 #include "renderer/bindings/event.h"
@@ -3851,6 +3852,7 @@ DomWorld::DomWorld(ScriptContext* context, dom::Document* document,
       base::BindRepeating(&DomWorld::ReportException, base::Unretained(this)));
   context_->set_rejection_reporter(
       base::BindRepeating(&DomWorld::ReportRejection, base::Unretained(this)));
+  QueueParsedDetailsToggles(this, document_.get());
 }
 
 bool DomWorld::ReportException(JS::HandleValue exception, const ScriptError& error) {
@@ -4781,6 +4783,9 @@ bool DomWorld::RunActivationBehavior(dom::Node* target, JS::HandleObject event,
 
 void DomWorld::OnMutation(const dom::MutationRecord& record) {
   mutation_observers_->OnMutation(record);
+  if (record.type == dom::MutationRecord::Type::kAttributes) {
+    MaybeQueueDetailsToggle(this, record);
+  }
 }
 
 void DomWorld::OnTreeMutation(const dom::TreeMutationRecord& record) {

@@ -317,6 +317,20 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
   // What each click took from a check box or radio button before its
   // dispatch: given back if the click is cancelled.
   const taken = new WeakMapOf();
+  const setAttribute = uncurry(elementPrototype.setAttribute);
+  const removeAttribute = uncurry(elementPrototype.removeAttribute);
+  function isDetailsSummary(summary) {
+    const details = parentOf(summary);
+    if (details === null || namespaceOf(details) !== htmlNamespace || localNameOf(details) !== 'details') {
+      return false;
+    }
+    for (let child = firstChildOf(details); child !== null; child = nextSiblingOf(child)) {
+      if (nodeTypeOf(child) === 1 && namespaceOf(child) === htmlNamespace && localNameOf(child) === 'summary') {
+        return child === summary;
+      }
+    }
+    return false;
+  }
   function activate(target, event, step) {
     if (step === 'before') {
       const node = checkableTargetOf(target, event);
@@ -365,6 +379,12 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
       if (tag === 'label' && labelControlOf) {
         const control = labelControlOf(node);
         if (control !== null && !containsOf(control, target)) { clickOf(control); }
+        return;
+      }
+      // A details' summary (its first summary child) opens or closes it.
+      if (tag === 'summary' && isDetailsSummary(node)) {
+        const details = parentOf(node);
+        if (hasAttribute(details, 'open')) { removeAttribute(details, 'open'); } else { setAttribute(details, 'open', ''); }
         return;
       }
     }
