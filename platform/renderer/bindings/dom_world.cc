@@ -1115,35 +1115,12 @@ bool GetElementSheet(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
 
 bool SetAdoptedStyleSheets(JSContext* cx, JS::CallArgs&, dom::Document* document,
                            JS::HandleValue value) {
-  bool is_array = false;
-  if (!value.isObject()) {
-    return ThrowError(cx, JSEXN_TYPEERR, "adoptedStyleSheets: not a sequence");
-  }
-  JS::RootedObject array(cx, &value.toObject());
-  if (!JS::IsArrayObject(cx, array, &is_array)) {
+  std::optional<std::vector<scoped_refptr<dom::StyleSheet>>> sheets =
+      DomWorld::SheetsOfArray(cx, value);
+  if (!sheets) {
     return false;
   }
-  if (!is_array) {
-    return ThrowError(cx, JSEXN_TYPEERR, "adoptedStyleSheets: not a sequence");
-  }
-  uint32_t length = 0;
-  if (!JS::GetArrayLength(cx, array, &length)) {
-    return false;
-  }
-  std::vector<scoped_refptr<dom::StyleSheet>> sheets;
-  JS::RootedValue item(cx);
-  for (uint32_t i = 0; i < length; ++i) {
-    if (!JS_GetElement(cx, array, i, &item)) {
-      return false;
-    }
-    dom::StyleSheet* sheet =
-        item.isObject() ? DomWorld::UnwrapSheet(&item.toObject()) : nullptr;
-    if (!sheet) {
-      return ThrowError(cx, JSEXN_TYPEERR, "adoptedStyleSheets: not a CSSStyleSheet");
-    }
-    sheets.push_back(sheet);
-  }
-  document->SetAdoptedStyleSheets(std::move(sheets));
+  document->SetAdoptedStyleSheets(std::move(*sheets));
   return true;
 }
 
@@ -4606,6 +4583,38 @@ void FinalizeNodeWrapper(JSObject* wrapper) {
 // static
 dom::StyleSheet* DomWorld::UnwrapSheet(JSObject* object) {
   return SheetOfWrapper(object);
+}
+
+// static
+std::optional<std::vector<scoped_refptr<dom::StyleSheet>>> DomWorld::SheetsOfArray(
+    JSContext* cx, JS::HandleValue value) {
+  bool is_array = false;
+  JS::RootedObject array(cx, value.isObject() ? &value.toObject() : nullptr);
+  if (array && !JS::IsArrayObject(cx, array, &is_array)) {
+    return std::nullopt;
+  }
+  if (!is_array) {
+    ThrowError(cx, JSEXN_TYPEERR, "adoptedStyleSheets: not a sequence");
+    return std::nullopt;
+  }
+  uint32_t length = 0;
+  if (!JS::GetArrayLength(cx, array, &length)) {
+    return std::nullopt;
+  }
+  std::vector<scoped_refptr<dom::StyleSheet>> sheets;
+  JS::RootedValue item(cx);
+  for (uint32_t i = 0; i < length; ++i) {
+    if (!JS_GetElement(cx, array, i, &item)) {
+      return std::nullopt;
+    }
+    dom::StyleSheet* sheet = item.isObject() ? UnwrapSheet(&item.toObject()) : nullptr;
+    if (!sheet) {
+      ThrowError(cx, JSEXN_TYPEERR, "adoptedStyleSheets: not a CSSStyleSheet");
+      return std::nullopt;
+    }
+    sheets.push_back(sheet);
+  }
+  return sheets;
 }
 
 void DomWorld::Trace(JSTracer* tracer) {

@@ -209,6 +209,11 @@ class DomWorld : public ScriptContext::Data,
   // The node a wrapper of this or any world stands for, or null.
   static dom::Node* UnwrapNode(JSObject* object);
   static dom::StyleSheet* UnwrapSheet(JSObject* object);
+  // The sheets of an array of CSSStyleSheets (what adoptedStyleSheets is
+  // given), or nothing with a TypeError thrown (no array, or an item that
+  // is no sheet) or the engine's error pending.
+  static std::optional<std::vector<scoped_refptr<dom::StyleSheet>>> SheetsOfArray(
+      JSContext* cx, JS::HandleValue value);
 
   // Fires an event the browser makes (isTrusted) of `type` at `target`
   // (null: the window), through the target's path; of these,

@@ -442,23 +442,37 @@ std::vector<PathEntry> BuildEventPath(DomWorld* world, dom::Node* target, dom::N
     node = dom::ShadowHostOf(root);
   }
   const bool related_in_shadow_tree = related_chain.size() > 1;
-  std::unordered_set<const dom::Node*> root_set;
+  // The related target seen in the current node's trees is the innermost
+  // entry of the chain whose tree is one of them (the outermost, of no
+  // shadow tree, is seen from everywhere). Beside each root of `roots`,
+  // the index of the innermost entry seen from there: a step into or out of
+  // a tree costs one lookup, not a walk of the chain.
+  std::unordered_map<const dom::Node*, size_t> related_index;
+  std::vector<size_t> related_seen;
+  const auto seen_with = [&](const dom::Node* root) {
+    size_t seen = related_seen.empty() ? related_chain.size() - 1 : related_seen.back();
+    if (auto it = related_index.find(root); it != related_index.end()) {
+      seen = std::min(seen, it->second);
+    }
+    return seen;
+  };
   if (related_in_shadow_tree) {
-    root_set.insert(roots.begin(), roots.end());
+    for (size_t i = 0; i < related_chain.size(); ++i) {
+      related_index.emplace(related_chain[i].second, i);
+    }
+    for (const dom::Node* root : roots) {
+      related_seen.push_back(seen_with(root));
+    }
   }
   auto related_here = [&]() -> dom::Node* {
-    for (const auto& [node, root] : related_chain) {
-      if (!dom::ShadowHostOf(root) || root_set.count(root)) {
-        return node;
-      }
-    }
-    return related_chain.empty() ? nullptr : related_chain.back().first;
+    return related_chain[related_seen.empty() ? related_chain.size() - 1 : related_seen.back()]
+        .first;
   };
   auto enter_tree = [&](dom::Node* root) {
-    roots.push_back(root);
     if (related_in_shadow_tree) {
-      root_set.insert(root);
+      related_seen.push_back(seen_with(root));
     }
+    roots.push_back(root);
   };
   dom::Node* related_now = related;
   if (related_in_shadow_tree) {
@@ -508,8 +522,10 @@ std::vector<PathEntry> BuildEventPath(DomWorld* world, dom::Node* target, dom::N
     }
     if (leaves_tree) {
       // Out of `node`'s tree: the listeners from here on are outside it.
-      root_set.erase(node);
       roots.pop_back();
+      if (related_in_shadow_tree) {
+        related_seen.pop_back();
+      }
       if (roots.empty()) {
         enter_tree(dom::TreeRootOf(parent));
       }

@@ -723,6 +723,22 @@ Document::ComputedValue Document::ComputeIn(ScopedElement node,
   return result;
 }
 
+bool Document::HasNoBox(const Element& element) const {
+  if (!element.IsShadowIncludingConnected()) {
+    return true;
+  }
+  for (ScopedElement at{&element, ContainingShadowRoot(&element)}; at.element;
+       at = InheritanceParent(at)) {
+    const Node* parent = at.element->parent();
+    if ((parent && parent->IsElement() && parent->AsElement()->HostsShadowRoot() &&
+         !AssignedSlotOf(at.element)) ||
+        ComputeIn(at, "display").value == "none") {
+      return true;
+    }
+  }
+  return false;
+}
+
 // static
 Document::ScopedElement Document::InheritanceParent(ScopedElement node) {
   if (const Element* slot = AssignedSlotOf(node.element)) {

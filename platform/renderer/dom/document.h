@@ -289,6 +289,11 @@ class Document : public Node {
   std::string ComputedDisplay(const Element& element) const {
     return Compute(element, "display").value;
   }
+  // Whether `element` has no box: it is out of the document (a shadow tree
+  // counts as its host's), it or an ancestor in the flat tree has display:
+  // none, or it is a child of a shadow host assigned to no slot. Linear in
+  // the element's depth.
+  bool HasNoBox(const Element& element) const;
 
   // The user's selection: a run of the text one node holds (its text nodes
   // in tree order, without the text of scripts and style sheets), `length`

@@ -206,14 +206,8 @@ std::string Join(const std::vector<Piece>& pieces) {
 
 std::string RenderedText(const Element& element) {
   const Document* document = element.document();
-  if (!document || !element.IsConnected() || NeverRendered(element)) {
+  if (!document || NeverRendered(element) || document->HasNoBox(element)) {
     return element.TextContent();
-  }
-  for (const Node* at = &element; at; at = at->parent()) {
-    const Element* ancestor = at->AsElement();
-    if (ancestor && document->ComputedDisplay(*ancestor) == "none") {
-      return element.TextContent();
-    }
   }
   std::vector<Piece> pieces;
   const std::string white_space = document->ResolvedValue(element, "white-space");

@@ -67,6 +67,21 @@ Element* AssignedSlotOf(const Node* node) {
   if (!parent || !parent->IsElement() || !parent->AsElement()->HostsShadowRoot()) {
     return nullptr;
   }
+  Element* host = parent->AsElement();
+  if (ShadowTreeData* data = host->shadow_tree_data();
+      data && data->slot_assignment == ShadowTreeData::SlotAssignment::kManual) {
+    auto it = data->manual_slots.find(node);
+    if (it == data->manual_slots.end()) {
+      return nullptr;
+    }
+    if (data->manual_version != Document::TreeVersion()) {
+      for (auto& [key, assigned] : data->manual_slots) {
+        assigned.slot_in_tree = TreeRootOf(assigned.slot.get()) == host->shadow_root();
+      }
+      data->manual_version = Document::TreeVersion();
+    }
+    return it->second.slot_in_tree ? it->second.slot.get() : nullptr;
+  }
   const std::string* slot_attribute =
       node->IsElement() ? node->AsElement()->GetAttribute("slot") : nullptr;
   return SlotNamed(parent->AsElement()->shadow_root(),

@@ -47,6 +47,24 @@ struct ShadowTreeData {
   // so this map, before it can go).
   std::unordered_map<std::string, Element*> slots_by_name;
   uint64_t slots_version = UINT64_MAX;
+
+  // How the host's children find their slots: by their slot names, or as
+  // a script assigned them (HTMLSlotElement.assign).
+  enum class SlotAssignment : uint8_t { kNamed, kManual };
+  SlotAssignment slot_assignment = SlotAssignment::kNamed;
+  // kManual: each node assigned now, with its slot, as the script that
+  // keeps the assignments last told (after each assign() and each change of
+  // the host's children or of the tree). A pair the tree has changed under
+  // since (the node no longer the host's child, the slot out of the tree)
+  // answers nothing: the slots' places are checked again once per version
+  // of the trees (`manual_version`).
+  struct ManualSlot {
+    scoped_refptr<Node> node;
+    scoped_refptr<Element> slot;
+    bool slot_in_tree = false;
+  };
+  std::unordered_map<const Node*, ManualSlot> manual_slots;
+  uint64_t manual_version = UINT64_MAX;
 };
 
 // The root of `node`'s tree (its last ancestor; a shadow root stops there).
@@ -60,7 +78,9 @@ Element* ShadowHostOf(const Node* node);
 bool IsClosedShadowRoot(const Node* node);
 // The slot `node` is assigned to: for an element or text whose parent
 // hosts a shadow tree, that tree's first slot (tree order) whose name is
-// the element's slot attribute ("" for text and for none); else null.
+// the element's slot attribute ("" for text and for none), or, where the
+// tree's slots are assigned by script, the slot it was assigned to (while
+// that slot is in the tree); else null.
 Element* AssignedSlotOf(const Node* node);
 // The first slot (tree order) of `shadow_root`'s tree named `name`, or null.
 Element* SlotNamed(Node* shadow_root, const std::string& name);

@@ -332,13 +332,8 @@ std::optional<canvas::TextRunSize> TextBoxOf(RenderFrame* frame, const dom::Elem
 
 std::optional<ElementBox> ElementBoxOf(RenderFrame* frame, const dom::Element& element) {
   const dom::Document* document = element.document();
-  if (!document || !element.IsConnected()) {
+  if (!document || document->HasNoBox(element)) {
     return std::nullopt;
-  }
-  for (const dom::Node* node = &element; node && node->IsElement(); node = node->parent()) {
-    if (document->Compute(*node->AsElement(), "display").value == "none") {
-      return std::nullopt;
-    }
   }
   const std::string display = document->Compute(element, "display").value;
   const std::string position = document->Compute(element, "position").value;

@@ -862,8 +862,9 @@ dom::Node* NodeArgument(script::ScriptArguments& args, unsigned index) {
   return value.isObject() ? script::DomWorld::UnwrapNode(&value.toObject()) : nullptr;
 }
 
-// attachShadowRoot(host, root, closed): the element owns the fragment as
-// its shadow root and hosts it.
+// attachShadowRoot(host, root, closed, manual): the element owns the
+// fragment as its shadow root and hosts it; with `manual`, its slots take
+// the nodes a script assigns them.
 bool AttachShadowRootNative(script::ScriptArguments& args) {
   dom::Node* host = NodeArgument(args, 0);
   dom::Node* root = NodeArgument(args, 1);
@@ -875,6 +876,10 @@ bool AttachShadowRootNative(script::ScriptArguments& args) {
   host->AsElement()->AttachShadowRoot(root, args.args().get(2).isTrue()
                                                 ? dom::Element::ShadowRootMode::kClosed
                                                 : dom::Element::ShadowRootMode::kOpen);
+  if (args.args().get(3).isTrue()) {
+    host->AsElement()->shadow_tree_data()->slot_assignment =
+        dom::ShadowTreeData::SlotAssignment::kManual;
+  }
   args.args().rval().setUndefined();
   return true;
 }
@@ -889,35 +894,56 @@ dom::ShadowTreeData* ShadowTreeArgument(script::ScriptArguments& args, unsigned 
 // setShadowSheets(root, sheets): a shadow root's adoptedStyleSheets become
 // `sheets` (an array the caller made), each a CSSStyleSheet.
 bool SetShadowSheetsNative(script::ScriptArguments& args) {
+  dom::ShadowTreeData* data = ShadowTreeArgument(args, 0);
+  if (!data) {
+    return args.ThrowTypeError("setShadowSheets: not a shadow root");
+  }
+  std::optional<std::vector<scoped_refptr<dom::StyleSheet>>> sheets =
+      script::DomWorld::SheetsOfArray(args.cx(), args.args().get(1));
+  if (!sheets) {
+    return false;
+  }
+  data->adopted_sheets = std::move(*sheets);
+  args.args().rval().setUndefined();
+  return true;
+}
+
+// setManualSlots(root, pairs): the nodes assigned now to the slots of a
+// shadow tree whose slots are assigned by script, as an array (the
+// caller's) of node, slot, node, slot...
+bool SetManualSlotsNative(script::ScriptArguments& args) {
   JSContext* cx = args.cx();
   dom::ShadowTreeData* data = ShadowTreeArgument(args, 0);
   bool is_array = false;
   JS::RootedObject array(cx, args.args().get(1).isObject() ? &args.args().get(1).toObject()
                                                             : nullptr);
-  if (!data || !array || !JS::IsArrayObject(cx, array, &is_array) || !is_array) {
-    return JS_IsExceptionPending(cx) ? false
-                                     : args.ThrowTypeError("setShadowSheets: not a shadow root and an array");
+  if (!data || data->slot_assignment != dom::ShadowTreeData::SlotAssignment::kManual ||
+      !array || !JS::IsArrayObject(cx, array, &is_array) || !is_array) {
+    return JS_IsExceptionPending(cx)
+               ? false
+               : args.ThrowTypeError("setManualSlots: not a manual shadow root and an array");
   }
   uint32_t length = 0;
   if (!JS::GetArrayLength(cx, array, &length)) {
     return false;
   }
-  std::vector<scoped_refptr<dom::StyleSheet>> sheets;
-  JS::RootedValue item(cx);
-  for (uint32_t i = 0; i < length; ++i) {
-    if (!JS_GetElement(cx, array, i, &item)) {
+  std::unordered_map<const dom::Node*, dom::ShadowTreeData::ManualSlot> slots;
+  JS::RootedValue node_value(cx), slot_value(cx);
+  for (uint32_t i = 0; i + 1 < length; i += 2) {
+    if (!JS_GetElement(cx, array, i, &node_value) || !JS_GetElement(cx, array, i + 1, &slot_value)) {
       return false;
     }
-    dom::StyleSheet* sheet =
-        item.isObject() ? script::DomWorld::UnwrapSheet(&item.toObject()) : nullptr;
-    if (!sheet) {
-      return args.ThrowTypeError(
-          "Failed to set the 'adoptedStyleSheets' property on 'ShadowRoot': Failed to convert "
-          "value to 'CSSStyleSheet'.");
+    dom::Node* node =
+        node_value.isObject() ? script::DomWorld::UnwrapNode(&node_value.toObject()) : nullptr;
+    dom::Node* slot =
+        slot_value.isObject() ? script::DomWorld::UnwrapNode(&slot_value.toObject()) : nullptr;
+    if (!node || !slot || !slot->IsElement()) {
+      return args.ThrowTypeError("setManualSlots: not a node and its slot");
     }
-    sheets.push_back(sheet);
+    slots[node] = {.node = node, .slot = slot->AsElement()};
   }
-  data->adopted_sheets = std::move(sheets);
+  data->manual_slots = std::move(slots);
+  data->manual_version = UINT64_MAX;
   args.args().rval().setUndefined();
   return true;
 }
@@ -1364,7 +1390,7 @@ bool InstallCustomElements(script::ScriptContext* context) {
   // (custom_elements.idl's glue) and shadow roots (js/custom_elements.js)
   // are made when a page first uses one of them, or constructs an
   // HTMLElement (a defined class's super()).
-  return context->DefineFunction(natives, "attachShadowRoot", 3,
+  return context->DefineFunction(natives, "attachShadowRoot", 4,
                                  base::BindRepeating(&AttachShadowRootNative)) &&
          context->DefineFunction(natives, "activeElementOf", 1,
                                  base::BindRepeating(&ActiveElementOfNative)) &&
@@ -1372,6 +1398,8 @@ bool InstallCustomElements(script::ScriptContext* context) {
                                  base::BindRepeating(&SetShadowSheetsNative)) &&
          context->DefineFunction(natives, "shadowStyleSheets", 1,
                                  base::BindRepeating(&ShadowStyleSheetsNative)) &&
+         context->DefineFunction(natives, "setManualSlots", 2,
+                                 base::BindRepeating(&SetManualSlotsNative)) &&
          context->DefineFunction(natives, "hearUnconnectedAttributes", 1,
                                  base::BindRepeating(&HearUnconnectedAttributesNative)) &&
          context->DefineFunction(natives, "internalsPrototype", 0,
@@ -1388,7 +1416,7 @@ bool InstallCustomElements(script::ScriptContext* context) {
                              "HTMLElement.attachInternals", "Element.attachShadow",
                              "Element.shadowRoot", "Element.assignedSlot", "Text.assignedSlot",
                              "Node.getRootNode", "HTMLSlotElement.assignedNodes",
-                             "HTMLSlotElement.assignedElements"},
+                             "HTMLSlotElement.assignedElements", "HTMLSlotElement.assign"},
               .originals = {"Node", "Element", "Document", "DocumentFragment", "CharacterData",
                             "HTMLElement", "MutationObserver", "WeakSet",
                             "Document.prototype.createDocumentFragment",

@@ -38,7 +38,8 @@ constexpr char kPage[] = R"(<!DOCTYPE html><html><head>
     slot[name=title]::slotted(*) { font-style: italic; }
     ::slotted(.light) { font-weight: 100; }
     slot { color: rgb(0, 0, 1); }
-  </style><p id="inner" class="card">in</p><div id="wrap"><i id="plain-in" class="outside">i</i><slot id="default"></slot></div><slot name="title" id="title"></slot><em id="adopted" class="shared">e</em>`;
+    #boxed { width: 50px; height: 10px; }
+  </style><p id="inner" class="card">in</p><div id="wrap"><i id="plain-in" class="outside">i</i><slot id="default"></slot></div><slot name="title" id="title"></slot><em id="adopted" class="shared">e</em><div id="boxed"></div>`;
   const shared = new CSSStyleSheet();
   shared.replaceSync('.shared { color: rgb(7, 7, 7); } em { font-style: oblique; }');
   root.adoptedStyleSheets = [shared];
@@ -55,9 +56,11 @@ constexpr char kPrelude[] =
 
 class ShadowTreeStylesTest : public testing::Test {
  protected:
+  virtual const char* Page() const { return kPage; }
+
   void SetUp() override {
     ASSERT_TRUE(site_.started());
-    mojom::FrameLoadReportPtr report = site_.Commit(kPage);
+    mojom::FrameLoadReportPtr report = site_.Commit(Page());
     ASSERT_TRUE(report);
     ASSERT_EQ(report->scripts_failed, 0);
   }
@@ -125,6 +128,12 @@ TEST_F(ShadowTreeStylesTest, EachTreesSheetsStyleWhatTheCascadeSays) {
       {"[style(inner('adopted'), 'color'), style(inner('adopted'), 'font-style'),"
        " style(inner('bare'), 'color'), style(inner('bare'), 'font-style')].join('|')",
        "rgb(7, 7, 7)|oblique|rgb(10, 0, 0)|normal"},
+      // Boxes follow: an element of the tree has the size its tree's rule
+      // gives; a host's child of no slot has none.
+      {"[inner('boxed').getBoundingClientRect().width, inner('boxed').offsetHeight,"
+       " document.getElementById('other-light').getBoundingClientRect().width,"
+       " document.getElementById('light').getBoundingClientRect().width > 0].join()",
+       "50,10,0,true"},
   };
   ExpectEachExpression(site_, kPrelude, kCases);
 }
@@ -167,6 +176,84 @@ TEST_F(ShadowTreeStylesTest, ARootKeepsItsSheets) {
        "rgb(3, 3, 3)|rgb(10, 0, 0)|inline"},
   };
   ExpectEachExpression(site_, kPrelude, kCases);
+}
+
+constexpr char kManualPage[] = R"(<!DOCTYPE html><html><head></head>
+<body><x-m id="host"><span id="m1" slot="a">1</span><b id="m2">2</b>text</x-m><p id="away"></p>
+<script>
+  const host = document.getElementById('host');
+  const root = host.attachShadow({mode: 'open', slotAssignment: 'manual'});
+  root.innerHTML = '<style>::slotted(*) { color: rgb(0, 0, 9); } #sa { color: rgb(0, 7, 0); }</style>' +
+                   '<slot name="a" id="sa"></slot><slot id="sd"></slot>';
+  window.changes = [];
+  window.assignable = [document.getElementById('m1'), document.getElementById('m2')];
+  for (const slot of root.querySelectorAll('slot')) {
+    slot.addEventListener('slotchange', () => changes.push(slot.id));
+  }
+</script></body></html>)";
+
+constexpr char kManualPrelude[] =
+    "const host = document.getElementById('host'), root = host.shadowRoot;"
+    "const [m1, m2] = assignable;"
+    "const sa = root.getElementById('sa'), sd = root.getElementById('sd');"
+    "const ids = nodes => nodes.map(n => n.id || n.nodeName).join(' ');";
+
+class ManualSlotsTest : public ShadowTreeStylesTest {
+ protected:
+  const char* Page() const override { return kManualPage; }
+};
+
+// A tree whose slots are assigned by script: names give nothing, assign()
+// gives its nodes (a node moving from slot to slot, the host's children
+// only, kept through a removal and back), flattened as a named tree's are,
+// and what is assigned takes ::slotted() rules and inherits from its slot.
+TEST_F(ManualSlotsTest, SlotsTakeWhatAssignGivesThem) {
+  const ExpressionCase kCases[] = {
+      {"[root.slotAssignment, document.createElement('div').attachShadow({mode: 'open'}).slotAssignment].join()",
+       "manual,named"},
+      {"[ids(sa.assignedNodes()), ids(sd.assignedNodes()), m1.assignedSlot].join('|')", "||"},
+      {"(sd.assign(m1, m2, m1), [ids(sd.assignedNodes()), m1.assignedSlot === sd].join('|'))",
+       "m1 m2|true"},
+      {"(sa.assign(m1), [ids(sa.assignedNodes()), ids(sd.assignedElements()),"
+       " m1.assignedSlot === sa].join('|'))",
+       "m1|m2|true"},
+      {"(sd.assign(m2, document.getElementById('away'), host.lastChild),"
+       " ids(sd.assignedNodes()))",
+       "m2 #text"},
+      {"(m2.remove(), [ids(sd.assignedNodes()), m2.assignedSlot].join('|'))", "#text|"},
+      {"(host.prepend(m2), ids(sd.assignedNodes()))", "m2 #text"},
+      {"[getComputedStyle(m2).color, getComputedStyle(m1).color,"
+       " getComputedStyle(document.getElementById('away')).color].join('|')",
+       "rgb(0, 0, 9)|rgb(0, 0, 9)|rgb(0, 0, 0)"},
+      {"(() => { const path = []; sd.addEventListener('ping', () => path.push('sd'));"
+       " host.addEventListener('ping', () => path.push('host'));"
+       " m2.dispatchEvent(new Event('ping', {bubbles: true})); return path.join(); })()",
+       "sd,host"},
+      {"[5, document.createComment('c'), document].map(v => { try { sd.assign(m2, v);"
+       " return 'ok'; } catch (e) { return e.name; } }).join() + ' ' + ids(sd.assignedNodes())",
+       "TypeError,TypeError,TypeError m2 #text"},
+      {"(() => { try { document.createElement('div').attachShadow({mode: 'open', slotAssignment: 'x'}); }"
+       " catch (e) { return e.name; } })()",
+       "TypeError"},
+  };
+  ExpectEachExpression(site_, kManualPrelude, kCases);
+}
+
+// Each assign() that changes what a slot is given tells that slot (and the
+// slot a node left) in a microtask; one that changes nothing tells none.
+TEST_F(ManualSlotsTest, AssignFiresSlotchangeWhereTheNodesChanged) {
+  EXPECT_EQ(site_.EvaluateString("(() => {" + std::string(kManualPrelude) +
+                                 "sd.assign(m1, m2); return '';})()"),
+            "");
+  EXPECT_EQ(site_.EvaluateString("changes.splice(0).join()"), "sd");
+  EXPECT_EQ(site_.EvaluateString("(() => {" + std::string(kManualPrelude) +
+                                 "sa.assign(m1); return '';})()"),
+            "");
+  EXPECT_EQ(site_.EvaluateString("changes.splice(0).join()"), "sd,sa");
+  EXPECT_EQ(site_.EvaluateString("(() => {" + std::string(kManualPrelude) +
+                                 "sa.assign(m1); return '';})()"),
+            "");
+  EXPECT_EQ(site_.EvaluateString("changes.splice(0).join()"), "");
 }
 
 }  // namespace

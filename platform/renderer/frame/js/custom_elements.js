@@ -409,7 +409,7 @@ natives.implement('ShadowRoot', {
   get host() { return stateOfRoot(this).host; },
   get mode() { return stateOfRoot(this).mode; },
   get delegatesFocus() { return stateOfRoot(this).delegatesFocus; },
-  get slotAssignment() { return 'named'; },
+  get slotAssignment() { return stateOfRoot(this).slotAssignment; },
   get activeElement() { return natives.activeElementOf(this); },
   get adoptedStyleSheets() { return stateOfRoot(this).sheets; },
   set adoptedStyleSheets(value) {
@@ -457,9 +457,10 @@ natives.implement('Element', {
     }
     const mode = init.mode;
     const root = createFragmentOf(ownerDocumentNow(this));
-    natives.attachShadowRoot(this, root, mode === 'closed');
+    natives.attachShadowRoot(this, root, mode === 'closed', init.slotAssignment === 'manual');
     setPrototypeOf(root, shadowRootPrototype);
-    weakMapSet(shadowState, root, {__proto__: null, host: this, mode, delegatesFocus: init.delegatesFocus, sheets: []});
+    weakMapSet(shadowState, root, {__proto__: null, host: this, mode, delegatesFocus: init.delegatesFocus,
+                                     slotAssignment: init.slotAssignment, sheets: []});
     weakMapSet(shadowRoots, this, root);
     // Custom elements inside the tree are upgraded and told of connections
     // as the document's are.
@@ -563,7 +564,15 @@ if (internalsPrototype !== null) {
 
 // --- slots ------------------------------------------------------------------------
 // A shadow tree's slots take the host's children whose slot name is
-// theirs ("" for the default slot; text goes there too).
+// theirs ("" for the default slot; text goes there too), or, where its
+// slots are assigned by script (slotAssignment 'manual'), the nodes
+// assign() gave them: each slot's manually assigned nodes in order, and
+// each node's one slot, kept as assign() left them wherever the nodes and
+// slots go. A node is assigned while it is a child of the host and its
+// slot is in the host's tree.
+const manualNodesOf = new WeakMapOf();
+const manualSlotOf = new WeakMapOf();
+const isManual = state => state.slotAssignment === 'manual';
 const slotNameOf = node => nodeTypeNow(node) === 1 ? (getAttributeNow(node, 'slot') || '') : '';
 const isSlottable = node => { const type = nodeTypeNow(node); return type === 1 || type === 3; };
 const rootOfNode = node => { for (let parent = parentOfNode(node); parent; parent = parentOfNode(node)) { node = parent; } return node; };
@@ -580,7 +589,12 @@ function assignedSlotOf(node, openOnly) {
   const parent = parentOfNode(node);
   const root = parent && weakMapGet(shadowRoots, parent);
   if (!root || !isSlottable(node)) { return null; }
-  if (openOnly && weakMapGet(shadowState, root).mode !== 'open') { return null; }
+  const state = weakMapGet(shadowState, root);
+  if (openOnly && state.mode !== 'open') { return null; }
+  if (isManual(state)) {
+    const slot = weakMapGet(manualSlotOf, node);
+    return slot !== undefined && rootOfNode(slot) === root ? slot : null;
+  }
   return slotFor(root, slotNameOf(node));
 }
 function assignedNodesOf(slot) {
@@ -588,6 +602,13 @@ function assignedNodesOf(slot) {
   const state = weakMapGet(shadowState, root);
   const nodes = [];
   if (!state) { return nodes; }
+  if (isManual(state)) {
+    const manual = weakMapGet(manualNodesOf, slot) || [];
+    for (let i = 0; i < manual.length; ++i) {
+      if (parentOfNode(manual[i]) === state.host) { append(nodes, manual[i]); }
+    }
+    return nodes;
+  }
   for (let child = firstChildNow(state.host); child; child = nextSiblingNow(child)) {
     if (isSlottable(child) && assignedSlotOf(child, false) === slot) { append(nodes, child); }
   }
@@ -628,7 +649,58 @@ const assignedOf = (slot, options, elementsOnly) => {
 natives.implement('HTMLSlotElement', {
   assignedNodes(options) { return assignedOf(this, options, false); },
   assignedElements(options) { return assignedOf(this, options, true); },
+  assign(...nodes) {
+    for (let i = 0; i < nodes.length; ++i) {
+      let type = 0;
+      try { type = nodeTypeNow(nodes[i]); } catch (e) {}
+      if (type !== 1 && type !== 3) {
+        throw new TypeErrorOf("Failed to execute 'assign' on 'HTMLSlotElement': The provided value is not of type '(Element or Text)'.");
+      }
+    }
+    const roots = [];
+    const touch = slot => {
+      const root = rootOfNode(slot);
+      if (weakMapHas(shadowState, root) && !arrayIncludes(roots, root)) { append(roots, root); }
+    };
+    const previous = weakMapGet(manualNodesOf, this) || [];
+    for (let i = 0; i < previous.length; ++i) {
+      if (weakMapGet(manualSlotOf, previous[i]) === this) { weakMapSet(manualSlotOf, previous[i], undefined); }
+    }
+    const list = [];
+    const seen = new SetOf();
+    for (let i = 0; i < nodes.length; ++i) {
+      const node = nodes[i];
+      if (setHas(seen, node)) { continue; }
+      setAdd(seen, node);
+      const old = weakMapGet(manualSlotOf, node);
+      if (old !== undefined && old !== this) {
+        const oldList = weakMapGet(manualNodesOf, old);
+        const at = arrayIndexOf(oldList, node);
+        if (at >= 0) { removeAt(oldList, at); }
+        touch(old);
+      }
+      weakMapSet(manualSlotOf, node, this);
+      append(list, node);
+    }
+    weakMapSet(manualNodesOf, this, list);
+    touch(this);
+    for (let i = 0; i < roots.length; ++i) { tellManualSlots(roots[i]); }
+    // Their slots hear of it in a microtask, as after a change of the tree.
+    promiseThen(promiseResolve(undefined), () => signalSlotChanges(roots, []));
+  },
 });
+// What the cascade and event paths read of a manual tree's slots: its
+// slots' assigned nodes now, as pairs of node and slot.
+function tellManualSlots(root) {
+  if (!isManual(weakMapGet(shadowState, root))) { return; }
+  const pairs = [];
+  const slots = fragmentQuerySelectorAllOf(root, 'slot');
+  for (let i = 0; i < slots.length; ++i) {
+    const nodes = assignedNodesOf(slots[i]);
+    for (let j = 0; j < nodes.length; ++j) { append(pairs, nodes[j]); append(pairs, slots[i]); }
+  }
+  natives.setManualSlots(root, pairs);
+}
 // A slot whose assigned nodes change hears of it (slotchange, bubbling) in
 // the mutation observers' microtask: what each slot was last given is
 // kept, and the slots of a shadow tree whose host's children, their slot
@@ -660,6 +732,12 @@ function compareSlot(slot, now, changed, losing) {
 // tree order) of its slot name.
 function assignmentsOf(root, entries) {
   const slots = fragmentQuerySelectorAllOf(root, 'slot');
+  if (isManual(weakMapGet(shadowState, root))) {
+    for (let i = 0; i < slots.length; ++i) {
+      append(entries, {__proto__: null, slot: slots[i], now: assignedNodesOf(slots[i])});
+    }
+    return;
+  }
   const firstByName = new MapOf();
   const nodesOf = new MapOf();
   for (let i = 0; i < slots.length; ++i) {
@@ -701,6 +779,13 @@ function onSlotMutations(records) {
     const removed = record.removedNodes;
     for (let j = 0; j < removed.length; ++j) { slotsUnder(removed[j], leftSlots); }
   }
+  signalSlotChanges(roots, leftSlots);
+}
+// Compares the slots of the shadow trees of `roots`, and `leftSlots` (slots
+// that left a tree), with what each was last given, and fires slotchange
+// at those whose nodes changed.
+function signalSlotChanges(roots, leftSlots) {
+  const touch = root => { if (root && weakMapHas(shadowState, root) && !arrayIncludes(roots, root)) { append(roots, root); } };
   // A slot that left its tree is given nothing now, unless it went into
   // another shadow tree, whose slots are compared too.
   const entries = [];
@@ -709,7 +794,10 @@ function onSlotMutations(records) {
     if (weakMapHas(shadowState, root)) { touch(root); }
     else { append(entries, {__proto__: null, slot: leftSlots[i], now: []}); }
   }
-  for (let i = 0; i < roots.length; ++i) { assignmentsOf(roots[i], entries); }
+  for (let i = 0; i < roots.length; ++i) {
+    tellManualSlots(roots[i]);
+    assignmentsOf(roots[i], entries);
+  }
   const changed = [];
   for (let pass = 0; pass < 2; ++pass) {
     for (let i = 0; i < entries.length; ++i) { compareSlot(entries[i].slot, entries[i].now, changed, pass === 0); }
