@@ -187,6 +187,17 @@ TEST_F(RangeSelectionRegistryTest, TheSelectionIsCheckedAndConvertedAsJsdomHasIt
           "sel().extend($('p'), 0)",
           "(() => { const s = sel(); s.collapse($('p'), 0); s.extend($('p'), 2);"
           " return [s.focusOffset, s.type].join(); })()",
+          // A focus before the anchor: the range runs from the focus.
+          "(() => { const s = sel(); s.setBaseAndExtent($('b').nextSibling, 3, $('p').firstChild, 2);"
+          " return [s.anchorNode.data, s.anchorOffset, s.focusNode.data, s.focusOffset, String(s),"
+          " at(s.getRangeAt(0))].join('|'); })()",
+          "(() => { const s = sel(); s.collapse($('b').firstChild, 2); s.extend($('p').firstChild, 1);"
+          " const back = [s.anchorOffset, s.focusOffset, String(s)].join();"
+          " s.extend($('p').lastChild, 4);"
+          " return back + '|' + [s.anchorNode.data, s.anchorOffset, s.focusOffset, String(s)].join();"
+          " })()",
+          "(() => { const s = sel(); s.setBaseAndExtent($('d'), 1, $('p'), 0); s.collapseToStart();"
+          " return [s.anchorNode.id, s.focusNode.id, s.type].join(); })()",
           "(() => { const s = sel(); s.selectAllChildren($('p')); return [s.containsNode($('b')),"
           " s.containsNode($('d')), s.containsNode($('b'), 1)].join(); })()",
           "sel().containsNode(null)",

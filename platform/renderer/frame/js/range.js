@@ -14,6 +14,10 @@ const originals = natives.originals;
 const rangeNodeGetter = name => uncurry(originals['get Node.prototype.' + name]);
 const rangeNodeType = rangeNodeGetter('nodeType');
 const rangeParent = rangeNodeGetter('parentNode');
+const rangeRoot = node => {
+  for (let up = rangeParent(node); up !== null; up = rangeParent(up)) { node = up; }
+  return node;
+};
 const rangeFirstChild = rangeNodeGetter('firstChild');
 const rangeNextSibling = rangeNodeGetter('nextSibling');
 const rangeChildNodes = rangeNodeGetter('childNodes');
@@ -398,57 +402,73 @@ const ofRange = objectCreate(null);
 }
 class SelectionImpl {
   #range = null;
+  // Whether the focus is before the anchor (the range's start is then its
+  // focus): set by extend() and setBaseAndExtent() alone.
+  #backward = false;
+  #set(range, backward = false) { this.#range = range; this.#backward = backward; }
   get rangeCount() { return this.#range === null ? 0 : 1; }
   get isCollapsed() { return this.#range === null || ofRange.collapsed(this.#range); }
   get type() { return this.#range === null ? 'None' : ofRange.collapsed(this.#range) ? 'Caret' : 'Range'; }
-  get anchorNode() { return this.#range === null ? null : ofRange.startContainer(this.#range); }
-  get anchorOffset() { return this.#range === null ? 0 : ofRange.startOffset(this.#range); }
-  get focusNode() { return this.#range === null ? null : ofRange.endContainer(this.#range); }
-  get focusOffset() { return this.#range === null ? 0 : ofRange.endOffset(this.#range); }
-  get direction() { return this.#range === null || ofRange.collapsed(this.#range) ? 'none' : 'forward'; }
+  get anchorNode() { return this.#range === null ? null : this.#backward ? ofRange.endContainer(this.#range) : ofRange.startContainer(this.#range); }
+  get anchorOffset() { return this.#range === null ? 0 : this.#backward ? ofRange.endOffset(this.#range) : ofRange.startOffset(this.#range); }
+  get focusNode() { return this.#range === null ? null : this.#backward ? ofRange.startContainer(this.#range) : ofRange.endContainer(this.#range); }
+  get focusOffset() { return this.#range === null ? 0 : this.#backward ? ofRange.startOffset(this.#range) : ofRange.endOffset(this.#range); }
+  get direction() { return this.#range === null || ofRange.collapsed(this.#range) ? 'none' : this.#backward ? 'backward' : 'forward'; }
   getRangeAt(index) {
     if (this.#range === null || index !== 0) {
       throw domError('IndexSizeError', "Failed to execute 'getRangeAt' on 'Selection': " + index + ' is not a valid index.');
     }
     return this.#range;
   }
-  addRange(range) { if (this.#range === null) { this.#range = range; } }
+  addRange(range) { if (this.#range === null) { this.#set(range); } }
   removeRange(range) {
     if (range !== this.#range) {
       throw domError('NotFoundError', "Failed to execute 'removeRange' on 'Selection': The given range isn't in document.");
     }
-    this.#range = null;
+    this.#set(null);
   }
-  removeAllRanges() { this.#range = null; }
-  empty() { this.#range = null; }
+  removeAllRanges() { this.#set(null); }
+  empty() { this.#set(null); }
   collapse(node, offset) { this.#collapse(node, offset); }
   #collapse(node, offset) {
-    if (node === null) { this.#range = null; return; }
+    if (node === null) { this.#set(null); return; }
     const range = rangeIn(global.document);
     ofRange.setStart(range, node, offset);
-    this.#range = range;
+    this.#set(range);
   }
   setPosition(node, offset) { this.#collapse(node, offset); }
-  collapseToStart() { if (this.#range !== null) { const r = ofRange.cloneRange(this.#range); ofRange.collapse(r, true); this.#range = r; } }
-  collapseToEnd() { if (this.#range !== null) { const r = ofRange.cloneRange(this.#range); ofRange.collapse(r, false); this.#range = r; } }
+  collapseToStart() { if (this.#range !== null) { const r = ofRange.cloneRange(this.#range); ofRange.collapse(r, true); this.#set(r); } }
+  collapseToEnd() { if (this.#range !== null) { const r = ofRange.cloneRange(this.#range); ofRange.collapse(r, false); this.#set(r); } }
   selectAllChildren(node) {
     const range = rangeIn(global.document);
     ofRange.selectNodeContents(range, node);
-    this.#range = range;
+    this.#set(range);
+  }
+  // The range from whichever of the two points comes first to the other;
+  // backward when the focus comes first.
+  #between(anchorNode, anchorOffset, focusNode, focusOffset) {
+    const range = rangeIn(global.document);
+    // Each point is checked (its node, its offset) as setStart checks it.
+    ofRange.setStart(range, anchorNode, anchorOffset);
+    ofRange.setStart(range, focusNode, focusOffset);
+    const backward = rangeRoot(anchorNode) === rangeRoot(focusNode) &&
+                     comparePoints(focusNode, focusOffset, anchorNode, anchorOffset) < 0;
+    if (backward) {
+      ofRange.setEnd(range, anchorNode, anchorOffset);
+    } else {
+      ofRange.setStart(range, anchorNode, anchorOffset);
+      ofRange.setEnd(range, focusNode, focusOffset);
+    }
+    this.#set(range, backward);
   }
   setBaseAndExtent(anchorNode, anchorOffset, focusNode, focusOffset) {
-    const range = rangeIn(global.document);
-    ofRange.setStart(range, anchorNode, anchorOffset);
-    ofRange.setEnd(range, focusNode, focusOffset);
-    this.#range = range;
+    this.#between(anchorNode, anchorOffset, focusNode, focusOffset);
   }
   extend(node, offset) {
     if (this.#range === null) {
       throw domError('InvalidStateError', "Failed to execute 'extend' on 'Selection': This Selection object doesn't have any Ranges.");
     }
-    const range = ofRange.cloneRange(this.#range);
-    ofRange.setEnd(range, node, offset);
-    this.#range = range;
+    this.#between(this.anchorNode, this.anchorOffset, node, offset);
   }
   containsNode(node, allowPartial) {
     if (this.#range === null || rangeParent(node) === null) { return false; }
