@@ -448,6 +448,68 @@ class Parser {
   // Skips to the ')' that closes an argument this parser does not read
   // (::part(), :host()), brackets and strings inside it balanced; false
   // when the text ends first.
+  // Moves to the end of the list item at pos_ (a top-level ',' or the
+  // ')' that ends the list, left unread); false when the text ends first.
+  bool SkipListItem() {
+    int depth = 0;
+    while (!AtEnd()) {
+      const char c = text_[pos_];
+      if (c == '"' || c == '\'') {
+        if (!ParseString()) {
+          return false;
+        }
+        continue;
+      }
+      if (c == '\\') {
+        pos_ += 2;
+        continue;
+      }
+      if (c == '{' || c == '}' || c == ';') {
+        return false;
+      }
+      if (depth == 0 && (c == ',' || c == ')')) {
+        return true;
+      }
+      ++pos_;
+      if (c == '(' || c == '[') {
+        ++depth;
+      } else if (c == ')' || c == ']') {
+        --depth;
+      }
+    }
+    return false;
+  }
+
+  // The forgiving list of :is() and :where(): an item that does not parse
+  // is dropped, and the list may be empty (it then matches nothing).
+  std::optional<std::vector<ComplexSelector>> ParseForgivingList(int depth) {
+    if (depth > kMaxNesting) {
+      return std::nullopt;
+    }
+    std::vector<ComplexSelector> list;
+    while (true) {
+      SkipWhitespace();
+      if (Peek(')')) {
+        break;
+      }
+      const size_t start = pos_;
+      std::optional<ComplexSelector> complex = ParseComplex(false, depth);
+      SkipWhitespace();
+      if (complex && (Peek(',') || Peek(')'))) {
+        list.push_back(std::move(*complex));
+      } else {
+        pos_ = start;
+        if (!SkipListItem()) {
+          return std::nullopt;
+        }
+      }
+      if (!Consume(',')) {
+        break;
+      }
+    }
+    return list;
+  }
+
   bool SkipArgument() {
     int depth = 1;
     while (!AtEnd()) {
@@ -596,6 +658,9 @@ class Parser {
                     {"focus", Pseudo::kFocus},
                     {"focus-within", Pseudo::kFocusWithin},
                     {"modal", Pseudo::kModal},
+                    {"in-range", Pseudo::kInRange},
+                    {"out-of-range", Pseudo::kOutOfRange},
+                    {"open", Pseudo::kOpen},
                     {"disabled", Pseudo::kDisabled},
                     {"enabled", Pseudo::kEnabled},
                     {"any-link", Pseudo::kAnyLink},
@@ -731,7 +796,9 @@ class Parser {
       }
       simple.pseudo = logical.pseudo;
       std::optional<std::vector<ComplexSelector>> list =
-          ParseList(logical.pseudo == Pseudo::kHas, depth + 1);
+          logical.pseudo == Pseudo::kIs || logical.pseudo == Pseudo::kWhere
+              ? ParseForgivingList(depth + 1)
+              : ParseList(logical.pseudo == Pseudo::kHas, depth + 1);
       SkipWhitespace();
       if (!list || !Consume(')')) {
         return std::nullopt;
@@ -1052,6 +1119,41 @@ bool IsRequirable(const Element& element) {
                                "checkbox", "radio", "file"});
 }
 
+// The input types whose minimum and maximum apply, where one is given
+// (a range has both by default).
+bool HasRangeLimitations(const Element& element) {
+  if (!element.HasTag("input") ||
+      !InputTypeIn(element, {"date", "month", "week", "time", "datetime-local", "number", "range"})) {
+    return false;
+  }
+  return InputTypeIn(element, {"range"}) || element.HasAttribute("min") ||
+         element.HasAttribute("max");
+}
+
+// Whether a control that constraint validation checks meets its
+// constraints (a form or fieldset: whether all of its controls do); none
+// for other elements. A pattern is not matched here (that needs the
+// script engine): a control checked by one counts as meeting it.
+std::optional<bool> IsValidForSelectors(const Element& element) {
+  const auto control_valid = [](const Element& control) {
+    // A control's URL is not parsed here either.
+    return ValidityOf(control, ControlValue(control), true, true).Valid();
+  };
+  if (element.HasTag("form") || element.HasTag("fieldset")) {
+    for (const Node* node = element.FirstChild(); node; node = node->NextInTree(&element)) {
+      const Element* control = node->AsElement();
+      if (control && WillValidate(*control) && !control_valid(*control)) {
+        return false;
+      }
+    }
+    return true;
+  }
+  if (!WillValidate(element)) {
+    return std::nullopt;
+  }
+  return control_valid(element);
+}
+
 bool TakesPlaceholder(const Element& element) {
   return element.HasTag("textarea") ||
          (element.HasTag("input") &&
@@ -1059,19 +1161,6 @@ bool TakesPlaceholder(const Element& element) {
 }
 
 // A required control left empty (the one validity state the tree tells).
-bool IsMissingValue(const Element& element) {
-  if (!element.HasAttribute("required") || element.HasAttribute("disabled")) {
-    return false;
-  }
-  if (element.HasTag("input") && InputTypeIn(element, {"checkbox", "radio"})) {
-    return !IsChecked(element);
-  }
-  if (element.HasTag("select")) {
-    return false;
-  }
-  return ControlValue(element).empty();
-}
-
 bool IsReadWrite(const Element& element) {
   if (element.HasTag("textarea") ||
       (element.HasTag("input") &&
@@ -1238,9 +1327,24 @@ bool MatchesPseudo(const SimpleSelector& simple, const Element& element, MatchBu
              (element.HasTag("input") && element.indeterminate() &&
               InputType(element) == "checkbox");
     case Pseudo::kValid:
-      return IsRequirable(element) && !IsMissingValue(element);
     case Pseudo::kInvalid:
-      return IsRequirable(element) && IsMissingValue(element);
+      if (std::optional<bool> valid = IsValidForSelectors(element)) {
+        return *valid == (simple.pseudo == Pseudo::kValid);
+      }
+      return false;
+    case Pseudo::kInRange:
+    case Pseudo::kOutOfRange: {
+      if (!HasRangeLimitations(element) || !WillValidate(element)) {
+        return false;
+      }
+      const ValidityFlags flags = ValidityOf(element, ControlValue(element), true, true);
+      return (flags.range_underflow || flags.range_overflow) ==
+             (simple.pseudo == Pseudo::kOutOfRange);
+    }
+    case Pseudo::kOpen:
+      // No select's picker is ever shown.
+      return (element.HasTag("details") || element.HasTag("dialog")) &&
+             element.HasAttribute("open");
     case Pseudo::kLang:
       return MatchesLang(simple.value, element);
     case Pseudo::kDir:

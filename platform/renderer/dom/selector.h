@@ -150,7 +150,7 @@ struct SimpleSelector {
     // Never true of an element here (hover, focus, visited, :host...).
     kNever,
     kRequired, kOptional, kReadOnly, kReadWrite, kPlaceholderShown, kDefined, kLang, kDir,
-    kIndeterminate, kValid, kInvalid,
+    kIndeterminate, kValid, kInvalid, kInRange, kOutOfRange, kOpen,
     // The element a query, matches() or closest() was called on (the root
     // where there is none, as in a style sheet).
     kScope,

@@ -258,7 +258,6 @@ TEST(SelectorTest, TextThatIsNoWholeSelectorListIsRefused) {
       "div::before span",
       "div::before.x",
       "div::before:first-child",
-      ":is(::before)",
       "p:not(::after)",
       ":has(::marker)",
       "::part(",
@@ -289,6 +288,11 @@ TEST(SelectorTest, TextThatIsNoWholeSelectorListIsRefused) {
   };
   for (const char* text : refused) {
     EXPECT_FALSE(SelectorList::Parse(text)) << text;
+  }
+  // :is() and :where() forgive: an item that does not parse is dropped,
+  // and what is left (perhaps nothing) stands.
+  for (const char* text : {":is(::before)", ":where()", ":is(p, ::before, :nosuch)", ":is(,p)"}) {
+    EXPECT_TRUE(SelectorList::Parse(text)) << text;
   }
   // Deep nesting is refused rather than recursed into.
   std::string deep;
