@@ -1,10 +1,12 @@
 #include "renderer/bindings/module_map.h"
 
+#include <jsfriendapi.h>
 #include <js/Array.h>
 #include <js/CompilationAndEvaluation.h>
 #include <js/Modules.h>
 #include <js/Promise.h>
 #include <js/SourceText.h>
+#include <js/Conversions.h>
 #include <js/experimental/JSStencil.h>
 
 #include <utility>
@@ -240,7 +242,45 @@ bool ModuleMap::FillImportMeta(JSContext* cx, JS::HandleValue module_private,
   const std::string& url = module->second->url.empty() ? module->second->base_url
                                                        : module->second->url;
   JS::RootedString text(cx, NewString(cx, url));
-  return text && JS_DefineProperty(cx, meta, "url", text, JSPROP_ENUMERATE);
+  if (!text || !JS_DefineProperty(cx, meta, "url", text, JSPROP_ENUMERATE)) {
+    return false;
+  }
+  // resolve(specifier), its module's URL kept with it.
+  JSFunction* resolve = js::NewFunctionWithReserved(cx, &ModuleMap::ResolveForImportMeta, 1, 0,
+                                                    "resolve");
+  if (!resolve) {
+    return false;
+  }
+  JS::RootedObject function(cx, JS_GetFunctionObject(resolve));
+  js::SetFunctionNativeReserved(function, 0, JS::StringValue(text));
+  return JS_DefineProperty(cx, meta, "resolve", function,
+                           JSPROP_ENUMERATE);
+}
+
+// static
+bool ModuleMap::ResolveForImportMeta(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  JS::RootedString specifier(cx, JS::ToString(cx, args.get(0)));
+  if (!specifier) {
+    return false;
+  }
+  const JS::Value& module_url = js::GetFunctionNativeReserved(&args.callee(), 0);
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  ModuleMap* map = context ? context->existing_modules() : nullptr;
+  const std::string text = ToUtf8(cx, specifier);
+  std::optional<std::string> resolved;
+  if (map && map->host_ && module_url.isString()) {
+    resolved = map->host_->ResolveModuleSpecifier(text, ToUtf8(cx, module_url.toString()));
+  }
+  if (!resolved) {
+    return ThrowError(cx, JSEXN_TYPEERR, "Failed to resolve module specifier \"" + text + "\"");
+  }
+  JSString* result = NewString(cx, *resolved);
+  if (!result) {
+    return false;
+  }
+  args.rval().setString(result);
+  return true;
 }
 
 std::string ModuleMap::ReferrerUrlOf(int32_t script_id) const {

@@ -51,6 +51,11 @@ class ModuleMap {
     virtual void ImportDynamically(int request_id, const std::string& specifier,
                                    const std::string& referrer_url,
                                    int32_t referrer_script_id) = 0;
+    // import.meta.resolve(): the URL `specifier` of the module at
+    // `referrer_url` resolves to, through the document's import map; none
+    // when it resolves to nothing.
+    virtual std::optional<std::string> ResolveModuleSpecifier(const std::string& specifier,
+                                                              const std::string& referrer_url) = 0;
 
    protected:
     virtual ~Host() = default;
@@ -122,9 +127,10 @@ class ModuleMap {
                            JS::HandleObject request);
   static bool ImportDynamically(JSContext* cx, JS::HandleValue referencing_private,
                                 JS::HandleObject request, JS::HandleObject promise);
-  // Fills a module's import.meta: its "url".
+  // Fills a module's import.meta: its "url" and "resolve".
   static bool FillImportMeta(JSContext* cx, JS::HandleValue module_private,
                              JS::HandleObject meta);
+  static bool ResolveForImportMeta(JSContext* cx, unsigned argc, JS::Value* vp);
   // The script URL a script's relative imports resolve against: a module's
   // own, a classic script's resource name; empty when unknown.
   std::string ReferrerUrlOf(int32_t script_id) const;

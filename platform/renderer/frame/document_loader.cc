@@ -760,11 +760,7 @@ void DocumentLoader::OnModulePreloaded(scoped_refptr<dom::Element> link,
 void DocumentLoader::ImportDynamically(int request_id, const std::string& specifier,
                                        const std::string& referrer_url,
                                        int32_t referrer_script_id) {
-  // A module's relative imports go by its own URL; an inline script's by
-  // the document's base URL.
-  const GURL referrer(referrer_url);
-  const GURL base = referrer.is_valid() && referrer != document_url_ ? referrer : base_url_;
-  const GURL url = module_loader_.ResolveSpecifier(specifier, base);
+  const GURL url = ResolveImport(specifier, referrer_url);
   // Until the promise settles the document's load event waits, as for
   // the page's other loads.
   std::unique_ptr<base::ScopedClosureRunner> delay = delegate_->DelayLoadEvent();
@@ -779,6 +775,24 @@ void DocumentLoader::ImportDynamically(int request_id, const std::string& specif
       url, referrer_script_id,
       base::BindOnce(&DocumentLoader::OnDynamicImportReady, weak_factory_.GetWeakPtr(),
                      request_id, url, std::move(delay)));
+}
+
+GURL DocumentLoader::ResolveImport(const std::string& specifier,
+                                   const std::string& referrer_url) const {
+  // A module's relative imports go by its own URL; an inline script's by
+  // the document's base URL.
+  const GURL referrer(referrer_url);
+  const GURL base = referrer.is_valid() && referrer != document_url_ ? referrer : base_url_;
+  return module_loader_.ResolveSpecifier(specifier, base);
+}
+
+std::optional<std::string> DocumentLoader::ResolveModuleSpecifier(
+    const std::string& specifier, const std::string& referrer_url) {
+  const GURL url = ResolveImport(specifier, referrer_url);
+  if (!url.is_valid()) {
+    return std::nullopt;
+  }
+  return url.spec();
 }
 
 void DocumentLoader::OnDynamicImportReady(int request_id, GURL url,

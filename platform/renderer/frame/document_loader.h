@@ -65,8 +65,6 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   // What the loader needs of its frame.
   class Delegate : public ModuleScriptLoader::Delegate {
    public:
-    // Asks the frame's content settings; a refusal is counted blocked.
-    virtual bool MayRunScript(const GURL* script_url) = 0;
     // Runs a classic script in the page's world; an inline script that a
     // script inserted is not counted in the frame's report (the embedder's
     // scriptlets reach the page that way).
@@ -87,9 +85,6 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
     // failed, or when no child frame is made.
     virtual void CreateChildFrame(const GURL& url, dom::Element* owner,
                                   base::OnceClosure loaded) = 0;
-    // The bytes of the Blob an object URL of the page names (an image's
-    // source); none when it names none.
-    virtual std::optional<std::string> ObjectUrlBytes(const GURL& url) { return std::nullopt; }
 
    protected:
     virtual ~Delegate() = default;
@@ -131,6 +126,8 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   // script::ModuleMap::Host:
   void ImportDynamically(int request_id, const std::string& specifier,
                          const std::string& referrer_url, int32_t referrer_script_id) override;
+  std::optional<std::string> ResolveModuleSpecifier(const std::string& specifier,
+                                                    const std::string& referrer_url) override;
 
   // The URL `srcset` (or a `<picture>`'s source) picks for a density-1
   // screen: the 1x candidate, else the first; empty for none.
@@ -214,6 +211,8 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   void OnModulePreloaded(scoped_refptr<dom::Element> link,
                          std::unique_ptr<base::ScopedClosureRunner> delay,
                          std::optional<std::string> key);
+  // Where `specifier` of the script at `referrer_url` leads (invalid: nowhere).
+  GURL ResolveImport(const std::string& specifier, const std::string& referrer_url) const;
   void OnDynamicImportReady(int request_id, GURL url,
                             std::unique_ptr<base::ScopedClosureRunner> delay,
                             std::optional<std::string> key);

@@ -4,7 +4,9 @@
 #include "base/strings/string_util.h"
 #include "base/task/single_thread_task_runner.h"
 #include "content/public/common/resource_type.h"
+#include "net/base/net_errors.h"
 #include "url/origin.h"
+#include "url/url_constants.h"
 
 namespace content {
 namespace {
@@ -71,7 +73,7 @@ bool ModuleScriptLoader::RegisterImportMap(const std::string& text, const GURL& 
 
 bool ModuleScriptLoader::IsAllowedModuleUrl(const GURL& url) const {
   return url.is_valid() &&
-         (url.SchemeIsHTTPOrHTTPS() ||
+         (url.SchemeIsHTTPOrHTTPS() || url.SchemeIs(url::kDataScheme) ||
           (!url::Origin::Create(document_url_).opaque() &&
            url::Origin::Create(url).IsSameOriginWith(url::Origin::Create(document_url_))));
 }
@@ -143,8 +145,15 @@ void ModuleScriptLoader::Walk(int tree_id, const GURL& url, int depth,
     Fail(tree_id);
     return;
   }
-  ++tree.pending;
   auto entry = entries_.find(url);
+  // The document's policy and the page's settings hold for what a module
+  // imports as for the module itself.
+  if (entry == entries_.end() && !delegate_->MayRunScript(&url)) {
+    delegate_->AddConsoleError("Refused to load module script: " + url.spec());
+    Fail(tree_id);
+    return;
+  }
+  ++tree.pending;
   if (entry == entries_.end()) {
     StartFetch(url, referrer);
     entry = entries_.find(url);
@@ -212,6 +221,23 @@ void ModuleScriptLoader::Fail(int tree_id) {
 
 void ModuleScriptLoader::StartFetch(const GURL& url, const script::ModuleMap::Referrer& referrer) {
   entries_[url].state = Entry::State::kFetching;
+  // A Blob's object URL is the page's own: its bytes are here, not behind
+  // the network (they are the document's origin's, of no type known).
+  if (url.SchemeIsBlob()) {
+    ResourceFetcher::Response response;
+    if (std::optional<std::string> bytes = delegate_->ObjectUrlBytes(url)) {
+      response.status = 200;
+      response.body = std::move(*bytes);
+    } else {
+      response.net_error = net::ERR_FILE_NOT_FOUND;
+    }
+    response.url = url;
+    response.url_list = {url};
+    base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&ModuleScriptLoader::OnFetched, weak_factory_.GetWeakPtr(), url,
+                                  referrer, std::move(response)));
+    return;
+  }
   ResourceFetcher::Request request{.url = url,
                                    .type = ResourceType::kScript,
                                    .initiator_node_id = referrer.dom_node_id,
@@ -255,10 +281,13 @@ void ModuleScriptLoader::OnFetched(GURL url, script::ModuleMap::Referrer referre
     return;
   }
   const url::Origin document_origin = url::Origin::Create(document_url_);
-  // Any hop through another origin makes the load a cross-origin one.
-  bool same_origin = url::Origin::Create(final_url).IsSameOriginWith(document_origin);
+  // Any hop through another origin makes the load a cross-origin one. A
+  // data: URL's response is no other origin's (its text is in the URL).
+  bool same_origin = url::Origin::Create(final_url).IsSameOriginWith(document_origin) ||
+                     final_url.SchemeIs(url::kDataScheme);
   for (const GURL& hop : response.url_list) {
-    same_origin = same_origin && url::Origin::Create(hop).IsSameOriginWith(document_origin);
+    same_origin = same_origin && (url::Origin::Create(hop).IsSameOriginWith(document_origin) ||
+                                  hop.SchemeIs(url::kDataScheme));
   }
   if (!same_origin) {
     const std::string allowed = HeaderOf(response.headers, "access-control-allow-origin");

@@ -50,6 +50,13 @@ class ModuleScriptLoader {
     // can run there.
     virtual script::ModuleMap* ModuleMapOfDocument() = 0;
     virtual void AddConsoleError(const std::string& text) = 0;
+    // Asks the document's policy and the frame's content settings (null:
+    // an inline script); a refusal is counted blocked. Every module a
+    // graph imports is asked for, as its root is.
+    virtual bool MayRunScript(const GURL* script_url) = 0;
+    // The bytes of the Blob an object URL of the page names (an image's
+    // source, a module); none when it names none.
+    virtual std::optional<std::string> ObjectUrlBytes(const GURL& url) { return std::nullopt; }
 
    protected:
     virtual ~Delegate() = default;

@@ -1703,6 +1703,64 @@ TEST_F(RenderFrameTest, ImportMapsPreloadsDynamicImportsAndRedirectedModules) {
   EXPECT_EQ(report->counters["data-went-on=1"], 1);
 }
 
+// Modules from the page's own Blobs and from data: URLs run;
+// import.meta.resolve() answers through the import map; and the
+// document's script-src holds for every module a graph or import() asks
+// for, not only for the script element's.
+TEST_F(RenderFrameTest, ModulesFromBlobsAndDataUrlsAndThePolicyOverImports) {
+  const std::string js = "text/javascript";
+  network_.ServeTyped("https://site.test/m/own.js", "export const own = 'own';", js);
+  network_.ServeTyped("https://site.test/m/imports-cdn.js",
+                      "import {far} from 'https://cdn.test/far.js'; set('static-far', far);", js);
+  network_.ServeTyped("https://cdn.test/far.js", "export const far = 'far';", js);
+  network_.AddHeader("https://cdn.test/far.js", "Access-Control-Allow-Origin", "*");
+  auto params = Params(R"html(<html><body>
+      <script src="/m/helpers.js"></script>
+      <script type="importmap">{"imports": {"lib/": "/m/"}}</script>
+      <script type="module" src="/m/main.js"></script>
+      <script type="module" src="/m/imports-cdn.js"></script>
+      </body></html>)html");
+  network_.ServeTyped("https://site.test/m/helpers.js",
+                      "window.set = (k, v) => document.body.setAttribute('data-' + k, String(v));",
+                      js);
+  network_.ServeTyped("https://site.test/m/main.js", R"js(
+      const blob = URL.createObjectURL(new Blob(['export default 40 + 2;'], {type: 'text/javascript'}));
+      import(blob).then(m => set('blob', m.default), e => set('blob', e.name));
+      import('data:text/javascript,export default 7').then(m => set('data', m.default),
+                                                          e => set('data', e.name));
+      import('data:text/plain,export default 1').then(m => set('data-plain', m.default),
+                                                     e => set('data-plain', e.name));
+      import(URL.createObjectURL(new Blob(['x']))).then(() => {}, () => {});
+      set('resolved', [import.meta.resolve('lib/own.js'), import.meta.resolve('./x.js')].join());
+      try { import.meta.resolve('bare'); } catch (e) { set('unresolved', e.name); }
+      import('lib/own.js').then(m => set('own', m.own));
+      import('https://cdn.test/far.js').then(m => set('dynamic-far', m.far),
+                                             e => set('dynamic-far', e.name));
+      )js", js);
+  params->content_security_policy = "script-src 'self' blob: data:";
+  base::test::TestFuture<mojom::FrameLoadReportPtr> future;
+  frame_->CommitNavigation(std::move(params), future.GetCallback());
+  mojom::FrameLoadReportPtr report = future.Take();
+  ASSERT_TRUE(report);
+  std::string all;
+  for (const auto& [key, count] : report->counters) all += key + "\n";
+  for (const std::string& error : report->console_errors) all += "console: " + error + "\n";
+  for (const char* expected :
+       {"data-blob=42", "data-data=7", "data-data-plain=TypeError",
+        "data-resolved=https://site.test/m/own.js,https://site.test/m/x.js",
+        "data-unresolved=TypeError", "data-own=own", "data-dynamic-far=TypeError"}) {
+    EXPECT_EQ(report->counters[expected], 1) << expected << "\n" << all;
+  }
+  // What the policy refuses never reaches the network: neither the
+  // static import nor import() of the other origin.
+  EXPECT_EQ(report->counters.count("data-static-far=far"), 0u) << all;
+  for (const std::string& request : network_.Requested()) {
+    EXPECT_EQ(request.find("cdn.test"), std::string::npos) << request;
+  }
+  EXPECT_NE(all.find("Refused to load module script: https://cdn.test/far.js"), std::string::npos)
+      << all;
+}
+
 // A document's policy over its images and connections: what it refuses
 // never reaches the network, the page hears a failure, and the console
 // names the URL and the directive.
