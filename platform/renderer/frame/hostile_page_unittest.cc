@@ -511,6 +511,7 @@ use('range', () => {
   range.setEnd(p.firstChild, 3);
   const text = range.toString();
   const taken = range.extractContents();
+  // The selection lets go of a range out of the document.
   getSelection().addRange(range);
   return text + '|' + taken.childNodes.length + '|' + p.firstChild.data + '|' + getSelection().type;
 });
@@ -989,7 +990,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"request-text", "a=1+2"},
       {"request", "PUT https://hostile.test/r text/plain;charset=UTF-8 1"},
       {"form-data", "a=2;b=b.txt:2;1"},
-      {"range", "el|1|hlo|Caret"},
+      {"range", "el|1|hlo|None"},
       {"create-event", "x 5 true true"},
       {"create-event-bad", "threw NotSupportedError"},
       {"performance", "1 d 3 2 3 true"},

@@ -219,6 +219,29 @@ TEST_F(LiveRangeTest, TheSelectionFollowsAndAStaticRangeStays) {
   });
 }
 
+// The selection holds only nodes of its document's tree: what lies
+// elsewhere is let go of (after the checks that throw), not held.
+TEST_F(LiveRangeTest, TheSelectionHoldsOnlyItsDocumentsNodes) {
+  ExpectRowsAsJsdomHasThem({
+      "(() => { const s = getSelection(); s.removeAllRanges(); const d = document.createElement("
+      "'div'); d.textContent = 'x'; const r = document.createRange(); r.selectNodeContents(d);"
+      " s.addRange(r); const o = document.implementation.createHTMLDocument('');"
+      " const other = o.createRange(); other.selectNodeContents(o.body); s.addRange(other);"
+      " return s.rangeCount; })()",
+      "(() => { const s = getSelection(); s.removeAllRanges(); const d = document.createElement("
+      "'div'); d.textContent = 'xy'; s.collapse(d.firstChild, 1); const n = s.rangeCount;"
+      " s.selectAllChildren(d); s.setBaseAndExtent(d.firstChild, 0, d.firstChild, 1);"
+      " let thrown = ''; try { s.collapse(d.firstChild, 5); } catch (e) { thrown = e.name; }"
+      " return [n, s.rangeCount, thrown].join(); })()",
+      "(() => { fresh(); const s = getSelection(); s.removeAllRanges(); const d ="
+      " document.createElement('div'); s.extend(d, 0); let thrown = '';"
+      " try { s.extend($('p'), 0); } catch (e) { thrown = e.name; }"
+      " s.setBaseAndExtent(text('p'), 0, d, 0); const n = s.rangeCount;"
+      " s.selectAllChildren($('p')); s.extend(d, 0); return [thrown, n, s.rangeCount,"
+      " name(s.focusNode), s.containsNode(d, true)].join(); })()",
+  });
+}
+
 TEST_F(LiveRangeTest, AdoptedNodesTakeTheirRangesAlong) {
   ExpectRowsAsJsdomHasThem({
       // Adoption removes first: the points in the node go to its old

@@ -1278,7 +1278,7 @@ bool AddRanges(script::ScriptContext* context) {
               .originals = {"get Node.prototype.nodeType", "get Node.prototype.parentNode",
                             "get Node.prototype.firstChild", "get Node.prototype.nextSibling",
                             "get Node.prototype.childNodes", "get Node.prototype.ownerDocument",
-                            "get Node.prototype.nodeName",
+                            "get Node.prototype.nodeName", "get Node.prototype.isConnected",
                             "Node.prototype.cloneNode", "Node.prototype.insertBefore",
                             "Node.prototype.appendChild", "Node.prototype.removeChild",
                             "Node.prototype.contains", "get CharacterData.prototype.data",

@@ -400,6 +400,11 @@ const ofRange = objectCreate(null);
     ofRange[methods[i]] = uncurry(ownDescriptor(RangeImpl.prototype, methods[i]).value);
   }
 }
+// Whether `node` is in the tree of this window's document (a shadow tree's
+// nodes through their host): the only nodes its selection holds.
+const rangeIsConnected = rangeNodeGetter('isConnected');
+const inThisDocument = node => rangeIsConnected(node) &&
+  (rangeNodeType(node) === 9 ? node : rangeOwnerDocument(node)) === global.document;
 class SelectionImpl {
   #range = null;
   // Whether the focus is before the anchor (the range's start is then its
@@ -420,7 +425,9 @@ class SelectionImpl {
     }
     return this.#range;
   }
-  addRange(range) { if (this.#range === null) { this.#set(range); } }
+  addRange(range) {
+    if (this.#range === null && inThisDocument(ofRange.startContainer(range))) { this.#set(range); }
+  }
   removeRange(range) {
     if (range !== this.#range) {
       throw domError('NotFoundError', "Failed to execute 'removeRange' on 'Selection': The given range isn't in document.");
@@ -434,7 +441,7 @@ class SelectionImpl {
     if (node === null) { this.#set(null); return; }
     const range = rangeIn(global.document);
     ofRange.setStart(range, node, offset);
-    this.#set(range);
+    if (inThisDocument(node)) { this.#set(range); }
   }
   setPosition(node, offset) { this.#collapse(node, offset); }
   collapseToStart() { if (this.#range !== null) { const r = ofRange.cloneRange(this.#range); ofRange.collapse(r, true); this.#set(r); } }
@@ -442,10 +449,11 @@ class SelectionImpl {
   selectAllChildren(node) {
     const range = rangeIn(global.document);
     ofRange.selectNodeContents(range, node);
-    this.#set(range);
+    if (inThisDocument(node)) { this.#set(range); }
   }
   // The range from whichever of the two points comes first to the other;
-  // backward when the focus comes first.
+  // backward when the focus comes first. Held only when both are in this
+  // document's tree.
   #between(anchorNode, anchorOffset, focusNode, focusOffset) {
     const range = rangeIn(global.document);
     // Each point is checked (its node, its offset) as setStart checks it.
@@ -459,19 +467,20 @@ class SelectionImpl {
       ofRange.setStart(range, anchorNode, anchorOffset);
       ofRange.setEnd(range, focusNode, focusOffset);
     }
-    this.#set(range, backward);
+    if (inThisDocument(anchorNode) && inThisDocument(focusNode)) { this.#set(range, backward); }
   }
   setBaseAndExtent(anchorNode, anchorOffset, focusNode, focusOffset) {
     this.#between(anchorNode, anchorOffset, focusNode, focusOffset);
   }
   extend(node, offset) {
+    if (!inThisDocument(node)) { return; }
     if (this.#range === null) {
       throw domError('InvalidStateError', "Failed to execute 'extend' on 'Selection': This Selection object doesn't have any Ranges.");
     }
     this.#between(this.anchorNode, this.anchorOffset, node, offset);
   }
   containsNode(node, allowPartial) {
-    if (this.#range === null || rangeParent(node) === null) { return false; }
+    if (this.#range === null || rangeParent(node) === null || !inThisDocument(node)) { return false; }
     const parent = rangeParent(node), index = indexOfChild(node);
     const range = this.#range;
     if (allowPartial) {
