@@ -155,8 +155,10 @@ TEST_F(HistoryAndDialogsEndToEndTest, BackAndForwardMoveWithinTheDocumentThatMad
                                            " history.length + ' ' +"
                                            " (history.state === history.state)"));
   EXPECT_EQ("/app/one?q", ShownPath(tab));
+  // A fragment: popstate at once (the new entry's null state), then
+  // hashchange.
   Eval(tab, "location.hash = 'part'; ''");
-  EXPECT_EQ("hashchange #part", WaitForEvents(tab, 1));
+  EXPECT_EQ("popstate null, hashchange #part", WaitForEvents(tab, 2));
   EXPECT_EQ(3, history.GetEntryCount());
   EXPECT_EQ("/app/one?q#part", ShownPath(tab));
   EXPECT_EQ("null", Eval(tab, "JSON.stringify(history.state)"));
@@ -164,15 +166,16 @@ TEST_F(HistoryAndDialogsEndToEndTest, BackAndForwardMoveWithinTheDocumentThatMad
   // Back: the entries' states come back with popstate, and the fragment's
   // hashchange; nothing loads again.
   history.GoBack();
-  EXPECT_EQ("hashchange #part, popstate {\"n\":2}, hashchange ", WaitForEvents(tab, 3));
+  EXPECT_EQ("popstate null, hashchange #part, popstate {\"n\":2}, hashchange ",
+            WaitForEvents(tab, 4));
   EXPECT_EQ("/app/one?q", ShownPath(tab));
   EXPECT_EQ("2", Eval(tab, "String(history.state.n)"));
   Eval(tab, "history.back(); ''");
-  const std::string at_start = WaitForEvents(tab, 4);
+  const std::string at_start = WaitForEvents(tab, 5);
   EXPECT_TRUE(at_start.ends_with(", popstate null")) << at_start;
   EXPECT_EQ("/app", ShownPath(tab));
   history.GoToOffset(2);
-  EXPECT_EQ(at_start + ", popstate null, hashchange #part", WaitForEvents(tab, 6));
+  EXPECT_EQ(at_start + ", popstate null, hashchange #part", WaitForEvents(tab, 7));
   EXPECT_EQ("/app/one?q#part", ShownPath(tab));
   EXPECT_EQ(1, RequestsFor("/app"));
   EXPECT_EQ(0, RequestsFor("/app/one"));
