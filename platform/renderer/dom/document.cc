@@ -1187,6 +1187,11 @@ void Document::DidRemoveNode(Node* parent, Node* child, Node* previous, Node* ne
 void Document::DidChangeAttribute(Element* element, std::string_view name,
                                   const std::optional<std::string>& old_value) {
   g_tree_version.fetch_add(1, std::memory_order_relaxed);
+  // A dialog whose open attribute a page removed is closed to the
+  // document: no longer modal, the rest no longer inert.
+  if (!open_dialogs_.empty() && name == "open" && !element->HasAttribute("open")) {
+    TakeOpenDialog(element);
+  }
   if (element->HasTag("link") || (element->HasTag("style") && name == "media")) {
     style_elements_dirty_ = true;
   }

@@ -520,13 +520,12 @@ void Node::Insert(const scoped_refptr<Node>& node, Node* reference, Observers ob
   }
   LiveRange::DidInsertChildren(this, index, nodes.size());
   for (const scoped_refptr<Node>& inserted : nodes) {
-    // A node from another document becomes this one's (it is adopted), so
-    // that it never points at a document that may go before it.
-    if (Document* from = inserted->document_; from != into) {
-      for (Node* item = inserted.get(); item; item = item->NextInTree(inserted.get())) {
-        item->document_ = into;
-      }
-      LiveRange::DidChangeDocument(from);
+    // A node from another document becomes this one's (it is adopted, with
+    // what it holds: its shadow tree, its template's contents, its Attrs),
+    // so that it never points at a document that may go before it, nor
+    // that document at it.
+    if (inserted->document_ != into) {
+      inserted->Adopt(into);
     }
     inserted->parent_ = this;
     inserted->detached_document_ = nullptr;

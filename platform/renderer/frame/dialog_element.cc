@@ -91,7 +91,8 @@ bool Open(JSContext* cx, dom::Element* dialog, bool modal, const char* method) {
     return true;
   }
   document->AddOpenDialog({dialog, document->ConnectedFocusedElement(), modal});
-  return FocusDialog(cx, dialog);
+  // The focus left where the rest of the document is now inert goes.
+  return FocusDialog(cx, dialog) && BlurInertFocus(cx);
 }
 
 }  // namespace
@@ -100,13 +101,14 @@ bool CloseDialog(JSContext* cx, dom::Element* dialog, const std::optional<std::s
   if (!IsOpen(*dialog)) {
     return true;
   }
+  // Its record first: the attribute's removal forgets it.
+  dom::Document* document = dialog->document();
+  std::optional<dom::Document::OpenDialog> closed =
+      document ? document->TakeOpenDialog(dialog) : std::nullopt;
   dialog->RemoveAttributeNs(std::nullopt, "open");
   if (result) {
     ReturnOf(*dialog).value = *result;
   }
-  dom::Document* document = dialog->document();
-  std::optional<dom::Document::OpenDialog> closed =
-      document ? document->TakeOpenDialog(dialog) : std::nullopt;
   // The focus goes back where it was, when it was inside the dialog or
   // the dialog was modal.
   if (closed && closed->previously_focused) {

@@ -88,6 +88,23 @@ TEST_F(DialogElementTest, DialogsOpenAndCloseAsHtmlSays) {
        " $('e').requestClose('no'), [$('e').open, $('e').returnValue].join())",
        "true,"},
       {"($('e').requestClose('bye'), [$('e').open, $('e').returnValue].join())", "false,bye"},
+      // A modal dialog whose open attribute the page takes away is closed
+      // to the document; one with nothing to focus leaves no focus behind it.
+      {"($('e').showModal(), $('e').removeAttribute('open'), $('outside').focus(),"
+       " [document.activeElement.id, document.querySelector(':modal')].join())",
+       "outside,"},
+      {"(dlg => { document.body.append(dlg); $('outside').focus(); dlg.showModal();"
+       " const active = document.activeElement.localName; dlg.close(); dlg.remove();"
+       " return active; })(document.createElement('dialog'))",
+       "body"},
+      // Opened in a document of its own, then moved here and dropped: the
+      // other document forgets it.
+      {"(() => { const other = document.implementation.createHTMLDocument('');"
+       " let dlg = other.createElement('dialog'); other.body.append(dlg); dlg.show();"
+       " document.body.append(dlg); dlg.remove(); dlg = null;"
+       " other.body.append(other.createElement('p')); other.body.lastChild.remove();"
+       " return other.querySelectorAll(':modal').length; })()",
+       "0"},
       {"attempt(() => HTMLDialogElement.prototype.show.call(document.body))", "TypeError"},
       {"attempt(() => HTMLDialogElement.prototype.close.call({}))", "TypeError"},
   };

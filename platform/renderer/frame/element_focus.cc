@@ -156,6 +156,15 @@ bool RunFocusingSteps(JSContext* cx, dom::Element* element) {
   return MoveFocus(cx, target);
 }
 
+bool BlurInertFocus(JSContext* cx) {
+  dom::Document* document = WindowDocument(cx);
+  dom::Element* focused = document ? document->ConnectedFocusedElement() : nullptr;
+  if (!focused || !document->IsInert(focused)) {
+    return true;
+  }
+  return MoveFocus(cx, JS::UndefinedHandleValue);
+}
+
 dom::Element* DialogFocusDelegate(const dom::Element& dialog) {
   dom::Element* first_focusable = nullptr;
   for (dom::Node* node = dialog.FirstChild(); node; node = node->NextInTree(&dialog)) {

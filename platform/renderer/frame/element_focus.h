@@ -37,6 +37,9 @@ bool ElementFocus(JSContext* cx, JS::CallArgs& args, dom::Element* element,
                   const script::FocusOptions& options);
 // focus()'s steps, run by the platform (a dialog opening or closing).
 bool RunFocusingSteps(JSContext* cx, dom::Element* element);
+// The focused element gives the focus up when it has become inert (a
+// modal dialog opened with nothing in it to focus).
+bool BlurInertFocus(JSContext* cx);
 // What a dialog that opens gives the focus to: its first focusable
 // descendant with autofocus, else its first focusable descendant, in tree
 // order; null when it has none.

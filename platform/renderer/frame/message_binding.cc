@@ -509,12 +509,24 @@ bool MessagePortPostMessage(JSContext* cx, JS::CallArgs& args, JSObject* self,
   if (!context || !context->GetPrivate(kMessagePortHooksKey, &hooks) || !hooks.isObject()) {
     return script::ThrowError(cx, JSEXN_TYPEERR, "Message ports are not available here.");
   }
+  JS::RootedObject hook_object(cx, &hooks.toObject());
+  // Refused before the copy, which would take the transferred objects
+  // from this side.
+  JS::RootedValue crosses(cx);
+  JS::RootedValueArray<1> of_port(cx);
+  of_port[0].setObject(*port);
+  if (!JS_GetProperty(cx, hook_object, "crossesContexts", &crosses) ||
+      !JS::Call(cx, JS::UndefinedHandleValue, crosses, of_port, &crosses)) {
+    return false;
+  }
+  if (crosses.isTrue() && !RefuseTransferAcross(cx, transfer, kPrefix)) {
+    return false;
+  }
   JS::RootedValueArray<3> delivered(cx);
   delivered[0].setObject(*port);
   if (!StructuredCloneWithin(cx, message, transfer, delivered[1], delivered[2])) {
     return false;
   }
-  JS::RootedObject hook_object(cx, &hooks.toObject());
   JS::RootedValue deliver(cx);
   if (!JS_GetProperty(cx, hook_object, "deliver", &deliver)) {
     return false;

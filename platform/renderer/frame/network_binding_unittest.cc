@@ -262,6 +262,12 @@ TEST_F(NetworkInterfacesTest, EventStreamsAndWorkersAreTheirInterfaces) {
        "throw:DataCloneError"},
       {"run(() => shared().port.postMessage(() => 0))", "throw:DataCloneError"},
       {"run(() => shared().port.postMessage(0, 5))", "throw:TypeError"},
+      // Nothing crosses to the worker by transfer: refused, the port and
+      // the buffer still this side's.
+      {"(() => { const c = new MessageChannel(), buffer = new ArrayBuffer(8);"
+       " const outcome = run(() => shared().port.postMessage(0, [c.port2, buffer]));"
+       " c.port2.postMessage('kept'); return [outcome, buffer.byteLength].join(); })()",
+       "throw:DataCloneError,8"},
       {"(() => { class Mine extends Worker {} const m = new Mine('/w.js'); m.terminate();"
        " return [m instanceof Mine, m instanceof Worker].join(); })()",
        "true,true"},

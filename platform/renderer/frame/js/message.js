@@ -212,6 +212,12 @@ natives.implementOnUse(['MessageChannel', 'MessagePort'], () => {
       const state = stateOf(port);
       return state !== undefined && !state.detached && 'queue' in state && !state.sink;
     },
+    // Whether what the port posts goes to a worker, to which nothing can
+    // be transferred.
+    crossesContexts(port) {
+      const state = stateOf(port);
+      return state !== undefined && !!state.sink;
+    },
     succeed(port) {
       const state = stateOf(port);
       const moved = freshState();
