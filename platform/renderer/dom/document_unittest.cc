@@ -117,6 +117,18 @@ TEST(DocumentTest, NodesNeverOutliveTheirDocumentAndDocumentsStillGo) {
   EXPECT_EQ(held_inert, held_content->document());
   EXPECT_EQ(held_inert, inner_content->FirstChild()->document());
   EXPECT_EQ(nullptr, shadow->document());
+  // Dropped whole, a document takes its template's contents with it, and
+  // their inert document once the last of them has gone; a node of the
+  // contents still held keeps the inert document.
+  scoped_refptr<Document> dropped = ParseHtmlDocument(
+      "<template id=t><p>x</p><b>y</b><i>z</i></template>", "https://g.test/");
+  scoped_refptr<Node> held_part = dropped->GetElementById("t")->TemplateContent()->FirstChild();
+  dropped = nullptr;
+  ASSERT_TRUE(held_part->document());
+  EXPECT_EQ("about:blank", held_part->document()->url());
+  EXPECT_EQ(nullptr, held_part->parent());
+  ParseHtmlDocument("<template><p>x</p></template><template><b>y</b></template>",
+                    "https://h.test/");
 }
 
 TEST(DocumentTest, ComputedDisplayFollowsTheCascadeAndUserImportantWins) {

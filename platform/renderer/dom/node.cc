@@ -65,6 +65,10 @@ Node::~Node() {
   // their own children (and the trees they host) to the work list before
   // they go.
   std::vector<scoped_refptr<Node>> work = std::move(children_);
+  // The documents the destroyed nodes held (a template's contents hold
+  // their inert document), kept until the walk ends: the nodes still on
+  // the list may be theirs.
+  std::vector<scoped_refptr<Node>> held_documents;
   while (!work.empty()) {
     scoped_refptr<Node> child = std::move(work.back());
     work.pop_back();
@@ -75,6 +79,9 @@ Node::~Node() {
       // Outlives this node as the root of a tree of its own.
       child->OutliveOwner();
     } else {
+      if (child->detached_document_) {
+        held_documents.push_back(std::move(child->detached_document_));
+      }
       if (Element* element = child->AsElement()) {
         for (scoped_refptr<Node>& owned : element->ReleaseOwnedTrees()) {
           work.push_back(std::move(owned));

@@ -882,6 +882,31 @@ big.onmessage = e => {
                                    std::to_string(kBig) + R"( 5"})"));
 }
 
+// An event stream is UTF-8 decoded: a byte that is no UTF-8 is U+FFFD,
+// and its event arrives with the ones after it (it was lost).
+TEST_F(CrossDocumentMessagingTest, AnEventStreamsBadBytesAreReplacementCharacters) {
+  server_.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        if (request.relative_url != "/bad-bytes") {
+          return nullptr;
+        }
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("text/event-stream");
+        response->set_content("data: a\xff\xc3" "b\n\ndata: \xe2\x82\xac\n\n");
+        return response;
+      }));
+  const std::string page = R"(<!DOCTYPE html><html><body><script>
+const heard = [];
+const source = new EventSource('/bad-bytes');
+source.onmessage = e => {
+  heard.push(Array.from(e.data, c => c.codePointAt(0).toString(16)).join(' '));
+  if (heard.length === 2) { source.close(); fetch('/report?' + heard.join('|')); }
+};
+</script></body></html>)";
+  EXPECT_EQ(LoadAndWaitForReport(&page), "61 fffd fffd 62|20ac");
+}
+
 // The members of idl/messaging.idl, through their generated glue: `this`
 // checked, the arguments counted and converted as Web IDL says, and what
 // cannot be copied or moved a DataCloneError.

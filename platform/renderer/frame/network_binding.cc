@@ -257,8 +257,22 @@ class FetchClient : public mojom::FetchClient {
     if (complete == 0) {
       return;
     }
-    const std::string text = bytes_.substr(0, complete);
+    const std::string text = AsValidUtf8(bytes_.substr(0, complete));
     bytes_.erase(0, complete);
+    DeliverStreamed(text);
+  }
+  // A stream's text as UTF-8 decodes it: U+FFFD for each bad sequence (as
+  // bytes alone it would make no string, and the chunk would be lost).
+  static std::string AsValidUtf8(std::string bytes) {
+    if (base::IsStringUTF8AllowingNoncharacters(bytes)) {
+      return bytes;
+    }
+    std::string text;
+    TextStreamDecoder(TextEncoding::kUtf8, TextStreamDecoder::BomHandling::kKeep)
+        .Decode(bytes, DecodeEnd::kFlush, &text);
+    return text;
+  }
+  void DeliverStreamed(const std::string& text) {
     JSContext* cx = context_->cx();
     script::ContextScope scope(context_);
     JS::RootedValueArray<2> argv(cx);
