@@ -532,7 +532,7 @@ void Node::Insert(const scoped_refptr<Node>& node, Node* reference, Observers ob
     // so that it never points at a document that may go before it, nor
     // that document at it.
     if (inserted->document_ != into) {
-      inserted->Adopt(into);
+      inserted->MoveIntoDocument(into);
     }
     inserted->parent_ = this;
     inserted->detached_document_ = nullptr;
@@ -684,6 +684,20 @@ void Node::Adopt(Document* document) {
   if (document_ == document) {
     return;
   }
+  for (Document* from : MoveIntoDocument(document)) {
+    if (from) {
+      from->DidLoseNodesToAdoption();
+    }
+  }
+  // A root of its own keeps its new document alive instead of the old.
+  if (detached_document_) {
+    HoldDocument(true);
+  }
+  // Live lists over the node hear of the change.
+  Document::DidChangeUnownedTree();
+}
+
+std::vector<Document*> Node::MoveIntoDocument(Document* document) {
   // A template's contents go to the new document's inert document. The
   // ranges of each document a node left follow their points.
   std::vector<Document*> left;
@@ -715,17 +729,9 @@ void Node::Adopt(Document* document) {
     }
   }
   for (Document* from : left) {
-    if (from) {
-      from->DidLoseNodesToAdoption();
-    }
     LiveRange::DidChangeDocument(from);
   }
-  // A root of its own keeps its new document alive instead of the old.
-  if (detached_document_) {
-    HoldDocument(true);
-  }
-  // Live lists over the node hear of the change.
-  Document::DidChangeUnownedTree();
+  return left;
 }
 
 bool Node::IsShadowRoot() const {

@@ -211,6 +211,10 @@ class Node : public base::RefCounted<Node> {
   Document* OwnerOrSelf() const;
   // The node's document no longer takes it for its focused element (it
   // goes, or goes to another document).
+  // Makes this node, and the trees it holds, `document`'s (a template's
+  // contents its inert document's), each forgotten by the document it
+  // leaves as focus or open dialog; the documents left.
+  std::vector<Document*> MoveIntoDocument(Document* document);
   void ForgetFocus();
   void SetSubtreeConnected(bool connected);
   void AppendTextTo(std::string& out) const;
