@@ -445,13 +445,13 @@ class Parser {
     return true;
   }
 
-  // Skips to the ')' that closes an argument this parser does not read
-  // (::part(), :host()), brackets and strings inside it balanced; false
-  // when the text ends first.
-  // Moves to the end of the list item at pos_ (a top-level ',' or the
-  // ')' that ends the list, left unread); false when the text ends first.
-  bool SkipListItem() {
-    int depth = 0;
+  // Moves past strings, escapes and balanced brackets: to just after the
+  // ')' that closes the argument pos_ is in (`list_item` false: an
+  // argument this parser does not read, such as ::part() or :host()), or
+  // to the end of the list item at pos_, a top-level ',' or the ')' that
+  // ends the list, left unread. False when the text ends first.
+  bool SkipBalanced(bool list_item) {
+    int depth = list_item ? 0 : 1;
     while (!AtEnd()) {
       const char c = text_[pos_];
       if (c == '"' || c == '\'') {
@@ -467,18 +467,20 @@ class Parser {
       if (c == '{' || c == '}' || c == ';') {
         return false;
       }
-      if (depth == 0 && (c == ',' || c == ')')) {
+      if (list_item && depth == 0 && (c == ',' || c == ')')) {
         return true;
       }
       ++pos_;
       if (c == '(' || c == '[') {
         ++depth;
-      } else if (c == ')' || c == ']') {
-        --depth;
+      } else if ((c == ')' || c == ']') && --depth == 0 && !list_item) {
+        return c == ')';
       }
     }
     return false;
   }
+  bool SkipListItem() { return SkipBalanced(/*list_item=*/true); }
+  bool SkipArgument() { return SkipBalanced(/*list_item=*/false); }
 
   // The forgiving list of :is() and :where(): an item that does not parse
   // is dropped, and the list may be empty (it then matches nothing).
@@ -508,33 +510,6 @@ class Parser {
       }
     }
     return list;
-  }
-
-  bool SkipArgument() {
-    int depth = 1;
-    while (!AtEnd()) {
-      const char c = text_[pos_];
-      if (c == '"' || c == '\'') {
-        if (!ParseString()) {
-          return false;
-        }
-        continue;
-      }
-      if (c == '\\') {
-        pos_ += 2;
-        continue;
-      }
-      if (c == '{' || c == '}' || c == ';') {
-        return false;
-      }
-      ++pos_;
-      if (c == '(' || c == '[') {
-        ++depth;
-      } else if ((c == ')' || c == ']') && --depth == 0) {
-        return c == ')';
-      }
-    }
-    return false;
   }
 
   // After "::name" (or ":before" and the other CSS2 ones).
