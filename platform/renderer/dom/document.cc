@@ -152,12 +152,7 @@ bool Document::IsInert(const Node* node) const {
   }
   // Inside the dialog (through shadow hosts too) is out of reach of the
   // inertness.
-  for (const Node* up = node; up; up = up->parent() ? up->parent() : up->ShadowHost()) {
-    if (up == top) {
-      return false;
-    }
-  }
-  return true;
+  return !IsShadowIncludingInclusiveAncestor(top, node);
 }
 
 void Document::ForgetInOpenDialogs(const Node* node) {

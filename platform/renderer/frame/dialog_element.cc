@@ -15,6 +15,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/shadow_tree.h"
 #include "renderer/frame/element_focus.h"
 
 namespace content {
@@ -113,11 +114,7 @@ bool CloseDialog(JSContext* cx, dom::Element* dialog, const std::optional<std::s
   // the dialog was modal.
   if (closed && closed->previously_focused) {
     dom::Element* focused = document->ConnectedFocusedElement();
-    bool focus_inside = false;
-    for (const dom::Node* up = focused; up && !focus_inside;
-         up = up->parent() ? up->parent() : up->ShadowHost()) {
-      focus_inside = up == dialog;
-    }
+    const bool focus_inside = focused && dom::IsShadowIncludingInclusiveAncestor(dialog, focused);
     if ((closed->modal || focus_inside) && !RunFocusingSteps(cx, closed->previously_focused)) {
       return false;
     }
