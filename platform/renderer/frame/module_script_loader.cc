@@ -283,11 +283,12 @@ void ModuleScriptLoader::OnFetched(GURL url, script::ModuleMap::Referrer referre
   const url::Origin document_origin = url::Origin::Create(document_url_);
   // Any hop through another origin makes the load a cross-origin one. A
   // data: URL's response is no other origin's (its text is in the URL).
-  bool same_origin = url::Origin::Create(final_url).IsSameOriginWith(document_origin) ||
-                     final_url.SchemeIs(url::kDataScheme);
+  const auto own = [&document_origin](const GURL& at) {
+    return at.SchemeIs(url::kDataScheme) || url::Origin::Create(at).IsSameOriginWith(document_origin);
+  };
+  bool same_origin = own(final_url);
   for (const GURL& hop : response.url_list) {
-    same_origin = same_origin && (url::Origin::Create(hop).IsSameOriginWith(document_origin) ||
-                                  hop.SchemeIs(url::kDataScheme));
+    same_origin = same_origin && own(hop);
   }
   if (!same_origin) {
     const std::string allowed = HeaderOf(response.headers, "access-control-allow-origin");

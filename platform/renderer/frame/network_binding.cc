@@ -261,8 +261,8 @@ class FetchClient : public mojom::FetchClient {
     bytes_.erase(0, complete);
     DeliverStreamed(text);
   }
-  // A stream's text as UTF-8 decodes it: U+FFFD for each bad sequence (as
-  // bytes alone it would make no string, and the chunk would be lost).
+  // Bytes as UTF-8 decodes them: U+FFFD for each bad sequence (as bytes
+  // alone they would make no string, and a chunk or body would be lost).
   static std::string AsValidUtf8(std::string bytes) {
     if (base::IsStringUTF8AllowingNoncharacters(bytes)) {
       return bytes;
@@ -300,12 +300,8 @@ class FetchClient : public mojom::FetchClient {
     // U+FFFD for each bad sequence, and its bytes beside it (a byte
     // string): as UTF-8 alone it would make no string, and the load would
     // never end.
-    std::string text;
     const bool utf8 = stream_ || base::IsStringUTF8AllowingNoncharacters(bytes_);
-    if (!utf8) {
-      TextStreamDecoder(TextEncoding::kUtf8, TextStreamDecoder::BomHandling::kKeep)
-          .Decode(bytes_, DecodeEnd::kFlush, &text);
-    }
+    const std::string text = utf8 ? std::string() : AsValidUtf8(bytes_);
     JSString* body = script::NewString(cx, stream_ ? std::string_view() : utf8 ? bytes_ : text);
     JSString* raw = utf8 ? nullptr : Latin1String(cx, bytes_);
     if (!body || (!utf8 && !raw)) {
