@@ -14,10 +14,6 @@ const originals = natives.originals;
 const rangeNodeGetter = name => uncurry(originals['get Node.prototype.' + name]);
 const rangeNodeType = rangeNodeGetter('nodeType');
 const rangeParent = rangeNodeGetter('parentNode');
-const rangeRoot = node => {
-  for (let up = rangeParent(node); up !== null; up = rangeParent(up)) { node = up; }
-  return node;
-};
 const rangeFirstChild = rangeNodeGetter('firstChild');
 const rangeNextSibling = rangeNodeGetter('nextSibling');
 const rangeChildNodes = rangeNodeGetter('childNodes');
@@ -459,7 +455,7 @@ class SelectionImpl {
     // Each point is checked (its node, its offset) as setStart checks it.
     ofRange.setStart(range, anchorNode, anchorOffset);
     ofRange.setStart(range, focusNode, focusOffset);
-    const backward = rangeRoot(anchorNode) === rangeRoot(focusNode) &&
+    const backward = rootOf(anchorNode) === rootOf(focusNode) &&
                      comparePoints(focusNode, focusOffset, anchorNode, anchorOffset) < 0;
     if (backward) {
       ofRange.setEnd(range, anchorNode, anchorOffset);
