@@ -25,6 +25,7 @@
 #include "base/strings/string_util.h"
 #include "base/strings/stringprintf.h"
 #include "base/strings/utf_string_conversions.h"
+#include "renderer/bindings/adopted_style_sheets.h"
 #include "renderer/bindings/details_toggle.h"
 #include "renderer/bindings/dom_exception.h"
 #include "renderer/bindings/element_own_properties.h"
@@ -1075,23 +1076,17 @@ bool ReturnSheetArray(JSContext* cx, JS::CallArgs& args, const Sheets& sheets) {
   return true;
 }
 
+// A world without the page's script (a product script's) reads and sets
+// the list whole; the page's world has an observable array of it
+// (js/custom_elements.js).
 bool AdoptedStyleSheets(JSContext* cx, JS::CallArgs& args, dom::Document* document) {
-  return ReturnSheetArray(cx, args, document->adopted_style_sheets());
+  return ReturnSheetArray(cx, args, VisibleAdoptedSheets(*World(cx), *document));
 }
 
 // document.styleSheets: the sheets of the page's <style> and <link>
-// elements, in tree order (a snapshot), as a StyleSheetList.
+// elements, in tree order, as a live StyleSheetList.
 bool GetStyleSheets(JSContext* cx, JS::CallArgs& args, dom::Document* document) {
-  std::vector<dom::StyleSheet*> sheets;
-  for (const auto& [element, sheet] : document->ElementStyleSheets()) {
-    sheets.push_back(sheet);
-  }
-  if (!ReturnSheetArray(cx, args, sheets)) {
-    return false;
-  }
-  JS::RootedObject list(cx, &args.rval().toObject());
-  JS::RootedObject proto(cx, World(cx)->InterfacePrototype("StyleSheetList"));
-  return !proto || JS_SetPrototype(cx, list, proto);
+  return ReturnStyleSheetList(cx, args, World(cx), document);
 }
 
 // A <style>'s or <link>'s sheet while it is in the world's document, or
@@ -1117,11 +1112,7 @@ bool SetAdoptedStyleSheets(JSContext* cx, JS::CallArgs&, dom::Document* document
                            JS::HandleValue value) {
   std::optional<std::vector<scoped_refptr<dom::StyleSheet>>> sheets =
       DomWorld::SheetsOfArray(cx, value);
-  if (!sheets) {
-    return false;
-  }
-  document->SetAdoptedStyleSheets(std::move(*sheets));
-  return true;
+  return sheets && EditAdoptedSheets(cx, *World(cx), *document, 0, SIZE_MAX, *sheets);
 }
 
 // The window of the world's own document; null for one made apart.

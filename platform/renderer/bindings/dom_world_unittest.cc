@@ -120,6 +120,31 @@ TEST_F(DomWorldTest, ConstructedSheetsHideThroughAdoptedStyleSheetsAndTakeOneRul
   EXPECT_TRUE(document_->adopted_style_sheets()[0]->made_by_isolated_world());
 }
 
+// What a product script's world adopted is the document's, but not the
+// page's to see or take out: the page's list holds its own sheets only,
+// and setting it keeps the other world's where it stands.
+TEST_F(DomWorldTest, APagesAdoptedSheetsLeaveAnIsolatedWorldsAlone) {
+  Run(isolated_.get(), R"(
+      const hide = new CSSStyleSheet();
+      hide.replaceSync('.ad { display: none !important; }');
+      document.adoptedStyleSheets = [hide];)");
+  EXPECT_EQ(Run(main_.get(), R"(
+      const mine = new CSSStyleSheet();
+      mine.replaceSync('#ad { color: rgb(1, 2, 3); }');
+      const before = document.adoptedStyleSheets.length;
+      document.adoptedStyleSheets = [mine];
+      [before, document.adoptedStyleSheets.length, getComputedStyle(document.getElementById('ad')).display,
+       getComputedStyle(document.getElementById('ad')).color].join('|'))")
+                .GetString(),
+            "0|1|none|rgb(1, 2, 3)");
+  EXPECT_EQ(Run(isolated_.get(), "document.adoptedStyleSheets.length").GetInt(), 2);
+  EXPECT_EQ(
+      Run(main_.get(), "document.adoptedStyleSheets = []; document.adoptedStyleSheets.length").GetInt(),
+      0);
+  ASSERT_EQ(document_->adopted_style_sheets().size(), 1u);
+  EXPECT_TRUE(document_->adopted_style_sheets()[0]->made_by_isolated_world());
+}
+
 TEST_F(DomWorldTest, ObserversTimersAndEventsRunFromTheTaskQueue) {
   Run(main_.get(), R"(
       var log = [];

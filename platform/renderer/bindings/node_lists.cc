@@ -21,6 +21,7 @@
 #include "renderer/dom/element.h"
 #include "renderer/dom/form_controls.h"
 #include "renderer/dom/node.h"
+#include "renderer/dom/style_sheet.h"
 
 namespace script {
 
@@ -41,15 +42,22 @@ struct NodeListState {
 
   bool IsCollection() const {
     return interface != NodeListInterface::kNodeList &&
-           interface != NodeListInterface::kRadioNodeList;
+           interface != NodeListInterface::kRadioNodeList &&
+           interface != NodeListInterface::kStyleSheetList;
   }
   // Finds a live list's nodes again if a tree changed since the last time.
   void Refresh() {
     if (!live) {
       return;
     }
-    const uint64_t version = dom::Document::TreeVersion();
-    if (liveness == Liveness::kTreeChanges && found_at == version) {
+    // Both counts only grow: their sum changes when either does.
+    uint64_t version = dom::Document::TreeVersion();
+    if (liveness == Liveness::kTreeOrSheetChanges) {
+      const dom::Document* document =
+          root->IsDocument() ? static_cast<const dom::Document*>(root.get()) : root->document();
+      version += document ? document->StyleVersion() : 0;
+    }
+    if (liveness != Liveness::kEveryRead && found_at == version) {
       return;
     }
     nodes.clear();
@@ -66,6 +74,11 @@ struct NodeListState {
       return wrappers[index];
     }
     DomWorld* owner = world.get();
+    if (owner && interface == NodeListInterface::kStyleSheetList) {
+      // Found at this version, so the element still gives a sheet.
+      dom::StyleSheet* sheet = dom::Document::SheetOfElement(*nodes[index]->AsElement());
+      return sheet ? owner->WrapSheet(sheet) : nullptr;
+    }
     return owner ? owner->Wrap(nodes[index]) : nullptr;
   }
   dom::Node* NodeAt(size_t index) {
@@ -99,6 +112,8 @@ const char* InterfaceName(NodeListInterface interface) {
       return "HTMLFormControlsCollection";
     case NodeListInterface::kNamedNodeMap:
       return "NamedNodeMap";
+    case NodeListInterface::kStyleSheetList:
+      return "StyleSheetList";
   }
   return "NodeList";
 }
@@ -606,6 +621,21 @@ bool ReturnSameLiveNodeList(JSContext* cx, JS::CallArgs& args, DomWorld* world, 
   return true;
 }
 
+bool ReturnStyleSheetList(JSContext* cx, JS::CallArgs& args, DomWorld* world, dom::Node* root) {
+  static const char kStyleSheetsKey = 0;
+  return ReturnSameLiveNodeList(
+      cx, args, world, root, &kStyleSheetsKey, NodeListInterface::kStyleSheetList,
+      [](dom::Node& root, std::vector<dom::Node*>& out) {
+        for (dom::Node* node = root.FirstChild(); node; node = node->NextInTree(&root)) {
+          if (dom::Element* element = node->AsElement();
+              element && dom::Document::SheetOfElement(*element)) {
+            out.push_back(element);
+          }
+        }
+      },
+      Liveness::kTreeOrSheetChanges);
+}
+
 JSObject* NodeListCache::Find(const dom::Node* root, const std::string& question) const {
   auto it = lists_.find({root, question});
   return it == lists_.end() ? nullptr : it->second.get();
@@ -657,6 +687,18 @@ NodeListState* ThisNodeList(JSContext* cx, const JS::CallArgs& args) {
 
 NodeListState* ThisNamedNodeMap(JSContext* cx, const JS::CallArgs& args) {
   return ThisListOf(cx, args, {NodeListInterface::kNamedNodeMap}, "NamedNodeMap");
+}
+
+NodeListState* ThisStyleSheetList(JSContext* cx, const JS::CallArgs& args) {
+  if (args.thisv().isObject()) {
+    JSObject* object = &args.thisv().toObject();
+    if (js::IsProxy(object) && js::GetProxyHandler(object) == &kNodeListHandler &&
+        StateOf(object)->interface == NodeListInterface::kStyleSheetList) {
+      return StateOf(object);
+    }
+  }
+  ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+  return nullptr;
 }
 
 dom::Node* NodeListRoot(NodeListState* list) {

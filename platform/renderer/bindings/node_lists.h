@@ -41,15 +41,19 @@ enum class NodeListInterface {
   kHTMLFormControlsCollection,
   // An element's attributes (its Attr nodes), by index and by name.
   kNamedNodeMap,
+  // A document's or a shadow root's style sheets: the list holds the
+  // elements that give one (<style>, a loaded <link rel=stylesheet>), and
+  // its items are their sheets.
+  kStyleSheetList,
 };
 
 // Adds the nodes a live list holds now, in order, below (or about) `root`.
 using NodeCollector = std::function<void(dom::Node& root, std::vector<dom::Node*>& out)>;
 
-// When a live list works its nodes out again: when a tree changed, or at
-// each read (for what depends on no tree, such as which options are
-// selected).
-enum class Liveness { kTreeChanges, kEveryRead };
+// When a live list works its nodes out again: when a tree changed, when a
+// tree or its document's sheets did (a linked sheet arrived), or at each
+// read (for what depends on no tree, such as which options are selected).
+enum class Liveness { kTreeChanges, kTreeOrSheetChanges, kEveryRead };
 
 struct NodeListState;
 
@@ -131,6 +135,11 @@ bool ReturnLiveNodeList(JSContext* cx, JS::CallArgs& args, DomWorld* world, Self
       });
 }
 
+// Sets args.rval() to the live StyleSheetList of `root` (a document or a
+// shadow root): the sheets of its <style> and loaded <link rel=stylesheet>
+// elements in tree order, the same object each time.
+bool ReturnStyleSheetList(JSContext* cx, JS::CallArgs& args, DomWorld* world, dom::Node* root);
+
 // What a form's RadioNodeList of a name holds: its controls of that name,
 // or (when none is) its images. The question it is cached under, the same
 // for a form's own name and its elements' named item.
@@ -148,6 +157,7 @@ NodeListState* ThisRadioNodeList(JSContext* cx, const JS::CallArgs& args);
 NodeListState* ThisOptionsCollection(JSContext* cx, const JS::CallArgs& args);
 dom::Element* OptionsSelect(NodeListState* options);
 NodeListState* ThisNamedNodeMap(JSContext* cx, const JS::CallArgs& args);
+NodeListState* ThisStyleSheetList(JSContext* cx, const JS::CallArgs& args);
 // A live list's root (an attributes map's element); null for a static one.
 dom::Node* NodeListRoot(NodeListState* list);
 

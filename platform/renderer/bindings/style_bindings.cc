@@ -843,7 +843,8 @@ bool ConstructSheet(JSContext* cx, JS::CallArgs& args, const CSSStyleSheetInit& 
   }
   scoped_refptr<dom::StyleSheet> sheet =
       dom::StyleSheet::Parse("", dom::StyleSheet::Origin::kAuthor);
-  sheet->set_constructed();
+  // Made for the document of the world's window (the current global's).
+  sheet->set_constructed(world->document() ? world->document()->serial() : 0);
   sheet->set_media(options.media);
   sheet->set_disabled(options.disabled);
   if (!world->context()->is_main_world()) {
@@ -1330,48 +1331,6 @@ bool SheetReplace(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self,
     return false;
   }
   args.rval().setObject(*promise);
-  return true;
-}
-
-// --- StyleSheetList ---------------------------------------------------------
-
-JSObject* ThisStyleSheetList(JSContext* cx, const JS::CallArgs& args) {
-  bool is_array = false;
-  if (!args.thisv().isObject()) {
-    IllegalInvocation(cx);
-    return nullptr;
-  }
-  JS::RootedObject self(cx, &args.thisv().toObject());
-  if (!JS::IsArrayObject(cx, self, &is_array)) {
-    return nullptr;
-  }
-  if (!is_array) {
-    IllegalInvocation(cx);
-    return nullptr;
-  }
-  return self;
-}
-
-bool StyleSheetListItem(JSContext* cx, JS::CallArgs& args, JSObject* self, uint32_t index) {
-  JS::RootedObject list(cx, self);
-  JS::RootedValue item(cx);
-  if (!JS_GetElement(cx, list, index, &item)) {
-    return false;
-  }
-  if (item.isUndefined()) {
-    item.setNull();
-  }
-  args.rval().set(item);
-  return true;
-}
-
-bool StyleSheetListLength(JSContext* cx, JS::CallArgs& args, JSObject* self) {
-  JS::RootedObject list(cx, self);
-  uint32_t length = 0;
-  if (!JS::GetArrayLength(cx, list, &length)) {
-    return false;
-  }
-  args.rval().setNumber(length);
   return true;
 }
 

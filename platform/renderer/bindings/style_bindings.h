@@ -111,13 +111,6 @@ bool SheetReplace(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self,
 bool SheetReplaceSync(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self,
                       const std::string& text);
 
-// --- StyleSheetList ---
-// `this` as one of document.styleSheets' arrays (an array object), or null
-// with a TypeError thrown.
-JSObject* ThisStyleSheetList(JSContext* cx, const JS::CallArgs& args);
-bool StyleSheetListItem(JSContext* cx, JS::CallArgs& args, JSObject* self, uint32_t index);
-bool StyleSheetListLength(JSContext* cx, JS::CallArgs& args, JSObject* self);
-
 // The rule interfaces (cssom_rules.idl) in `world`; false when the engine
 // ran out of memory.
 [[nodiscard]] bool InstallStyleSheetInterfaces(DomWorld* world);

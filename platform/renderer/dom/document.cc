@@ -99,7 +99,14 @@ scoped_refptr<Document> Document::Create(std::string url) {
   return scoped_refptr<Document>(new Document(std::move(url)));
 }
 
-Document::Document(std::string url) : Node(Type::kDocument, nullptr), url_(std::move(url)) {}
+namespace {
+std::atomic<uint64_t> g_document_serials{0};
+}  // namespace
+
+Document::Document(std::string url)
+    : Node(Type::kDocument, nullptr),
+      serial_(g_document_serials.fetch_add(1, std::memory_order_relaxed) + 1),
+      url_(std::move(url)) {}
 
 Document::~Document() {
   focused_element_ = nullptr;

@@ -98,6 +98,10 @@ class Document : public Node {
   static scoped_refptr<Document> Create(std::string url);
 
   const std::string& url() const { return url_; }
+  // Unique to this document among every document the process made: what a
+  // constructed sheet remembers its document by (an address could be a
+  // later document's).
+  uint64_t serial() const { return serial_; }
   // A navigation within the document (to another fragment of its URL).
   void set_url(std::string url) { url_ = std::move(url); }
   // The referrer its load sent (empty: none; a document made apart has none).
@@ -401,6 +405,7 @@ class Document : public Node {
   void AppendWithImports(const StyleSheet* sheet, int depth,
                          std::vector<const StyleSheet*>& out) const;
 
+  const uint64_t serial_;
   std::string url_;
   std::string referrer_;
   std::string character_set_ = "UTF-8";

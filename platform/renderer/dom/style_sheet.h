@@ -169,9 +169,15 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
     location_ = std::move(url);
     import_depth_ = import_depth;
   }
-  // A sheet made by `new CSSStyleSheet()`: it takes no @import rule.
+  // A sheet made by `new CSSStyleSheet()`: it takes no @import rule. Only
+  // such a sheet is adopted, and only by the document it was made for
+  // (by Document::serial()) and that document's shadow trees.
   bool constructed() const { return constructed_; }
-  void set_constructed() { constructed_ = true; }
+  uint64_t constructor_document() const { return constructor_document_; }
+  void set_constructed(uint64_t document_serial) {
+    constructed_ = true;
+    constructor_document_ = document_serial;
+  }
   // The declarations of the sheet's @font-face rules, as parsed.
   const std::vector<StyleDeclarations>& font_faces() const { return font_faces_; }
   // Changes with every change of the rules.
@@ -258,6 +264,7 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   std::string location_;
   int import_depth_ = 0;
   bool constructed_ = false;
+  uint64_t constructor_document_ = 0;
   uint64_t version_ = 0;
   bool made_by_isolated_world_ = false;
   bool disabled_ = false;

@@ -674,6 +674,24 @@ use('internals', () => {
   return (internals instanceof ElementInternals) + ' ' + internals.ariaLabel + ' ' + internals.role + ' ' +
          internals + ' ' + slot.assignedNodes().length + ' ' + slot.assignedElements().length;
 });
+// adoptedStyleSheets: an observable array whose traps ask nothing of the
+// page's builtins.
+use('adopted-sheets', () => {
+  const host = document.createElement('div');
+  document.body.appendChild(host);
+  const root = host.attachShadow({mode: 'open'});
+  root.innerHTML = '<i>i</i>';
+  const sheet = new CSSStyleSheet();
+  sheet.replaceSync('i { color: rgb(0, 0, 3); }');
+  // (Index sets: push is the page's, as in any browser.)
+  root.adoptedStyleSheets[0] = sheet;
+  const colour = getComputedStyle(root.firstChild).color;
+  let refused = '';
+  try { root.adoptedStyleSheets[1] = {}; } catch (e) { refused = e.name; }
+  root.adoptedStyleSheets.length = 0;
+  return colour + ' ' + refused + ' ' + root.adoptedStyleSheets.length + ' ' +
+         getComputedStyle(root.firstChild).color;
+});
 // custom_elements.js: an element the parser made before the definition is
 // upgraded at define(); a shadow tree's node is connected with its host.
 use('custom-elements', () => {
@@ -1057,6 +1075,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"token-list", "a0b1 a function"},
       {"svg-dataset", "v"},
       {"internals", "true L null [object ElementInternals] 2 1"},
+      {"adopted-sheets", "rgb(0, 0, 3) TypeError 0 rgb(0, 0, 0)"},
       {"custom-elements", "a1c true true true true true null Early false"},
       {"html-element-bare", "threw TypeError"},
       {"file-input", "0 true true function null null"},

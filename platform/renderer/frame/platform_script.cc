@@ -10,6 +10,7 @@
 
 #include "base/functional/bind.h"
 #include "base/strings/strcat.h"
+#include "renderer/bindings/adopted_style_sheets.h"
 #include "renderer/bindings/dom_exception.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/event.h"
@@ -17,6 +18,7 @@
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/mutation_observers.h"
+#include "renderer/bindings/node_lists.h"
 #include "renderer/bindings/node_wrapper_result.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/bindings/style_bindings.h"
@@ -891,19 +893,55 @@ dom::ShadowTreeData* ShadowTreeArgument(script::ScriptArguments& args, unsigned 
   return host ? host->shadow_tree_data() : nullptr;
 }
 
-// setShadowSheets(root, sheets): a shadow root's adoptedStyleSheets become
-// `sheets` (an array the caller made), each a CSSStyleSheet.
-bool SetShadowSheetsNative(script::ScriptArguments& args) {
-  dom::ShadowTreeData* data = ShadowTreeArgument(args, 0);
-  if (!data) {
-    return args.ThrowTypeError("setShadowSheets: not a shadow root");
+// adoptedSheets(owner): the sheets a document or a shadow root adopted, as
+// an array (this world's view of the list).
+bool AdoptedSheetsNative(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  dom::Node* owner = NodeArgument(args, 0);
+  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+  if (!world || !script::CanAdoptSheets(owner)) {
+    return args.ThrowTypeError("adoptedSheets: not a document or a shadow root");
   }
-  std::optional<std::vector<scoped_refptr<dom::StyleSheet>>> sheets =
-      script::DomWorld::SheetsOfArray(args.cx(), args.args().get(1));
-  if (!sheets) {
+  const std::vector<dom::StyleSheet*> sheets = script::VisibleAdoptedSheets(*world, *owner);
+  JS::RootedObject array(cx, JS::NewArrayObject(cx, sheets.size()));
+  if (!array) {
     return false;
   }
-  data->adopted_sheets = std::move(*sheets);
+  JS::RootedValue item(cx);
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    JSObject* wrapper = world->WrapSheet(sheets[i]);
+    if (!wrapper) {
+      return false;
+    }
+    item.setObject(*wrapper);
+    if (!JS_DefineElement(cx, array, static_cast<uint32_t>(i), item, JSPROP_ENUMERATE)) {
+      return false;
+    }
+  }
+  args.args().rval().setObject(*array);
+  return true;
+}
+
+// editAdoptedSheets(owner, start, deleteCount, sheets): splices `sheets`
+// (an array the caller made) into that list, each a CSSStyleSheet
+// (TypeError) constructed for the owner's document (NotAllowedError);
+// nothing changes when one is not.
+bool EditAdoptedSheetsNative(script::ScriptArguments& args) {
+  dom::Node* owner = NodeArgument(args, 0);
+  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+  const JS::CallArgs& call = args.args();
+  if (!world || !script::CanAdoptSheets(owner) || !call.get(1).isNumber() ||
+      !call.get(2).isNumber() || call.get(1).toNumber() < 0 || call.get(2).toNumber() < 0) {
+    return args.ThrowTypeError("editAdoptedSheets(owner, start, deleteCount, sheets)");
+  }
+  std::optional<std::vector<scoped_refptr<dom::StyleSheet>>> sheets =
+      script::DomWorld::SheetsOfArray(args.cx(), call.get(3));
+  if (!sheets ||
+      !script::EditAdoptedSheets(args.cx(), *world, *owner,
+                                 static_cast<size_t>(call.get(1).toNumber()),
+                                 static_cast<size_t>(call.get(2).toNumber()), *sheets)) {
+    return false;
+  }
   args.args().rval().setUndefined();
   return true;
 }
@@ -948,41 +986,15 @@ bool SetManualSlotsNative(script::ScriptArguments& args) {
   return true;
 }
 
-// shadowStyleSheets(root): the StyleSheetList of the sheets of a shadow
-// tree's <style> and <link> elements, in tree order.
+// shadowStyleSheets(root): the live StyleSheetList of the sheets of a
+// shadow tree's <style> and <link> elements, in tree order.
 bool ShadowStyleSheetsNative(script::ScriptArguments& args) {
-  JSContext* cx = args.cx();
   dom::Node* root = NodeArgument(args, 0);
   script::DomWorld* world = script::DomWorld::FromContext(args.context());
   if (!world || !dom::ShadowHostOf(root)) {
     return args.ThrowTypeError("shadowStyleSheets: not a shadow root");
   }
-  JS::RootedObject list(cx, JS::NewArrayObject(cx, 0));
-  if (!list) {
-    return false;
-  }
-  uint32_t length = 0;
-  JS::RootedValue item(cx);
-  for (dom::Node* node = root->FirstChild(); node; node = node->NextInTree(root)) {
-    dom::StyleSheet* sheet =
-        node->IsElement() ? dom::Document::SheetOfElement(*node->AsElement()) : nullptr;
-    JSObject* wrapper = sheet ? world->WrapSheet(sheet) : nullptr;
-    if (sheet && !wrapper) {
-      return false;
-    }
-    if (wrapper) {
-      item.setObject(*wrapper);
-      if (!JS_DefineElement(cx, list, length++, item, JSPROP_ENUMERATE)) {
-        return false;
-      }
-    }
-  }
-  JS::RootedObject proto(cx, world->InterfacePrototype("StyleSheetList"));
-  if (proto && !JS_SetPrototype(cx, list, proto)) {
-    return false;
-  }
-  args.args().rval().setObject(*list);
-  return true;
+  return script::ReturnStyleSheetList(args.cx(), args.args(), world, root);
 }
 
 // activeElementOf(root): a shadow root's activeElement.
@@ -1394,8 +1406,10 @@ bool InstallCustomElements(script::ScriptContext* context) {
                                  base::BindRepeating(&AttachShadowRootNative)) &&
          context->DefineFunction(natives, "activeElementOf", 1,
                                  base::BindRepeating(&ActiveElementOfNative)) &&
-         context->DefineFunction(natives, "setShadowSheets", 2,
-                                 base::BindRepeating(&SetShadowSheetsNative)) &&
+         context->DefineFunction(natives, "adoptedSheets", 1,
+                                 base::BindRepeating(&AdoptedSheetsNative)) &&
+         context->DefineFunction(natives, "editAdoptedSheets", 4,
+                                 base::BindRepeating(&EditAdoptedSheetsNative)) &&
          context->DefineFunction(natives, "shadowStyleSheets", 1,
                                  base::BindRepeating(&ShadowStyleSheetsNative)) &&
          context->DefineFunction(natives, "setManualSlots", 2,
@@ -1412,6 +1426,7 @@ bool InstallCustomElements(script::ScriptContext* context) {
              {.body = platform_scripts::kCustomElementsScript,
               .name = "custom_elements",
               .implements = {"CustomElementRegistry", "Window.customElements", "ShadowRoot",
+                             "Document.adoptedStyleSheets",
                              "HTMLElement.constructor",
                              "HTMLElement.attachInternals", "Element.attachShadow",
                              "Element.shadowRoot", "Element.assignedSlot", "Text.assignedSlot",

@@ -178,6 +178,117 @@ TEST_F(ShadowTreeStylesTest, ARootKeepsItsSheets) {
   ExpectEachExpression(site_, kPrelude, kCases);
 }
 
+constexpr char kListPrelude[] =
+    "const run = f => { try { return f(); } catch (e) { return 'throw:' + e.name; } };"
+    "const sheetOf = text => { const s = new CSSStyleSheet(); s.replaceSync(text); return s; };"
+    "const adopted = () => style(inner('adopted'), 'color');";
+
+// adoptedStyleSheets is an observable array over the tree's list: each
+// operation on it restyles at once, and what it refuses leaves the list as
+// it was. (Rows run in turn on one page.)
+TEST_F(ShadowTreeStylesTest, AdoptedSheetsAreAnObservableArray) {
+  const ExpressionCase kCases[] = {
+      {"[root.adoptedStyleSheets === root.adoptedStyleSheets, Array.isArray(root.adoptedStyleSheets),"
+       " root.adoptedStyleSheets.length, root.adoptedStyleSheets[0] === document.adoptedStyleSheets[0],"
+       " root.adoptedStyleSheets instanceof Array].join()",
+       "true,true,1,true,true"},
+      // push, an index set and splice act on the cascade with no
+      // assignment of the list.
+      {"(root.adoptedStyleSheets.push(sheetOf('#adopted { color: rgb(0, 0, 5); }')),"
+       " [root.adoptedStyleSheets.length, adopted()].join('|'))",
+       "2|rgb(0, 0, 5)"},
+      {"(root.adoptedStyleSheets[1] = sheetOf('#adopted { color: rgb(0, 6, 0); }'), adopted())",
+       "rgb(0, 6, 0)"},
+      {"[Object.keys(root.adoptedStyleSheets).join(), [...root.adoptedStyleSheets].length,"
+       " 1 in root.adoptedStyleSheets, 2 in root.adoptedStyleSheets,"
+       " JSON.stringify(Object.getOwnPropertyDescriptor(root.adoptedStyleSheets, 'length'))].join('|')",
+       "0,1|2|true|false|{\"value\":2,\"writable\":true,\"enumerable\":false,\"configurable\":false}"},
+      // Past the end, or a longer length: refused (a TypeError in strict
+      // code), nothing changed; a length that is no array length is a
+      // RangeError.
+      {"[run(() => { 'use strict'; root.adoptedStyleSheets[3] = shared; }),"
+       " run(() => { 'use strict'; root.adoptedStyleSheets.length = 5; }),"
+       " run(() => { root.adoptedStyleSheets.length = 1.5; }),"
+       " run(() => Object.preventExtensions(root.adoptedStyleSheets)),"
+       " root.adoptedStyleSheets.length, adopted()].join('|')",
+       "throw:TypeError|throw:TypeError|throw:RangeError|throw:TypeError|2|rgb(0, 6, 0)"},
+      // Only the last item can be deleted.
+      {"[delete root.adoptedStyleSheets[0], root.adoptedStyleSheets.length].join()", "false,2"},
+      {"(root.adoptedStyleSheets.splice(1, 1), [root.adoptedStyleSheets.length, adopted()].join('|'))",
+       "1|rgb(7, 7, 7)"},
+      // Of two rules alike, the later sheet's wins.
+      {"(root.adoptedStyleSheets.unshift(sheetOf('.shared { color: rgb(4, 4, 4); }')),"
+       " [root.adoptedStyleSheets[1] === shared, adopted()].join('|'))",
+       "true|rgb(7, 7, 7)"},
+      {"(root.adoptedStyleSheets.reverse(), adopted())", "rgb(4, 4, 4)"},
+      {"[delete root.adoptedStyleSheets[1], root.adoptedStyleSheets.length, adopted()].join('|')",
+       "true|1|rgb(7, 7, 7)"},
+      {"(root.adoptedStyleSheets.length = 0, adopted())", "rgb(10, 0, 0)"},
+      // What is no CSSStyleSheet is a TypeError; a sheet no script
+      // constructed, or one constructed for another document, a
+      // NotAllowedError; a refused assignment keeps the whole list.
+      {"(root.adoptedStyleSheets = [shared], [run(() => root.adoptedStyleSheets.push({})),"
+       " run(() => root.adoptedStyleSheets.push(root.styleSheets[0])),"
+       " run(() => { root.adoptedStyleSheets = [shared, 5]; }),"
+       " run(() => { root.adoptedStyleSheets = [sheetOf(''), root.styleSheets[0]]; }),"
+       " run(() => { root.adoptedStyleSheets = 5; }),"
+       " run(() => { document.implementation.createHTMLDocument('').adoptedStyleSheets = [shared]; }),"
+       " root.adoptedStyleSheets.length, root.adoptedStyleSheets[0] === shared, adopted()].join('|'))",
+       "throw:TypeError|throw:NotAllowedError|throw:TypeError|throw:NotAllowedError|throw:TypeError|"
+       "throw:NotAllowedError|1|true|rgb(7, 7, 7)"},
+      {"(() => { try { root.adoptedStyleSheets.push(root.styleSheets[0]); } catch (e) {"
+       " return /non-constructed/.test(e.message); } })()",
+       "true"},
+      // An assignment takes any iterable.
+      {"(root.adoptedStyleSheets = new Set([sheetOf('#adopted { color: rgb(9, 9, 9); }')]), adopted())",
+       "rgb(9, 9, 9)"},
+      // The document's list is one too.
+      {"(document.adoptedStyleSheets.push(sheetOf('#plain { color: rgb(0, 0, 77); }')),"
+       " style(document.getElementById('plain'), 'color'))",
+       "rgb(0, 0, 77)"},
+      {"(document.adoptedStyleSheets.pop(), [document.adoptedStyleSheets.length,"
+       " style(document.getElementById('plain'), 'color')].join('|'))",
+       "1|rgb(7, 7, 7)"},
+      // An adopted sheet's rules replaced restyle what it adopted.
+      {"(() => { const s = sheetOf(''); root.adoptedStyleSheets = [s];"
+       " s.replaceSync('#adopted { color: rgb(1, 2, 3); }'); const replaced = adopted();"
+       " s.insertRule('#adopted { color: rgb(3, 2, 1); }', 1);"
+       " return [replaced, adopted()].join('|'); })()",
+       "rgb(1, 2, 3)|rgb(3, 2, 1)"},
+  };
+  ExpectEachExpression(site_, std::string(kPrelude) + kListPrelude, kCases);
+}
+
+// A tree's and the document's styleSheets are live lists, the same object
+// at each read, of their <style> and <link> elements' sheets.
+TEST_F(ShadowTreeStylesTest, StyleSheetListsAreLive) {
+  const ExpressionCase kCases[] = {
+      {"[root.styleSheets === root.styleSheets, document.styleSheets === document.styleSheets,"
+       " root.styleSheets !== other.styleSheets, Array.isArray(root.styleSheets),"
+       " root.styleSheets instanceof StyleSheetList, [...root.styleSheets].length].join()",
+       "true,true,true,false,true,1"},
+      {"(() => { const list = root.styleSheets, before = list.length;"
+       " const s = document.createElement('style'); s.textContent = '#inner { color: rgb(5, 5, 5); }';"
+       " root.appendChild(s); const added = [list.length, list[1] === s.sheet, list[1].ownerNode === s,"
+       " style(inner('inner'), 'color')].join();"
+       " s.remove(); return [before, added, list.length, list[1], String(list.item(1))].join('|'); })()",
+       "1|2,true,true,rgb(5, 5, 5)|1||null"},
+      {"(() => { const list = document.styleSheets, before = list.length;"
+       " document.head.append(document.createElement('style'));"
+       " return [before, list.length, list.item(1).ownerNode === document.head.lastChild,"
+       " Object.keys(list).join()].join('|'); })()",
+       "1|2|true|0,1"},
+      // Their indices are the list's: nothing can be put there.
+      {"(() => { 'use strict'; try { root.styleSheets[0] = null; } catch (e) { return e.name; } })()",
+       "TypeError"},
+      {"[run(() => StyleSheetList.prototype.item.call(document.childNodes, 0)),"
+       " run(() => Object.getOwnPropertyDescriptor(StyleSheetList.prototype, 'length').get"
+       ".call(document.styleSheets))].join()",
+       "throw:TypeError,2"},
+  };
+  ExpectEachExpression(site_, std::string(kPrelude) + kListPrelude, kCases);
+}
+
 constexpr char kManualPage[] = R"(<!DOCTYPE html><html><head></head>
 <body><x-m id="host"><span id="m1" slot="a">1</span><b id="m2">2</b>text</x-m><p id="away"></p>
 <script>

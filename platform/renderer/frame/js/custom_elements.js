@@ -392,6 +392,150 @@ function wrapCreateElement() {
                  {__proto__: null, value: createElementWrapped, writable: true, enumerable: true, configurable: true});
 }
 
+// --- adopted style sheets ------------------------------------------------------------
+
+// adoptedStyleSheets of a document or a shadow root: Web IDL's observable
+// array of CSSStyleSheet, a proxy over an empty array whose indices and
+// length are the owner's list (the DOM's, natives.adoptedSheets): an index
+// set, a push, a splice or a shortened length change what styles the tree
+// at once. The same proxy for an owner each time.
+const kArrayIndex = /^(?:0|[1-9][0-9]*)$/;
+const sheetIndexOf = key => {
+  if (typeof key !== 'string' || !regExpTest(kArrayIndex, key)) { return -1; }
+  const index = NumberOf(key);
+  return index < 4294967295 ? index : -1;
+};
+const sheetsNow = owner => natives.adoptedSheets(owner);
+// Web IDL's "set the length": only shorter.
+function setSheetsLength(owner, value) {
+  const length = NumberOf(value);
+  const uint32 = length >>> 0;
+  if (uint32 !== length) { throw new RangeErrorOf('Invalid array length'); }
+  const old = sheetsNow(owner).length;
+  if (uint32 > old) { return false; }
+  natives.editAdoptedSheets(owner, uint32, old - uint32, []);
+  return true;
+}
+// "Set the indexed value": at most one past the end; the value converted
+// (TypeError) and allowed (NotAllowedError) by the native.
+function setSheetAt(owner, index, value) {
+  const old = sheetsNow(owner).length;
+  if (index > old) { return false; }
+  natives.editAdoptedSheets(owner, index, index < old ? 1 : 0, [value]);
+  return true;
+}
+// An own property's descriptor as one whose fields nothing inherited
+// answers for.
+const ownField = (descriptor, name) => getOwnPropertyDescriptor(descriptor, name);
+const sheetsHandler = owner => ({
+  __proto__: null,
+  defineProperty(target, key, descriptor) {
+    const value = ownField(descriptor, 'value');
+    if (key === 'length') {
+      if (ownField(descriptor, 'get') || ownField(descriptor, 'set')) { return false; }
+      const configurable = ownField(descriptor, 'configurable');
+      const enumerable = ownField(descriptor, 'enumerable');
+      const writable = ownField(descriptor, 'writable');
+      if ((configurable && configurable.value) || (enumerable && enumerable.value) ||
+          (writable && !writable.value)) {
+        return false;
+      }
+      return value ? setSheetsLength(owner, value.value) : true;
+    }
+    const index = sheetIndexOf(key);
+    if (index >= 0) {
+      if (ownField(descriptor, 'get') || ownField(descriptor, 'set')) { return false; }
+      const configurable = ownField(descriptor, 'configurable');
+      const enumerable = ownField(descriptor, 'enumerable');
+      const writable = ownField(descriptor, 'writable');
+      if ((configurable && !configurable.value) || (enumerable && !enumerable.value) ||
+          (writable && !writable.value)) {
+        return false;
+      }
+      return value ? setSheetAt(owner, index, value.value) : true;
+    }
+    return ReflectDefineProperty(target, key, descriptor);
+  },
+  deleteProperty(target, key) {
+    if (key === 'length') { return false; }
+    const index = sheetIndexOf(key);
+    if (index >= 0) {
+      const old = sheetsNow(owner).length;
+      if (index !== old - 1) { return false; }
+      natives.editAdoptedSheets(owner, index, 1, []);
+      return true;
+    }
+    return ReflectDeleteProperty(target, key);
+  },
+  get(target, key, receiver) {
+    if (key === 'length') { return sheetsNow(owner).length; }
+    const index = sheetIndexOf(key);
+    if (index >= 0) {
+      const sheets = sheetsNow(owner);
+      return index < sheets.length ? sheets[index] : undefined;
+    }
+    return ReflectGet(target, key, receiver);
+  },
+  getOwnPropertyDescriptor(target, key) {
+    if (key === 'length') {
+      return {__proto__: null, value: sheetsNow(owner).length, writable: true, enumerable: false,
+              configurable: false};
+    }
+    const index = sheetIndexOf(key);
+    if (index >= 0) {
+      const sheets = sheetsNow(owner);
+      return index < sheets.length ? dataDescriptor(sheets[index]) : undefined;
+    }
+    return ReflectGetOwnPropertyDescriptor(target, key);
+  },
+  has(target, key) {
+    if (key === 'length') { return true; }
+    const index = sheetIndexOf(key);
+    if (index >= 0) { return index < sheetsNow(owner).length; }
+    return ReflectHas(target, key);
+  },
+  ownKeys(target) {
+    const keys = [];
+    const count = sheetsNow(owner).length;
+    for (let i = 0; i < count; ++i) { append(keys, StringOf(i)); }
+    const own = ReflectOwnKeys(target);
+    for (let i = 0; i < own.length; ++i) { append(keys, own[i]); }
+    return keys;
+  },
+  preventExtensions() { return false; },
+  set(target, key, value, receiver) {
+    if (key === 'length') { return setSheetsLength(owner, value); }
+    const index = sheetIndexOf(key);
+    if (index >= 0) { return setSheetAt(owner, index, value); }
+    return ReflectSet(target, key, value, receiver);
+  },
+});
+const adoptedSheetArrays = new WeakMapOf();
+function adoptedSheetsOf(owner) {
+  let array = weakMapGet(adoptedSheetArrays, owner);
+  if (!array) {
+    array = new ProxyOf([], sheetsHandler(owner));
+    weakMapSet(adoptedSheetArrays, owner, array);
+  }
+  return array;
+}
+// The attribute's setter: the value as a sequence (through its own
+// iterator), then the list replaced by it as one change.
+function setAdoptedSheets(owner, value, interfaceName) {
+  if (value === null || (typeof value !== 'object' && typeof value !== 'function')) {
+    throw new TypeErrorOf("Failed to set the 'adoptedStyleSheets' property on '" + interfaceName +
+                          "': The provided value cannot be converted to a sequence.");
+  }
+  const list = [];
+  for (const sheet of value) { append(list, sheet); }
+  natives.editAdoptedSheets(owner, 0, sheetsNow(owner).length, list);
+}
+// (The glue has checked that `this` is a document.)
+natives.implement('Document', {
+  get adoptedStyleSheets() { return adoptedSheetsOf(this); },
+  set adoptedStyleSheets(value) { setAdoptedSheets(this, value, 'Document'); },
+});
+
 // --- shadow roots -----------------------------------------------------------------
 
 const kShadowHostNames = ['article', 'aside', 'blockquote', 'body', 'div', 'footer', 'h1', 'h2', 'h3',
@@ -411,18 +555,8 @@ natives.implement('ShadowRoot', {
   get delegatesFocus() { return stateOfRoot(this).delegatesFocus; },
   get slotAssignment() { return stateOfRoot(this).slotAssignment; },
   get activeElement() { return natives.activeElementOf(this); },
-  get adoptedStyleSheets() { return stateOfRoot(this).sheets; },
-  set adoptedStyleSheets(value) {
-    const state = stateOfRoot(this);
-    if (value === null || typeof value !== 'object') {
-      throw new TypeErrorOf("Failed to set the 'adoptedStyleSheets' property on 'ShadowRoot': The provided value cannot be converted to a sequence.");
-    }
-    const list = [];
-    for (const sheet of value) { append(list, sheet); }
-    // The tree's cascade takes them (and refuses what is no CSSStyleSheet).
-    natives.setShadowSheets(this, list);
-    state.sheets = list;
-  },
+  get adoptedStyleSheets() { stateOfRoot(this); return adoptedSheetsOf(this); },
+  set adoptedStyleSheets(value) { stateOfRoot(this); setAdoptedSheets(this, value, 'ShadowRoot'); },
   get styleSheets() { return natives.shadowStyleSheets(this); },
   // The root's markup, read and written through a holder element of its
   // document (a fragment has no innerHTML of its own).
@@ -460,7 +594,7 @@ natives.implement('Element', {
     natives.attachShadowRoot(this, root, mode === 'closed', init.slotAssignment === 'manual');
     setPrototypeOf(root, shadowRootPrototype);
     weakMapSet(shadowState, root, {__proto__: null, host: this, mode, delegatesFocus: init.delegatesFocus,
-                                     slotAssignment: init.slotAssignment, sheets: []});
+                                     slotAssignment: init.slotAssignment});
     weakMapSet(shadowRoots, this, root);
     // Custom elements inside the tree are upgraded and told of connections
     // as the document's are.

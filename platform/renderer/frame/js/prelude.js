@@ -14,6 +14,11 @@
 // own sequences are taken through their iterators, as Web IDL says.)
 const ReflectApply = Reflect.apply, ReflectDefineProperty = Reflect.defineProperty;
 const ReflectGet = Reflect.get, ReflectConstruct = Reflect.construct;
+// The traps of the platform's proxies (observable arrays) forward the rest
+// to their targets with these.
+const ReflectSet = Reflect.set, ReflectHas = Reflect.has, ReflectOwnKeys = Reflect.ownKeys;
+const ReflectDeleteProperty = Reflect.deleteProperty;
+const ReflectGetOwnPropertyDescriptor = Reflect.getOwnPropertyDescriptor;
 // f called with `self` and the rest as its arguments (rest parameters make
 // a plain array without the iterator).
 const callFunction = (f, self, ...args) => ReflectApply(f, self, args);
