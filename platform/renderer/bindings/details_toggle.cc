@@ -1,5 +1,6 @@
 #include "renderer/bindings/details_toggle.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -10,25 +11,43 @@
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/event.h"
 #include "renderer/bindings/event_target.h"
+#include "renderer/bindings/platform_events.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/element.h"
 
 namespace script {
 namespace {
 
-// Kept with a details element while its toggle task is queued: at most one
-// task per element, whatever the page does to the attribute meanwhile.
-struct PendingToggle : base::SupportsUserData::Data {};
+// Kept with a details element while its toggle is pending: one event
+// for all the changes made before it fires, its old state the one before
+// the first of them. A later change moves the event behind the tasks
+// queued meanwhile (each change posts a task; only the latest fires).
+struct PendingToggle : base::SupportsUserData::Data {
+  explicit PendingToggle(bool was_open) : was_open(was_open) {}
+  bool was_open;
+  uint64_t latest = 0;
+};
 const char kPendingToggleKey = 0;
 
-void FireToggle(base::WeakPtr<DomWorld> world, scoped_refptr<dom::Element> details) {
+const char* StateName(bool open) {
+  return open ? "open" : "closed";
+}
+
+void FireToggle(base::WeakPtr<DomWorld> world, scoped_refptr<dom::Element> details,
+                uint64_t change) {
+  auto* pending = static_cast<PendingToggle*>(details->api_data().GetUserData(&kPendingToggleKey));
+  if (!pending || pending->latest != change) {
+    return;
+  }
+  const bool was_open = pending->was_open;
   details->api_data().RemoveUserData(&kPendingToggleKey);
   if (!world) {
     return;
   }
   JSContext* cx = world->context()->cx();
   ContextScope scope(world->context());
-  JS::RootedObject event(cx, NewTrustedEvent(cx, "toggle", false, false));
+  JS::RootedObject event(
+      cx, NewTrustedToggleEvent(cx, StateName(was_open), StateName(details->HasAttribute("open"))));
   if (!event) {
     JS_ClearPendingException(cx);
     return;
@@ -36,17 +55,16 @@ void FireToggle(base::WeakPtr<DomWorld> world, scoped_refptr<dom::Element> detai
   DispatchEventAt(world.get(), details.get(), event);
 }
 
-}  // namespace
-
-namespace {
-
-void QueueToggle(DomWorld* world, dom::Element* details) {
-  if (details->api_data().GetUserData(&kPendingToggleKey)) {
-    return;
+void QueueToggle(DomWorld* world, dom::Element* details, bool was_open) {
+  auto* pending = static_cast<PendingToggle*>(details->api_data().GetUserData(&kPendingToggleKey));
+  if (!pending) {
+    auto made = std::make_unique<PendingToggle>(was_open);
+    pending = made.get();
+    details->api_data().SetUserData(&kPendingToggleKey, std::move(made));
   }
-  details->api_data().SetUserData(&kPendingToggleKey, std::make_unique<PendingToggle>());
-  world->task_runner()->PostTask(
-      FROM_HERE, base::BindOnce(&FireToggle, world->GetWeakPtr(), base::WrapRefCounted(details)));
+  const uint64_t change = ++pending->latest;
+  world->task_runner()->PostTask(FROM_HERE, base::BindOnce(&FireToggle, world->GetWeakPtr(),
+                                                           base::WrapRefCounted(details), change));
 }
 
 bool IsHtmlDetails(const dom::Node* node) {
@@ -64,7 +82,7 @@ void MaybeQueueDetailsToggle(DomWorld* world, const dom::MutationRecord& record)
   dom::Element* details = record.target->AsElement();
   // A change of the value alone (open="" to open="x") is no toggle.
   if (record.old_value.has_value() != details->HasAttribute("open")) {
-    QueueToggle(world, details);
+    QueueToggle(world, details, record.old_value.has_value());
   }
 }
 
@@ -74,7 +92,7 @@ void QueueParsedDetailsToggles(DomWorld* world, dom::Document* document) {
   }
   for (dom::Node* node = document->FirstChild(); node; node = node->NextInTree(document)) {
     if (IsHtmlDetails(node) && node->AsElement()->HasAttribute("open")) {
-      QueueToggle(world, node->AsElement());
+      QueueToggle(world, node->AsElement(), /*was_open=*/false);
     }
   }
 }

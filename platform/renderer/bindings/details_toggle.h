@@ -1,7 +1,8 @@
 // A details element's toggle: when its open attribute is added or removed,
-// a task fires toggle at it. Changes made before that task runs fold into
-// the one event, so a page that opens and closes a details in one script
-// hears of it once.
+// a task fires toggle (a ToggleEvent: its old state and its new one) at it.
+// Changes made before that task runs fold into the one event, so a page
+// that opens and closes a details in one script hears of it once (its old
+// state the one before the first change).
 //
 // Renderer main thread.
 #ifndef RENDERER_BINDINGS_DETAILS_TOGGLE_H_

@@ -2234,6 +2234,24 @@ bool FlagsOf(JSContext* cx, const dom::Element& element, dom::ValidityFlags* fla
   return true;
 }
 
+// The document's validity source (see Document::validity_source): only
+// inside a script run, whose budget bounds the pattern's match; none when
+// the engine failed.
+std::optional<dom::ValidityFlags> ValidityForSelectors(base::WeakPtr<DomWorld> world,
+                                                       const dom::Element& element) {
+  if (!world || !world->context()->isolate()->in_script()) {
+    return std::nullopt;
+  }
+  JSContext* cx = world->context()->cx();
+  ContextScope scope(world->context());
+  dom::ValidityFlags flags;
+  if (!FlagsOf(cx, element, &flags)) {
+    JS_ClearPendingException(cx);
+    return std::nullopt;
+  }
+  return flags;
+}
+
 void FinalizeValidity(JS::GCContext*, JSObject* object) {
   ReleaseSlot<dom::Node>(object);
 }
@@ -3821,6 +3839,9 @@ DomWorld::DomWorld(ScriptContext* context, dom::Document* document,
   context_->set_rejection_reporter(
       base::BindRepeating(&DomWorld::ReportRejection, base::Unretained(this)));
   QueueParsedDetailsToggles(this, document_.get());
+  if (context_->is_main_world()) {
+    document_->set_validity_source(base::BindRepeating(&ValidityForSelectors, GetWeakPtr()));
+  }
 }
 
 bool DomWorld::ReportException(JS::HandleValue exception, const ScriptError& error) {

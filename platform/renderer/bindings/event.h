@@ -150,6 +150,10 @@ struct EventState {
     std::string old_url;
     std::string new_url;
   };
+  struct ToggleFields {
+    std::string old_state;
+    std::string new_state;
+  };
   struct PopStateFields {  // the state: kFirst
     bool has_ua_visual_transition = false;
   };
@@ -168,7 +172,7 @@ struct EventState {
   using FeatureFields =
       std::variant<std::monostate, ErrorFields, PromiseRejectionFields, CloseFields,
                    ProgressFields, PageTransitionFields, SubmitFields, FormDataFields, HashChangeFields,
-                   PopStateFields, StorageFields, MessageFields>;
+                   ToggleFields, PopStateFields, StorageFields, MessageFields>;
   FeatureFields feature;
 };
 

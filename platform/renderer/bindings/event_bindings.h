@@ -171,6 +171,7 @@ EventState::PageTransitionFields* ThisPageTransitionEvent(JSContext* cx,
 EventState::SubmitFields* ThisSubmitEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::FormDataFields* ThisFormDataEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::HashChangeFields* ThisHashChangeEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::ToggleFields* ThisToggleEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::PopStateFields* ThisPopStateEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::StorageFields* ThisStorageEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::MessageFields* ThisMessageEvent(JSContext* cx, const JS::CallArgs& args);
@@ -190,6 +191,8 @@ bool ConstructFormDataEvent(JSContext* cx, JS::CallArgs& args, const std::string
                             const FormDataEventInit& init);
 bool ConstructHashChangeEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
                               const HashChangeEventInit& init);
+bool ConstructToggleEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                          const ToggleEventInit& init);
 bool ConstructPopStateEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
                             const PopStateEventInit& init);
 bool ConstructStorageEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -220,6 +223,8 @@ bool HashChangeEventOldUrl(JSContext* cx, JS::CallArgs& args,
                            EventState::HashChangeFields* self);
 bool HashChangeEventNewUrl(JSContext* cx, JS::CallArgs& args,
                            EventState::HashChangeFields* self);
+bool ToggleEventOldState(JSContext* cx, JS::CallArgs& args, EventState::ToggleFields* self);
+bool ToggleEventNewState(JSContext* cx, JS::CallArgs& args, EventState::ToggleFields* self);
 bool PopStateEventState(JSContext* cx, JS::CallArgs& args, EventState::PopStateFields* self);
 bool PopStateEventHasUAVisualTransition(JSContext* cx, JS::CallArgs& args,
                                         EventState::PopStateFields* self);

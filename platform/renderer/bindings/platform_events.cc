@@ -1,6 +1,6 @@
 // The events of the platform's features: ErrorEvent, PromiseRejectionEvent,
 // CloseEvent, ProgressEvent, PageTransitionEvent, SubmitEvent,
-// HashChangeEvent, PopStateEvent, StorageEvent and MessageEvent. Their fields sit in their state's
+// HashChangeEvent, ToggleEvent, PopStateEvent, StorageEvent and MessageEvent. Their fields sit in their state's
 // `feature` (one kind each: the brand check of their members), their
 // objects among the event's values. The glue is generated from events.idl
 // (dictionaries converted there); what the dictionaries keep as `any` (a
@@ -188,6 +188,9 @@ EventState::FormDataFields* ThisFormDataEvent(JSContext* cx, const JS::CallArgs&
 EventState::HashChangeFields* ThisHashChangeEvent(JSContext* cx, const JS::CallArgs& args) {
   return ThisEventOfKind<EventState::HashChangeFields>(cx, args);
 }
+EventState::ToggleFields* ThisToggleEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisEventOfKind<EventState::ToggleFields>(cx, args);
+}
 EventState::PopStateFields* ThisPopStateEvent(JSContext* cx, const JS::CallArgs& args) {
   return ThisEventOfKind<EventState::PopStateFields>(cx, args);
 }
@@ -264,6 +267,13 @@ bool ConstructHashChangeEvent(JSContext* cx, JS::CallArgs& args, const std::stri
   return FinishEvent(
       cx, args, type, init,
       EventState::HashChangeFields{.old_url = init.oldURL, .new_url = init.newURL});
+}
+
+bool ConstructToggleEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                          const ToggleEventInit& init) {
+  return FinishEvent(
+      cx, args, type, init,
+      EventState::ToggleFields{.old_state = init.oldState, .new_state = init.newState});
 }
 
 bool ConstructPopStateEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -379,6 +389,13 @@ bool HashChangeEventOldUrl(JSContext* cx, JS::CallArgs& args,
 bool HashChangeEventNewUrl(JSContext* cx, JS::CallArgs& args,
                            EventState::HashChangeFields* self) {
   return ReturnString(cx, args, self->new_url);
+}
+
+bool ToggleEventOldState(JSContext* cx, JS::CallArgs& args, EventState::ToggleFields* self) {
+  return ReturnString(cx, args, self->old_state);
+}
+bool ToggleEventNewState(JSContext* cx, JS::CallArgs& args, EventState::ToggleFields* self) {
+  return ReturnString(cx, args, self->new_state);
 }
 
 bool PopStateEventState(JSContext*, JS::CallArgs& args, EventState::PopStateFields*) {
@@ -521,6 +538,14 @@ JSObject* NewTrustedHashChangeEvent(JSContext* cx, const std::string& old_url,
   state->type = "hashchange";
   state->feature = EventState::HashChangeFields{.old_url = old_url, .new_url = new_url};
   return NewTrustedEventOf(cx, "HashChangeEvent", std::move(state));
+}
+
+JSObject* NewTrustedToggleEvent(JSContext* cx, const std::string& old_state,
+                                const std::string& new_state) {
+  auto state = std::make_unique<EventState>();
+  state->type = "toggle";
+  state->feature = EventState::ToggleFields{.old_state = old_state, .new_state = new_state};
+  return NewTrustedEventOf(cx, "ToggleEvent", std::move(state));
 }
 
 JSObject* NewTrustedPopStateEvent(JSContext* cx, JS::HandleValue state) {

@@ -37,6 +37,10 @@ JSObject* NewTrustedRejectionEvent(JSContext* cx, std::string_view type, JS::Han
 // A HashChangeEvent "hashchange".
 JSObject* NewTrustedHashChangeEvent(JSContext* cx, const std::string& old_url,
                                     const std::string& new_url);
+// A ToggleEvent "toggle" (a details element's), neither bubbling nor
+// cancelable.
+JSObject* NewTrustedToggleEvent(JSContext* cx, const std::string& old_state,
+                                const std::string& new_state);
 // A PopStateEvent "popstate" holding `state` (the entry's, rooted by the
 // caller), neither bubbling nor cancelable.
 JSObject* NewTrustedPopStateEvent(JSContext* cx, JS::HandleValue state);

@@ -2,6 +2,7 @@
 
 #include "renderer/dom/css_color.h"
 #include "renderer/dom/css_shorthands.h"
+#include "renderer/dom/details_element.h"
 #include "renderer/dom/media_query.h"
 #include "renderer/dom/shadow_tree.h"
 
@@ -1144,6 +1145,7 @@ void Document::DidInsertNode(Node* parent, Node* child) {
   record.previous_sibling = child->PreviousSibling();
   record.next_sibling = child->NextSibling();
   NotifyMutation(record, child->IsConnected());
+  DetailsInserted(*child, /*descendants=*/false);
 }
 
 void Document::DidInsertNodes(std::span<const scoped_refptr<Node>> nodes) {
@@ -1161,6 +1163,8 @@ void Document::DidInsertNodes(std::span<const scoped_refptr<Node>> nodes) {
         scripts.push_back(element);
       }
     }
+    // The node itself was answered as it went in.
+    DetailsInserted(*inserted, /*descendants=*/true);
   }
   for (const scoped_refptr<Element>& script : scripts) {
     for (DocumentObserver& observer : observers_) {
@@ -1213,6 +1217,7 @@ void Document::DidChangeAttribute(Element* element, std::string_view name,
   record.attribute_name = std::string(name);
   record.old_value = old_value;
   NotifyMutation(record, element->IsConnected());
+  DetailsAttributeChanged(*element, name, old_value);
 }
 
 void Document::DidChangeCharacterData(Node* node, std::string old_data) {

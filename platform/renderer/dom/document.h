@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/functional/callback.h"
 #include "base/observer_list.h"
 #include "base/time/time.h"
 #include "base/observer_list_types.h"
@@ -31,6 +32,7 @@ class ProbeSink;
 namespace dom {
 
 class HtmlDocumentParser;
+struct ValidityFlags;
 
 // One change of the tree, as mutation observers see it.
 struct MutationRecord {
@@ -181,6 +183,14 @@ class Document : public Node {
   void ForgetInOpenDialogs(const Node* node);
   void DropDisconnectedDialogs();
   bool has_open_dialogs() const { return !open_dialogs_.empty(); }
+
+  // A control's validity as its script world reads it (a pattern is the
+  // script engine's regular expression, a URL the URL parser's), for the
+  // selectors :valid and :invalid; none while no script runs (a cascade
+  // outside one takes the control's other constraints only).
+  using ValiditySource = base::RepeatingCallback<std::optional<ValidityFlags>(const Element&)>;
+  void set_validity_source(ValiditySource source) { validity_source_ = std::move(source); }
+  const ValiditySource& validity_source() const { return validity_source_; }
 
   // The focused element where it is still in this document's tree (a
   // shadow tree's host counts), else null.
@@ -429,6 +439,7 @@ class Document : public Node {
   bool parsing_ = false;
   HtmlDocumentParser* active_parser_ = nullptr;
   probe::ProbeSink* probe_sink_ = nullptr;
+  ValiditySource validity_source_;
   std::vector<scoped_refptr<StyleSheet>> user_sheets_;
   std::vector<scoped_refptr<StyleSheet>> adopted_sheets_;
   // The page's <style> and <link> sheets, listed again after a change of

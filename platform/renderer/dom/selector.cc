@@ -1107,11 +1107,16 @@ bool HasRangeLimitations(const Element& element) {
 
 // Whether a control that constraint validation checks meets its
 // constraints (a form or fieldset: whether all of its controls do); none
-// for other elements. A pattern is not matched here (that needs the
-// script engine): a control checked by one counts as meeting it.
+// for other elements. A pattern and a URL are the script world's to judge
+// (the document's validity source); without one a control counts as
+// meeting them.
 std::optional<bool> IsValidForSelectors(const Element& element) {
   const auto control_valid = [](const Element& control) {
-    // A control's URL is not parsed here either.
+    if (const Document* document = control.document(); document && document->validity_source()) {
+      if (std::optional<ValidityFlags> flags = document->validity_source().Run(control)) {
+        return flags->Valid();
+      }
+    }
     return ValidityOf(control, ControlValue(control), true, true).Valid();
   };
   if (element.HasTag("form") || element.HasTag("fieldset")) {

@@ -747,6 +747,25 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
        {"jsdom leaves the scripts of a range's contextual fragment marked as already run; "
         "the DOM Parsing standard unmarks them, so that they run once the fragment is inserted",
         {{"contextual script ran 0", "contextual script ran 1"}}}},
+      {"114-details-toggle-and-summary.html",
+       {"jsdom keeps a details' pending toggle where it was first queued; HTML queues it anew "
+        "at each later change (d's click comes after the others' changes), so d's event "
+        "comes last (the rows are rotated one by one)",
+        {{"late toggle,false,false,true,true,true,2,true", "d toggle,false,false,true,true,true,2,false"},
+         {"loose toggle,false,false,true,true,true,2,true", "late toggle,false,false,true,true,true,2,true"},
+         {"d toggle,false,false,true,true,true,2,false", "loose toggle,false,false,true,true,true,2,true"}}}},
+      {"116-details-accordion-and-toggle-event.html",
+       {"jsdom has no ToggleEvent and no exclusive accordion of details sharing a name (its "
+        "toggle is a plain Event)",
+        {},
+        {"parsed p1,p3", "a a", "b b", "case differs b,c", "empty names b,c,d,e",
+         "renamed b,d,e", "inserted b,d,e false", "detached x true", "reflects g true",
+         "made closed,open,true,false,true,[object ToggleEvent],true", "brand TypeError",
+         // A change while a toggle is pending moves it behind the tasks queued meanwhile,
+         // keeping the state before the first change as its old one.
+         "b ToggleEvent closed open false false", "a ToggleEvent closed closed false false",
+         "d ToggleEvent closed open false false", "e ToggleEvent closed open false false",
+         "c ToggleEvent closed closed false false"}}},
       {"105-inner-text.html",
        {"jsdom has no innerText or outerText",
         {},

@@ -1,0 +1,31 @@
+// A details element's name group: details of one tree that share a
+// non-empty name make an exclusive accordion, at most one of them open.
+// Opening one closes the other; one that joins a group (by its name, or by
+// being inserted, the parser's among them) already holding an open member
+// closes itself. Closing is the removal of the open attribute, so each
+// closed element hears of it as of any change of the attribute.
+//
+// Lives on its renderer's main thread.
+#ifndef RENDERER_DOM_DETAILS_ELEMENT_H_
+#define RENDERER_DOM_DETAILS_ELEMENT_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dom {
+
+class Element;
+class Node;
+
+// After an attribute of `element` changed (`old_value`: none when it was
+// absent); nothing for an element that is no HTML details.
+void DetailsAttributeChanged(Element& element, std::string_view name,
+                             const std::optional<std::string>& old_value);
+// After `node` was inserted: the node itself when it is a details, and,
+// with `descendants`, the details under it.
+void DetailsInserted(Node& node, bool descendants);
+
+}  // namespace dom
+
+#endif  // RENDERER_DOM_DETAILS_ELEMENT_H_
