@@ -54,8 +54,24 @@ enum class Termination {
   kFailedWithoutException,
 };
 
+// Script runs several times slower under the address sanitizer; a budget
+// measures how much work a page may do in one run, so it stretches with it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALVEX_SCRIPT_SLOWED 1
+#endif
+#endif
+#if !defined(TALVEX_SCRIPT_SLOWED) && defined(__SANITIZE_ADDRESS__)
+#define TALVEX_SCRIPT_SLOWED 1
+#endif
+#if defined(TALVEX_SCRIPT_SLOWED)
+inline constexpr int kScriptTimeScale = 4;
+#else
+inline constexpr int kScriptTimeScale = 1;
+#endif
+
 struct ScriptBudget {
-  std::chrono::milliseconds run_time_limit{2000};
+  std::chrono::milliseconds run_time_limit{2000 * kScriptTimeScale};
   size_t heap_limit_bytes = 128u << 20;
   // How far the process's resident memory may grow past the least it was
   // while this isolate lived, over all its runs together: what the engine
