@@ -30,6 +30,7 @@
 #include "renderer/dom/xml_serializer.h"
 #include "renderer/frame/dom_rect.h"
 #include "renderer/frame/dialog_element.h"
+#include "renderer/frame/editing_binding.h"
 #include "renderer/frame/element_focus.h"
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/form_submission.h"
@@ -1472,6 +1473,7 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
          script::DefineScriptImplementationNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives) &&
          AddTraversal(context) && AddXmlSerializer(context) && AddRanges(context) &&
+         AddEditing(context, frame) &&
          RunPlatformScript(context, platform_scripts::kBase64Script, "base64", natives) &&
          InstallJsonParse(context);
 }

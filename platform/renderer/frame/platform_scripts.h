@@ -33,6 +33,7 @@ extern const std::string_view kWebApisScript;      // js/web_apis.js
 extern const std::string_view kCustomElementsScript;  // js/custom_elements.js
 extern const std::string_view kXmlSerializerScript;   // js/xml_serializer.js
 extern const std::string_view kRangeScript;           // js/range.js
+extern const std::string_view kEditingScript;         // js/editing.js
 extern const std::string_view kInterfacesScript;      // js/interfaces.js
 extern const std::string_view kSvgTypesScript;        // js/svg_types.js
 extern const std::string_view kCssomRulesScript;      // js/cssom_rules.js

@@ -391,7 +391,8 @@ const ofRange = objectCreate(null);
   for (let i = 0; i < getters.length; ++i) {
     ofRange[getters[i]] = uncurry(ownDescriptor(RangeImpl.prototype, getters[i]).get);
   }
-  const methods = ['cloneRange', 'collapse', 'setStart', 'setEnd', 'selectNodeContents', 'deleteContents', 'toString'];
+  const methods = ['cloneRange', 'collapse', 'setStart', 'setEnd', 'selectNodeContents', 'deleteContents',
+                   'toString', 'extractContents', 'cloneContents', 'insertNode'];
   for (let i = 0; i < methods.length; ++i) {
     ofRange[methods[i]] = uncurry(ownDescriptor(RangeImpl.prototype, methods[i]).value);
   }
@@ -401,8 +402,15 @@ const ofRange = objectCreate(null);
 const rangeIsConnected = rangeNodeGetter('isConnected');
 const inThisDocument = node => rangeIsConnected(node) &&
   (rangeNodeType(node) === 9 ? node : rangeOwnerDocument(node)) === global.document;
+// The selection's range, and a new one for it, for the editing commands
+// (editing.js), which run after this script.
+let selectionRangeOf, setSelectionRange;
 class SelectionImpl {
   #range = null;
+  static {
+    selectionRangeOf = selection => selection.#range;
+    setSelectionRange = (selection, range) => { selection.#set(range); };
+  }
   // Whether the focus is before the anchor (the range's start is then its
   // focus): set by extend() and setBaseAndExtent() alone.
   #backward = false;
@@ -507,3 +515,15 @@ natives.implement('Document', {
   getSelection() { return this === global.document ? getSelection() : null; },
 });
 natives.implement('Window', {getSelection() { return getSelection(); }});
+// What the editing commands (editing.js) read and set: the window's
+// selection's one range (null for none), a new range, a held range's
+// members, and the order of two points.
+platformShared.editingRanges = {
+  __proto__: null,
+  current() { return selectionRangeOf(getSelection()); },
+  select(range) { setSelectionRange(getSelection(), range); },
+  rangeIn: node => rangeIn(node),
+  of: ofRange,
+  comparePoints,
+  commonAncestorOf,
+};

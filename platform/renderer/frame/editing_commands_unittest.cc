@@ -1,0 +1,345 @@
+// The editing commands (editing.idl over js/editing.js) in a page, through
+// the frame's real objects. jsdom has none, so each row is markup before
+// and after a command, written by hand from what browsers agree on: the
+// selection marked in text by [ and ] (| when collapsed), and between
+// children by { and }.
+#include <string>
+
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+#include "renderer/bindings/script_isolate.h"
+#include "renderer/test/library_site.h"
+
+namespace content {
+namespace {
+
+constexpr char kEditingPage[] =
+    "<!DOCTYPE html><body><div id=ed contenteditable></div><p id=plain>plain text</p>"
+    "<input id=field value=hello><textarea id=area>one two</textarea>"
+    "<div id=off contenteditable=false><span id=inner>fixed</span></div></body>";
+
+// load(markup): the editor holds `markup`, the selection where its marks
+// were; show(): the editor's markup with the selection marked again.
+// row(markup, command, value): the command's result and the markup after.
+// events: the input events the editor heard since load().
+constexpr char kEditingPrelude[] = R"(
+const ed = document.getElementById('ed');
+const load = markup => {
+  ed.innerHTML = markup;
+  const points = {};
+  const walk = node => {
+    for (let child = node.firstChild; child;) {
+      const next = child.nextSibling;
+      if (child.nodeType === 3) {
+        const text = child.data;
+        if (text === '{' || text === '}') {
+          points[text] = [node, Array.prototype.indexOf.call(node.childNodes, child)];
+          child.remove();
+        } else {
+          let cut = '';
+          for (let i = 0; i < text.length; ++i) {
+            const c = text[i];
+            if (c === '[' || c === ']' || c === '|') {
+              points[c] = [child, cut.length];
+            } else {
+              cut += c;
+            }
+          }
+          child.data = cut;
+        }
+      } else {
+        walk(child);
+      }
+      child = next;
+    }
+  };
+  walk(ed);
+  const start = points['['] || points['{'] || points['|'];
+  const end = points[']'] || points['}'] || points['|'];
+  const selection = getSelection();
+  selection.removeAllRanges();
+  if (start) {
+    const range = document.createRange();
+    range.setStart(start[0], start[1]);
+    range.setEnd(end[0], end[1]);
+    selection.addRange(range);
+  }
+  window.events = [];
+};
+if (!window.listening) {
+  window.listening = true;
+  for (const type of ['beforeinput', 'input']) {
+    ed.addEventListener(type, e => window.events.push(type + ':' + e.inputType +
+        (e.data === null ? '' : ':' + e.data) + (e instanceof InputEvent ? '' : ':not-input') +
+        (e.cancelable ? ':c' : '')));
+  }
+}
+const show = () => {
+  const selection = getSelection();
+  if (selection.rangeCount === 0) { return ed.innerHTML; }
+  const range = selection.getRangeAt(0);
+  const mark = (node, offset, text) => {
+    if (node.nodeType === 3) {
+      node.insertData(offset, text);
+    } else {
+      node.insertBefore(document.createTextNode(text === '[' ? '{' : text === ']' ? '}' : '{}'),
+                        node.childNodes[offset] || null);
+    }
+  };
+  const [sn, so, en, eo, collapsed] = [range.startContainer, range.startOffset,
+                                       range.endContainer, range.endOffset, range.collapsed];
+  if (!ed.contains(sn)) { return ed.innerHTML + ' (selection outside)'; }
+  if (collapsed) {
+    mark(sn, so, '|');
+  } else {
+    mark(en, eo, ']');
+    mark(sn, so, '[');
+  }
+  return ed.innerHTML;
+};
+const row = (markup, command, value) => {
+  load(markup);
+  const ok = document.execCommand(command, false, value);
+  return ok + ' ' + show();
+};
+const query = (markup, name, kind) => {
+  load(markup);
+  return String(document['queryCommand' + kind](name));
+};
+)";
+
+class EditingCommandsTest : public SitePageTest {
+ protected:
+  std::string PageMarkup() const override { return kEditingPage; }
+};
+
+// The inline formats wrap the selected text in their element (joined to a
+// like neighbour) and toggle off where all of it has them, cutting an
+// element that holds more than the selection.
+TEST_F(EditingCommandsTest, InlineFormatsWrapAndUnwrapTheSelectedText) {
+  const ExpressionCase kCases[] = {
+      {"row('a[bc]d', 'bold')", "true a<b>[bc]</b>d"},
+      {"row('a<b>[bc]</b>d', 'bold')", "true a[bc]d"},
+      {"row('<b>a[bc]d</b>', 'bold')", "true <b>a</b>[bc]<b>d</b>"},
+      {"row('<strong>[ab]</strong>', 'bold')", "true [ab]"},
+      {"row('[a<b>b</b>c]', 'bold')", "true <b>[abc]</b>"},
+      {"row('a[b<i>c]d</i>', 'italic')", "true a<i>[bc]d</i>"},
+      {"row('[ab]', 'underline')", "true <u>[ab]</u>"},
+      {"row('[ab]', 'strikethrough')", "true <strike>[ab]</strike>"},
+      {"row('x[2]', 'subscript')", "true x<sub>[2]</sub>"},
+      {"row('x<sub>[2]</sub>', 'superscript')", "true x<sup>[2]</sup>"},
+      {"row('<span style=\"font-weight: bold\">[ab]</span>', 'bold')", "true [ab]"},
+      {"(document.execCommand('styleWithCSS', false, 'true'), row('a[b]', 'bold'))",
+       "true a<span style=\"font-weight: bold;\">[b]</span>"},
+      {"(document.execCommand('styleWithCSS', false, 'false'), row('a[b]', 'italic'))",
+       "true a<i>[b]</i>"},
+      {"row('<p>[a</p><p>b]</p>', 'bold')", "true <p><b>[a</b></p><p><b>b]</b></p>"},
+  };
+  ExpectEachExpression(site_, kEditingPrelude, kCases);
+}
+
+// The queries read the formats of the selected text: all of it (state),
+// some of it (indeterm), and the values of the valued commands.
+TEST_F(EditingCommandsTest, QueriesReadTheSelectedTextsFormats) {
+  const ExpressionCase kCases[] = {
+      {"query('<b>[ab]</b>', 'bold', 'State')", "true"},
+      {"query('<b>[a</b>b]', 'bold', 'State')", "false"},
+      {"query('<b>[a</b>b]', 'bold', 'Indeterm')", "true"},
+      {"query('<b>a|b</b>', 'bold', 'State')", "true"},
+      {"query('<b style=\"font-weight: normal\">[ab]</b>', 'bold', 'State')", "false"},
+      {"query('<em>[ab]</em>', 'italic', 'State')", "true"},
+      {"query('<span style=\"font-style: italic\">[ab]</span>', 'italic', 'State')", "true"},
+      {"query('<font color=\"#ff0000\">[ab]</font>', 'foreColor', 'Value')", "rgb(255, 0, 0)"},
+      {"query('[ab]', 'foreColor', 'Value')", "rgb(0, 0, 0)"},
+      {"query('<h2>[ab]</h2>', 'formatBlock', 'Value')", "h2"},
+      {"query('<ul><li>[a]</li></ul>', 'insertUnorderedList', 'State')", "true"},
+      {"query('<ul><li>[a]</li></ul>', 'insertOrderedList', 'State')", "false"},
+      {"query('<div style=\"text-align: center\">[a]</div>', 'justifyCenter', 'State')", "true"},
+      {"query('<font size=\"5\">[a]</font>', 'fontSize', 'Value')", "5"},
+      {"query('[a]', 'defaultParagraphSeparator', 'Value')", "div"},
+      {"['bold', 'insertText', 'createLink', 'undo', 'copy', 'selectAll', 'paste', 'BOLD']"
+       ".map(c => document.queryCommandSupported(c)).join()",
+       "true,true,true,true,false,true,true,true"},
+      {"['nonsense', ''].map(c => document.queryCommandSupported(c)).join()", "false,false"},
+      {"query('[a]', 'bold', 'Enabled')", "true"},
+      {"query('[a]', 'paste', 'Enabled')", "false"},
+  };
+  ExpectEachExpression(site_, kEditingPrelude, kCases);
+}
+
+// Text goes in at the caret (or in place of the selection); markup is
+// parsed as a fragment whose scripts never run; the paragraph and line
+// commands split lines; deletion takes a character or joins lines.
+TEST_F(EditingCommandsTest, InsertingAndDeletingEditTheMarkupAtTheSelection) {
+  const ExpressionCase kCases[] = {
+      {"row('ab|cd', 'insertText', 'XY')", "true abXY|cd"},
+      {"row('a[bc]d', 'insertText', 'Z')", "true aZ|d"},
+      {"row('<b>a|</b>', 'insertText', 'b')", "true <b>ab|</b>"},
+      {"(load('a|b'), document.execCommand('bold'), document.execCommand('insertText', false, 'X'), show())",
+       "a<b>X|</b>b"},
+      {"row('a|b', 'insertHTML', '<i>x</i><img src=\"q\" onerror=\"window.ran = 1\">')",
+       "true a<i>x</i><img src=\"q\" onerror=\"window.ran = 1\">{}b"},
+      {"(row('a|', 'insertHTML', '<script>window.ranScript = 2</script>'), String(window.ranScript))",
+       "undefined"},
+      {"row('ab|cd', 'insertParagraph')", "true <div>ab</div><div>|cd</div>"},
+      {"row('<p>ab|cd</p>', 'insertParagraph')", "true <p>ab</p><p>|cd</p>"},
+      {"row('<p>ab|</p>', 'insertParagraph')", "true <p>ab</p><p>{}<br></p>"},
+      {"row('<h1>ab|</h1>', 'insertParagraph')", "true <h1>ab</h1><div>{}<br></div>"},
+      {"row('ab|cd', 'insertLineBreak')", "true ab<br>{}cd"},
+      {"row('ab|', 'insertLineBreak')", "true ab<br>{}<br>"},
+      {"row('ab|c', 'delete')", "true a|c"},
+      {"row('a|bc', 'forwardDelete')", "true a|c"},
+      {"row('a[bc]d', 'delete')", "true a|d"},
+      {"row('a\\ud83d\\ude00|b', 'delete')", "true a|b"},
+      {"row('|ab', 'delete')", "false |ab"},
+      {"row('<p>ab</p><p>|cd</p>', 'delete')", "true <p>ab|cd</p>"},
+      {"row('<p>ab|</p><p>cd</p>', 'forwardDelete')", "true <p>ab|cd</p>"},
+      {"row('ab<br>|cd', 'delete')", "true ab{}cd"},
+      {"row('a|b', 'insertImage', '/i.png')", "true a<img src=\"/i.png\">{}b"},
+      {"row('a|b', 'insertImage', '')", "false a|b"},
+      {"row('a|b', 'insertHorizontalRule')", "true a<hr>{}b"},
+  };
+  ExpectEachExpression(site_, kEditingPrelude, kCases);
+}
+
+// Links, blocks, lists, indentation, alignment, colours and fonts.
+TEST_F(EditingCommandsTest, BlockAndValueCommandsChangeTheSelectedLines) {
+  const ExpressionCase kCases[] = {
+      {"row('a[bc]d', 'createLink', 'https://x.test/')",
+       "true a<a href=\"https://x.test/\">[bc]</a>d"},
+      {"row('a|d', 'createLink', 'https://x.test/')",
+       "true a<a href=\"https://x.test/\">https://x.test/</a>{}d"},
+      {"row('[ab]', 'createLink', '')", "false [ab]"},
+      {"row('<a href=\"/a\">[ab]</a>', 'createLink', '/b')", "true <a href=\"/b\">[ab]</a>"},
+      {"row('x<a href=\"/a\">a[b]</a>', 'unlink')", "true xa[b]"},
+      {"row('[ab]', 'formatBlock', '<h1>')", "true <h1>[ab]</h1>"},
+      {"row('<p>[ab]</p>', 'formatBlock', 'pre')", "true <pre>[ab]</pre>"},
+      {"row('<p>[ab]</p>', 'formatBlock', 'span')", "false <p>[ab]</p>"},
+      {"row('<div>[a</div><div>b]</div>', 'insertUnorderedList')",
+       "true <ul><li>[a</li><li>b]</li></ul>"},
+      {"row('[ab]', 'insertOrderedList')", "true <ol><li>[ab]</li></ol>"},
+      {"row('<ul><li>[a]</li></ul>', 'insertUnorderedList')", "true <div>[a]</div>"},
+      {"row('<ul><li>[a]</li></ul>', 'insertOrderedList')", "true <ol><li>[a]</li></ol>"},
+      {"row('<ul><li>[a<b>b</b>]</li></ul>', 'insertUnorderedList')", "true <div>[a<b>b]</b></div>"},
+      {"row('<p>[a]</p>', 'indent')",
+       "true <blockquote style=\"margin: 0 0 0 40px; border: none; padding: 0px;\"><p>[a]</p>"
+       "</blockquote>"},
+      {"row('<blockquote><p>[a]</p></blockquote>', 'outdent')", "true <p>[a]</p>"},
+      {"row('<p>[a]</p>', 'outdent')", "false <p>[a]</p>"},
+      {"row('<p>[a]</p>', 'justifyCenter')", "true <p style=\"text-align: center;\">[a]</p>"},
+      {"row('a[b]', 'foreColor', 'red')", "true a<font color=\"#ff0000\">[b]</font>"},
+      {"row('a[b]', 'foreColor', 'not a colour')", "false a[b]"},
+      {"row('<font color=\"#00ff00\">a[b]</font>', 'foreColor', '#0000ff')",
+       "true <font color=\"#00ff00\">a</font><font color=\"#0000ff\">[b]</font>"},
+      {"row('a[b]', 'backColor', 'yellow')",
+       "true a<span style=\"background-color: rgb(255, 255, 0);\">[b]</span>"},
+      {"row('a[b]', 'fontName', 'serif')", "true a<font face=\"serif\">[b]</font>"},
+      {"row('a[b]', 'fontSize', '5')", "true a<font size=\"5\">[b]</font>"},
+      {"row('a[b]', 'fontSize', '+9')", "true a<font size=\"7\">[b]</font>"},
+      {"row('<b>[a</b>b]', 'removeFormat')", "true [ab]"},
+      {"(load('a|b'), document.execCommand('selectAll'), show())", "{ab}"},
+  };
+  ExpectEachExpression(site_, kEditingPrelude, kCases);
+}
+
+// Each command fires beforeinput (cancelable: a canceled one changes
+// nothing and answers false) and input at the host, InputEvents with the
+// change's input type; commands outside an editing host change nothing.
+TEST_F(EditingCommandsTest, CommandsFireInputEventsAndStayInsideEditingHosts) {
+  const ExpressionCase kCases[] = {
+      {"(row('a[b]', 'bold'), events.join())", "beforeinput:formatBold:c,input:formatBold"},
+      {"(row('a|', 'insertText', 'x'), events.join())",
+       "beforeinput:insertText:x:c,input:insertText:x"},
+      {"(row('a|b', 'delete'), events.join())",
+       "beforeinput:deleteContentBackward:c,input:deleteContentBackward"},
+      {"(() => { const stop = e => e.preventDefault(); ed.addEventListener('beforeinput', stop);"
+       "  const out = row('a[b]', 'bold') + ' ' + events.join();"
+       "  ed.removeEventListener('beforeinput', stop); return out; })()",
+       "false a[b] beforeinput:formatBold:c"},
+      {"(() => { const p = document.getElementById('plain'); getSelection().selectAllChildren(p);"
+       "  return document.execCommand('bold') + ' ' + p.innerHTML + ' ' +"
+       "         document.queryCommandEnabled('bold'); })()",
+       "false plain text false"},
+      {"(() => { getSelection().selectAllChildren(document.getElementById('inner'));"
+       "  return document.execCommand('insertText', false, 'x') + ' ' +"
+       "         document.getElementById('off').innerHTML; })()",
+       "false <span id=\"inner\">fixed</span>"},
+      {"row('a<span contenteditable=\"false\">[b]</span>', 'insertText', 'x')",
+       "false a<span contenteditable=\"false\">[b]</span>"},
+      {"row('<span contenteditable=\"false\"><b contenteditable=\"\">[b]</b></span>', 'bold')",
+       "true <span contenteditable=\"false\"><b contenteditable=\"\">[b]</b></span>"},
+      {"(getSelection().removeAllRanges(), document.execCommand('bold'))", "false"},
+      {"document.implementation.createHTMLDocument('').execCommand('selectAll')", "false"},
+      {"run(() => Document.prototype.execCommand.call({}, 'bold'))",
+       "throw:TypeError:Illegal invocation"},
+  };
+  ExpectEachExpression(site_, std::string(kSurfacePrelude) + kEditingPrelude, kCases);
+}
+
+// Undo and redo walk the commands' own history, with their input types.
+TEST_F(EditingCommandsTest, UndoAndRedoWalkTheCommandsHistory) {
+  const ExpressionCase kCases[] = {
+      {"(() => { load('a[b]'); document.execCommand('bold');"
+       "  document.execCommand('insertText', false, 'Z');"
+       "  const steps = [ed.innerHTML];"
+       "  document.execCommand('undo'); steps.push(ed.innerHTML);"
+       "  document.execCommand('undo'); steps.push(ed.innerHTML);"
+       "  steps.push(document.execCommand('undo'), document.queryCommandEnabled('undo'));"
+       "  document.execCommand('redo'); steps.push(ed.innerHTML);"
+       "  return steps.join(' ') + ' ' + events.filter(e => /history/.test(e)).join(); })()",
+       "a<b>Z</b> a<b>b</b> ab false false a<b>b</b> "
+       "beforeinput:historyUndo:c,input:historyUndo,beforeinput:historyUndo:c,input:historyUndo,"
+       "beforeinput:historyRedo:c,input:historyRedo"},
+  };
+  ExpectEachExpression(site_, kEditingPrelude, kCases);
+}
+
+// The editing hosts: contentEditable reflects its attribute (refusing
+// other words), isContentEditable follows the nearest word, and design
+// mode makes the whole document editable.
+TEST_F(EditingCommandsTest, EditingHostsComeFromContentEditableAndDesignMode) {
+  const ExpressionCase kCases[] = {
+      {"[ed.contentEditable, document.getElementById('off').contentEditable,"
+       " document.getElementById('plain').contentEditable].join()",
+       "true,false,inherit"},
+      {"[ed.isContentEditable, document.getElementById('inner').isContentEditable,"
+       " document.getElementById('plain').isContentEditable].join()",
+       "true,false,false"},
+      {"(() => { const p = document.getElementById('plain'); p.contentEditable = 'TRUE';"
+       "  const out = [p.getAttribute('contenteditable'), p.isContentEditable];"
+       "  p.contentEditable = 'inherit'; out.push(p.hasAttribute('contenteditable'));"
+       "  return out.join(); })()",
+       "true,true,false"},
+      {"run(() => { ed.contentEditable = 'yes'; })", "throw:SyntaxError"},
+      {"(() => { const before = document.designMode; document.designMode = 'ON';"
+       "  const p = document.getElementById('plain'); getSelection().selectAllChildren(p);"
+       "  const out = [before, document.designMode, p.isContentEditable,"
+       "               document.execCommand('bold'), p.innerHTML];"
+       "  document.designMode = 'off'; out.push(document.designMode, p.isContentEditable);"
+       "  document.designMode = 'maybe'; out.push(document.designMode);"
+       "  return out.join(); })()",
+       "off,on,true,true,<b>plain text</b>,off,false,off"},
+  };
+  ExpectEachExpression(site_, std::string(kSurfacePrelude) + kEditingPrelude, kCases);
+}
+
+// A focused text field takes insertText and deletion in its value, at its
+// selection, with the input events.
+TEST_F(EditingCommandsTest, AFocusedTextFieldTakesTheTextCommands) {
+  const ExpressionCase kCases[] = {
+      {"(() => { const f = document.getElementById('field'); f.focus(); f.setSelectionRange(5, 5);"
+       "  const seen = []; f.oninput = e => seen.push(e.inputType + ':' + e.data);"
+       "  const ok = document.execCommand('insertText', false, ' world');"
+       "  return [ok, f.value, f.selectionStart, seen.join()].join(); })()",
+       "true,hello world,11,insertText: world"},
+      {"(() => { const f = document.getElementById('area'); f.focus(); f.setSelectionRange(0, 4);"
+       "  document.execCommand('delete'); const a = f.value;"
+       "  f.setSelectionRange(2, 2); document.execCommand('forwardDelete');"
+       "  return a + '|' + f.value; })()",
+       "two|tw"},
+  };
+  ExpectEachExpression(site_, kEditingPrelude, kCases);
+}
+
+}  // namespace
+}  // namespace content
