@@ -573,7 +573,9 @@ void Document::ShadowTreeSheets(const Node& shadow_root,
   if (!data) {
     return;
   }
-  if (data->sheets_document != this || data->sheets_version != StyleVersion()) {
+  // Both counts only grow: their sum changes when either does.
+  const uint64_t version = data->style_elements_version + sheet_changes_;
+  if (data->sheets_document != this || data->sheets_version != version) {
     data->element_sheets.clear();
     for (Node* node = shadow_root.FirstChild(); node; node = node->NextInTree(&shadow_root)) {
       Element* element = node->AsElement();
@@ -583,7 +585,7 @@ void Document::ShadowTreeSheets(const Node& shadow_root,
       }
     }
     data->sheets_document = this;
-    data->sheets_version = StyleVersion();
+    data->sheets_version = version;
   }
   for (const ShadowTreeData::ElementSheet& entry : data->element_sheets) {
     if (SheetApplies(*entry.sheet, entry.media)) {
@@ -1134,9 +1136,40 @@ Document::CurrentScriptScope::~CurrentScriptScope() {
   }
 }
 
+namespace {
+
+// Whether inserting or removing `child` under `parent` may change which
+// sheets the tree's <style> and <link> elements give: a style's text, or
+// an element that is one of them or may hold one. (A text or an empty
+// element elsewhere gives none.)
+bool MayChangeStyleElements(const Node& parent, const Node& child) {
+  if (parent.IsElement() && parent.AsElement()->HasTag("style")) {
+    return true;
+  }
+  const Element* element = child.AsElement();
+  return element && (element->HasTag("style") || element->HasTag("link") || child.FirstChild());
+}
+
+}  // namespace
+
+void Document::DidChangeStyleElementsOf(Node* node) {
+  if (node->IsConnected()) {
+    style_elements_dirty_ = true;
+    return;
+  }
+  // A shadow tree's list is its own; a tree out of the document (and of
+  // any shadow tree) has none to keep.
+  Element* host = ShadowHostOf(ContainingShadowRoot(node));
+  if (ShadowTreeData* data = host ? host->shadow_tree_data() : nullptr) {
+    ++data->style_elements_version;
+  }
+}
+
 void Document::DidInsertNode(Node* parent, Node* child) {
   g_tree_version.fetch_add(1, std::memory_order_relaxed);
-  style_elements_dirty_ = true;
+  if (MayChangeStyleElements(*parent, *child)) {
+    DidChangeStyleElementsOf(parent);
+  }
   probe::Dispatch(probe_sink_, [&](probe::PageGraphAgent* agent) { agent->NodeInserted(child); });
   MutationRecord record;
   record.type = MutationRecord::Type::kChildList;
@@ -1175,7 +1208,9 @@ void Document::DidInsertNodes(std::span<const scoped_refptr<Node>> nodes) {
 
 void Document::DidRemoveNode(Node* parent, Node* child, Node* previous, Node* next) {
   g_tree_version.fetch_add(1, std::memory_order_relaxed);
-  style_elements_dirty_ = true;
+  if (MayChangeStyleElements(*parent, *child)) {
+    DidChangeStyleElementsOf(parent);
+  }
   // A selection in what left the tree goes: held, a detached node would keep
   // this document alive through its own hold on it.
   if (selection_node_ && child->Contains(selection_node_.get())) {
@@ -1199,7 +1234,7 @@ void Document::DidChangeAttribute(Element* element, std::string_view name,
     TakeOpenDialog(element);
   }
   if (element->HasTag("link") || (element->HasTag("style") && name == "media")) {
-    style_elements_dirty_ = true;
+    DidChangeStyleElementsOf(element);
   }
   probe::Dispatch(probe_sink_, [&](probe::PageGraphAgent* agent) {
     if (const std::string* value = element->GetAttribute(name)) {
@@ -1221,7 +1256,10 @@ void Document::DidChangeAttribute(Element* element, std::string_view name,
 }
 
 void Document::DidChangeCharacterData(Node* node, std::string old_data) {
-  style_elements_dirty_ = true;
+  if (Node* parent = node->parent(); parent && parent->IsElement() &&
+                                     parent->AsElement()->HasTag("style")) {
+    DidChangeStyleElementsOf(parent);
+  }
   MutationRecord record;
   record.type = MutationRecord::Type::kCharacterData;
   record.target = node;

@@ -249,8 +249,7 @@ class Document : public Node {
     ++sheet_changes_;
   }
   // Changes with every change of the document's trees (shadow trees and
-  // trees out of the document too) and of its elements' sheets: what a
-  // shadow tree derives its list of sheets from stays valid while it does.
+  // trees out of the document too) and of its elements' sheets.
   uint64_t StyleVersion() const { return mutation_count_ + sheet_changes_; }
   // The sheets that style the shadow tree of `shadow_root`, in cascade
   // order: its <style> and <link> elements' (and what they import), then
@@ -383,6 +382,11 @@ class Document : public Node {
   void DidChangeAttribute(Element* element, std::string_view name,
                           const std::optional<std::string>& old_value);
   void DidChangeCharacterData(Node* node, std::string old_data);
+  // Something in `node`'s tree changed that may change which sheets its
+  // <style> and <link> elements give: the list of the document's, or of
+  // the shadow tree's holding `node`, is made again at its next use (no
+  // other tree's).
+  void DidChangeStyleElementsOf(Node* node);
 
   // The live ranges whose points are in the document's nodes.
   LiveRangeList& live_ranges() { return live_ranges_; }
@@ -443,8 +447,9 @@ class Document : public Node {
   std::vector<scoped_refptr<StyleSheet>> user_sheets_;
   std::vector<scoped_refptr<StyleSheet>> adopted_sheets_;
   // The page's <style> and <link> sheets, listed again after a change of
-  // the tree, a sheet or an element's media list, with their elements'
-  // media lists (empty: all media).
+  // the tree that may give other ones (DidChangeStyleElementsOf), a linked
+  // sheet or an element's media list, with their elements' media lists
+  // (empty: all media).
   mutable bool style_elements_dirty_ = true;
   mutable std::vector<scoped_refptr<StyleSheet>> style_element_sheets_;
   mutable std::vector<std::string> style_element_media_;

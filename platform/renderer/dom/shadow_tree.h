@@ -31,9 +31,13 @@ struct ShadowTreeData {
   // ShadowRoot.adoptedStyleSheets: they cascade after the tree's own.
   std::vector<scoped_refptr<StyleSheet>> adopted_sheets;
 
+  // Counts the changes of the tree that may change which sheets its
+  // <style> and <link> elements give (Document::DidChangeStyleElementsOf):
+  // a change elsewhere, or one of no such element, leaves it.
+  uint64_t style_elements_version = 0;
   // The sheets of the tree's <style> and <link> elements, in tree order,
-  // with their elements' media lists, as they were at `sheets_version` of
-  // `sheets_document` (Document::StyleVersion).
+  // with their elements' media lists, as they were at `sheets_version`
+  // (that count plus the linked sheets' changes of `sheets_document`).
   struct ElementSheet {
     scoped_refptr<StyleSheet> sheet;
     std::string media;

@@ -259,6 +259,51 @@ TEST_F(ShadowTreeStylesTest, AdoptedSheetsAreAnObservableArray) {
   ExpectEachExpression(site_, std::string(kPrelude) + kListPrelude, kCases);
 }
 
+// What a tree's styles are worked out from is kept until something that
+// may give the tree other sheets changes in it: each row reads a style,
+// makes one change, and reads it again.
+TEST_F(ShadowTreeStylesTest, ATreesSheetsFollowEachChangeThatGivesOthers) {
+  const ExpressionCase kCases[] = {
+      // A <style>'s text node written, or its text replaced.
+      {"(() => { const s = root.querySelector('style'), before = style(inner('inner'), 'color');"
+       " s.firstChild.data += '#inner { color: rgb(0, 1, 0); }';"
+       " return [before, style(inner('inner'), 'color')].join('|'); })()",
+       "rgb(2, 2, 2)|rgb(0, 1, 0)"},
+      {"(() => { const s = root.querySelector('style'), before = style(inner('plain-in'), 'color');"
+       " s.textContent = '#plain-in { color: rgb(0, 2, 0); }';"
+       " return [before, style(inner('plain-in'), 'color'), style(inner('inner'), 'color')].join('|'); })()",
+       "rgb(0, 90, 0)|rgb(0, 2, 0)|rgb(10, 0, 0)"},
+      // A <style> that comes, and goes, inside another element; its media
+      // list changed.
+      {"(() => { const before = style(inner('inner'), 'color'), box = document.createElement('div');"
+       " box.innerHTML = '<style id=late>#inner { color: rgb(0, 3, 0); }</style>';"
+       " root.getElementById('wrap').append(box); const added = style(inner('inner'), 'color');"
+       " root.getElementById('late').media = 'print'; const printed = style(inner('inner'), 'color');"
+       " root.getElementById('late').media = 'all'; const all = style(inner('inner'), 'color');"
+       " box.remove(); return [before, added, printed, all, style(inner('inner'), 'color')].join('|'); })()",
+       "rgb(10, 0, 0)|rgb(0, 3, 0)|rgb(10, 0, 0)|rgb(0, 3, 0)|rgb(10, 0, 0)"},
+      // Another tree's change leaves this one's styles as they were, and a
+      // tree inside a tree follows its own changes.
+      {"(() => { other.innerHTML += '<style>em { color: rgb(0, 4, 0); }</style>';"
+       " return [style(inner('bare'), 'color'), style(inner('adopted'), 'color')].join('|'); })()",
+       "rgb(0, 4, 0)|rgb(7, 7, 7)"},
+      {"(() => { const nested = inner('boxed').attachShadow({mode: 'open'});"
+       " nested.innerHTML = '<style>b { color: rgb(0, 5, 0); }</style><b id=deep>d</b>';"
+       " const deep = nested.getElementById('deep'), before = style(deep, 'color');"
+       " nested.querySelector('style').firstChild.data = 'b { color: rgb(0, 6, 0); }';"
+       " return [before, style(deep, 'color')].join('|'); })()",
+       "rgb(0, 5, 0)|rgb(0, 6, 0)"},
+      // The document's own sheets follow theirs.
+      {"(() => { const plain = document.getElementById('plain'), before = style(plain, 'font-style');"
+       " const box = document.createElement('div'); box.innerHTML = '<style>#plain { font-style: italic; }</style>';"
+       " document.body.append(box); const added = style(plain, 'font-style');"
+       " box.firstChild.firstChild.data = '#plain { font-style: oblique; }'; const edited = style(plain, 'font-style');"
+       " box.remove(); return [before, added, edited, style(plain, 'font-style')].join('|'); })()",
+       "normal|italic|oblique|normal"},
+  };
+  ExpectEachExpression(site_, kPrelude, kCases);
+}
+
 // A tree's and the document's styleSheets are live lists, the same object
 // at each read, of their <style> and <link> elements' sheets.
 TEST_F(ShadowTreeStylesTest, StyleSheetListsAreLive) {
