@@ -306,6 +306,24 @@ bool ReturnRejectionOnFailure(JSContext* cx, JS::CallArgs& args, bool ok) {
   return true;
 }
 
+std::optional<std::string> ScriptImplementationBrand(JSContext* cx, JSObject* object) {
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  JS::RootedObject brands(cx);
+  JS::RootedValue brand(cx);
+  if (!context || !Brands(context, /*create=*/false, &brands) || !brands) {
+    return std::nullopt;
+  }
+  JS::RootedObject rooted(cx, object);
+  if (!JS::GetWeakMapEntry(cx, brands, rooted, &brand)) {
+    JS_ClearPendingException(cx);
+    return std::nullopt;
+  }
+  if (!brand.isString()) {
+    return std::nullopt;
+  }
+  return ToUtf8(cx, brand.toString());
+}
+
 bool IsScriptImplementedAs(JSContext* cx, JSObject* object, const char* interface_name) {
   ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
   JS::RootedObject brands(cx);

@@ -11,6 +11,7 @@
 #include <jsapi.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -182,6 +183,9 @@ bool ReturnRejectionOnFailure(JSContext* cx, JS::CallArgs& args, bool ok);
 // `interface_name` or of an interface inheriting from it: the type check
 // of an argument of a [ScriptImpl] interface.
 bool IsScriptImplementedAs(JSContext* cx, JSObject* object, const char* interface_name);
+// The interface the world's script branded `object` as (natives.brand),
+// or nullopt for an object it did not brand.
+std::optional<std::string> ScriptImplementationBrand(JSContext* cx, JSObject* object);
 // Web IDL's sequence conversion of `value` for a script implementation:
 // a new array of its items (at most idl::kMaxSequenceLength), each
 // converted by `convert` (false: an exception is pending).

@@ -46,6 +46,7 @@
 #include "renderer/frame/svg_image.h"
 #include "renderer/frame/path2d_binding.h"
 #include "renderer/frame/dom_rect.h"
+#include "renderer/frame/structured_serialization.h"
 
 namespace content {
 namespace {
@@ -2705,6 +2706,7 @@ bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context) {
                                    return args.context()->SetPrivate(kBlobReaderKey,
                                                                      args.args()[0]);
                                  })) &&
+         DefineBlobSerializationNative(context, natives) &&
          RunPlatformScript(context, platform_scripts::kBlobScript, "canvas", natives);
 }
 

@@ -2,17 +2,18 @@
 
 #include <jsapi.h>
 #include <js/Array.h>
+#include <js/ArrayBuffer.h>
 #include <js/Object.h>
 #include <js/Symbol.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "base/functional/bind.h"
-#include "base/json/json_writer.h"
 #include "base/task/single_thread_task_runner.h"
 #include "base/values.h"
 #include "renderer/bindings/dom_world.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr char kDispatcherKey[] = "messageDispatcher";
 constexpr char kContentWindowKey[] = "contentWindow";
-constexpr char kCloneCheckKey[] = "messageCloneCheck";
 constexpr char kPostMessagePrefix[] = "Failed to execute 'postMessage' on 'Window': ";
 
 // Another frame's window in this world; slot 0: its routing id.
@@ -109,7 +109,7 @@ RenderFrame* WindowOf(RenderFrame* frame, WindowKind kind, script::ScriptArgumen
 // Hands the message to the target's page, if the document it was sent to
 // is still there and has the origin the sender named.
 void Deliver(base::WeakPtr<RenderFrame> target, std::optional<url::Origin> target_origin,
-             std::string source_origin, int32_t source_id, base::Value data) {
+             std::string source_origin, int32_t source_id, std::vector<uint8_t> wire) {
   script::ScriptContext* context = target ? target->MainWorldContext() : nullptr;
   if (!context) {
     return;
@@ -129,11 +129,23 @@ void Deliver(base::WeakPtr<RenderFrame> target, std::optional<url::Origin> targe
     JS_ClearPendingException(cx);
     return;
   }
-  JS::RootedValueArray<3> argv(cx);
+  JS::RootedValueArray<4> argv(cx);
   JS::RootedString origin(cx, script::NewString(cx, source_origin));
-  if (!origin || !script::FromBaseValue(cx, data, argv[0])) {
+  if (!origin) {
     JS_ClearPendingException(cx);
     return;
+  }
+  // A message this document cannot read is its messageerror.
+  switch (DeserializeMessage(cx, wire, argv[0])) {
+    case DeserializeResult::kOk:
+      break;
+    case DeserializeResult::kMalformed:
+      argv[0].setNull();
+      argv[3].setBoolean(true);
+      break;
+    case DeserializeResult::kException:
+      JS_ClearPendingException(cx);
+      return;
   }
   argv[1].setString(origin);
   argv[2].setInt32(source_id);
@@ -312,49 +324,56 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                                           args.context()->SetPrivate(kContentWindowKey,
                                                                      args.args()[0]);
                                  })) &&
-         // (dispatch, checkCloneable): the message event's dispatch, and
-         // the check of what may cross (JSON-like data).
-         context->DefineFunction(natives, "keep", 2,
+         // (dispatch): the message event's dispatch, (data, origin,
+         // source id, failed).
+         context->DefineFunction(natives, "keep", 1,
                                  base::BindRepeating([](script::ScriptArguments& args) {
-                                   return args.size() > 1 &&
+                                   return args.size() > 0 &&
                                           args.context()->SetPrivate(kDispatcherKey,
-                                                                     args.args()[0]) &&
-                                          args.context()->SetPrivate(kCloneCheckKey,
-                                                                     args.args()[1]);
+                                                                     args.args()[0]);
                                  }));
 }
 
 }  // namespace
 
-std::optional<base::Value> MessageDataOf(JSContext* cx, JS::HandleValue data,
-                                         std::string_view interface_name) {
-  // The walk's byte count is a floor of the encoded length (no quotes,
-  // escapes or punctuation): what passes it is measured again encoded.
-  script::ValueConversionLimits limits;
-  limits.max_depth = kMaxMessageDepth + 1;
-  limits.max_bytes = kMaxMessageBytes;
-  base::expected<base::Value, script::ValueConversionError> converted =
-      script::ToBaseValueWithin(cx, data, limits);
-  const std::string prefix =
-      "Failed to execute 'postMessage' on '" + std::string(interface_name) + "': ";
-  if (!converted.has_value()) {
-    if (converted.error() == script::ValueConversionError::kException) {
-      return std::nullopt;
-    }
-    script::idl::ThrowDomException(
-        cx, script::idl::DomExceptionName::kDataCloneError,
-        prefix + "The message is " +
-            std::string(script::ValueConversionErrorText(converted.error())) +
-            " to be cloned.");
+std::optional<std::vector<uint8_t>> SerializeMessage(JSContext* cx, JS::HandleValue data,
+                                                     JS::HandleValue transfer,
+                                                     std::string_view interface_name) {
+  const SerializeRequest request{
+      .value = data,
+      .transfer = transfer,
+      .target = SerializationTarget::kOtherWorld,
+      .limits = kMessageLimits,
+      .error_prefix = "Failed to execute 'postMessage' on '" + std::string(interface_name) + "': "};
+  JS::RootedValue ports(cx);
+  return StructuredSerialize(cx, request, &ports);
+}
+
+DeserializeResult DeserializeMessage(JSContext* cx, std::span<const uint8_t> wire,
+                                     JS::MutableHandleValue value) {
+  return StructuredDeserialize(cx, wire, JS::UndefinedHandleValue, kMessageLimits, value);
+}
+
+JSObject* MessageBytesObject(JSContext* cx, const std::vector<uint8_t>& wire) {
+  JS::RootedObject buffer(cx, JS::NewArrayBuffer(cx, wire.size()));
+  if (buffer && !wire.empty()) {
+    JS::AutoCheckCannotGC nogc;
+    bool shared = false;
+    std::memcpy(JS::GetArrayBufferData(buffer, &shared, nogc), wire.data(), wire.size());
+  }
+  return buffer;
+}
+
+std::optional<std::vector<uint8_t>> MessageBytesOf(JSContext* cx, JS::HandleValue value) {
+  if (!value.isObject() || !JS::IsArrayBufferObject(&value.toObject())) {
     return std::nullopt;
   }
-  std::string encoded;
-  if (!base::JSONWriter::Write(*converted, &encoded) || encoded.size() > kMaxMessageBytes) {
-    script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kDataCloneError,
-                                   prefix + "The message is too large to be cloned.");
-    return std::nullopt;
-  }
-  return std::move(*converted);
+  JSObject* buffer = &value.toObject();
+  JS::AutoCheckCannotGC nogc;
+  bool shared = false;
+  const size_t length = JS::GetArrayBufferByteLength(buffer);
+  const uint8_t* data = JS::GetArrayBufferData(buffer, &shared, nogc);
+  return length ? std::vector<uint8_t>(data, data + length) : std::vector<uint8_t>();
 }
 
 PostMessageTarget ThisPostMessageWindow(JSContext* cx, const JS::CallArgs& args) {
@@ -394,27 +413,9 @@ bool WindowPostMessage(JSContext* cx, JS::CallArgs& args, const PostMessageTarge
     }
     target_origin = url::Origin::Create(url);
   }
-  // 2. Only data crosses to another document here: nothing is transferred.
-  if (!RefuseTransferAcross(cx, transfer_list, kPostMessagePrefix)) {
-    return false;
-  }
-  // 3. The data: what message.js allows (primitives, arrays, plain
-  // objects), within the bounds.
-  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
-  JS::RootedValue check(cx);
-  if (!context || !RunLazyPlatformScript(context, MessageScript())) {
-    return false;
-  }
-  if (!context->GetPrivate(kCloneCheckKey, &check) || !check.isObject()) {
-    return script::ThrowError(cx, JSEXN_TYPEERR, "Messaging is not available here.");
-  }
-  JS::RootedValue ignored(cx);
-  JS::RootedValueArray<1> checked(cx);
-  checked[0].set(message);
-  if (!JS::Call(cx, JS::UndefinedHandleValue, check, checked, &ignored)) {
-    return false;
-  }
-  std::optional<base::Value> data = MessageDataOf(cx, message, "Window");
+  // 2. The data, serialised with its transfer list: it is read in the
+  // target's document.
+  std::optional<std::vector<uint8_t>> data = SerializeMessage(cx, message, transfer_list, "Window");
   if (!data) {
     return false;
   }
@@ -452,24 +453,6 @@ bool PostMessageTransferList(JSContext* cx, JS::HandleValue transfer_or_options,
   }
   transfer.set(options.transfer);
   return true;
-}
-
-bool RefuseTransferAcross(JSContext* cx, JS::HandleValue transfer, const std::string& prefix) {
-  if (!transfer.isObject()) {
-    return true;
-  }
-  JS::RootedObject list(cx, &transfer.toObject());
-  uint32_t length = 0;
-  if (!JS::GetArrayLength(cx, list, &length)) {
-    return false;
-  }
-  if (length == 0) {
-    return true;
-  }
-  script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kDataCloneError,
-                                 prefix + "An object cannot be transferred to another document "
-                                          "or a worker.");
-  return false;
 }
 
 JSObject* ThisMessagePort(JSContext* cx, const JS::CallArgs& args) {
@@ -519,12 +502,17 @@ bool MessagePortPostMessage(JSContext* cx, JS::CallArgs& args, JSObject* self,
       !JS::Call(cx, JS::UndefinedHandleValue, crosses, of_port, &crosses)) {
     return false;
   }
-  if (crosses.isTrue() && !RefuseTransferAcross(cx, transfer, kPrefix)) {
-    return false;
-  }
   JS::RootedValueArray<3> delivered(cx);
   delivered[0].setObject(*port);
-  if (!StructuredCloneWithin(cx, message, transfer, delivered[1], delivered[2])) {
+  if (crosses.isTrue()) {
+    // To a worker: the message's bytes, read there.
+    std::optional<std::vector<uint8_t>> wire = SerializeMessage(cx, message, transfer, "MessagePort");
+    JSObject* bytes = wire ? MessageBytesObject(cx, *wire) : nullptr;
+    if (!bytes) {
+      return false;
+    }
+    delivered[1].setObject(*bytes);
+  } else if (!StructuredCloneWithin(cx, message, transfer, delivered[1], delivered[2])) {
     return false;
   }
   JS::RootedValue deliver(cx);

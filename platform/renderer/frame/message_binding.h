@@ -3,9 +3,10 @@
 // frames' windows, whose postMessage() sends them a message event carrying
 // the data, the sender's origin and its window (to answer through).
 //
-// The data is JSON-like: null, booleans, numbers, strings, arrays and plain
-// objects, at most kMaxMessageDepth deep and kMaxMessageBytes long once
-// encoded; anything else throws a DataCloneError in the sender. The target
+// The data is structured-serialised (structured_serialization.h) within
+// kMessageLimits, its ArrayBuffers optionally transferred; what cannot be
+// copied throws a DataCloneError in the sender, and a message the receiver
+// cannot read is a `messageerror` event there. The target
 // origin ("*", "/" for the sender's own, or a URL whose origin the target
 // document must have) is checked when the message is delivered, which is
 // always from a task of its own, to the document the frame holds then.
@@ -23,8 +24,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/values.h"
+#include "renderer/frame/structured_serialization.h"
 
 namespace script {
 class ScriptContext;
@@ -35,8 +38,8 @@ namespace content {
 
 class RenderFrame;
 
-inline constexpr int kMaxMessageDepth = 32;
-inline constexpr size_t kMaxMessageBytes = 1 << 20;
+inline constexpr uint32_t kMaxMessageDepth = kMessageLimits.max_depth;
+inline constexpr size_t kMaxMessageBytes = kMessageLimits.max_bytes;
 
 bool InstallMessaging(RenderFrame* frame, script::ScriptContext* context);
 
@@ -64,9 +67,6 @@ PostMessageTarget ThisPostMessageWindow(JSContext* cx, const JS::CallArgs& args)
 // (an array, or undefined). False with the conversion's TypeError pending.
 bool PostMessageTransferList(JSContext* cx, JS::HandleValue transfer_or_options,
                              const std::string& prefix, JS::MutableHandleValue transfer);
-// Only data crosses to another document or a worker: true when `transfer`
-// (an array, or undefined) is empty, else false with a DataCloneError.
-bool RefuseTransferAcross(JSContext* cx, JS::HandleValue transfer, const std::string& prefix);
 
 // `this` of MessagePort's members: a port message.js branded, else null
 // with a TypeError thrown.
@@ -78,21 +78,30 @@ bool MessagePortPostMessage(JSContext* cx, JS::CallArgs& args, JSObject* self,
 
 // Sends `message` (converted as the glue's union says: the options, or
 // the target origin with `transfer`). A document of the page hears it;
-// nothing crosses to it but the data, so a non-empty transfer list is a
-// DataCloneError.
+// its transferred ArrayBuffers move with it (a port cannot leave its
+// document: a DataCloneError).
 bool WindowPostMessage(JSContext* cx, JS::CallArgs& args, const PostMessageTarget& self,
                        JS::HandleValue message,
                        const script::WindowPostMessageOptionsOrUSVString& options,
                        JS::HandleValue transfer);
 
-// The data of a message that `interface_name`'s postMessage() (a
-// "Window", a "Worker", a "DedicatedWorkerGlobalScope") sends, as it
-// crosses: nullopt, with a DataCloneError (or the page's getter's
-// exception) pending, when it is deeper than kMaxMessageDepth or longer
-// than kMaxMessageBytes once encoded. A long text is refused before it is
-// copied.
-std::optional<base::Value> MessageDataOf(JSContext* cx, JS::HandleValue data,
-                                         std::string_view interface_name);
+// The message that `interface_name`'s postMessage() (a "Window", a
+// "Worker", a "DedicatedWorkerGlobalScope") sends to another document or a
+// worker, serialised within kMessageLimits with `transfer` (an array, or
+// undefined): nullopt with the DataCloneError (or the page's getter's
+// exception) pending. A long text is refused before it is copied.
+std::optional<std::vector<uint8_t>> SerializeMessage(JSContext* cx, JS::HandleValue data,
+                                                     JS::HandleValue transfer,
+                                                     std::string_view interface_name);
+// A message that crossed, read in the current realm: kMalformed when its
+// receiver is to hear a `messageerror` instead.
+[[nodiscard]] DeserializeResult DeserializeMessage(JSContext* cx,
+                                                   std::span<const uint8_t> wire,
+                                                   JS::MutableHandleValue value);
+// A message's bytes as the platform's scripts hold them while it waits (an
+// ArrayBuffer of no page's reach), and back: nullopt for another value.
+JSObject* MessageBytesObject(JSContext* cx, const std::vector<uint8_t>& wire);
+std::optional<std::vector<uint8_t>> MessageBytesOf(JSContext* cx, JS::HandleValue value);
 
 }  // namespace content
 

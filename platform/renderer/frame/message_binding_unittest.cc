@@ -43,10 +43,10 @@ const attempt = (name, f) => { try { f(); refused.push(name + ':sent'); }
                                catch (e) { refused.push(name + ':' + e.name); } };
 attempt('function', () => parent.postMessage({f: () => 1}, '*'));
 attempt('bad origin', () => parent.postMessage('x', 'not a url'));
-let deep = 0; for (let i = 0; i < 40; ++i) deep = [deep];
+let deep = 0; for (let i = 0; i < 600; ++i) deep = [deep];
 attempt('too deep', () => parent.postMessage(deep, '*'));
 attempt('too large', () => parent.postMessage('x'.repeat(%MAX% + 1), '*'));
-attempt('a date', () => parent.postMessage(new Date(0), '*'));
+attempt('a node', () => parent.postMessage(document.body, '*'));
 addEventListener('message', (event) => {
   event.source.postMessage({echo: event.data, origin: event.origin,
                             fromParent: event.source === parent}, event.origin);
@@ -198,7 +198,7 @@ TEST_F(CrossDocumentMessagingTest, FramesOfTwoOriginsTalkOnlyToTheOriginsTheyNam
   base::Value::List refused;
   for (const char* expected : {"function:DataCloneError", "bad origin:SyntaxError",
                                "too deep:DataCloneError", "too large:DataCloneError",
-                               "a date:DataCloneError"}) {
+                               "a node:DataCloneError"}) {
     refused.Append(expected);
   }
   EXPECT_EQ(refused, *ready.FindList("refused"));
@@ -210,6 +210,100 @@ TEST_F(CrossDocumentMessagingTest, FramesOfTwoOriginsTalkOnlyToTheOriginsTheyNam
             base::Value(echo.FindDict("echo")->Clone()));
   EXPECT_EQ(page_origin, *echo.FindString("origin"));
   EXPECT_EQ(std::optional<bool>(true), echo.FindBool("fromParent"));
+}
+
+// What crosses to a frame of another site and to a worker is the value's
+// structured copy: dates, maps and sets, regular expressions, errors,
+// views sharing a buffer, cycles, blobs and files, DOMExceptions; a
+// transferred buffer is detached where it was sent, both ways. A worker
+// cannot make a Blob: it hears a messageerror for that message alone.
+constexpr char kEchoFramePage[] = R"(<html><body><script>
+addEventListener('message', event => {
+  const data = event.data;
+  event.source.postMessage(data, '*', [data.buffer]);
+  event.source.postMessage({frameKeeps: data.buffer.byteLength}, '*');
+});
+parent.postMessage('ready', '*');
+</script></body></html>)";
+constexpr char kEchoWorkerScript[] = R"(
+onmessage = event => {
+  postMessage(event.data, [event.data.buffer]);
+  postMessage({workerKeeps: event.data.buffer.byteLength});
+};
+onmessageerror = event => postMessage({messageerror: event.data});
+)";
+constexpr char kRichPage[] = R"(<html><body><iframe id="frame" src="%FRAME_URL%"></iframe><script>
+const rich = () => {
+  const buffer = new Uint8Array([1, 2, 3]).buffer;
+  const o = {date: new Date(5), map: new Map([['k', new Set([1n])]]), re: /x/gi,
+             error: new RangeError('r'), view: new Uint8Array(buffer, 1), buffer};
+  o.self = o;
+  return o;
+};
+const read = d => ({date: d.date instanceof Date && d.date.getTime(), map: d.map.get('k').has(1n),
+                    re: String(d.re), error: d.error instanceof RangeError && d.error.message,
+                    view: [...d.view].join(), shared: d.view.buffer === d.buffer, self: d.self === d});
+const report = {};
+let waiting = 5;
+const done = () => { if (--waiting === 0) fetch('/report?' + encodeURIComponent(JSON.stringify(report))); };
+onmessage = event => {
+  if (event.data === 'ready') {
+    const o = rich();
+    o.blob = new Blob(['hi'], {type: 'text/plain'});
+    o.file = new File(['f'], 'f.txt', {lastModified: 7});
+    o.exception = new DOMException('m', 'AbortError');
+    event.source.postMessage(o, '*', [o.buffer]);
+    report.pageKeepsForFrame = o.buffer.byteLength;
+    return;
+  }
+  const d = event.data;
+  if ('frameKeeps' in d) { report.frameKeeps = d.frameKeeps; done(); return; }
+  Promise.all([d.blob.text(), d.file.text()]).then(([blob, file]) => {
+    report.frame = Object.assign(read(d), {blob: d.blob instanceof Blob && d.blob.type + ':' + blob,
+        file: d.file instanceof File && d.file.name + d.file.lastModified + file,
+        exception: d.exception instanceof DOMException && d.exception.name});
+    done();
+  });
+};
+const worker = new Worker('/worker.js');
+const o = rich();
+worker.postMessage(o, [o.buffer]);
+report.pageKeepsForWorker = o.buffer.byteLength;
+worker.postMessage({blob: new Blob(['no blobs there'])});
+worker.onmessage = event => {
+  const d = event.data;
+  if ('workerKeeps' in d) report.workerKeeps = d.workerKeeps;
+  else if ('messageerror' in d) report.workerHeard = 'messageerror ' + d.messageerror;
+  else report.worker = read(d);
+  done();
+};
+</script></body></html>)";
+
+TEST_F(CrossDocumentMessagingTest, StructuredDataCrossesToAFrameOfAnotherSiteAndAWorkerAndBack) {
+  const std::string frame_page = kEchoFramePage;
+  frame_server_.RegisterRequestHandler(base::BindRepeating(
+      [](const std::string* page, const net::test_server::HttpRequest&)
+          -> std::unique_ptr<net::test_server::HttpResponse> { return Html(*page); },
+      &frame_page));
+  std::string top_page;
+  ServePage(&top_page, kEchoWorkerScript);
+  ASSERT_TRUE(server_.Start());
+  ASSERT_TRUE(frame_server_.Start());
+  ASSERT_NE(url::Origin::Create(server_.base_url()), url::Origin::Create(frame_server_.base_url()));
+  top_page = Replace(kRichPage, "%FRAME_URL%", frame_server_.GetURL("/frame").spec());
+  Open(server_.GetURL("/"));
+  const std::string reported = WaitForReport();
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  const char kRead[] =
+      R"({"date": 5, "map": true, "re": "/x/gi", "error": "r", "view": "2,3", "shared": true,
+          "self": true)";
+  EXPECT_EQ(base::JSONReader::Read(std::string(R"({"pageKeepsForFrame": 0, "frameKeeps": 0,
+              "pageKeepsForWorker": 0, "workerKeeps": 0,
+              "workerHeard": "messageerror null",
+              "frame": )") + kRead + R"(, "blob": "text/plain:hi", "file": "f.txt7f",
+                        "exception": "AbortError"},
+              "worker": )" + kRead + "}}"),
+            base::JSONReader::Read(reported).value_or(base::Value(reported)));
 }
 
 // A worker's messages hold to the same bounds both ways: what is too large
@@ -989,10 +1083,17 @@ TEST(WindowMessagingTest, TheGlueConvertsAndRefusesAsWebIdlSays) {
        "throw:RangeError"},
       {"run(() => postMessage(1, Symbol()))", "throw:TypeError"},
       {"run(() => postMessage(() => 1, '*'))", "throw:DataCloneError"},
-      {"run(() => postMessage(new Date(0), '*'))", "throw:DataCloneError"},
+      {"run(() => postMessage(new Date(0), '*'))", "undefined"},
+      {"run(() => postMessage(document.body, '*'))", "throw:DataCloneError"},
+      {"run(() => postMessage(new Headers(), '*'))", "throw:DataCloneError"},
       {"run(() => postMessage(1, '*', 5))", "throw:TypeError"},
       {"run(() => postMessage(1, {transfer: [5]}))", "throw:TypeError"},
-      {"run(() => postMessage(1, '*', [new ArrayBuffer(1)]))", "throw:DataCloneError"},
+      // A buffer moves with the message (detached here); a port stays
+      // in its document.
+      {"(b => run(() => postMessage(b, '*', [b])) + b.byteLength)(new ArrayBuffer(1))",
+       "undefined0"},
+      {"run(() => { const b = new ArrayBuffer(1); postMessage(b, '*', [b, b]); })",
+       "throw:DataCloneError"},
       {"run(() => postMessage(1, {transfer: [new MessageChannel().port1]}))",
        "throw:DataCloneError"},
       // A worker's postMessage: the same two forms, and only data crosses.
@@ -1000,7 +1101,10 @@ TEST(WindowMessagingTest, TheGlueConvertsAndRefusesAsWebIdlSays) {
       {"run(() => worker().postMessage())", "throw:TypeError"},
       {"run(() => worker().postMessage(1, 5))", "throw:TypeError"},
       {"run(() => worker().postMessage(1, {transfer: [5]}))", "throw:TypeError"},
-      {"run(() => worker().postMessage(1, [new ArrayBuffer(1)]))", "throw:DataCloneError"},
+      {"(b => run(() => worker().postMessage(1, [b])) + b.byteLength)(new ArrayBuffer(1))",
+       "undefined0"},
+      {"run(() => worker().postMessage(1, [new MessageChannel().port1]))", "throw:DataCloneError"},
+      {"run(() => worker().postMessage(Symbol()))", "throw:DataCloneError"},
       {"run(() => worker().postMessage(1, []))", "undefined"},
       {"run(() => worker().postMessage({a: 1}, {transfer: []}))", "undefined"},
   };

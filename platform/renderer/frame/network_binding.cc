@@ -363,16 +363,33 @@ void DeliverWorkerEvent(script::ScriptContext* context, const std::string& key,
                         WorkerEvent event) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
-  // (error, data, where): an error's place, {filename, lineno, colno}.
-  JS::RootedValueArray<3> argv(cx);
+  // (error, data, where, failed): an error's place, {filename, lineno,
+  // colno}; a message this document could not read is failed, of no data.
+  JS::RootedValueArray<4> argv(cx);
   argv[0].setBoolean(event.error);
   base::Value::Dict where;
   where.Set("filename", event.filename);
   where.Set("lineno", event.lineno);
   where.Set("colno", event.colno);
-  if (!script::FromBaseValue(cx, event.data, argv[1]) ||
-      !script::FromBaseValue(cx, base::Value(std::move(where)), argv[2])) {
+  if (!script::FromBaseValue(cx, base::Value(std::move(where)), argv[2])) {
     return;
+  }
+  if (event.error || !event.data.is_blob()) {
+    if (!script::FromBaseValue(cx, event.data, argv[1])) {
+      return;
+    }
+  } else {
+    switch (DeserializeMessage(cx, event.data.GetBlob(), argv[1])) {
+      case DeserializeResult::kOk:
+        break;
+      case DeserializeResult::kMalformed:
+        argv[1].setNull();
+        argv[3].setBoolean(true);
+        break;
+      case DeserializeResult::kException:
+        JS_ClearPendingException(cx);
+        return;
+    }
   }
   CallBack(context, key, argv);
 }
@@ -852,8 +869,9 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
                       // (id, message, transfer or options, the page's
-                      // argument count): id 0 is a worker still loading; the
-                      // message is only checked here, and sent once it runs.
+                      // argument count): id 0 is a worker still loading, for
+                      // which the message's bytes are returned, to be sent
+                      // once it runs (postBytesToWorker).
                       std::optional<int32_t> id = IdAt(args, 0);
                       if (!id) {
                         return false;
@@ -867,21 +885,50 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       JS::RootedValue transfer(args.cx());
                       if (!PostMessageTransferList(args.cx(), args.args().get(2),
                                                    std::string(kPrefix) + "parameter 2",
-                                                   &transfer) ||
-                          !RefuseTransferAcross(args.cx(), transfer, kPrefix)) {
+                                                   &transfer)) {
                         return false;
                       }
-                      std::optional<base::Value> data =
-                          MessageDataOf(args.cx(), args.args().get(1), "Worker");
+                      std::optional<std::vector<uint8_t>> data =
+                          SerializeMessage(args.cx(), args.args().get(1), transfer, "Worker");
                       if (!data) {
                         return false;
+                      }
+                      if (*id == 0) {
+                        JSObject* bytes = MessageBytesObject(args.cx(), *data);
+                        if (!bytes) {
+                          return false;
+                        }
+                        args.args().rval().setObject(*bytes);
+                        return true;
                       }
                       // Looked up after the message's conversion, which may
                       // run script (and end the worker).
                       NetworkClients& clients = ClientsOf(frame);
                       auto it = clients.workers.find(*id);
                       if (it != clients.workers.end()) {
-                        it->second->PostMessage(std::move(*data));
+                        it->second->PostMessage(base::Value(std::move(*data)));
+                      }
+                      return true;
+                    },
+                    frame)) &&
+         // (id, bytes): a message serialised before (postToWorker's, or a
+         // port's to a shared worker).
+         define("postBytesToWorker", 2,
+                base::BindRepeating(
+                    [](RenderFrame* frame, script::ScriptArguments& args) {
+                      std::optional<int32_t> id = IdAt(args, 0);
+                      if (!id) {
+                        return false;
+                      }
+                      std::optional<std::vector<uint8_t>> data =
+                          MessageBytesOf(args.cx(), args.args().get(1));
+                      if (!data) {
+                        return args.ThrowTypeError("postBytesToWorker(id, bytes)");
+                      }
+                      NetworkClients& clients = ClientsOf(frame);
+                      auto it = clients.workers.find(*id);
+                      if (it != clients.workers.end()) {
+                        it->second->PostMessage(base::Value(std::move(*data)));
                       }
                       return true;
                     },

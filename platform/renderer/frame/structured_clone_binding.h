@@ -1,11 +1,9 @@
 // structuredClone() of windows and workers: a deep copy of a value through
-// the engine's own structured serialization (maps, sets, dates, regular
-// expressions, buffers and views, cycles), ArrayBuffers optionally
-// transferred, and a window's MessagePorts too (message.js's, handed on to
-// new port objects). Platform objects (nodes, windows, ports that are not
-// transferred) and functions cannot be copied and throw a DataCloneError.
-// The window's is declared in idl/messaging.idl; a worker's scope has its
-// own native, converting its options with the same generated converter.
+// the renderer's structured serialisation (structured_serialization.h),
+// ArrayBuffers optionally transferred, and a window's MessagePorts too
+// (message.js's, handed on to new port objects). The window's is declared
+// in idl/messaging.idl; a worker's scope has its own native, converting its
+// options with the same generated converter.
 #ifndef RENDERER_FRAME_STRUCTURED_CLONE_BINDING_H_
 #define RENDERER_FRAME_STRUCTURED_CLONE_BINDING_H_
 
@@ -13,6 +11,8 @@
 
 #include <cstdint>
 #include <vector>
+
+#include "renderer/frame/structured_serialization.h"
 
 namespace script {
 class ScriptContext;
@@ -22,10 +22,6 @@ struct StructuredSerializeOptions;
 namespace content {
 
 class RenderFrame;
-
-// Where a world's message.js keeps its port hooks (canTransfer(port),
-// succeed(port), deliver(port, data, ports)).
-inline constexpr char kMessagePortHooksKey[] = "message.ports";
 
 // Defines `structuredClone` on the global of a worker's `context`; false
 // when the engine ran out of memory.
@@ -44,7 +40,8 @@ bool WindowStructuredClone(JSContext* cx, JS::CallArgs& args, RenderFrame* frame
 
 // A value serialised to bytes that outlive its document (a history
 // entry's state), and read back in another. False with an exception
-// pending (a DataCloneError for what cannot be copied).
+// pending (a DataCloneError for what cannot be copied, on reading a
+// TypeError for bytes that are no state).
 bool SerializeForStorage(JSContext* cx, JS::HandleValue value, std::vector<uint8_t>* bytes);
 bool DeserializeFromStorage(JSContext* cx, const std::vector<uint8_t>& bytes,
                             JS::MutableHandleValue value);

@@ -390,9 +390,22 @@ void WorkerThread::Deliver(base::Value message, int32_t connection) {
   if (!context_->GetPrivate(kDispatcherKey, &dispatch) || !dispatch.isObject()) {
     return;
   }
-  JS::RootedValueArray<2> argv(cx);
-  if (!script::FromBaseValue(cx, message, argv[0])) {
+  // (data, connection, failed): a message the scope cannot read is its
+  // messageerror, of no data.
+  JS::RootedValueArray<3> argv(cx);
+  if (!message.is_blob()) {
     return;
+  }
+  switch (DeserializeMessage(cx, message.GetBlob(), argv[0])) {
+    case DeserializeResult::kOk:
+      break;
+    case DeserializeResult::kMalformed:
+      argv[0].setNull();
+      argv[2].setBoolean(true);
+      break;
+    case DeserializeResult::kException:
+      JS_ClearPendingException(cx);
+      return;
   }
   argv[1].setInt32(connection);
   JS::RootedValue ignored(cx);
@@ -709,15 +722,15 @@ bool WorkerThread::InstallScope() {
     }
     JS::RootedValue transfer(args.cx());
     if (!PostMessageTransferList(args.cx(), args.args().get(first + 1), prefix + "parameter 2",
-                                 &transfer) ||
-        !RefuseTransferAcross(args.cx(), transfer, prefix)) {
+                                 &transfer)) {
       return false;
     }
-    std::optional<base::Value> data = MessageDataOf(args.cx(), args.args().get(first), interface);
+    std::optional<std::vector<uint8_t>> data =
+        SerializeMessage(args.cx(), args.args().get(first), transfer, interface);
     if (!data) {
       return false;
     }
-    thread->Send({false, std::move(*data), *connection});
+    thread->Send({false, base::Value(std::move(*data)), *connection});
     return true;
   };
   const bool ok =

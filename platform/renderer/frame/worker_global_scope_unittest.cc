@@ -73,7 +73,7 @@ const cases = {
   'addEventListener of a plain object': () => EventTarget.prototype.addEventListener.call({}, 'x', null),
   'a bare call in strict code': () => { const clear = clearTimeout; return clear(0); },
   'postMessage()': () => postMessage(),
-  'postMessage of too deep a message': () => { let deep = 0; for (let i = 0; i < 100; ++i) deep = [deep];
+  'postMessage of too deep a message': () => { let deep = 0; for (let i = 0; i < 600; ++i) deep = [deep];
                                                return postMessage(deep); },
   'postMessage with a bad transfer list': () => postMessage(1, [1]),
   'postMessage with bad options': () => postMessage(1, {transfer: 5}),

@@ -223,6 +223,18 @@ platformShared.makeFile = (bytes, name, options) => {
                  FilePrototype);
 };
 
+// How a Blob or a File crosses to another world (structured_serialization.h):
+// [bytes, type, name, lastModified], a Blob that is no File without the
+// last two; null for a picked file, whose bytes the chooser still holds.
+natives.keepBlobSerialization(blob => {
+  if (pickedSize(blob) !== null) { return null; }
+  const name = fileNameOf(blob);
+  return name === null ? [bytesOf(blob), blobTypeOf(blob)]
+                       : [bytesOf(blob), blobTypeOf(blob), name, fileModifiedOf(blob)];
+}, (bytes, type, name, lastModified) => name === undefined
+    ? platformShared.makeBlob(bytes, blobType(type))
+    : platformShared.makeFile(bytes, name, {__proto__: null, type, lastModified}));
+
 // --- FileReader ---------------------------------------------------------------
 // Reads a blob's bytes as the page asks, in a task of its own after the
 // call returns, with the events of a read (loadstart, progress, load or

@@ -7,39 +7,12 @@
 const originals = natives.originals;
 // The message events are the browser's (isTrusted), dispatched as it does.
 const dispatchTrusted = (target, event) => platformShared.dispatchTrusted(target, event);
-// An object literal's prototype is the realm's own, whatever the page did to
-// the global Object.
-const ObjectPrototype = getPrototypeOf({});
-const kMaxDepth = 32;
 const kSelf = 0, kParent = 1, kTop = 2, kChild = 3, kContentWindow = 4;
 // A page's own global of the same name takes the place of these (a
 // script's `var top = ...` keeps working).
 const getter = (target, name, get) =>
     defineProperty(target, name, {__proto__: null, get, set(value) { define(target, name, value); },
                                   configurable: true, enumerable: true});
-
-const cloneError = what => domError('DataCloneError',
-    "Failed to execute 'postMessage' on 'Window': " + what + ' could not be cloned.');
-// Only JSON-like data crosses: primitives, arrays and plain objects, not
-// too deep, without cycles.
-function checkCloneable(value, depth = 0, seen = new SetOf()) {
-  const type = typeof value;
-  if (value === null || type === 'undefined' || type === 'boolean' || type === 'number' ||
-      type === 'string') {
-    return;
-  }
-  if (type !== 'object') { throw cloneError(type === 'function' ? 'A function' : 'A ' + type); }
-  if (depth >= kMaxDepth) { throw cloneError('A value nested ' + kMaxDepth + ' deep'); }
-  if (setHas(seen, value)) { throw cloneError('A value that holds itself'); }
-  const prototype = getPrototypeOf(value);
-  if (!isArray(value) && prototype !== ObjectPrototype && prototype !== null) {
-    throw cloneError('An object that is not plain data');
-  }
-  setAdd(seen, value);
-  const keys = objectKeys(value);
-  for (let i = 0; i < keys.length; ++i) { checkCloneable(value[keys[i]], depth + 1, seen); }
-  setDelete(seen, value);
-}
 
 // Another frame's window: only what crosses frames here. Its postMessage
 // is the window's own (idl/messaging.idl), whose glue knows it.
@@ -89,9 +62,11 @@ getter(global, 'length', () => natives.frameCount());
   natives.implement('HTMLIFrameElement', frameMembers);
   natives.implement('HTMLFrameElement', frameMembers);
 }
-natives.keep((data, origin, sourceId) => {
-  dispatchTrusted(global, natives.messageEvent('message', data, origin, '', windowFor(sourceId), undefined));
-}, value => checkCloneable(value));
+// A message this document could not read is a messageerror, of no data.
+natives.keep((data, origin, sourceId, failed) => {
+  dispatchTrusted(global, natives.messageEvent(failed ? 'messageerror' : 'message', data, origin, '',
+                                               windowFor(sourceId), undefined));
+});
 
 // --- message channels ---------------------------------------------------------
 
@@ -185,7 +160,7 @@ natives.implementOnUse(['MessageChannel', 'MessagePort'], () => {
   });
 
   // A port whose other end is a shared worker (network.js): what it posts
-  // (copied by the glue) goes to `sink.post`, and close() calls
+  // (serialised by the glue, its bytes) goes to `sink.post`, and close() calls
   // `sink.close`; what the worker sends comes through the returned
   // receive(data), queued as a channel's messages are until the port is
   // started, at most kMaxQueuedMessages of them (later ones are dropped:

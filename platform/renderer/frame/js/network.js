@@ -745,8 +745,8 @@ class Worker extends EventTargetOf {
     if (objectBlob !== null) {
       const bytes = platformShared.blobBytes(objectBlob);
       const source = decodeUtf8Bytes(bytes);
-      this.#id = natives.startWorker(url, source, (error, data, where) => dispatchTrusted(this,
-          error ? workerError(data, where) : messageEvent('message', data)));
+      this.#id = natives.startWorker(url, source, (error, data, where, failed) => dispatchTrusted(this,
+          error ? workerError(data, where) : messageEvent(failed ? 'messageerror' : 'message', data)));
       return;
     }
     const resolved = natives.resolve(url);
@@ -769,15 +769,15 @@ class Worker extends EventTargetOf {
         return;
       }
       try {
-        this.#id = natives.startWorker(resolved, b, (error, data, where) => dispatchTrusted(this,
-            error ? workerError(data, where) : messageEvent('message', data)));
+        this.#id = natives.startWorker(resolved, b, (error, data, where, failed) => dispatchTrusted(this,
+            error ? workerError(data, where) : messageEvent(failed ? 'messageerror' : 'message', data)));
       } catch (e) {
         // Refused (too many workers): the page hears it as the worker's error.
         dispatchTrusted(this, workerError(StringOf(e.message)));
         return;
       }
       const pending = this.#pending;
-      for (let i = 0; i < pending.length; ++i) { natives.postToWorker(this.#id, pending[i]); }
+      for (let i = 0; i < pending.length; ++i) { natives.postBytesToWorker(this.#id, pending[i]); }
       this.#pending = [];
     });
   }
@@ -789,8 +789,8 @@ class Worker extends EventTargetOf {
     if (this.#id) {
       natives.postToWorker(this.#id, message, second, arguments.length);
     } else {
-      natives.postToWorker(0, message, second, arguments.length);  // what cannot be sent throws now
-      append(this.#pending, message);
+      // Serialised now (what cannot be sent throws now), sent once it runs.
+      append(this.#pending, natives.postToWorker(0, message, second, arguments.length));
     }
   }
   terminate() {
@@ -810,14 +810,13 @@ function newWorkerPort(connection) {
   if (!platformShared.workerPort) { new (platformShared.interfaceObject('MessageChannel'))(); }
   return platformShared.workerPort({
     __proto__: null,
-    // What the port's glue copied (and what cannot cross to a worker
-    // throws now), sent once the worker runs.
-    post(message) {
+    // The bytes of what the port's glue serialised, sent once the worker
+    // runs.
+    post(bytes) {
       if (connection.id) {
-        natives.postToWorker(connection.id, message);
+        natives.postBytesToWorker(connection.id, bytes);
       } else {
-        natives.postToWorker(0, message);
-        append(connection.pending, message);
+        append(connection.pending, bytes);
       }
     },
     close() {
@@ -855,15 +854,15 @@ class SharedWorker extends EventTargetOf {
         return;
       }
       try {
-        state.id = natives.connectSharedWorker(resolved, name, b, (error, data, where) => error
+        state.id = natives.connectSharedWorker(resolved, name, b, (error, data, where, failed) => error
             ? dispatchTrusted(this, workerError(data, where))
-            : receive(data));
+            : failed ? undefined : receive(data));
       } catch (e) {
         dispatchTrusted(this, workerError(StringOf(e.message)));
         return;
       }
       const pending = state.pending;
-      for (let i = 0; i < pending.length; ++i) { natives.postToWorker(state.id, pending[i]); }
+      for (let i = 0; i < pending.length; ++i) { natives.postBytesToWorker(state.id, pending[i]); }
       state.pending = [];
     });
   }
@@ -895,10 +894,11 @@ natives.implementOnUse(['Navigator.serviceWorker', 'ServiceWorker', 'ServiceWork
     constructor(scriptURL, scope, source, container) {
       super();
       this.#scriptURL = scriptURL;
-      this.#id = natives.connectServiceWorker(scriptURL, scope, source, (error, data) => error
+      this.#id = natives.connectServiceWorker(scriptURL, scope, source, (error, data, where, failed) => error
           ? dispatchTrusted(this, workerError(data))
-          : dispatchTrusted(container, natives.messageEvent('message', data, natives.origin(), '',
-                                                            this, undefined)));
+          : dispatchTrusted(container, natives.messageEvent(failed ? 'messageerror' : 'message',
+                                                            data, natives.origin(), '', this,
+                                                            undefined)));
     }
     get scriptURL() { return this.#scriptURL; }
     get state() { return 'activated'; }

@@ -484,9 +484,12 @@ if (kind === 'shared') {
     dispatch(global, trustedEvent('MessageEvent', 'connect', kNoInit,
                                   messageFields({__proto__: null, data: ''}, port, [port])));
   });
-  natives.keep((data, connection) => {
+  natives.keep((data, connection, failed) => {
     const port = mapGet(ports, connection);
-    if (port) { dispatch(port, trustedEvent('MessageEvent', 'message', kNoInit, messageFields({__proto__: null, data}))); }
+    if (port) {
+      dispatch(port, trustedEvent('MessageEvent', failed ? 'messageerror' : 'message', kNoInit,
+                                  messageFields({__proto__: null, data})));
+    }
   });
 } else {
   const post = (message, transfer) => { natives.post(message, transfer); };
@@ -507,7 +510,9 @@ if (kind === 'shared') {
       close: closeScope,
     }));
   }
-  natives.keep(data => {
-    dispatch(global, trustedEvent('MessageEvent', 'message', kNoInit, messageFields({__proto__: null, data})));
+  // A message the scope could not read is a messageerror, of no data.
+  natives.keep((data, connection, failed) => {
+    dispatch(global, trustedEvent('MessageEvent', failed ? 'messageerror' : 'message', kNoInit,
+                                  messageFields({__proto__: null, data})));
   });
 }

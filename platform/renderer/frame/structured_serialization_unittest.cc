@@ -1,0 +1,420 @@
+// The structured serialisation as pages meet it: the language's values
+// copied by structuredClone() in a page against Node's structuredClone
+// (a real peer: the same rows run in both, each copy described by the
+// same helper), the platform's objects by hand (jsdom has no
+// structuredClone of them), a page's replaced builtins, and the wire
+// format's reader against malformed messages.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <js/CompilationAndEvaluation.h>
+#include <js/SourceText.h>
+
+#include "base/json/json_reader.h"
+#include "base/test/required_tool.h"
+#include "base/test/task_environment.h"
+#include "base/values.h"
+#include "gtest/gtest.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/bindings/script_isolate.h"
+#include "renderer/frame/structured_serialization.h"
+#include "renderer/test/jsdom_reference.h"
+#include "renderer/test/library_site.h"
+
+namespace content {
+namespace {
+
+// describe(value): a text of everything a copy keeps (its class, its own
+// enumerable keys in order, a map's and a set's entries, a buffer's bytes,
+// a view's place in its buffer, shared and cyclic references as #n), the
+// same in a page and in Node. clone(value, options) describes a copy.
+constexpr char kHelpers[] = R"(
+function describe(value) {
+  const seen = new Map();
+  const walk = v => {
+    if (v === null) return 'null';
+    const type = typeof v;
+    if (type === 'number') return Object.is(v, -0) ? '-0' : String(v);
+    if (type === 'bigint') return v + 'n';
+    if (type === 'string') return JSON.stringify(v);
+    if (type !== 'object') return type + ':' + String(v);
+    if (seen.has(v)) return '#' + seen.get(v);
+    seen.set(v, seen.size);
+    const proto = Object.getPrototypeOf(v);
+    let inner = '';
+    if (v instanceof Date) inner = String(v.getTime());
+    else if (v instanceof RegExp) inner = String(v) + ' ' + v.lastIndex;
+    else if (v instanceof Map) inner = [...v].map(([k, x]) => walk(k) + '=>' + walk(x)).join(',');
+    else if (v instanceof Set) inner = [...v].map(walk).join(',');
+    else if (v instanceof ArrayBuffer) inner = [...new Uint8Array(v)].join(' ');
+    else if (ArrayBuffer.isView(v)) inner = v.byteOffset + '+' + v.byteLength + ' of ' + walk(v.buffer);
+    else if (v instanceof Error) inner = v.name + ':' + v.message + ':' + Object.prototype.hasOwnProperty.call(v, 'message');
+    else if (v instanceof Boolean || v instanceof Number || v instanceof String) inner = walk(v.valueOf());
+    else if (typeof BigInt === 'function' && Object.prototype.toString.call(v) === '[object BigInt]') inner = walk(BigInt.prototype.valueOf.call(v));
+    const keys = Object.keys(v).map(k => k + ':' + walk(v[k]));
+    if (Array.isArray(v)) keys.unshift('length=' + v.length);
+    return Object.prototype.toString.call(v) + (proto && proto.constructor ? proto.constructor.name : 'null') +
+        '(' + inner + '){' + keys.join(',') + '}';
+  };
+  return walk(value);
+}
+function clone(value, options) { return describe(structuredClone(value, options)); }
+function run(f) { try { return f(); } catch (e) { return 'throw:' + e.name; } }
+)";
+
+// The language's values: primitives, boxes, dates, regular expressions,
+// buffers and views, maps, sets, arrays (sparse ones too), ordinary
+// objects, errors; references and cycles; transfers; and what is refused.
+const std::vector<std::string>& LanguageRows() {
+  static const std::vector<std::string> rows = {
+      "clone(1) + clone(-0) + clone(NaN) + clone(-Infinity) + clone(2 ** 53 + 2) + clone(-7)",
+      "clone('') + clone('text') + clone('\\u00e9\\u20ac\\ud83d\\ude00') + clone('\\ud800 lone')",
+      "clone(true) + clone(null) + clone(undefined)",
+      "clone(0n) + clone(-12345678901234567890123456789n) + clone(2n ** 200n)",
+      "clone(new Number(-0)) + clone(new String('ab')) + clone(new Boolean(false)) + clone(Object(5n))",
+      "clone(Object.assign(new String('x'), {extra: 1}))",
+      "clone(new Date(0)) + clone(new Date(NaN)) + clone(new Date(8.64e15))",
+      "clone(/a+b/gimsuy) + clone(new RegExp('\\\\/[\\u00e9]', 'd'))",
+      "(r => (r.lastIndex = 3, clone(r)))(/x/g)",
+      "clone([1, , 3]) + clone([]) + clone(Object.assign([1, 2], {extra: 'x'}))",
+      "(a => (a[1000000] = 'far', clone(a)))([])",
+      "(a => { a.length = 5; return clone(a); })([1])",
+      "clone({a: 1, b: {c: [1, 'two', null]}, 2: 'index', 1: 'first'})",
+      "(o => (o.self = o, o.list = [o], clone(o)))({})",
+      "(s => clone({x: s, y: s, z: [s]}))({shared: true})",
+      "clone({[Symbol('s')]: 1, visible: 2})",
+      "clone(Object.defineProperty({a: 1}, 'hidden', {value: 2, enumerable: false}))",
+      "clone({get g() { return 'gotten'; }})",
+      "clone({get a() { delete this.b; return 1; }, b: 2, c: 3})",
+      "clone(new (class Point { constructor() { this.x = 1; } get y() { return 2; } })())",
+      "clone(Object.create(null, {a: {value: 1, enumerable: true}}))",
+      "clone(new Map([[{k: 1}, 'object key'], ['s', new Set([1, 'a', 1n])], [NaN, -0]]))",
+      "(m => (m.set('me', m), clone(m)))(new Map())",
+      "(k => clone(new Map([[k, k]])))({})",
+      "clone(new Set([[1], [1], 'x']))",
+      "clone(new Uint8Array([1, 2, 255])) + clone(new Int16Array([-1, 300]))",
+      "clone(new Float64Array([1.5, -0, NaN])) + clone(new Uint8ClampedArray([9]))",
+      "clone(new BigInt64Array([-1n, 2n ** 62n])) + clone(new BigUint64Array([2n ** 64n - 1n]))",
+      "clone(new DataView(new ArrayBuffer(6), 1, 3)) + clone(new ArrayBuffer(0))",
+      "(b => clone({a: new Uint8Array(b, 1, 2), c: new Int32Array(b, 4), b}))"
+      "(new Uint8Array([1, 2, 3, 4, 5, 6, 7, 8]).buffer)",
+      "clone(new Float32Array(new ArrayBuffer(16), 4, 2))",
+      "clone(new RangeError('r')) + clone(new TypeError()) + clone(new EvalError('e'))",
+      "clone((e => (e.name = 'SyntaxError', e))(new Error('renamed')))",
+      "clone((e => (e.name = 'Mine', e))(new Error('unknown kind')))",
+      "clone({error: new URIError('u'), more: [new ReferenceError('x')]})",
+      // Transfers: the sender's buffer is detached, the copy has the bytes.
+      "(b => { const c = structuredClone({b, v: new Uint8Array(b)}, {transfer: [b]});"
+      " return b.byteLength + ' ' + describe(c); })(new Uint8Array([7, 8]).buffer)",
+      "(b => { structuredClone(b, {transfer: [b]}); return run(() => clone(b)); })(new ArrayBuffer(2))",
+      "(b => run(() => structuredClone(b, {transfer: [b, b]})) + ' ' + b.byteLength)(new ArrayBuffer(2))",
+      // A bad transfer list moves nothing.
+      "(b => run(() => structuredClone({b, f() {}}, {transfer: [b]})) + ' ' + b.byteLength)"
+      "(new ArrayBuffer(2))",
+      // Refused.
+      "run(() => clone(() => 1)) + run(() => clone({f: function () {}})) + run(() => clone(class {}))",
+      "run(() => clone(Symbol('s'))) + run(() => clone({s: Symbol()})) + run(() => clone(Object(Symbol())))",
+      "run(() => clone(new Proxy({}, {}))) + run(() => clone(new Proxy([], {})))",
+      "run(() => clone(new WeakMap())) + run(() => clone(new WeakSet())) + run(() => clone(Promise.resolve()))",
+      "run(() => clone(new WeakRef({})))",
+      "run(() => clone({get a() { throw new RangeError('getter'); }}))",
+      "run(() => clone(new Map([[1, () => 1]])))",
+  };
+  return rows;
+}
+
+class StructuredSerializationTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(site_.started()); }
+
+  // Each row's outcome in our page, in order.
+  std::vector<std::string> OurOutcomes(const std::vector<std::string>& rows,
+                                       const std::string& helpers = kHelpers) {
+    std::vector<std::string> out;
+    if (!site_.Commit(RowsPage(helpers, rows))) {
+      return out;
+    }
+    std::optional<base::Value::List> results =
+        base::JSONReader::ReadList(site_.EvaluateString("JSON.stringify(window.__results)"));
+    if (results) {
+      for (const base::Value& result : *results) {
+        out.push_back(result.is_string() ? result.GetString() : "not a string");
+      }
+    }
+    return out;
+  }
+
+  base::test::TaskEnvironment env_;
+  script::ScriptBudget budget_;
+  SiteRenderer site_{budget_};
+};
+
+TEST_F(StructuredSerializationTest, TheLanguagesValuesCopyAsNodesStructuredCloneCopiesThem) {
+  const std::vector<std::string>& rows = LanguageRows();
+  base::Value::Dict cases;
+  cases.Set("helpers", kHelpers);
+  base::Value::List sources;
+  for (const std::string& row : rows) {
+    sources.Append(row);
+  }
+  cases.Set("rows", std::move(sources));
+  std::optional<base::Value> node =
+      RunReferenceScript("fetch_reference.mjs", base::Value(std::move(cases)), base::Seconds(120));
+  if (!node || !node->is_list() || node->GetList().size() != rows.size()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("Node did not run");
+  }
+  const std::vector<std::string> ours = OurOutcomes(rows);
+  ASSERT_EQ(rows.size(), ours.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i]);
+    EXPECT_EQ(node->GetList()[i].GetString(), ours[i]);
+  }
+}
+
+// Where Node has no answer (its bound is its own, it has no DOM) or
+// differs from HTML, the rows are written by hand, with the reason.
+TEST_F(StructuredSerializationTest, ThePlatformsObjectsCopyAsWhatTheyAreOrAreRefused) {
+  const std::vector<std::string> rows = {
+      // Nesting past the bound is refused, not a crash (Node's bound is
+      // its stack's).
+      "run(() => { let d = 0; for (let i = 0; i < 512; ++i) d = [d]; return structuredClone(d).length; })",
+      "run(() => { let d = 0; for (let i = 0; i < 600; ++i) d = [d]; return clone(d); })",
+      // DOMException: its name and message, a new one.
+      "(e => { const c = structuredClone(e); return [c instanceof DOMException, c !== e, c.name,"
+      " c.message, c.code].join(); })(new DOMException('m', 'NotFoundError'))",
+      // A Blob and a File: of their interface, their size, type, name and
+      // lastModified; one object twice is one copy.
+      "(b => { const c = structuredClone({x: b, y: b}); return [c.x instanceof Blob, c.x === c.y,"
+      " c.x !== b, c.x.size, c.x.type].join(); })(new Blob(['h\\u00e9', new Uint8Array([0, 255])],"
+      " {type: 'Text/Plain'}))",
+      "(f => { const c = structuredClone(f); return [c instanceof File, c.name, c.lastModified,"
+      " c.type, c.size].join(); })(new File(['abc'], 'n\\u00e9.txt', {type: 'a/b', lastModified: 42}))",
+      "describe(structuredClone(new Blob([]))).startsWith('[object Blob]Blob')",
+      // Every other platform object is a DataCloneError.
+      "run(() => clone(document.body)) + run(() => clone(document)) + run(() => clone(window))",
+      "run(() => clone(new Headers())) + run(() => clone(new Request('https://a.test/')))",
+      "run(() => clone(new Response(''))) + run(() => clone(new Event('e')))",
+      "run(() => clone(new MessageChannel().port1)) + run(() => clone(document.createRange()))",
+      "run(() => clone(new AbortController())) + run(() => clone(location))",
+      "run(() => clone({deep: [new FileReader()]}))",
+      "run(() => structuredClone(0, {transfer: [new Blob([])]}))",
+      // A transfer list of a detached buffer, or of what cannot move, is a
+      // DataCloneError as HTML has it (Node copies the first and makes the
+      // second a TypeError); nothing is moved.
+      "(b => { structuredClone(b, {transfer: [b]});"
+      " return run(() => structuredClone(0, {transfer: [b]})); })(new ArrayBuffer(2))",
+      "(b => run(() => structuredClone(b, {transfer: [b, {}]})) + ' ' + b.byteLength)(new ArrayBuffer(2))",
+      // Its message names what was refused.
+      "(() => { try { structuredClone(new Headers()); } catch (e) { return e.message; } })()",
+  };
+  const std::vector<std::string> expected = {
+      "1",
+      "throw:DataCloneError",
+      "true,true,NotFoundError,m,8",
+      "true,true,true,5,text/plain",
+      "true,n\u00e9.txt,42,a/b,3",
+      "true",
+      "throw:DataCloneErrorthrow:DataCloneErrorthrow:DataCloneError",
+      "throw:DataCloneErrorthrow:DataCloneError",
+      "throw:DataCloneErrorthrow:DataCloneError",
+      "throw:DataCloneErrorthrow:DataCloneError",
+      "throw:DataCloneErrorthrow:DataCloneError",
+      "throw:DataCloneError",
+      "throw:DataCloneError",
+      "throw:DataCloneError",
+      "throw:DataCloneError 2",
+      "Headers object could not be cloned.",
+  };
+  const std::vector<std::string> ours = OurOutcomes(rows);
+  ASSERT_EQ(rows.size(), ours.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i]);
+    EXPECT_EQ(expected[i], ours[i]);
+  }
+  // A copied blob's bytes are its own.
+  EXPECT_EQ(SettledOutcomes(site_,
+                            "[() => structuredClone(new Blob(['h\\u00e9'])).text(),"
+                            " () => structuredClone(new File([new Uint8Array([1, 2])], 'f'))"
+                            "    .arrayBuffer().then(b => new Uint8Array(b).join())]",
+                            "x"),
+            "ok h\u00e9|ok 1,2");
+}
+
+// The copy asks nothing of what a page replaced: maps and sets are walked
+// by the engine's own iteration, keys are defined (no setter runs), boxes
+// are read from within.
+TEST_F(StructuredSerializationTest, APagesReplacedBuiltinsAreNotConsulted) {
+  const std::string poisons = std::string(kHelpers) + R"(
+const numberValue = Number.prototype.valueOf, stringValue = String.prototype.valueOf;
+const mapGet = Map.prototype.get, setHas = Set.prototype.has;
+const fail = () => { throw new Error('poisoned'); };
+const mapIterator = Object.getPrototypeOf(new Map().entries());
+const setIterator = Object.getPrototypeOf(new Set().values());
+Map.prototype.forEach = Set.prototype.forEach = fail;
+Map.prototype.entries = Map.prototype[Symbol.iterator] = Set.prototype.values = fail;
+mapIterator.next = setIterator.next = fail;
+Object.defineProperty(Object.prototype, 'a', {set: fail, configurable: true});
+Object.defineProperty(Array.prototype, '0', {set: fail, configurable: true});
+Number.prototype.valueOf = String.prototype.valueOf = fail;
+Object.keys = Object.entries = Reflect.ownKeys = fail;
+Object.defineProperty = fail;
+Array.prototype.push = fail;
+)";
+  const std::vector<std::string> rows = {
+      "mapGet.call(structuredClone(new Map([[1, 'one']])), 1)",
+      "setHas.call(structuredClone(new Set(['x'])), 'x')",
+      "structuredClone({a: 'kept'}).a",
+      "structuredClone(['first'])[0]",
+      "numberValue.call(structuredClone(new Number(5)))",
+      "stringValue.call(structuredClone(new String('s')))",
+      "structuredClone(new Uint8Array([3]))[0]",
+  };
+  const std::vector<std::string> expected = {"one", "true", "kept", "first", "5", "s", "3"};
+  const std::vector<std::string> ours = OurOutcomes(rows, poisons);
+  ASSERT_EQ(rows.size(), ours.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i]);
+    EXPECT_EQ(expected[i], ours[i]);
+  }
+}
+
+// The reader against messages no writer made: each is refused as
+// malformed, nothing is left pending, and the context goes on.
+class WireFormatTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    isolate_ = script::ScriptIsolate::Create(budget_);
+    ASSERT_TRUE(isolate_);
+    context_ = script::ScriptContext::Create(isolate_.get(), 0, "https://site.test");
+    ASSERT_TRUE(context_);
+  }
+
+  // The bytes of the value `source` evaluates to.
+  std::vector<uint8_t> Serialize(const std::string& source) {
+    script::ContextScope scope(context_.get());
+    JSContext* cx = context_->cx();
+    JS::RootedValue value(cx), ports(cx);
+    JS::CompileOptions options(cx);
+    JS::SourceText<mozilla::Utf8Unit> text;
+    EXPECT_TRUE(text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed));
+    EXPECT_TRUE(JS::Evaluate(cx, options, text, &value));
+    const SerializeRequest request{.value = value,
+                                   .transfer = JS::UndefinedHandleValue,
+                                   .target = SerializationTarget::kOtherWorld,
+                                   .limits = kMessageLimits};
+    std::optional<std::vector<uint8_t>> wire = StructuredSerialize(cx, request, &ports);
+    EXPECT_TRUE(wire);
+    return wire.value_or(std::vector<uint8_t>());
+  }
+
+  // What reading `wire` gives, and that nothing was left pending.
+  DeserializeResult Read(const std::vector<uint8_t>& wire) {
+    script::ContextScope scope(context_.get());
+    JSContext* cx = context_->cx();
+    JS::RootedValue value(cx);
+    const DeserializeResult result =
+        StructuredDeserialize(cx, wire, JS::UndefinedHandleValue, kMessageLimits, &value);
+    EXPECT_FALSE(JS_IsExceptionPending(cx));
+    return result;
+  }
+
+  base::test::TaskEnvironment env_;
+  script::ScriptBudget budget_;
+  std::unique_ptr<script::ScriptIsolate> isolate_;
+  std::unique_ptr<script::ScriptContext> context_;
+};
+
+// The header, the transfer counts, then a value (tags as the writer has them).
+std::vector<uint8_t> Message(std::vector<uint8_t> value,
+                             std::vector<uint8_t> transfers = {0, 0, 0, 0, 0, 0, 0, 0}) {
+  std::vector<uint8_t> wire = {'T', 'v', 1};
+  wire.insert(wire.end(), transfers.begin(), transfers.end());
+  wire.insert(wire.end(), value.begin(), value.end());
+  return wire;
+}
+
+TEST_F(WireFormatTest, EveryTruncationOfARichMessageIsRefused) {
+  const std::vector<uint8_t> wire = Serialize(
+      "(() => { const o = {n: 1.5, s: 'x\\u20ac', big: -5n, d: new Date(3), r: /a/g,"
+      " m: new Map([[1, new Set([true])]]), v: new Int16Array([1, 2]), e: new TypeError('t'),"
+      " boxed: [new String('b'), new Number(2), new Boolean(true), Object(7n)], sparse: [, 1]};"
+      " o.self = o; return o; })()");
+  ASSERT_GT(wire.size(), 40u);
+  EXPECT_EQ(DeserializeResult::kOk, Read(wire));
+  for (size_t length = 0; length < wire.size(); ++length) {
+    EXPECT_EQ(DeserializeResult::kMalformed,
+              Read(std::vector<uint8_t>(wire.begin(), wire.begin() + length)))
+        << "cut at " << length;
+  }
+  std::vector<uint8_t> longer = wire;
+  longer.push_back(0);
+  EXPECT_EQ(DeserializeResult::kMalformed, Read(longer));
+}
+
+TEST_F(WireFormatTest, MalformedMessagesAreRefused) {
+  // Tags: 5 int32, 6 double, 7 string, 8 bigint, 9 back reference, 10
+  // object, 11 array, 13 regexp, 14 boolean box, 18 buffer, 19 view, 22
+  // error, 24 blob, 26 transferred buffer, 27 transferred port.
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> wire;
+  };
+  std::vector<uint8_t> too_deep;
+  for (int i = 0; i < 600; ++i) {
+    too_deep.insert(too_deep.end(), {11, 1, 0, 0, 0, 5, 0, 0, 0, 0});
+  }
+  too_deep.push_back(2);
+  too_deep.insert(too_deep.end(), 600, 0);
+  const Case kCases[] = {
+      {"empty", {}},
+      {"another magic", {'X', 'v', 1, 0, 0, 0, 0, 0, 0, 0, 0, 2}},
+      {"another version", {'T', 'v', 2, 0, 0, 0, 0, 0, 0, 0, 0, 2}},
+      {"no value", Message({})},
+      {"an unknown tag", Message({0xEE})},
+      {"the end tag as a value", Message({0})},
+      {"a string longer than the message", Message({7, 0, 0xFF, 0xFF, 0xFF, 0xFF, 'a'})},
+      {"a string of an unknown encoding", Message({7, 9, 1, 0, 0, 0, 'a'})},
+      {"a two-byte string cut in a character", Message({7, 1, 1, 0, 0, 0, 'a'})},
+      {"a BigInt of letters", Message({8, 0, 2, 0, 0, 0, '1', 'x'})},
+      {"a BigInt of nothing", Message({8, 0, 0, 0, 0, 0})},
+      {"a BigInt in hexadecimal", Message({8, 0, 3, 0, 0, 0, '0', 'x', '1'})},
+      {"a reference forward", Message({11, 1, 0, 0, 0, 5, 0, 0, 0, 0, 9, 4, 0, 0, 0, 0})},
+      {"an object without its end", Message({10, 7, 0, 1, 0, 0, 0, 'a', 2})},
+      {"an object key of another kind", Message({10, 2, 2, 0})},
+      {"a regular expression of unknown flags", Message({13, 0, 1, 0, 0, 0, 'a', 0x80})},
+      {"a regular expression that does not parse", Message({13, 0, 1, 0, 0, 0, '(', 0})},
+      {"a box of no truth", Message({14, 7})},
+      {"a buffer longer than the message",
+       Message({18, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})},
+      {"a view past its buffer",
+       Message({19, 1, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0,
+                18, 4, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4})},
+      {"a view at an offset of no element",
+       Message({19, 5, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
+                18, 8, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8})},
+      {"a view of no buffer",
+       Message({19, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 5, 1, 0, 0, 0})},
+      {"a view of an unknown kind",
+       Message({19, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                18, 0, 0, 0, 0, 0, 0, 0, 0})},
+      {"an error of an unknown kind", Message({22, 9, 3})},
+      {"a blob where there are none", Message({24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+      {"a transferred buffer that was not sent", Message({26, 0, 0, 0, 0})},
+      {"a transferred port that was not sent", Message({27, 0, 0, 0, 0})},
+      {"ports that were not handed over", Message({2}, {0, 0, 0, 0, 1, 0, 0, 0})},
+      {"a transferred buffer longer than the message",
+       Message({2}, {1, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0})},
+      {"nesting past the bound", Message(too_deep)},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(DeserializeResult::kMalformed, Read(test.wire));
+  }
+  // And the context goes on: a good message still reads.
+  EXPECT_EQ(DeserializeResult::kOk, Read(Message({11, 1, 0, 0, 0, 5, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0})));
+}
+
+}  // namespace
+}  // namespace content
