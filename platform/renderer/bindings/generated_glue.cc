@@ -861,9 +861,12 @@ bool DefineIteration(JSContext* cx, JS::HandleObject proto, Iteration iteration,
   if (iteration == Iteration::kNone) {
     return true;
   }
-  JS::RootedId iterator_id(cx, JS::GetWellKnownSymbolKey(cx, JS::SymbolCode::iterator));
+  JS::RootedId iterator_id(cx, JS::GetWellKnownSymbolKey(
+                                   cx, iteration == Iteration::kOwnAsyncOperation
+                                           ? JS::SymbolCode::asyncIterator
+                                           : JS::SymbolCode::iterator));
   JS::RootedValue iterator(cx);
-  if (iteration == Iteration::kOwnOperation) {
+  if (iteration == Iteration::kOwnOperation || iteration == Iteration::kOwnAsyncOperation) {
     // The operation just defined, itself (entries === @@iterator).
     JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> own(cx);
     if (!JS_GetOwnPropertyDescriptor(cx, proto, iterator_operation, &own)) {

@@ -44,6 +44,9 @@ enum class Iteration : uint8_t {
   // iterable<K, V> (or an [Iterator] operation): @@iterator is the very
   // function of the table's operation (`iterator_operation`, "entries").
   kOwnOperation,
+  // async iterable<V> (an [AsyncIterator] operation): @@asyncIterator is
+  // the very function of the table's operation ("values").
+  kOwnAsyncOperation,
 };
 
 // Keeps %Array.prototype%'s entries, keys, values and forEach as the

@@ -41,79 +41,8 @@ function list(headers) { return JSON.stringify([...headers]); }
 function getter(o, name) { return Object.getOwnPropertyDescriptor(o, name).get; }
 )";
 
-// A page that runs each row after the helpers: its value as a string,
-// "throw:" and the error's name, or for a promise "ok " and its value or
-// the rejection's name (window.__results, complete once window.__done).
-std::string RowsPromisePage(const std::vector<std::string>& rows) {
-  base::Value::List sources;
-  for (const std::string& row : rows) {
-    sources.Append(row);
-  }
-  std::string json = "[]";
-  EXPECT_TRUE(base::JSONWriter::Write(sources, &json));
-  return std::string("<!DOCTYPE html><body><script>") + kHelpers +
-         "\nwindow.__results = []; (async () => { for (const source of " + json +
-         ") { let value; try { value = (0, eval)(source); } catch (e) {"
-         " __results.push('throw:' + e.name); continue; }"
-         " __results.push(value instanceof Promise ? await value.then(v => 'ok ' + v, e => e.name)"
-         " : String(value)); } window.__done = true; })();</script></body>";
-}
-
-// Each row's outcome against Node's own classes; none when Node did not run.
-std::optional<base::Value::List> NodeOutcomes(const std::vector<std::string>& rows) {
-  base::Value::Dict cases;
-  cases.Set("helpers", kHelpers);
-  base::Value::List sources;
-  for (const std::string& row : rows) {
-    sources.Append(row);
-  }
-  cases.Set("rows", std::move(sources));
-  std::optional<base::Value> outcomes =
-      RunReferenceScript("fetch_reference.mjs", base::Value(std::move(cases)), base::Seconds(120));
-  if (!outcomes || !outcomes->is_list() || outcomes->GetList().size() != rows.size()) {
-    return std::nullopt;
-  }
-  return std::move(outcomes->GetList());
-}
-
-class FetchBindingTest : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(site_.started()); }
-
-  // Our renderer's outcome of each row, in order.
-  std::vector<std::string> OurOutcomes(const std::vector<std::string>& rows) {
-    if (!site_.Commit(RowsPromisePage(rows))) {
-      return {};
-    }
-    for (int i = 0; i < 50 && site_.EvaluateString("String(window.__done)") != "true"; ++i) {
-    }
-    std::optional<base::Value::List> ours =
-        base::JSONReader::ReadList(site_.EvaluateString("JSON.stringify(window.__results)"));
-    std::vector<std::string> out;
-    if (ours) {
-      for (const base::Value& outcome : *ours) {
-        out.push_back(outcome.GetString());
-      }
-    }
-    return out;
-  }
-
-  // Expects of each row the outcome Node gives.
-  void ExpectRowsAsNodeHasThem(const std::vector<std::string>& rows) {
-    std::optional<base::Value::List> expected = NodeOutcomes(rows);
-    ASSERT_TRUE(expected) << "Node did not run";
-    std::vector<std::string> ours = OurOutcomes(rows);
-    ASSERT_EQ(ours.size(), rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-      SCOPED_TRACE(rows[i]);
-      EXPECT_EQ(ours[i], (*expected)[i].GetString());
-    }
-  }
-
-  base::test::TaskEnvironment env_;
-  script::ScriptBudget budget_;
-  SiteRenderer site_{budget_};
-};
+// The rows run in a page and in Node (NodeRowsTest).
+using FetchBindingTest = NodeRowsTest<kHelpers>;
 
 // A header list: sorted by lower-case name, a name's values combined,
 // each Set-Cookie apart; a live iteration; the conversions of HeadersInit
@@ -538,8 +467,7 @@ TEST_F(FetchBindingTest, AStreamPulledWithoutEndIsStoppedByTheRunBudget) {
 // Where Node differs. A request's headers guard drops the forbidden
 // request headers (the browser's own, and any Proxy- or Sec- name), a
 // response's drops Set-Cookie; Node, no browser, sends and keeps them all.
-// There are no byte streams here (Node has them). A
-// header list from a page is bounded (its pairs and its record's keys),
+// A header list from a page is bounded (its pairs and its record's keys),
 // where Node takes any length. A body's form data is made with the
 // builtins, where Node calls what the page put on FormData.prototype.
 TEST_F(FetchBindingTest, WhereNodeDiffers) {
@@ -562,7 +490,6 @@ TEST_F(FetchBindingTest, WhereNodeDiffers) {
       " body: new Blob(['x'], {type: 'application/json'})}).headers)",
       "list(new Request('https://site.test/', {mode: 'no-cors', method: 'POST',"
       " body: new Blob(['x'], {type: 'text/plain'})}).headers)",
-      "new ReadableStream({type: 'bytes'})",
       // The input's stream moves to the new request: what the input shows
       // of its body is locked (Node leaves it unlocked).
       "(() => { const a = new Request('https://site.test/', {method: 'POST', duplex: 'half',"
@@ -605,7 +532,6 @@ TEST_F(FetchBindingTest, WhereNodeDiffers) {
       R"([["accept","y"]])",
       "[]",
       R"([["content-type","text/plain"]])",
-      "throw:RangeError",
       "true,true",
       "true,true",
       "throw:RangeError",
@@ -865,7 +791,7 @@ TEST_F(FetchLoopbackTest, AWorkersFetchAndHeadersAreTheWindows) {
   const base::Value::List* rows = results->FindList("rows");
   ASSERT_TRUE(rows) << *base::WriteJson(base::Value(results->Clone()));
   const std::vector<std::string> sources = HeaderRows();
-  std::optional<base::Value::List> expected = NodeOutcomes(sources);
+  std::optional<base::Value::List> expected = NodeRowOutcomes(kHelpers, sources);
   ASSERT_TRUE(expected) << "Node did not run";
   ASSERT_EQ(rows->size(), sources.size());
   for (size_t i = 0; i < sources.size(); ++i) {

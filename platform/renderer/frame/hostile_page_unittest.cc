@@ -481,6 +481,18 @@ use('response', () => {
 });
 later('response-json', () => new Response('[1,2,3]').json());
 later('request-text', () => new Request('/r', {method: 'POST', body: new URLSearchParams('a=1 2')}).text());
+// streams.js: a pipe through a transform, a byte stream's tee, a writer.
+// (A source, sink or transformer is read as a dictionary, through its
+// prototype chain: these have none.)
+later('stream-pipe', () => new Response(new ReadableStream({__proto__: null, start(c) { c.enqueue(1); c.enqueue(2); c.close(); }})
+    .pipeThrough(new TransformStream({__proto__: null, transform(chunk, c) { c.enqueue(bytesOf(chunk === 1 ? 'a' : 'b')); }}))).text());
+later('stream-byte-tee', () => new Response(new ReadableStream({__proto__: null, type: 'bytes', start(c) {
+  c.enqueue(bytesOf('hi')); c.close(); }}).tee()[1]).text());
+later('stream-writer', () => {
+  const writer = new WritableStream({__proto__: null, write(chunk) { put('stream-written', chunk); }}).getWriter();
+  writer.write('w');
+  return writer.close();
+});
 use('request', () => {
   const r = new Request('/r', {method: 'put', headers: {'x-a': '1'}, body: 'b'});
   return r.method + ' ' + r.url + ' ' + r.headers.get('content-type') + ' ' + r.clone().headers.get('x-a');
@@ -1006,6 +1018,10 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"response", "true 201 text/plain false"},
       {"response-json", "object 3"},
       {"request-text", "a=1+2"},
+      {"stream-pipe", "ab"},
+      {"stream-byte-tee", "hi"},
+      {"stream-writer", "undefined"},
+      {"stream-written", "w"},
       {"request", "PUT https://hostile.test/r text/plain;charset=UTF-8 1"},
       {"form-data", "a=2;b=b.txt:2;1"},
       {"range", "el|1|hlo|None"},

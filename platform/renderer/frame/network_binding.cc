@@ -984,11 +984,12 @@ size_t CompleteUtf8Prefix(std::string_view bytes) {
   return size;
 }
 
-// The window's network script: fetch.js's classes, then network.js over
-// them (one script, one scope), made once.
+// The window's network script: streams.js's and fetch.js's classes, then
+// network.js over them (one script, one scope), made once.
 std::string_view NetworkScript() {
-  static const std::string* const script = new std::string(base::StrCat(
-      {platform_scripts::kFetchScript, "\n", platform_scripts::kNetworkScript}));
+  static const std::string* const script = new std::string(
+      base::StrCat({platform_scripts::kStreamsScript, "\n", platform_scripts::kFetchScript, "\n",
+                    platform_scripts::kNetworkScript}));
   return *script;
 }
 
@@ -1037,13 +1038,22 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
        .name = "network",
        .implements = {"XMLHttpRequestEventTarget", "XMLHttpRequest", "XMLHttpRequestUpload",
                       "Headers", "Request", "Response", "ReadableStream",
-                      "ReadableStreamDefaultReader", "ReadableStreamDefaultController",
-                      "WebSocket", "EventSource", "Worker",
+                      "ReadableStreamDefaultReader", "ReadableStreamBYOBReader",
+                      "ReadableStreamDefaultController", "ReadableByteStreamController",
+                      "ReadableStreamBYOBRequest", "WritableStream", "WritableStreamDefaultWriter",
+                      "WritableStreamDefaultController", "TransformStream",
+                      "TransformStreamDefaultController", "CountQueuingStrategy",
+                      "ByteLengthQueuingStrategy", "WebSocket", "EventSource", "Worker",
                       "SharedWorker", "Window.fetch", "Navigator.serviceWorker",
                       "Navigator.sendBeacon"},
        .originals = {"setTimeout", "clearTimeout", "JSON.stringify", "XMLHttpRequestUpload",
                      "XMLHttpRequest", "Headers", "Request", "Response", "ReadableStream",
-                     "ReadableStreamDefaultReader", "ReadableStreamDefaultController", "FormData",
+                     "ReadableStreamDefaultReader", "ReadableStreamBYOBReader",
+                     "ReadableStreamDefaultController", "ReadableByteStreamController",
+                     "ReadableStreamBYOBRequest", "WritableStream", "WritableStreamDefaultWriter",
+                     "WritableStreamDefaultController", "TransformStream",
+                     "TransformStreamDefaultController", "CountQueuingStrategy",
+                     "ByteLengthQueuingStrategy", "FormData",
                      "FormData.prototype.append", "EventTarget"},
        .platform_event_targets = {"XMLHttpRequestEventTarget"}},
       natives);

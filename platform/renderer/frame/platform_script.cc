@@ -3,6 +3,8 @@
 #include "renderer/frame/structured_clone_binding.h"
 
 #include <js/Array.h>
+#include <js/ArrayBuffer.h>
+#include <js/Promise.h>
 
 #include <iterator>
 #include <optional>
@@ -55,11 +57,13 @@ namespace {
 // Where a world keeps what its prelude lends.
 constexpr std::string_view kPreludeLentKey = "platform prelude";
 
-// (function(global, registerLazyGlobal, newDomException, domExceptionNameOf) {
+// (function(global, registerLazyGlobal, newDomException, domExceptionNameOf,
+//           transferArrayBufferOf, addPromiseReactionsOf) {
 //    prelude; return {__proto__: null, global, registerLazyGlobal, ...}; })
 const std::string& PreludeSource() {
   static const std::string* const source = new std::string(base::StrCat(
-      {"(function(global, registerLazyGlobal, newDomException, domExceptionNameOf) {\n"
+      {"(function(global, registerLazyGlobal, newDomException, domExceptionNameOf, "
+       "transferArrayBufferOf, addPromiseReactionsOf) {\n"
        "'use strict';\n",
        platform_scripts::kPrelude,
        "\nreturn {__proto__: null, global, registerLazyGlobal, ", platform_scripts::kPreludeLent,
@@ -137,8 +141,74 @@ bool DomExceptionNameOfNative(script::ScriptArguments& args) {
   return true;
 }
 
+// transferArrayBufferOf(buffer): a new ArrayBuffer of `buffer`'s contents,
+// `buffer` left detached (a stream's view handed on can no longer be read
+// or written by whoever gave it). A value that is no ArrayBuffer, a shared
+// one, one already detached or one that cannot be detached (a wasm
+// memory's) is a TypeError.
+bool TransferArrayBufferNative(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  JS::HandleValue value = args.args().get(0);
+  JS::RootedObject buffer(cx, value.isObject() ? &value.toObject() : nullptr);
+  if (!buffer || !JS::IsArrayBufferObject(buffer) || JS::IsDetachedArrayBufferObject(buffer)) {
+    return args.ThrowTypeError("The buffer is detached or is not an ArrayBuffer.");
+  }
+  const size_t length = JS::GetArrayBufferByteLength(buffer);
+  JSObject* moved = nullptr;
+  if (length == 0) {
+    if (!JS::DetachArrayBuffer(cx, buffer)) {
+      return false;
+    }
+    moved = JS::NewArrayBuffer(cx, 0);
+  } else {
+    void* contents = JS::StealArrayBufferContents(cx, buffer);
+    if (!contents) {
+      return false;
+    }
+    moved = JS::NewArrayBufferWithContents(cx, length, contents);
+    if (!moved) {
+      JS_free(cx, contents);
+    }
+  }
+  if (!moved) {
+    return false;
+  }
+  args.args().rval().setObject(*moved);
+  return true;
+}
+
+// addPromiseReactionsOf(promise, onFulfilled, onRejected): runs one of the
+// two (each a function or undefined) when `promise` settles, as then()
+// would, but without asking the promise for its constructor (which a page
+// may have replaced) and without making a promise of the reaction; the
+// promise counts as handled. False for a value that is no promise.
+bool AddPromiseReactionsNative(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  JS::HandleValue value = args.args().get(0);
+  JS::RootedObject promise(cx, value.isObject() ? &value.toObject() : nullptr);
+  if (!promise || !JS::IsPromiseObject(promise)) {
+    args.args().rval().setBoolean(false);
+    return true;
+  }
+  JS::RootedObject reactions[2] = {JS::RootedObject(cx), JS::RootedObject(cx)};
+  for (int i = 0; i < 2; ++i) {
+    JS::HandleValue handler = args.args().get(i + 1);
+    if (handler.isObject() && JS::IsCallable(&handler.toObject())) {
+      reactions[i] = &handler.toObject();
+    } else if (!handler.isUndefined()) {
+      return args.ThrowTypeError("addPromiseReactionsOf: a reaction is a function or undefined");
+    }
+  }
+  if (!JS::AddPromiseReactionsIgnoringUnhandledRejection(cx, promise, reactions[0], reactions[1])) {
+    return false;
+  }
+  args.args().rval().setBoolean(true);
+  return true;
+}
+
 // The natives the prelude takes besides the global (registerLazyGlobal,
-// newDomException, domExceptionNameOf), appended to `argv`; false when out
+// newDomException, domExceptionNameOf, transferArrayBufferOf,
+// addPromiseReactionsOf), appended to `argv`; false when out
 // of memory.
 bool AppendPreludeNatives(script::ScriptContext* context, JS::MutableHandleValueVector argv) {
   static constexpr struct {
@@ -147,7 +217,9 @@ bool AppendPreludeNatives(script::ScriptContext* context, JS::MutableHandleValue
     bool (*native)(script::ScriptArguments&);
   } kNatives[] = {{"registerLazyGlobal", 2, &RegisterLazyGlobalNative},
                   {"newDomException", 2, &NewDomExceptionNative},
-                  {"domExceptionNameOf", 1, &DomExceptionNameOfNative}};
+                  {"domExceptionNameOf", 1, &DomExceptionNameOfNative},
+                  {"transferArrayBufferOf", 1, &TransferArrayBufferNative},
+                  {"addPromiseReactionsOf", 3, &AddPromiseReactionsNative}};
   for (const auto& native : kNatives) {
     JSFunction* function =
         context->NewFunction(native.name, native.length, base::BindRepeating(native.native));

@@ -832,6 +832,8 @@ bool WorkerThread::InstallScope() {
   }
   std::string scripts(platform_scripts::kBase64Script);
   scripts += '\n';
+  scripts += platform_scripts::kStreamsScript;
+  scripts += '\n';
   scripts += platform_scripts::kFetchScript;
   scripts += '\n';
   scripts += platform_scripts::kWorkerScopeScript;

@@ -476,12 +476,8 @@ inline std::string SettledOutcomes(SiteRenderer& site, const std::string& calls,
   return started.empty() ? site.EvaluateString("outcomes.join('|')") : started;
 }
 
-// A page of `body` markup whose script runs each row (an expression)
-// after `helpers` (script global), keeping each row's outcome in
-// window.__results: its value as a string, or "throw:" and the error's
-// name.
-inline std::string RowsPage(const std::string& helpers, const std::vector<std::string>& rows,
-                            const std::string& body = "") {
+// The rows as a JSON array of strings (for a page's script to run).
+inline std::string RowsJson(const std::vector<std::string>& rows) {
   base::Value::List sources;
   for (const std::string& row : rows) {
     sources.Append(row);
@@ -490,6 +486,16 @@ inline std::string RowsPage(const std::string& helpers, const std::vector<std::s
   if (!base::JSONWriter::Write(sources, &json)) {
     json = "[]";
   }
+  return json;
+}
+
+// A page of `body` markup whose script runs each row (an expression)
+// after `helpers` (script global), keeping each row's outcome in
+// window.__results: its value as a string, or "throw:" and the error's
+// name.
+inline std::string RowsPage(const std::string& helpers, const std::vector<std::string>& rows,
+                            const std::string& body = "") {
+  const std::string json = RowsJson(rows);
   return "<!DOCTYPE html><body>" + body + "<script>" + helpers + "\nwindow.__results = " + json +
          ".map(source => { try { return String((0, eval)(source)); }"
          " catch (e) { return 'throw:' + e.name; } });</script></body>";
@@ -546,6 +552,81 @@ class JsdomRowsTest : public testing::Test {
   void ExpectRowsAsJsdomHasThem(const std::vector<std::string>& rows,
                                 const std::string& body = "") {
     content::ExpectRowsAsJsdomHasThem(site_, kHelpers, rows, body);
+  }
+
+  base::test::TaskEnvironment env_;
+  script::ScriptBudget budget_;
+  SiteRenderer site_{budget_};
+};
+
+// A page whose script runs each row after `helpers`, one after another:
+// its value as a string, "throw:" and the error's name, or for a promise
+// "ok " and its value or the rejection's name (window.__results, complete
+// once window.__done).
+inline std::string RowsPromisePage(const std::string& helpers, const std::vector<std::string>& rows) {
+  return std::string("<!DOCTYPE html><body><script>") + helpers +
+         "\nwindow.__results = []; (async () => { for (const source of " + RowsJson(rows) +
+         ") { let value; try { value = (0, eval)(source); } catch (e) {"
+         " __results.push('throw:' + e.name); continue; }"
+         " __results.push(value instanceof Promise ? await value.then(v => 'ok ' + v, e => e.name)"
+         " : String(value)); } window.__done = true; })();</script></body>";
+}
+
+// Each row's outcome against Node's own classes (fetch_reference.mjs runs
+// the rows as RowsPromisePage does); none when Node did not run.
+inline std::optional<base::Value::List> NodeRowOutcomes(const std::string& helpers,
+                                                        const std::vector<std::string>& rows) {
+  base::Value::Dict cases;
+  cases.Set("helpers", helpers);
+  base::Value::List sources;
+  for (const std::string& row : rows) {
+    sources.Append(row);
+  }
+  cases.Set("rows", std::move(sources));
+  std::optional<base::Value> outcomes =
+      RunReferenceScript("fetch_reference.mjs", base::Value(std::move(cases)), base::Seconds(120));
+  if (!outcomes || !outcomes->is_list() || outcomes->GetList().size() != rows.size()) {
+    return std::nullopt;
+  }
+  return std::move(outcomes->GetList());
+}
+
+// A test whose tables of rows run in a page of a renderer of its own and
+// in Node (for the Web APIs jsdom lacks and Node has: fetch's classes,
+// streams), after the helpers `kHelpers`.
+template <const char* kHelpers>
+class NodeRowsTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(site_.started()); }
+
+  // Our renderer's outcome of each row, in order.
+  std::vector<std::string> OurOutcomes(const std::vector<std::string>& rows) {
+    if (!site_.Commit(RowsPromisePage(kHelpers, rows))) {
+      return {};
+    }
+    for (int i = 0; i < 50 && site_.EvaluateString("String(window.__done)") != "true"; ++i) {
+    }
+    std::optional<base::Value::List> ours =
+        base::JSONReader::ReadList(site_.EvaluateString("JSON.stringify(window.__results)"));
+    std::vector<std::string> out;
+    if (ours) {
+      for (const base::Value& outcome : *ours) {
+        out.push_back(outcome.GetString());
+      }
+    }
+    return out;
+  }
+
+  // Expects of each row the outcome Node gives.
+  void ExpectRowsAsNodeHasThem(const std::vector<std::string>& rows) {
+    std::optional<base::Value::List> expected = NodeRowOutcomes(kHelpers, rows);
+    ASSERT_TRUE(expected) << "Node did not run";
+    std::vector<std::string> ours = OurOutcomes(rows);
+    ASSERT_EQ(ours.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(rows[i]);
+      EXPECT_EQ(ours[i], (*expected)[i].GetString());
+    }
   }
 
   base::test::TaskEnvironment env_;

@@ -1863,8 +1863,8 @@ def method_entries(interface, on_instance=False):
 
 def iteration_entry(interface):
     """How the interface's prototype iterates, for its table: the
-    script::Iteration and the operation its @@iterator is (or nullptr). A
-    value iterator's operations and an indexed list's @@iterator are
+    script::Iteration and the operation its @@iterator (an [AsyncIterator]
+    one's @@asyncIterator) is (or nullptr). A value iterator's operations and an indexed list's @@iterator are
     %Array.prototype%'s own functions (as the world had them before any
     page script), which no function table can name."""
     iterable = interface.get('iterable')
@@ -1875,6 +1875,8 @@ def iteration_entry(interface):
     for member in interface['members']:
         if member['kind'] == 'operation' and 'Iterator' in member.get('attributes', {}):
             return 'script::Iteration::kOwnOperation, "%s"' % member['name']
+        if member['kind'] == 'operation' and 'AsyncIterator' in member.get('attributes', {}):
+            return 'script::Iteration::kOwnAsyncOperation, "%s"' % member['name']
     if any(member['kind'] == 'operation' and is_indexed_getter(member)
            for member in interface['members']):
         return 'script::Iteration::kArrayValues, nullptr'

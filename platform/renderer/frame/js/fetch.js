@@ -292,7 +292,7 @@ function consumeBody(state, how, owner, typeOf) {
   return new PromiseOf((resolve, reject) => {
     const finish = () => { try { resolve(read()); } catch (e) { reject(e); } };
     if (!state.pending) { finish(); return; }
-    promiseThen(state.pending, ready => {
+    uponPromise(state.pending, ready => {
       state.pending = null;
       state.text = ready.body;
       state.bytes = ready.bytes;
@@ -317,7 +317,7 @@ function includeBody(Class, owner, bodyOf, headersOf) {
   }});
   defineProperty(Class.prototype, 'body', {__proto__: null, configurable: true, get() {
     const state = bodyOf(this);
-    return state.none ? null : streamObject(bodyStream(state));
+    return state.none ? null : readableStreamObject(bodyStream(state));
   }});
 }
 // A clone's body: the same bytes, or one branch of the stream each.
@@ -326,7 +326,7 @@ const copyState = state => {
   copy.text = state.text; copy.bytes = state.bytes; copy.type = state.type;
   copy.pending = state.pending; copy.none = state.none; copy.network = state.network;
   if (state.fromStream) {
-    const branches = teeRecords(state.stream);
+    const branches = readableTee(state.stream);
     state.stream = branches[0];
     copy.stream = branches[1];
     copy.fromStream = true;
@@ -577,7 +577,7 @@ class RequestImpl {
       throw new TypeErrorOf("Failed to construct 'Request': Request with GET/HEAD method cannot have body.");
     }
     if (hasBody) {
-      if (streamRecordOf(body) !== null && own(init, 'duplex') !== 'half') {
+      if (readableRecordOf(body) !== null && own(init, 'duplex') !== 'half') {
         throw new TypeErrorOf("Failed to construct 'Request': The duplex member must be specified for a request with a streaming body");
       }
       this.#body = bodyState(extractOf(body, 'Request'));
@@ -741,323 +741,15 @@ function dispositionParameter(value, key) {
   }
   return out;
 }
-// --- Readable streams ---------------------------------------------------------
-// ReadableStream, its default reader and its controller (no byte streams):
-// each stream's record keeps the chunks its source enqueued, read in order,
-// and asks the source's pull() for more while a read waits or the queue is
-// under the high-water mark. A read request is three steps (chunk, close,
-// error), so the platform's own reads never go through a promise a page
-// could reach.
+// --- Bodies as streams ---------------------------------------------------------
+// Over streams.js (run before this, in this script).
 const kChunkBytes = 65536;
-const readResult = (value, done) => ({value, done});
-const markHandled = promise => { promiseThen(promise, undefined, () => {}); return promise; };
-// `source`: the page's underlying source (its methods called with it as
-// `this`) or null for the platform's, whose start/pull/cancel are given.
-function newStreamRecord(source, start, pull, cancel, highWaterMark, size) {
-  const s = {__proto__: null, state: 'readable', queue: [], head: 0, queueSize: 0, reader: null,
-             disturbed: false, error: undefined, source, pull, cancel, size, highWaterMark,
-             started: false, pulling: false, pullAgain: false, closeRequested: false, controller: null,
-             object: null};
-  s.controller = asPlatformObject(new ControllerImpl(s), 'ReadableStreamDefaultController');
-  const started = start === undefined ? undefined : callFunction(start, source, s.controller);
-  promiseThen(promiseResolve(started), () => {
-    s.started = true;
-    pullIfNeeded(s);
-  }, e => errorStream(s, e));
-  return s;
-}
-const queueLength = s => s.queue.length - s.head;
-const desiredSize = s => s.state === 'errored' ? null : s.state === 'closed' ? 0 : s.highWaterMark - s.queueSize;
-function dequeue(s) {
-  const entry = s.queue[s.head];
-  s.queue[s.head++] = undefined;
-  s.queueSize -= entry.size;
-  if (s.head === s.queue.length) { s.queue = []; s.head = 0; s.queueSize = 0; }
-  return entry.chunk;
-}
-// What a closed or errored stream no longer calls (and so no longer holds).
-function clearAlgorithms(s) { s.source = null; s.pull = undefined; s.cancel = undefined; s.size = undefined; }
-// The reads a reader waits on, in order (`head` the first not yet given).
-const waiting = r => r.requests.length - r.head;
-function takeRequests(r) {
-  const requests = [];
-  for (let i = r.head; i < r.requests.length; ++i) { append(requests, r.requests[i]); }
-  r.requests = [];
-  r.head = 0;
-  return requests;
-}
-function nextRequest(r) {
-  const request = r.requests[r.head];
-  r.requests[r.head++] = undefined;
-  if (r.head === r.requests.length) { r.requests = []; r.head = 0; }
-  return request;
-}
-function closeStream(s) {
-  s.state = 'closed';
-  const r = s.reader;
-  if (r === null) { return; }
-  const requests = takeRequests(r);
-  for (let i = 0; i < requests.length; ++i) { requests[i].close(); }
-  r.resolveClosed(undefined);
-}
-function errorStream(s, e) {
-  if (s.state !== 'readable') { return; }
-  s.queue = []; s.head = 0; s.queueSize = 0;
-  clearAlgorithms(s);
-  s.state = 'errored';
-  s.error = e;
-  const r = s.reader;
-  if (r === null) { return; }
-  const requests = takeRequests(r);
-  for (let i = 0; i < requests.length; ++i) { requests[i].error(e); }
-  r.rejectClosed(e);
-}
-function pullIfNeeded(s) {
-  if (!s.started || s.closeRequested || s.state !== 'readable' ||
-      !((s.reader !== null && waiting(s.reader) > 0) || desiredSize(s) > 0)) {
-    return;
-  }
-  if (s.pulling) { s.pullAgain = true; return; }
-  s.pulling = true;
-  let pulled;
-  try {
-    pulled = s.pull === undefined ? undefined : callFunction(s.pull, s.source, s.controller);
-  } catch (e) {
-    errorStream(s, e);
-    return;
-  }
-  promiseThen(promiseResolve(pulled), () => {
-    s.pulling = false;
-    if (s.pullAgain) { s.pullAgain = false; pullIfNeeded(s); }
-  }, e => errorStream(s, e));
-}
-const streamError = (method, interfaceName, message) =>
-  new TypeErrorOf("Failed to execute '" + method + "' on '" + interfaceName + "': " + message);
-function enqueueChunk(s, chunk) {
-  if (s.closeRequested || s.state !== 'readable') {
-    throw streamError('enqueue', 'ReadableStreamDefaultController', 'Cannot enqueue a chunk into a closed stream');
-  }
-  const r = s.reader;
-  if (r !== null && waiting(r) > 0) {
-    nextRequest(r).chunk(chunk);
-  } else {
-    let size = 1;
-    if (s.size !== undefined) {
-      try { size = NumberOf(callFunction(s.size, undefined, chunk)); } catch (e) { errorStream(s, e); throw e; }
-    }
-    if (!(size >= 0) || size === 1 / 0) {
-      const e = new RangeErrorOf("Failed to execute 'enqueue' on 'ReadableStreamDefaultController': The size of a chunk must be a finite, non-negative number.");
-      errorStream(s, e);
-      throw e;
-    }
-    append(s.queue, {__proto__: null, chunk, size});
-    s.queueSize += size;
-  }
-  pullIfNeeded(s);
-}
-function closeRequested(s) {
-  if (s.closeRequested || s.state !== 'readable') {
-    throw streamError('close', 'ReadableStreamDefaultController', 'Cannot close a stream that is closed or closing');
-  }
-  s.closeRequested = true;
-  if (queueLength(s) === 0) { clearAlgorithms(s); closeStream(s); }
-}
-// A read of the stream `r` holds: `request`'s chunk, close or error step.
-function readInto(r, request) {
-  const s = r.stream;
-  s.disturbed = true;
-  if (s.state === 'closed') { request.close(); return; }
-  if (s.state === 'errored') { request.error(s.error); return; }
-  if (queueLength(s) > 0) {
-    const chunk = dequeue(s);
-    if (s.closeRequested && queueLength(s) === 0) { clearAlgorithms(s); closeStream(s); } else { pullIfNeeded(s); }
-    request.chunk(chunk);
-    return;
-  }
-  append(r.requests, request);
-  pullIfNeeded(s);
-}
-function cancelStream(s, reason) {
-  s.disturbed = true;
-  if (s.state === 'closed') { return promiseResolve(undefined); }
-  if (s.state === 'errored') { return promiseReject(s.error); }
-  const cancel = s.cancel, source = s.source;
-  closeStream(s);
-  s.queue = []; s.head = 0; s.queueSize = 0;
-  clearAlgorithms(s);
-  let cancelled;
-  try { cancelled = cancel === undefined ? undefined : callFunction(cancel, source, reason); } catch (e) { return promiseReject(e); }
-  return promiseThen(promiseResolve(cancelled), () => undefined);
-}
-// A reader's record, locking `s`.
-function acquireReader(s) {
-  if (s.reader !== null) {
-    throw new TypeErrorOf("Failed to execute 'getReader' on 'ReadableStream': ReadableStreamReader constructor can only accept readable streams that are not yet locked to a reader");
-  }
-  const r = {__proto__: null, stream: s, requests: [], head: 0, closed: null, resolveClosed: null, rejectClosed: null};
-  r.closed = markHandled(new PromiseOf((resolve, reject) => { r.resolveClosed = resolve; r.rejectClosed = reject; }));
-  if (s.state === 'closed') { r.resolveClosed(undefined); }
-  if (s.state === 'errored') { r.rejectClosed(s.error); }
-  s.reader = r;
-  return r;
-}
-function releaseReader(r) {
-  const s = r.stream;
-  if (s === null) { return; }
-  const released = () => new TypeErrorOf('This readable stream reader has been released.');
-  if (s.state === 'readable') { r.rejectClosed(released()); } else { r.closed = markHandled(promiseReject(released())); }
-  s.reader = null;
-  r.stream = null;
-  const requests = takeRequests(r);
-  for (let i = 0; i < requests.length; ++i) { requests[i].error(released()); }
-}
-// Two streams that each read what `s` gives (locked to the pair).
-function teeRecords(s) {
-  const r = acquireReader(s);
-  let reading = false, readAgain = false, canceled1 = false, canceled2 = false, reason1, reason2;
-  let branch1 = null, branch2 = null, resolveCancel;
-  const cancelled = new PromiseOf(resolve => { resolveCancel = resolve; });
-  const pull = () => {
-    if (reading) { readAgain = true; return undefined; }
-    reading = true;
-    readInto(r, {__proto__: null,
-      chunk(chunk) {
-        // As a task of its own: a branch's read settles before the next pull.
-        promiseThen(promiseResolve(undefined), () => {
-          readAgain = false;
-          if (!canceled1) { enqueueChunk(branch1, chunk); }
-          if (!canceled2) { enqueueChunk(branch2, chunk); }
-          reading = false;
-          if (readAgain) { pull(); }
-        });
-      },
-      close() {
-        reading = false;
-        if (!canceled1) { closeRequested(branch1); }
-        if (!canceled2) { closeRequested(branch2); }
-        if (!canceled1 || !canceled2) { resolveCancel(undefined); }
-      },
-      error() { reading = false; },
-    });
-    return undefined;
-  };
-  const cancelBranch = first => reason => {
-    if (first) { canceled1 = true; reason1 = reason; } else { canceled2 = true; reason2 = reason; }
-    if (canceled1 && canceled2) { resolveCancel(cancelStream(s, [reason1, reason2])); }
-    return cancelled;
-  };
-  branch1 = newStreamRecord(null, undefined, pull, cancelBranch(true), 1, undefined);
-  branch2 = newStreamRecord(null, undefined, pull, cancelBranch(false), 1, undefined);
-  promiseThen(r.closed, undefined, e => {
-    errorStream(branch1, e);
-    errorStream(branch2, e);
-    if (!canceled1 || !canceled2) { resolveCancel(undefined); }
-  });
-  return [branch1, branch2];
-}
-let streamObject, streamRecordOf = value => null;
-class StreamImpl {
-  #s;
-  constructor(s) { this.#s = s; }
-  static {
-    // The page's object of a stream's record, made once (`newTarget` that
-    // of a page's new ReadableStream).
-    streamObject = (s, newTarget = undefined) => {
-      if (s.object === null) { s.object = asPlatformObject(new StreamImpl(s), 'ReadableStream', newTarget); }
-      return s.object;
-    };
-    streamRecordOf = value => value !== null && typeof value === 'object' && #s in value ? value.#s : null;
-  }
-  get locked() { return this.#s.reader !== null; }
-  cancel(reason) {
-    if (this.#s.reader !== null) {
-      return promiseReject(streamError('cancel', 'ReadableStream', 'Cannot cancel a locked stream'));
-    }
-    return cancelStream(this.#s, reason);
-  }
-  getReader(options) {
-    if (own(options, 'mode') === 'byob') {
-      throw streamError('getReader', 'ReadableStream', 'Cannot use a BYOB reader with a non-byte stream');
-    }
-    return readerObject(acquireReader(this.#s));
-  }
-  tee() {
-    const branches = teeRecords(this.#s);
-    return [streamObject(branches[0]), streamObject(branches[1])];
-  }
-}
-let readerObject;
-class ReaderImpl {
-  #r;
-  constructor(r) { this.#r = r; }
-  static {
-    readerObject = (r, newTarget = undefined) =>
-      asPlatformObject(new ReaderImpl(r), 'ReadableStreamDefaultReader', newTarget);
-  }
-  get closed() { return this.#r.closed; }
-  read() {
-    const r = this.#r;
-    if (r.stream === null) {
-      return promiseReject(streamError('read', 'ReadableStreamDefaultReader', 'This readable stream reader has been released.'));
-    }
-    return new PromiseOf((resolve, reject) => {
-      readInto(r, {__proto__: null, chunk: chunk => resolve(readResult(chunk, false)),
-                   close: () => resolve(readResult(undefined, true)), error: reject});
-    });
-  }
-  releaseLock() { releaseReader(this.#r); }
-  cancel(reason) {
-    if (this.#r.stream === null) {
-      return promiseReject(streamError('cancel', 'ReadableStreamDefaultReader', 'This readable stream reader has been released.'));
-    }
-    return cancelStream(this.#r.stream, reason);
-  }
-}
-class ControllerImpl {
-  #s;
-  constructor(s) { this.#s = s; }
-  get desiredSize() { return desiredSize(this.#s); }
-  close() { closeRequested(this.#s); }
-  enqueue(chunk) { enqueueChunk(this.#s, chunk); }
-  error(e) { errorStream(this.#s, e); }
-}
-// A page's new ReadableStream of its underlying source and queuing
-// strategy (the glue converted the strategy; the source's members are
-// read here, in the order the standard reads them).
-function pageStream(source, strategy) {
-  const member = name => {
-    if (source === undefined || source === null) { return undefined; }
-    const value = source[name];
-    if (value !== undefined && typeof value !== 'function') {
-      throw new TypeErrorOf("Failed to construct 'ReadableStream': The '" + name + "' member of the underlying source is not a function.");
-    }
-    return value;
-  };
-  const cancel = member('cancel'), pull = member('pull'), start = member('start');
-  const type = source === undefined || source === null ? undefined : source.type;
-  if (type !== undefined) {
-    const name = StringOf(type);
-    throw name === 'bytes'
-        ? new RangeErrorOf("Failed to construct 'ReadableStream': byte streams are not supported.")
-        : new TypeErrorOf("Failed to construct 'ReadableStream': The provided value '" + name + "' is not a valid enum value of type ReadableStreamType.");
-  }
-  const size = own(strategy, 'size');
-  if (size !== undefined && typeof size !== 'function') {
-    throw new TypeErrorOf("Failed to construct 'ReadableStream': The 'size' member of the strategy is not a function.");
-  }
-  const highWaterMark = own(strategy, 'highWaterMark');
-  if (highWaterMark !== undefined && !(highWaterMark >= 0)) {
-    throw new RangeErrorOf("Failed to construct 'ReadableStream': The highWaterMark must be a non-negative number.");
-  }
-  return newStreamRecord(source, start, pull, cancel, highWaterMark === undefined ? 1 : highWaterMark, size);
-}
 // A body's record (network.js's extractBody), or for a stream a promise of
 // its record once the stream is read to its end (locked to the body from
 // now on): its chunks' bytes, each chunk a Uint8Array.
-const typedArrayTag = uncurry(getOwnPropertyDescriptor(getPrototypeOf(Uint8ArrayOf.prototype), toStringTagSymbol).get);
-const isUint8Array = value => arrayBufferIsView(value) && typedArrayTag(value) === 'Uint8Array';
+const isUint8Array = value => arrayBufferIsView(value) && typedArrayTagOf(value) === 'Uint8Array';
 function extractOf(body, owner) {
-  const s = streamRecordOf(body);
+  const s = readableRecordOf(body);
   if (s === null) { return fetchScope.extractBody(body); }
   if (s.disturbed || s.reader !== null) {
     throw new TypeErrorOf("Failed to construct '" + owner + "': The body stream is locked or has been read.");
@@ -1066,7 +758,7 @@ function extractOf(body, owner) {
 }
 // A promise of a body record of all `s` gives, read to its end.
 function readAllOf(s) {
-  const r = acquireReader(s);
+  const r = acquireDefaultReader(s);
   return new PromiseOf((resolve, reject) => {
     let bytes = '';
     // Chunks already queued are given at once: read them in a loop.
@@ -1074,11 +766,11 @@ function readAllOf(s) {
       for (let again = true; again;) {
         let inLoop = true;
         again = false;
-        readInto(r, {__proto__: null,
+        defaultReaderRead(r, {__proto__: null,
           chunk(chunk) {
             if (!isUint8Array(chunk)) {
               const e = new TypeErrorOf('The body stream gave a chunk that is not a Uint8Array.');
-              cancelStream(s, e);
+              markPromiseHandled(readableCancel(s, e));
               reject(e);
               return;
             }
@@ -1104,20 +796,20 @@ function bodyStream(state) {
     if (bytes === null) { bytes = asBytes(state); }
     if (at < bytes.length) {
       const size = state.network ? kChunkBytes : bytes.length;
-      enqueueChunk(s, new Uint8ArrayOf(bytesToArrayBuffer(stringSlice(bytes, at, at + size))));
+      byteControllerEnqueue(s.controller, new Uint8ArrayOf(bytesToArrayBuffer(stringSlice(bytes, at, at + size))));
       at += size;
     }
-    if (at >= bytes.length) { closeRequested(s); }
+    if (at >= bytes.length) { byteControllerClose(s.controller); }
   };
-  const s = newStreamRecord(null, undefined, () => {
-    if (!state.pending) { push(); return undefined; }
-    return promiseThen(state.pending, ready => {
+  const s = createReadableByteStream(kNoStart, () => {
+    if (!state.pending) { push(); return promiseResolve(undefined); }
+    return transformPromise(state.pending, ready => {
       state.pending = null;
       state.text = ready.body;
       state.bytes = ready.bytes;
       push();
     });
-  }, () => { bytes = ''; }, 1, undefined);
+  }, () => { bytes = ''; return promiseResolve(undefined); });
   state.stream = s;
   if (state.used) { takeStream(state); }
   return s;
@@ -1130,8 +822,8 @@ function takeStream(state) {
   state.used = true;
   const s = state.stream;
   if (s === null) { return; }
-  if (s.reader === null) { acquireReader(s); }
-  markHandled(cancelStream(s, undefined));
+  if (s.reader === null) { acquireDefaultReader(s); }
+  markPromiseHandled(readableCancel(s, undefined));
 }
 
 // The implementations of the interfaces over `scope`: {prototypeOf(name)
@@ -1182,14 +874,8 @@ function fetchImplementations(scope) {
       return asPlatformObject(new RequestImpl(input, init), 'Request', newTarget);
     },
   });
-  tables.ReadableStream = fetchImplementationOf(StreamImpl, {
-    constructor(newTarget, source, strategy) { return streamObject(pageStream(source, strategy), newTarget); },
-  });
-  // (The glue has checked the stream is one.)
-  tables.ReadableStreamDefaultReader = fetchImplementationOf(ReaderImpl, {
-    constructor(newTarget, stream) { return readerObject(acquireReader(streamRecordOf(stream)), newTarget); },
-  });
-  tables.ReadableStreamDefaultController = fetchImplementationOf(ControllerImpl, {});
+  const streams = streamImplementations(scope);
+  for (let i = 0; i < kStreamInterfaces.length; ++i) { tables[kStreamInterfaces[i]] = streams[kStreamInterfaces[i]]; }
   return tables;
 }
 // A class's members and `extra` as a table for natives.implement.

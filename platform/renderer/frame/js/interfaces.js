@@ -83,6 +83,10 @@ if (!platformShared.signalFollowing) {
     natives.runWebApis();
     return platformShared.signalFollowing(source);
   };
+  platformShared.newAbortController = () => {
+    natives.runWebApis();
+    return platformShared.newAbortController();
+  };
 }
 
 

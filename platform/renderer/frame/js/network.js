@@ -373,6 +373,10 @@ const fetchTables = fetchImplementations({
   extractBody,
   isAbortSignal: value => platformShared.isAbortSignal(value),
   signalFollowing: signal => platformShared.signalFollowing(signal),
+  signalAborted: signal => platformShared.signalState(signal) === 1,
+  signalReason: signal => platformShared.signalReason(signal),
+  followAbort: (signal, follower) => platformShared.followAbort(signal, follower),
+  newAbortController: () => platformShared.newAbortController(),
   makeBlob: (bytes, type) => platformShared.makeBlob(bytes, type),
   makeFormData,
   jsonStringify: originals['JSON.stringify'],
@@ -380,9 +384,9 @@ const fetchTables = fetchImplementations({
 natives.implement('Headers', fetchTables.Headers);
 natives.implement('Request', fetchTables.Request);
 natives.implement('Response', fetchTables.Response);
-natives.implement('ReadableStream', fetchTables.ReadableStream);
-natives.implement('ReadableStreamDefaultReader', fetchTables.ReadableStreamDefaultReader);
-natives.implement('ReadableStreamDefaultController', fetchTables.ReadableStreamDefaultController);
+for (let i = 0; i < kStreamInterfaces.length; ++i) {
+  natives.implement(kStreamInterfaces[i], fetchTables[kStreamInterfaces[i]]);
+}
 
 // fetch(input, init): the request is fetch.js's fetchRequest.
 function fetch(input, init) {

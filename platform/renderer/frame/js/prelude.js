@@ -72,6 +72,20 @@ const typedArrayByteLength = typedArrayGetter('byteLength'), typedArrayLength = 
 const dataViewGetter = name => uncurry(getOwnPropertyDescriptor(DataView.prototype, name).get);
 const dataViewBuffer = dataViewGetter('buffer'), dataViewByteOffset = dataViewGetter('byteOffset');
 const dataViewByteLength = dataViewGetter('byteLength');
+// The streams' views: a view of the same kind over a new buffer, bytes
+// copied between buffers, and a buffer's contents moved to a new one
+// (transferArrayBufferOf, the natives': the old one left detached).
+const typedArrayConstructors = {__proto__: null, Int8Array, Uint8Array, Uint8ClampedArray, Int16Array,
+                                Uint16Array, Int32Array, Uint32Array, Float32Array, Float64Array,
+                                BigInt64Array, BigUint64Array};
+const DataViewOf = DataView, typedArraySet = uncurry(TypedArrayPrototype.set);
+const typedArrayTagOf = uncurry(getOwnPropertyDescriptor(TypedArrayPrototype, Symbol.toStringTag).get);
+const asyncIteratorSymbol = Symbol.asyncIterator;
+const transferArrayBuffer = buffer => transferArrayBufferOf(buffer);
+// Reactions to the platform's own promises: then() would ask the promise
+// for its constructor, which a page may have replaced. False for a value
+// that is no promise.
+const uponPromise = (promise, onFulfilled, onRejected) => addPromiseReactionsOf(promise, onFulfilled, onRejected);
 const consoleError = global.console.error;
 // For the scripts a world runs on first use (LazyPlatformScript), whose top
 // level runs while a page runs.

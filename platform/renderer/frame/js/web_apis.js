@@ -38,7 +38,7 @@ const constructed = (object, newTarget, fallback, name) => {
 // DOM's), with the signal's state; what follows it (a fetch, a signal of
 // any()) runs before its abort event fires.
 const kLongestTimerDelay = 2147483647;
-let abortSignal, followSignal, followingSignal, isAbortSignal = value => false;
+let abortSignal, followSignal, followingSignal, makeSignal, isAbortSignal = value => false;
 // Built when a page first uses a signal or controller (or a request
 // takes one).
 const buildAbort = once(() => {
@@ -68,6 +68,16 @@ const buildAbort = once(() => {
       followSignal = (signal, follower) => {
         if (signal.#aborted) { follower(signal.#reason); } else { append(signal.#followers, follower); }
       };
+      // As followSignal, answering a function that stops the following (a
+      // pipe done with a signal that lives on no longer holds its step).
+      platformShared.followAbort = (signal, follower) => {
+        followSignal(signal, follower);
+        return () => {
+          const at = arrayIndexOf(signal.#followers, follower);
+          if (at >= 0) { removeAt(signal.#followers, at); }
+        };
+      };
+      platformShared.signalReason = signal => signal.#reason;
       isAbortSignal = value => value !== null && typeof value === 'object' && #aborted in value;
       // A listener's signal: 0 for a value that is no AbortSignal, 1 for
       // one that has aborted, else 2.
@@ -80,6 +90,7 @@ const buildAbort = once(() => {
     natives.brand('AbortSignal', signal);
     return signal;
   };
+  makeSignal = newSignal;
   // `remove` runs when `signal` aborts: a listener added with it goes.
   platformShared.removeOnAbort = (signal, remove) => followSignal(signal, remove);
   // The DOM's targets (event_target.cc): asked with the signal alone for
@@ -131,6 +142,13 @@ const buildAbort = once(() => {
   }));
 });
 natives.implementOnUse(['AbortSignal', 'AbortController'], buildAbort);
+// A new signal and what aborts it, for a platform object that owns one (a
+// writable stream's controller).
+platformShared.newAbortController = () => {
+  buildAbort();
+  const signal = makeSignal();
+  return {__proto__: null, signal, abort: reason => abortSignal(signal, reason)};
+};
 // A request's own signal: it aborts when `source` (a signal or null) does.
 platformShared.isAbortSignal = value => isAbortSignal(value);
 platformShared.signalFollowing = source => {

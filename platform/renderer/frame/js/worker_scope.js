@@ -18,8 +18,11 @@ const brand = (name, object) => { callFunction(brandAs, natives, name, object); 
 // the interface objects.
 const prototypes = objectCreate(null);
 const kInterfaces = ['EventTarget', 'Event', 'MessageEvent', 'ErrorEvent', 'Headers', 'Request',
-                     'Response', 'ReadableStream', 'ReadableStreamDefaultReader',
-                     'ReadableStreamDefaultController',
+                     'Response', 'ReadableStream', 'ReadableStreamDefaultReader', 'ReadableStreamBYOBReader',
+                     'ReadableStreamDefaultController', 'ReadableByteStreamController',
+                     'ReadableStreamBYOBRequest', 'WritableStream', 'WritableStreamDefaultWriter',
+                     'WritableStreamDefaultController', 'TransformStream', 'TransformStreamDefaultController',
+                     'CountQueuingStrategy', 'ByteLengthQueuingStrategy',
                      'WorkerNavigator', 'WorkerLocation', 'MessagePort',
                      'ServiceWorkerRegistration'];
 for (let i = 0; i < kInterfaces.length; ++i) {
@@ -352,15 +355,19 @@ const fetchTables = fetchImplementations({
       : {__proto__: null, body: StringOf(body), type: '', bytes: false}),
   isAbortSignal: value => false,
   signalFollowing: signal => null,
+  signalAborted: signal => false,
+  signalReason: signal => undefined,
+  followAbort: (signal, follower) => () => {},
+  newAbortController: () => null,
   makeBlob: (bytes, type) => null,
   jsonStringify: value => callFunction(jsonStringifyOf, undefined, value),
 });
 implement('Headers', fetchTables.Headers);
 implement('Request', fetchTables.Request);
 implement('Response', fetchTables.Response);
-implement('ReadableStream', fetchTables.ReadableStream);
-implement('ReadableStreamDefaultReader', fetchTables.ReadableStreamDefaultReader);
-implement('ReadableStreamDefaultController', fetchTables.ReadableStreamDefaultController);
+for (let i = 0; i < kStreamInterfaces.length; ++i) {
+  implement(kStreamInterfaces[i], fetchTables[kStreamInterfaces[i]]);
+}
 // The worker's requests go out through its document's frame, as the
 // document's own loads do; the answer is read whole, into a Response
 // whose body reads once.
