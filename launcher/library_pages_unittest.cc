@@ -744,10 +744,6 @@ const std::vector<LibraryPage>& Pages() {
 // here must still differ: one that comes to agree leaves the list.
 const std::map<std::string, std::string>& KnownDifferences() {
   static const auto* const differences = new std::map<std::string, std::string>{
-      {"trix.html",
-       "no custom element is form-associated here: ElementInternals refuses setValidity, which "
-       "Trix's editor (form-associated wherever ElementInternals exists) calls as it connects, "
-       "so it never initializes"},
       {"tinykeys.html",
        "the engine (SpiderMonkey 102) has no RegExp v flag, which tinykeys' bundle uses: the "
        "script fails to parse and no key is bound"},

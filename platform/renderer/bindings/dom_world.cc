@@ -2286,6 +2286,14 @@ bool GetValidity(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
   return true;
 }
 
+}  // namespace
+
+bool ReturnValidityState(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  return GetValidity(cx, args, element);
+}
+
+namespace {
+
 template <bool dom::ValidityFlags::*kFlag>
 bool ValidityFlag(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
   dom::ValidityFlags flags;
@@ -2382,8 +2390,11 @@ bool FormReset(JSContext* cx, JS::CallArgs&, dom::Element* form) {
   if (outcome != DispatchOutcome::kNotCanceled) {
     return outcome != DispatchOutcome::kStopped || !JS_IsExceptionPending(cx);
   }
+  std::vector<scoped_refptr<dom::Element>> custom;
   for (dom::Element* control : dom::FormControls(*form)) {
-    if (control->HasTag("select")) {
+    if (control->IsFormAssociatedCustom()) {
+      custom.push_back(control);
+    } else if (control->HasTag("select")) {
       dom::ResetSelect(*control);
     } else if (control->HasTag("output")) {
       if (control->dirty_value()) {
@@ -2395,6 +2406,12 @@ bool FormReset(JSContext* cx, JS::CallArgs&, dom::Element* form) {
       control->ClearDirtiness();
       control->set_indeterminate(false);
       control->set_text_selection(dom::Element::TextSelection());
+    }
+  }
+  // A form-associated custom element resets itself.
+  for (const scoped_refptr<dom::Element>& control : custom) {
+    if (!World(cx)->RunCustomElementReaction(control.get(), "formResetCallback")) {
+      return false;
     }
   }
   return true;
@@ -2423,6 +2440,14 @@ bool GetLabels(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
   }
   return ReturnElementsList<&dom::LabelsOf>(cx, args, element, NodeListInterface::kNodeList);
 }
+
+}  // namespace
+
+bool ReturnLabelsOf(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  return GetLabels(cx, args, element);
+}
+
+namespace {
 
 dom::Element* LabelControl(dom::Element* label) {
   return dom::LabeledControl(*label);
@@ -4655,6 +4680,7 @@ void DomWorld::Trace(JSTracer* tracer) {
   window_listeners_.Trace(tracer);
   JS::TraceEdge(tracer, &window_event_handlers_, "DomWorld window event handlers");
   JS::TraceEdge(tracer, &activation_behavior_, "DomWorld activation behaviour");
+  JS::TraceEdge(tracer, &custom_element_reactions_, "DomWorld custom element reactions");
   mutation_observers_->Trace(tracer);
   for (auto& [id, timer] : timers_) {
     JS::TraceEdge(tracer, &timer.callback, "DomWorld timer");
@@ -4758,6 +4784,27 @@ void DomWorld::DispatchTextInput(dom::Node* target, const std::string& data) {
   }
   scoped_refptr<dom::Node> keep_target(target);
   DispatchEventAt(this, target, event);
+}
+
+bool DomWorld::RunCustomElementReaction(dom::Element* element, const char* callback) {
+  if (!custom_element_reactions_) {
+    return true;
+  }
+  JSContext* cx = context_->cx();
+  JS::RootedObject wrapper(cx, Wrap(element));
+  JS::RootedString name(cx, wrapper ? JS_NewStringCopyZ(cx, callback) : nullptr);
+  if (!name) {
+    JS_ClearPendingException(cx);
+    return true;
+  }
+  JS::RootedValue function(cx, JS::ObjectValue(*custom_element_reactions_));
+  JS::RootedValueArray<2> call_args(cx);
+  call_args[0].setObject(*wrapper);
+  call_args[1].setString(name);
+  JS::RootedValue receiver(cx);
+  JS::RootedValue result(cx);
+  std::optional<ScriptError> error = context_->Call(function, receiver, call_args, &result);
+  return !error || error->termination == Termination::kNone;
 }
 
 bool DomWorld::RunActivationBehavior(dom::Node* target, JS::HandleObject event,

@@ -134,6 +134,14 @@ class DomWorld : public ScriptContext::Data,
   [[nodiscard]] bool RunActivationBehavior(dom::Node* target, JS::HandleObject event,
                                            ActivationStep step);
 
+  // The custom elements' reactions the tree's own steps start (a form's
+  // reset reaching its form-associated custom elements), set by the custom
+  // elements' script: a function of the element and the callback's name.
+  void set_custom_element_reactions(JSObject* function) { custom_element_reactions_ = function; }
+  // Runs the element's `callback` (formResetCallback) through it; false when
+  // the script budget ended it (its own errors are reported, not thrown).
+  [[nodiscard]] bool RunCustomElementReaction(dom::Element* element, const char* callback);
+
   enum class MemberPart { kGetter, kSetter, kOperation };
   // A new object of `cls` (whose slots the caller fills) with the
   // prototype of the interface `name` and the interface's
@@ -356,9 +364,16 @@ class DomWorld : public ScriptContext::Data,
   ChildWindowFinder child_window_finder_;
   SameDocumentHandler same_document_handler_;
   JS::Heap<JSObject*> activation_behavior_;
+  JS::Heap<JSObject*> custom_element_reactions_;
   int uncaught_errors_ = 0;
   base::WeakPtrFactory<DomWorld> weak_factory_{this};
 };
+
+// A form-associated custom element's ValidityState (the one of the
+// element, read from its internals' flags) and its labels (a live NodeList),
+// for its ElementInternals.
+bool ReturnValidityState(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+bool ReturnLabelsOf(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 
 }  // namespace script
 

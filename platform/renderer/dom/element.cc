@@ -61,6 +61,13 @@ bool Element::HasTagNamed(std::string_view name) const {
   return IsHtml() ? base::EqualsCaseInsensitiveASCII(tag_name_, name) : tag_name_ == name;
 }
 
+Element::CustomElementState& Element::EnsureCustomElementState() {
+  if (!custom_element_state_) {
+    custom_element_state_ = std::make_unique<CustomElementState>();
+  }
+  return *custom_element_state_;
+}
+
 Element::~Element() {
   // An Attr a script still holds goes on with the value it had, of no
   // element.
@@ -462,6 +469,9 @@ Element* Element::PreviousElementSibling() const {
 namespace {
 
 bool IsFormAssociated(const Element& element) {
+  if (element.IsFormAssociatedCustom()) {
+    return true;
+  }
   for (std::string_view tag :
        {"button", "fieldset", "input", "object", "output", "select", "textarea"}) {
     if (element.HasTag(tag)) {

@@ -16,6 +16,7 @@
 #include "renderer/dom/names.h"
 #include "renderer/dom/node.h"
 #include "renderer/dom/style_declarations.h"
+#include "renderer/dom/validity_flags.h"
 
 namespace dom {
 
@@ -133,6 +134,23 @@ class Element : public Node {
   const std::string& custom_validity() const { return custom_validity_; }
   void set_custom_validity(std::string message) { custom_validity_ = std::move(message); }
 
+  // What a custom element's ElementInternals keep that the tree reads:
+  // whether its class is form-associated (then it is a listed, labelable,
+  // submittable control), the validity its internals set (flags and
+  // message), and its custom states (what :state() matches). Null until
+  // its definition or its internals give one.
+  struct CustomElementState {
+    bool form_associated = false;
+    ValidityFlags validity;
+    std::string validation_message;
+    std::vector<std::string> states;
+  };
+  const CustomElementState* custom_element_state() const { return custom_element_state_.get(); }
+  CustomElementState& EnsureCustomElementState();
+  bool IsFormAssociatedCustom() const {
+    return custom_element_state_ && custom_element_state_->form_associated;
+  }
+
   // A template element's contents: a fragment of its own, out of the tree
   // (what the markup put inside the template goes here). Made on first use;
   // null for other elements.
@@ -241,10 +259,11 @@ class Element : public Node {
   std::string owned_sheet_source_;
   std::unique_ptr<base::SupportsUserData> api_data_;
   std::unique_ptr<ImageRequest> image_request_;
+  std::unique_ptr<CustomElementState> custom_element_state_;
 };
 
 // The form a form-associated element (button, fieldset, input, object,
-// output, select, textarea) belongs to: the form its "form" attribute
+// output, select, textarea, a form-associated custom element) belongs to: the form its "form" attribute
 // names, otherwise its nearest form ancestor; null for other elements.
 Element* FormOwner(const Element& element);
 // The controls whose form owner `form` is, in tree order (a form's

@@ -524,7 +524,8 @@ bool IsActuallyDisabled(const Element& element) {
     return false;
   }
   if (element.HasTag("button") || element.HasTag("input") || element.HasTag("select") ||
-      element.HasTag("textarea") || element.HasTag("fieldset")) {
+      element.HasTag("textarea") || element.HasTag("fieldset") ||
+      element.IsFormAssociatedCustom()) {
     return IsDisabledControl(element);
   }
   if (element.HasTag("optgroup")) {
@@ -547,6 +548,9 @@ bool IsLabelable(const Element& element) {
   }
   if (element.HasTag("input")) {
     return InputType(element) != "hidden";
+  }
+  if (element.IsFormAssociatedCustom()) {
+    return true;
   }
   for (std::string_view tag : {"button", "meter", "output", "progress", "select", "textarea"}) {
     if (element.HasTag(tag)) {
@@ -913,8 +917,9 @@ bool WillValidate(const Element& element) {
     return false;
   }
   const bool input = element.HasTag("input");
+  const bool custom = element.IsFormAssociatedCustom();
   if (!input && !element.HasTag("button") && !element.HasTag("select") &&
-      !element.HasTag("textarea")) {
+      !element.HasTag("textarea") && !custom) {
     return false;
   }
   if (IsActuallyDisabled(element)) {
@@ -924,6 +929,9 @@ bool WillValidate(const Element& element) {
     if (IsHtmlTag(up, "datalist")) {
       return false;
     }
+  }
+  if (custom) {
+    return !element.HasAttribute("readonly");
   }
   if (input) {
     const std::string type = InputType(element);
@@ -940,6 +948,9 @@ bool WillValidate(const Element& element) {
 
 ValidityFlags ValidityOf(const Element& element, const std::string& value, bool pattern_matches,
                          bool url_valid) {
+  if (element.IsFormAssociatedCustom()) {
+    return element.custom_element_state()->validity;
+  }
   ValidityFlags flags;
   flags.custom_error = !element.custom_validity().empty();
   const bool mutable_control =
@@ -1035,6 +1046,9 @@ ValidityFlags ValidityOf(const Element& element, const std::string& value, bool 
 }
 
 std::string ValidationMessage(const Element& element, const ValidityFlags& flags) {
+  if (element.IsFormAssociatedCustom()) {
+    return flags.Valid() ? std::string() : element.custom_element_state()->validation_message;
+  }
   if (flags.custom_error) {
     return element.custom_validity();
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "renderer/dom/element.h"
+#include "renderer/dom/validity_flags.h"
 
 namespace dom {
 
@@ -123,8 +124,8 @@ std::optional<double> SteppedNumber(const Element& input, const std::string& val
 // --- disabled ------------------------------------------------------------------
 
 // Whether `element` is "actually disabled" (what takes no focus and
-// matches :disabled): a button, input, select or textarea that is
-// disabled or in a disabled fieldset (outside its first legend), an
+// matches :disabled): a button, input, select, textarea or
+// form-associated custom element that is disabled or in a disabled fieldset (outside its first legend), an
 // optgroup with "disabled", an option that is disabled (or in such an
 // optgroup), a disabled fieldset. Another element never is, whatever
 // its attributes.
@@ -134,26 +135,12 @@ bool IsActuallyDisabled(const Element& element);
 
 // Whether the element is a submittable one that constraint validation
 // checks: not disabled, not read-only, not in a datalist, not a button of
-// type button or reset, a hidden or reset input...
+// type button or reset, a hidden or reset input... (a form-associated
+// custom element is one, as long as it is not disabled, has no readonly
+// attribute and is in no datalist).
 bool WillValidate(const Element& element);
-struct ValidityFlags {
-  bool value_missing = false;
-  bool type_mismatch = false;
-  bool pattern_mismatch = false;
-  bool too_long = false;
-  bool too_short = false;
-  bool range_underflow = false;
-  bool range_overflow = false;
-  bool step_mismatch = false;
-  bool bad_input = false;
-  bool custom_error = false;
-  bool Valid() const {
-    return !value_missing && !type_mismatch && !pattern_mismatch && !too_long && !too_short &&
-           !range_underflow && !range_overflow && !step_mismatch && !bad_input && !custom_error;
-  }
-};
 // The flags of `element` whose value is `value` (the control's current
-// one); `pattern_matches` says whether the value matches the "pattern"
+// one; a form-associated custom element's are those its internals set); `pattern_matches` says whether the value matches the "pattern"
 // attribute (regular expressions are the script engine's), `url_valid`
 // whether it is an absolute URL (URLs are the URL parser's).
 ValidityFlags ValidityOf(const Element& element, const std::string& value, bool pattern_matches,

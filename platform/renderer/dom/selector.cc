@@ -744,6 +744,18 @@ class Parser {
       specificity.b += 1;
       return simple;
     }
+    if (name == "state") {
+      SkipWhitespace();
+      std::optional<std::string> state = ParseIdentifier();
+      SkipWhitespace();
+      if (!state || state->empty() || !Consume(')')) {
+        return std::nullopt;
+      }
+      simple.pseudo = Pseudo::kState;
+      simple.value = std::move(*state);
+      specificity.b += 1;
+      return simple;
+    }
     if (name == "host" || name == "host-context") {
       std::optional<ComplexSelector> argument = ParseCompoundArgument(depth);
       if (!argument) {
@@ -1052,6 +1064,9 @@ bool HasFocusWithin(const Element& element) {
 }
 
 bool IsFormControl(const Element& element) {
+  if (element.IsFormAssociatedCustom()) {
+    return true;
+  }
   for (std::string_view tag : {"button", "input", "select", "textarea", "option", "optgroup",
                                "fieldset"}) {
     if (element.HasTag(tag)) {
@@ -1325,6 +1340,11 @@ bool MatchesPseudo(const SimpleSelector& simple, const Element& element, MatchBu
       // No select's picker is ever shown.
       return (element.HasTag("details") || element.HasTag("dialog")) &&
              element.HasAttribute("open");
+    case Pseudo::kState: {
+      const Element::CustomElementState* state = element.custom_element_state();
+      return state && std::find(state->states.begin(), state->states.end(), simple.value) !=
+                          state->states.end();
+    }
     case Pseudo::kLang:
       return MatchesLang(simple.value, element);
     case Pseudo::kDir:

@@ -151,6 +151,9 @@ struct SimpleSelector {
     kNever,
     kRequired, kOptional, kReadOnly, kReadWrite, kPlaceholderShown, kDefined, kLang, kDir,
     kIndeterminate, kValid, kInvalid, kInRange, kOutOfRange, kOpen,
+    // A custom element's custom state (its value: the state's name, as
+    // its internals' states hold it).
+    kState,
     // The element a query, matches() or closest() was called on (the root
     // where there is none, as in a style sheet).
     kScope,

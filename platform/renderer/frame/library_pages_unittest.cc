@@ -754,6 +754,31 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
         {{"late toggle,false,false,true,true,true,2,true", "d toggle,false,false,true,true,true,2,false"},
          {"loose toggle,false,false,true,true,true,2,true", "late toggle,false,false,true,true,true,2,true"},
          {"d toggle,false,false,true,true,true,2,false", "loose toggle,false,false,true,true,true,2,true"}}}},
+      {"117-form-associated-custom-elements.html",
+       {"jsdom has no form-associated custom elements (its ElementInternals has no form members) "
+        "and no CustomStateSet",
+        {},
+        {"upgraded r form f; inset form f; outside form f",
+         "form true,5,r,fs,inset,plain,outside,true", "labels 1,lab,true",
+         "entries none [[\"plain\",\"p\"]]",
+         "entries [[\"rating\",\"4\"],[\"a\",\"1\"],[\"b\",\"x.txt\"],[\"plain\",\"p\"],"
+         "[\"outside\",\"out\"]]",
+         "copied 5", "valid true,true,,true,true", "needs message throw:TypeError",
+         "invalid false,true,true,false,Pick one,true,true,false,false,false,3",
+         // The flags are set before the anchor is refused, as setValidity's steps go.
+         "anchor throw:NotFoundError,true,ok", "cleared true,\"\",true",
+         "fieldset true,false,inset disabled true", "entries disabled rating,plain,outside",
+         "readonly false,true,inset disabled false", "moved true,4,r form g",
+         "reset inset reset; r reset; outside reset [[\"rating\",\"0\"]]",
+         "states 2,true,checked,big,checked,checked|big,big,true,true,true,"
+         "[object CustomStateSet]",
+         "state gone false,1,checkedcheckedtruetrue,bigbigtruetrue",
+         "states cleared 0,false,throw:SyntaxError",
+         "plain throw:NotSupportedError,throw:NotSupportedError,throw:NotSupportedError,"
+         "throw:NotSupportedError,throw:NotSupportedError,throw:NotSupportedError,"
+         "[object CustomStateSet]",
+         "brand throw:TypeError,throw:TypeError,throw:TypeError",
+         "made true,false,made disabled true; made form f"}}},
       {"116-details-accordion-and-toggle-event.html",
        {"jsdom has no ToggleEvent and no exclusive accordion of details sharing a name (its "
         "toggle is a plain Event)",

@@ -25,6 +25,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/bindings/style_bindings.h"
 #include "renderer/dom/document.h"
+#include "renderer/dom/form_controls.h"
 #include "renderer/dom/html_parser.h"
 #include "renderer/dom/shadow_tree.h"
 #include "renderer/dom/style_sheet.h"
@@ -1458,6 +1459,156 @@ bool InternalsPrototypeNative(script::ScriptArguments& args) {
   return true;
 }
 
+// The element argument `index` stands for, or null.
+dom::Element* ElementArgument(script::ScriptArguments& args, unsigned index) {
+  dom::Node* node = NodeArgument(args, index);
+  return node ? node->AsElement() : nullptr;
+}
+
+// setFormAssociated(element): the element's class is form-associated.
+bool SetFormAssociatedNative(script::ScriptArguments& args) {
+  dom::Element* element = ElementArgument(args, 0);
+  if (!element) {
+    return args.ThrowTypeError("setFormAssociated: not an element");
+  }
+  element->EnsureCustomElementState().form_associated = true;
+  args.args().rval().setUndefined();
+  return true;
+}
+
+// setInternalsValidity(element, flags, message): the flags setValidity
+// gave, one bit each in ValidityState's order (valueMissing first), and
+// its message.
+bool SetInternalsValidityNative(script::ScriptArguments& args) {
+  dom::Element* element = ElementArgument(args, 0);
+  const JS::HandleValue bits = args.args().get(1);
+  const JS::HandleValue message = args.args().get(2);
+  if (!element || !bits.isInt32() || !message.isString()) {
+    return args.ThrowTypeError("setInternalsValidity: not an element, flags and a message");
+  }
+  bool dom::ValidityFlags::*const kOrder[] = {
+      &dom::ValidityFlags::value_missing,   &dom::ValidityFlags::type_mismatch,
+      &dom::ValidityFlags::pattern_mismatch, &dom::ValidityFlags::too_long,
+      &dom::ValidityFlags::too_short,       &dom::ValidityFlags::range_underflow,
+      &dom::ValidityFlags::range_overflow,  &dom::ValidityFlags::step_mismatch,
+      &dom::ValidityFlags::bad_input,       &dom::ValidityFlags::custom_error};
+  dom::ValidityFlags flags;
+  for (size_t i = 0; i < std::size(kOrder); ++i) {
+    flags.*kOrder[i] = (bits.toInt32() >> i) & 1;
+  }
+  std::optional<std::string> text = args.DomStringAt(2);
+  if (!text) {
+    return false;
+  }
+  dom::Element::CustomElementState& state = element->EnsureCustomElementState();
+  state.validity = flags;
+  state.validation_message = std::move(*text);
+  args.args().rval().setUndefined();
+  return true;
+}
+
+// setCustomStates(element, names): the element's custom states become
+// `names` (an array of strings the caller made).
+bool SetCustomStatesNative(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  dom::Element* element = ElementArgument(args, 0);
+  bool is_array = false;
+  JS::RootedObject array(cx, args.args().get(1).isObject() ? &args.args().get(1).toObject()
+                                                            : nullptr);
+  if (!element || !array || !JS::IsArrayObject(cx, array, &is_array) || !is_array) {
+    return JS_IsExceptionPending(cx) ? false
+                                     : args.ThrowTypeError("setCustomStates: not an element and names");
+  }
+  uint32_t length = 0;
+  if (!JS::GetArrayLength(cx, array, &length)) {
+    return false;
+  }
+  std::vector<std::string> names;
+  JS::RootedValue item(cx);
+  for (uint32_t i = 0; i < length; ++i) {
+    if (!JS_GetElement(cx, array, i, &item)) {
+      return false;
+    }
+    if (!item.isString()) {
+      return args.ThrowTypeError("setCustomStates: a name is a string");
+    }
+    JS::RootedString text(cx, item.toString());
+    JS::UniqueChars utf8 = JS_EncodeStringToUTF8(cx, text);
+    if (!utf8) {
+      return false;
+    }
+    names.emplace_back(utf8.get());
+  }
+  element->EnsureCustomElementState().states = std::move(names);
+  args.args().rval().setUndefined();
+  return true;
+}
+
+// formOwnerOf(element), validityOf(element), labelsOf(element): a
+// form-associated custom element's form, ValidityState and labels.
+bool FormOwnerOfNative(script::ScriptArguments& args) {
+  dom::Element* element = ElementArgument(args, 0);
+  if (!element) {
+    return args.ThrowTypeError("formOwnerOf: not an element");
+  }
+  return script::ReturnNodeOrNull(args.cx(), args.args(), dom::FormOwner(*element));
+}
+bool ValidityOfNative(script::ScriptArguments& args) {
+  dom::Element* element = ElementArgument(args, 0);
+  if (!element) {
+    return args.ThrowTypeError("validityOf: not an element");
+  }
+  return script::ReturnValidityState(args.cx(), args.args(), element);
+}
+bool LabelsOfNative(script::ScriptArguments& args) {
+  dom::Element* element = ElementArgument(args, 0);
+  if (!element) {
+    return args.ThrowTypeError("labelsOf: not an element");
+  }
+  return script::ReturnLabelsOf(args.cx(), args.args(), element);
+}
+// The facts a form-associated custom element's internals answer from the
+// tree: [willValidate, valid, validationMessage, disabled].
+bool ControlStateOfNative(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  dom::Element* element = ElementArgument(args, 0);
+  if (!element) {
+    return args.ThrowTypeError("controlStateOf: not an element");
+  }
+  const dom::ValidityFlags flags = dom::ValidityOf(*element, std::string(), true, true);
+  const bool will_validate = dom::WillValidate(*element);
+  const std::string text = will_validate ? dom::ValidationMessage(*element, flags) : std::string();
+  JS::RootedString message(cx, JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text.data(), text.size())));
+  JS::RootedObject array(cx, message ? JS::NewArrayObject(cx, 4) : nullptr);
+  if (!array) {
+    return false;
+  }
+  JS::RootedValue item(cx, JS::BooleanValue(will_validate));
+  bool ok = JS_SetElement(cx, array, 0, item);
+  item.setBoolean(flags.Valid());
+  ok = ok && JS_SetElement(cx, array, 1, item);
+  item.setString(message);
+  ok = ok && JS_SetElement(cx, array, 2, item);
+  item.setBoolean(dom::IsActuallyDisabled(*element));
+  ok = ok && JS_SetElement(cx, array, 3, item);
+  if (!ok) {
+    return false;
+  }
+  args.args().rval().setObject(*array);
+  return true;
+}
+// setCustomElementReactions(function): what the tree's own steps call a
+// custom element's callbacks through (DomWorld::RunCustomElementReaction).
+bool SetCustomElementReactionsNative(script::ScriptArguments& args) {
+  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+  if (!world || !args.args().get(0).isObject() || !JS::IsCallable(&args.args()[0].toObject())) {
+    return args.ThrowTypeError("setCustomElementReactions: not a function");
+  }
+  world->set_custom_element_reactions(&args.args()[0].toObject());
+  args.args().rval().setUndefined();
+  return true;
+}
+
 }  // namespace
 
 bool InstallCustomElements(script::ScriptContext* context) {
@@ -1491,6 +1642,21 @@ bool InstallCustomElements(script::ScriptContext* context) {
                                  base::BindRepeating(&HearUnconnectedAttributesNative)) &&
          context->DefineFunction(natives, "internalsPrototype", 0,
                                  base::BindRepeating(&InternalsPrototypeNative)) &&
+         context->DefineFunction(natives, "setFormAssociated", 1,
+                                 base::BindRepeating(&SetFormAssociatedNative)) &&
+         context->DefineFunction(natives, "setInternalsValidity", 3,
+                                 base::BindRepeating(&SetInternalsValidityNative)) &&
+         context->DefineFunction(natives, "setCustomStates", 2,
+                                 base::BindRepeating(&SetCustomStatesNative)) &&
+         context->DefineFunction(natives, "formOwnerOf", 1,
+                                 base::BindRepeating(&FormOwnerOfNative)) &&
+         context->DefineFunction(natives, "validityOf", 1,
+                                 base::BindRepeating(&ValidityOfNative)) &&
+         context->DefineFunction(natives, "labelsOf", 1, base::BindRepeating(&LabelsOfNative)) &&
+         context->DefineFunction(natives, "controlStateOf", 1,
+                                 base::BindRepeating(&ControlStateOfNative)) &&
+         context->DefineFunction(natives, "setCustomElementReactions", 1,
+                                 base::BindRepeating(&SetCustomElementReactionsNative)) &&
          context->DefineFunction(natives, "interfacePrototype", 1,
                                  base::BindRepeating(&InterfacePrototypeNative)) &&
          script::DefineScriptImplementationNatives(context, natives) &&

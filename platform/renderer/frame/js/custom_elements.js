@@ -73,6 +73,9 @@ const isValidCustomName = name =>
 
 const kCallbackNames = ['connectedCallback', 'disconnectedCallback', 'adoptedCallback',
                         'attributeChangedCallback'];
+// Read too when the class is form-associated.
+const kFormCallbackNames = ['formAssociatedCallback', 'formResetCallback', 'formDisabledCallback',
+                            'formStateRestoreCallback'];
 const definitionsByName = new MapOf();
 const definitionsByConstructor = new MapOf();
 const pendingDefinitions = new MapOf();
@@ -97,15 +100,22 @@ natives.implement('HTMLElement', {
     if (upgrading.length) {
       const element = upgrading[upgrading.length - 1];
       setPrototypeOf(element, newTarget.prototype);
-      weakSetAdd(constructed, element);
+      becomeCustom(element, definition);
       return element;
     }
     const element = nativeCreateElement(theDocument(), definition.name);
     setPrototypeOf(element, newTarget.prototype);
-    weakSetAdd(constructed, element);
+    becomeCustom(element, definition);
     return element;
   },
 });
+
+// The element is its definition's now (its constructor's super() returned
+// it): a form-associated one is a form control from here on.
+function becomeCustom(element, definition) {
+  weakSetAdd(constructed, element);
+  if (definition.formAssociated) { natives.setFormAssociated(element); }
+}
 
 function callbackOf(definition, element, name) {
   const callback = definition.callbacks[name];
@@ -152,6 +162,7 @@ function upgrade(element) {
     }
   }
   noteConnection(element);
+  tellFormState(element);
 }
 // `root` and the elements under it, in tree order, with those of the shadow
 // trees they host.
@@ -176,6 +187,7 @@ function onMutations(records) {
     const record = records[i];
     if (record.type === 'attributes') {
       const target = record.target;
+      if (weakSetHas(constructed, target)) { tellFormState(target); }
       const definition = weakSetHas(constructed, target) && mapGet(definitionsByName, localNameOf(target));
       if (definition && arrayIncludes(definition.observedAttributes, record.attributeName)) {
         runCallback(target, 'attributeChangedCallback',
@@ -194,11 +206,19 @@ function onMutations(records) {
           if (!weakSetHas(constructed, element)) {
             if (isComposedConnected(element)) { upgrade(element); }
           } else {
+            tellFormState(element);
             noteConnection(element);
           }
         }
       }
     }
+  }
+  // A change elsewhere (a fieldset's disabled, a form's id, a legend) may
+  // change a connected control's form or disabled state.
+  if (setSize(connectedControls)) {
+    const controls = [];
+    setForEach(connectedControls, element => append(controls, element));
+    for (let i = 0; i < controls.length; ++i) { tellFormState(controls[i]); }
   }
 }
 function startObserving() {
@@ -274,6 +294,18 @@ const noopConstructor = function () {};
 const isConstructor = value => {
   try { ReflectConstruct(noopConstructor, [], value); return true; } catch (e) { return false; }
 };
+// The prototype's callbacks of `names` into `callbacks` (each a function
+// or undefined).
+function readCallbacks(prototype, names, callbacks) {
+  for (let i = 0; i < names.length; ++i) {
+    const callback = names[i];
+    const value = prototype[callback];
+    if (value !== undefined && typeof value !== 'function') {
+      throw new TypeErrorOf("Failed to execute 'define' on 'CustomElementRegistry': The '" + callback + "' property on the prototype is not a function.");
+    }
+    callbacks[callback] = value;
+  }
+}
 class RegistryImpl {
   define(name, constructor, options) {
     if (!isConstructor(constructor)) {
@@ -296,14 +328,7 @@ class RegistryImpl {
       throw new TypeErrorOf("Failed to execute 'define' on 'CustomElementRegistry': The prototype is not an object.");
     }
     const callbacks = objectCreate(null);
-    for (let i = 0; i < kCallbackNames.length; ++i) {
-      const callback = kCallbackNames[i];
-      const value = prototype[callback];
-      if (value !== undefined && typeof value !== 'function') {
-        throw new TypeErrorOf("Failed to execute 'define' on 'CustomElementRegistry': The '" + callback + "' property on the prototype is not a function.");
-      }
-      callbacks[callback] = value;
-    }
+    readCallbacks(prototype, kCallbackNames, callbacks);
     const observedAttributes = [];
     if (callbacks.attributeChangedCallback) {
       const observed = constructor.observedAttributes;
@@ -318,7 +343,10 @@ class RegistryImpl {
     if (disabled !== undefined && disabled !== null) {
       for (const feature of disabled) { disableInternals = disableInternals || StringOf(feature) === 'internals'; }
     }
-    const definition = {__proto__: null, name, constructor, callbacks, observedAttributes, disableInternals};
+    const formAssociated = !!constructor.formAssociated;
+    if (formAssociated) { readCallbacks(prototype, kFormCallbackNames, callbacks); }
+    const definition = {__proto__: null, name, constructor, callbacks, observedAttributes, disableInternals,
+                        formAssociated};
     mapSet(definitionsByName, name, definition);
     mapSet(definitionsByConstructor, constructor, definition);
     const firstDefinition = observer === null;
@@ -627,17 +655,102 @@ natives.implement('Node', {
 // --- element internals ----------------------------------------------------------
 // attachInternals(): a custom element's one ElementInternals
 // (element_internals.idl), with ARIA's attributes kept on the internals
-// (not on the element's attributes) and its open or closed shadow root. No
-// class here is form-associated, so the form members refuse as they do for
-// such an element. The glue has checked `this` and converted the values.
+// (not on the element's attributes), its open or closed shadow root and its
+// custom states. The form members are a form-associated element's (its
+// class's static formAssociated): its form, its value in the form's
+// entries, its validity (kept with the element, where the tree's
+// constraint validation and :valid read it) and its labels; for another
+// element they refuse. The glue has checked `this` and converted the
+// values.
 const internalsState = new WeakMapOf();
 const attachedInternals = new WeakMapOf();
 // The ARIA names are Element's own as the glue made them.
 const elementOwnNames = getOwnPropertyNames(originals.Element.prototype);
+const isFormAssociated = element => {
+  const definition = weakSetHas(constructed, element) && mapGet(definitionsByName, localNameOf(element));
+  return !!definition && definition.formAssociated;
+};
+// A form-associated element's value in its form's entries: null, a string,
+// a File, or a list of [name, value] (a FormData's, copied).
+const submissionValue = new WeakMapOf();
+platformShared.customElementEntries = element => {
+  if (!isFormAssociated(element)) { return undefined; }
+  const value = weakMapGet(submissionValue, element);
+  if (value === undefined || value === null) { return []; }
+  if (isArray(value)) { return value; }
+  const name = getAttributeNow(element, 'name');
+  return name ? [[name, value]] : [];
+};
+// setFormValue's (File or USVString or FormData)?: a File as it is, a
+// FormData as a copy of its entries.
+function submissionOf(value) {
+  if (value === null || value === undefined) { return null; }
+  if (typeof value === 'object') {
+    if (platformShared.blobBytes(value) !== null && platformShared.fileName(value) !== null) { return value; }
+    const list = platformShared.formDataList(value);
+    if (list !== null) { return list; }
+  }
+  return StringOf(value);
+}
+const kFlagNames = ['valueMissing', 'typeMismatch', 'patternMismatch', 'tooLong', 'tooShort',
+                    'rangeUnderflow', 'rangeOverflow', 'stepMismatch', 'badInput', 'customError'];
+const kInvalidInit = {__proto__: null, cancelable: true};
+// The set of state names behind each CustomStateSet, and each one's element
+// (told of every change, for :state()).
+const stateNames = new WeakMapOf();
+const stateOwner = new WeakMapOf();
+const tellStates = set => {
+  const names = [];
+  setForEach(weakMapGet(stateNames, set), name => append(names, name));
+  natives.setCustomStates(weakMapGet(stateOwner, set), names);
+};
+const stateValues = set => {
+  const all = [];
+  setForEach(weakMapGet(stateNames, set), name => append(all, name));
+  return arrayValues(all);
+};
+class CustomStateSetImpl {
+  get size() { return setSize(weakMapGet(stateNames, this)); }
+  add(state) {
+    setAdd(weakMapGet(stateNames, this), state);
+    tellStates(this);
+    return this;
+  }
+  delete(state) {
+    const had = setDelete(weakMapGet(stateNames, this), state);
+    tellStates(this);
+    return had;
+  }
+  has(state) { return setHas(weakMapGet(stateNames, this), state); }
+  clear() {
+    const names = weakMapGet(stateNames, this);
+    const all = [];
+    setForEach(names, name => append(all, name));
+    for (let i = 0; i < all.length; ++i) { setDelete(names, all[i]); }
+    tellStates(this);
+  }
+  forEach(callback, thisArg) {
+    const all = [];
+    setForEach(weakMapGet(stateNames, this), name => append(all, name));
+    for (let i = 0; i < all.length; ++i) { callFunction(callback, thisArg, all[i], all[i], this); }
+  }
+  values() { return stateValues(this); }
+  keys() { return stateValues(this); }
+  entries() {
+    const pairs = [];
+    setForEach(weakMapGet(stateNames, this), name => append(pairs, [name, name]));
+    return arrayValues(pairs);
+  }
+}
 function buildElementInternals() {
   const internalsOf = self => weakMapGet(internalsState, self);
-  const notFormAssociated = member => function () {
-    throw domError('NotSupportedError', "Failed to execute '" + member + "' on 'ElementInternals': The target element is not a form-associated custom element.");
+  // The internals' element, which must be form-associated for `member`.
+  const controlOf = (self, member) => {
+    const element = internalsOf(self).element;
+    if (!isFormAssociated(element)) {
+      throw domError('NotSupportedError', "Failed to execute '" + member + "' on 'ElementInternals': The target element is not a form-associated custom element.");
+    }
+    return element;
   };
   const table = objectCreate(null);
   const ariaNames = ['role'];
@@ -653,30 +766,90 @@ function buildElementInternals() {
       set(value) { internalsOf(this).aria[name] = value; },
       configurable: true});
   }
-  defineProperty(table, 'shadowRoot', {
-    __proto__: null,
-    get() {
+  const getters = {
+    shadowRoot() {
       const root = weakMapGet(shadowRoots, internalsOf(this).element);
       return root === undefined ? null : root;
     },
-    configurable: true});
-  const formAttributes = ['form', 'willValidate', 'validity', 'validationMessage', 'labels'];
-  for (let i = 0; i < formAttributes.length; ++i) {
-    defineProperty(table, formAttributes[i],
-                   {__proto__: null, get: notFormAssociated(formAttributes[i]), configurable: true});
+    form() { return natives.formOwnerOf(controlOf(this, 'form')); },
+    willValidate() { return natives.controlStateOf(controlOf(this, 'willValidate'))[0]; },
+    validity() { return natives.validityOf(controlOf(this, 'validity')); },
+    validationMessage() {
+      controlOf(this, 'validationMessage');
+      return internalsOf(this).message;
+    },
+    labels() { return natives.labelsOf(controlOf(this, 'labels')); },
+    states() {
+      const state = internalsOf(this);
+      if (state.states === null) {
+        const set = new CustomStateSetImpl();
+        setPrototypeOf(set, natives.interfacePrototype('CustomStateSet'));
+        natives.brand('CustomStateSet', set);
+        weakMapSet(stateNames, set, new SetOf());
+        weakMapSet(stateOwner, set, state.element);
+        state.states = set;
+      }
+      return state.states;
+    },
+  };
+  const getterNames = objectKeys(getters);
+  for (let i = 0; i < getterNames.length; ++i) {
+    defineProperty(table, getterNames[i], {__proto__: null, get: getters[getterNames[i]], configurable: true});
   }
-  const formOperations = ['setFormValue', 'setValidity', 'checkValidity', 'reportValidity'];
-  for (let i = 0; i < formOperations.length; ++i) {
-    defineProperty(table, formOperations[i], {__proto__: null, value: notFormAssociated(formOperations[i]),
+  // checkValidity and reportValidity (which has no message to show): an
+  // invalid element hears a cancelable invalid event.
+  const check = (self, member) => {
+    const element = controlOf(self, member);
+    const facts = natives.controlStateOf(element);
+    if (!facts[0] || facts[1]) { return true; }
+    platformShared.dispatchTrusted(element, platformShared.trustedEvent('Event', 'invalid', kInvalidInit));
+    return false;
+  };
+  const operations = {
+    setFormValue(value, state) {
+      const element = controlOf(this, 'setFormValue');
+      weakMapSet(submissionValue, element, submissionOf(value));
+      internalsOf(this).state = arguments.length > 1 ? submissionOf(state) : submissionOf(value);
+    },
+    setValidity(flags, message, anchor) {
+      const element = controlOf(this, 'setValidity');
+      let bits = 0;
+      for (let i = 0; i < kFlagNames.length; ++i) {
+        if (flags[kFlagNames[i]]) { bits |= 1 << i; }
+      }
+      if (bits !== 0 && (message === undefined || message === '')) {
+        throw new TypeErrorOf("Failed to execute 'setValidity' on 'ElementInternals': The second argument should not be empty if one or more flags are true.");
+      }
+      const text = bits === 0 || message === undefined ? '' : message;
+      internalsOf(this).message = text;
+      natives.setInternalsValidity(element, bits, text);
+      if (anchor === undefined) { internalsOf(this).anchor = null; return; }
+      let inside = false;
+      for (let node = anchor; node && !inside; ) {
+        node = parentOfNode(node) || (weakMapHas(shadowState, node) ? weakMapGet(shadowState, node).host : null);
+        inside = node === element;
+      }
+      if (!inside) {
+        throw domError('NotFoundError', "Failed to execute 'setValidity' on 'ElementInternals': The validation anchor is not a shadow-including descendant of the target element.");
+      }
+      internalsOf(this).anchor = anchor;
+    },
+    checkValidity() { return check(this, 'checkValidity'); },
+    reportValidity() { return check(this, 'reportValidity'); },
+  };
+  const operationNames = objectKeys(operations);
+  for (let i = 0; i < operationNames.length; ++i) {
+    defineProperty(table, operationNames[i], {__proto__: null, value: operations[operationNames[i]],
                                               writable: true, configurable: true});
   }
   natives.implement('ElementInternals', table);
+  natives.implement('CustomStateSet', platformShared.implementationOf(CustomStateSetImpl, {}));
 }
 // The interface's prototype, as the world made it (natives.internalsPrototype
 // is null where the world has none).
 const internalsPrototype = natives.internalsPrototype();
 if (internalsPrototype !== null) {
-  natives.implementOnUse(['ElementInternals'], buildElementInternals);
+  natives.implementOnUse(['ElementInternals', 'CustomStateSet'], buildElementInternals);
   natives.implement('HTMLElement', {
     attachInternals() {
       if (!isElementNode(this)) { throw new TypeErrorOf('Illegal invocation'); }
@@ -689,12 +862,42 @@ if (internalsPrototype !== null) {
       if (weakMapHas(attachedInternals, this)) { throw refuse('ElementInternals for the specified element was already attached.'); }
       const internals = objectCreate(internalsPrototype);
       natives.brand('ElementInternals', internals);
-      weakMapSet(internalsState, internals, {__proto__: null, element: this, aria: objectCreate(null)});
+      weakMapSet(internalsState, internals, {__proto__: null, element: this, aria: objectCreate(null),
+                                             message: '', state: null, anchor: null, states: null});
       weakMapSet(attachedInternals, this, internals);
       return internals;
     },
   });
 }
+
+// A form-associated element's form owner and disabled state as its
+// callbacks last told it: looked at again as it or its attributes change,
+// and, while it is connected, after each batch of changes anywhere (a
+// fieldset's disabled, a form's id).
+const formState = new WeakMapOf();
+const connectedControls = new SetOf();
+function tellFormState(element) {
+  if (!isFormAssociated(element)) { return; }
+  let state = weakMapGet(formState, element);
+  if (!state) {
+    state = {__proto__: null, form: null, disabled: false};
+    weakMapSet(formState, element, state);
+  }
+  if (isConnectedNow(element)) { setAdd(connectedControls, element); }
+  else { setDelete(connectedControls, element); }
+  const form = natives.formOwnerOf(element);
+  if (form !== state.form) {
+    state.form = form;
+    runCallback(element, 'formAssociatedCallback', [form]);
+  }
+  const disabled = natives.controlStateOf(element)[3];
+  if (disabled !== state.disabled) {
+    state.disabled = disabled;
+    runCallback(element, 'formDisabledCallback', [disabled]);
+  }
+}
+// A form's reset reaches its form-associated elements through this.
+natives.setCustomElementReactions((element, name) => { runCallback(element, name, []); });
 
 // --- slots ------------------------------------------------------------------------
 // A shadow tree's slots take the host's children whose slot name is

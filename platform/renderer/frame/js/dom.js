@@ -315,7 +315,12 @@ function isDisabled(element) {
 }
 const querySelectorAllOf = uncurry(elementPrototype.querySelectorAll);
 const optionValueOf = global.HTMLOptionElement && getterOf(global.HTMLOptionElement.prototype, 'value');
-// The name/value pairs the form sends, in tree order.
+// A File's part for the encoder: {name, type, bytes}.
+const fileEntryOf = file => ({__proto__: null, name: fileNameOf(file), type: platformShared.blobType(file),
+                              bytes: platformShared.blobBytes(file)});
+// The name/value pairs the form sends, in tree order: [name, value], or
+// [name, '', true, input] for a file field, or [name, file, part] for a
+// File a custom element gave.
 function formDataSet(form, submitter) {
   const list = [];
   const controls = formElementsOf(form);
@@ -323,6 +328,17 @@ function formDataSet(form, submitter) {
   for (let i = 0; i < count; ++i) {
     const element = collectionItem(controls, i);
     const tag = localNameOfElement(element);
+    // A form-associated custom element gives the entries its internals set.
+    const custom = platformShared.customElementEntries ? platformShared.customElementEntries(element) : undefined;
+    if (custom !== undefined) {
+      if (isDisabled(element) || closestOf(element, 'datalist') !== null) { continue; }
+      for (let j = 0; j < custom.length; ++j) {
+        const value = custom[j][1];
+        append(list, typeof value === 'string' ? [custom[j][0], value]
+                                               : [custom[j][0], value, fileEntryOf(value)]);
+      }
+      continue;
+    }
     const getters = mapGet(controlGetters, tag);
     if (!getters || isDisabled(element) || closestOf(element, 'datalist') !== null) { continue; }
     const type = controlType(element);
@@ -477,7 +493,7 @@ function emptyFile() {
 }
 // FormData (idl/form_data.idl): the glue has checked `this` and converted
 // the names; built when a page first uses it.
-let formDataEntriesOf = null;
+let formDataEntriesOf = null, formDataListOf = null;
 // The forms whose entry list is being built: a formdata listener that asks
 // for the same form's entries again is refused rather than recursing.
 const formsBuildingEntries = new SetOf();
@@ -537,6 +553,12 @@ natives.implementOnUse(['FormData'], () => {
       // [name, value, file] entries for the encoder, `file` {name, type,
       // bytes} without the bytes of a picked file (`picked` gets it);
       // null for anything but a FormData.
+      formDataListOf = value => {
+        if (value === null || typeof value !== 'object' || !(#list in value)) { return null; }
+        const list = [];
+        for (let i = 0; i < value.#list.length; ++i) { append(list, [value.#list[i][0], value.#list[i][1]]); }
+        return list;
+      };
       formDataEntriesOf = (value, picked) => {
         if (value === null || typeof value !== 'object' || !(#list in value)) { return null; }
         const entries = [];
@@ -604,6 +626,8 @@ natives.implementOnUse(['FormData'], () => {
   }
 });
 platformShared.formDataEntries = (value, picked) => formDataEntriesOf ? formDataEntriesOf(value, picked) : null;
+// A copy of a FormData's [name, value] entries; null for anything else.
+platformShared.formDataList = value => formDataListOf ? formDataListOf(value) : null;
 platformShared.encodeFormBody = encodeFormBody;
 platformShared.multipart = kMultipart;
 // A URLSearchParams body's text; null for anything else (the glue's
