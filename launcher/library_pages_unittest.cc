@@ -725,17 +725,26 @@ const std::vector<LibraryPage>& Pages() {
         "<h1>Title</h1><p>Hello <em>world</em></p>", "Title typed", "Title typed",
         "<h1>Title</h1><h1> typed</h1><p>Hello <em>world</em></p>", "3", "true", "true", ""}},
       {"shoelace.html",
-       "Shoelace (web components from its CDN build: a form of its controls, tabs, numbers)",
-       "jsdom runs no module scripts",
+       "Shoelace (web components from its CDN build: a form of its controls, tabs, numbers, "
+       "details, a dialog and a drawer that animate)",
+       "jsdom runs no module scripts (nor has it Web Animations)",
        // Each renders into its shadow root (the button's part classes, the input's label); the
        // empty required input keeps the form from submitting and is marked invalid; typed into,
        // it holds and the form's entries carry it and the switch (added by their formdata
        // listeners); the switch turned off leaves them; the second tab shows its panel; a number
-       // in euros in German; the components' own events.
+       // in euros in German; the components' own events. Then the details open (the body left
+       // at its full height, no animation left on it) and close; the dialog opens (taking its
+       // animation's 250 ms, its panel's opacity between 0 and 1 on the way) and closes; the
+       // drawer opens and closes; each step's events in order.
        {" button button--primary button--medium button--standard button--has-label ", "submit",
         "true", "User", "null", "false", "true", "true", "ada", "true", "user=ada&news=on",
         "false", "user=ada", "a:false,b:true", "true", "1.234,50\u00a0\u20ac",
-        "sl-input:sl-input,sl-change:sl-input,sl-change:sl-switch,sl-tab-show:sl-tab-group"}},
+        "sl-input:sl-input,sl-change:sl-input,sl-change:sl-switch,sl-tab-show:sl-tab-group",
+        "true", "auto", "0", "false", "false", "true", "false", "0", "true", "true", "false",
+        "true", "true", "0", "false",
+        "details show,details after-show,details hide,details after-hide,dialog show,"
+        "dialog after-show,dialog hide,dialog after-hide,drawer show,drawer after-show,"
+        "drawer hide,drawer after-hide"}},
   };
   return *pages;
 }

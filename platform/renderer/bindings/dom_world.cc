@@ -4882,16 +4882,25 @@ int32_t DomWorld::AddTimer(JS::HandleObject callback, std::chrono::milliseconds 
     // Every callback asked for before a frame runs in that frame, in the
     // order asked, with the frame's one time.
     animation_frame_callbacks_.push_back(id);
-    if (!animation_frame_scheduled_ && task_runner_) {
-      animation_frame_scheduled_ = true;
-      task_runner_->PostDelayedTask(
-          FROM_HERE, base::BindOnce(&DomWorld::RunAnimationFrame, weak_factory_.GetWeakPtr()),
-          base::TimeDelta::FromMicroseconds(timer.delay.count() * 1000));
-    }
+    ScheduleAnimationFrame();
     return id;
   }
   ScheduleTimer(id, timer.delay);
   return id;
+}
+
+void DomWorld::ScheduleAnimationFrame() {
+  if (!animation_frame_scheduled_ && task_runner_) {
+    animation_frame_scheduled_ = true;
+    task_runner_->PostDelayedTask(
+        FROM_HERE, base::BindOnce(&DomWorld::RunAnimationFrame, weak_factory_.GetWeakPtr()),
+        base::Milliseconds(kAnimationFrameDelayMs));
+  }
+}
+
+void DomWorld::RequestAnimationTick() {
+  animation_tick_wanted_ = true;
+  ScheduleAnimationFrame();
 }
 
 void DomWorld::RunAnimationFrame() {
@@ -4901,6 +4910,27 @@ void DomWorld::RunAnimationFrame() {
   animation_frame_callbacks_.clear();
   const double time = PerformanceNow();
   auto weak = weak_factory_.GetWeakPtr();
+  if (std::exchange(animation_tick_wanted_, false)) {
+    // The animations move first, then their events are sent (each step an
+    // entry of its own, so the promises the first settled have their
+    // reactions run before the events), then the page's callbacks run.
+    JSContext* cx = context_->cx();
+    ContextScope scope(context_);
+    JS::RootedValue tick(cx);
+    if (context_->GetPrivate(kAnimationTickKey, &tick) && tick.isObject()) {
+      JS::RootedValue receiver(cx, JS::ObjectValue(*context_->global()));
+      for (int step = 0; step < 2 && weak; ++step) {
+        JS::RootedValueArray<2> arguments(cx);
+        arguments[0].setDouble(time);
+        arguments[1].setInt32(step);
+        JS::RootedValue result(cx);
+        context_->Call(tick, receiver, arguments, &result);
+      }
+    }
+    if (!weak) {
+      return;
+    }
+  }
   for (int32_t id : callbacks) {
     OnTimer(id, time);
     if (!weak) {

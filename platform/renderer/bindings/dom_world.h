@@ -306,6 +306,13 @@ class DomWorld : public ScriptContext::Data,
     return pointer_screen_ ? pointer_screen_.Run(has_window, vertical, client, screen) : screen;
   }
   void RemoveTimer(int32_t id);
+  // Script animations' clock: the function kept under kAnimationTickKey
+  // (SetPrivate) is called at the next animation frame, before the page's
+  // callbacks, with the frame's time and a step: 0 to move the animations,
+  // then 1 to send their events. Asked again for each frame wanted; a
+  // world with nothing animating runs no frame for it.
+  static constexpr char kAnimationTickKey[] = "animationTick";
+  void RequestAnimationTick();
 
  private:
   DomWorld(ScriptContext* context, dom::Document* document,
@@ -322,6 +329,7 @@ class DomWorld : public ScriptContext::Data,
   // `frame_time`: an animation frame's time (other timers take none).
   void OnTimer(int32_t id, double frame_time);
   void RunAnimationFrame();
+  void ScheduleAnimationFrame();
 
   ScriptContext* const context_;
   const scoped_refptr<dom::Document> document_;
@@ -356,6 +364,9 @@ class DomWorld : public ScriptContext::Data,
   // it is posted.
   std::vector<int32_t> animation_frame_callbacks_;
   bool animation_frame_scheduled_ = false;
+  bool animation_tick_wanted_ = false;
+  // A frame runs this long after the first request for it.
+  static constexpr int kAnimationFrameDelayMs = 16;
   const base::TimeTicks time_origin_ticks_ = base::TimeTicks::Now();
   const base::Time time_origin_ = base::Time::Now();
   int32_t next_timer_id_ = 1;

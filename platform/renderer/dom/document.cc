@@ -87,7 +87,7 @@ std::string_view DefaultWhiteSpace(const Element& element) {
 }
 
 // Cascade tiers by origin and importance, lowest first.
-enum Tier { kUserNormal, kAuthorNormal, kAuthorImportant, kUserImportant };
+enum Tier { kUserNormal, kAuthorNormal, kAnimation, kAuthorImportant, kUserImportant };
 
 // How deep a chain of slots (a slot assigned to a slot of another tree)
 // the cascade follows for ::slotted() rules; a page nests a few.
@@ -724,6 +724,12 @@ Document::ComputedValue Document::ComputeIn(ScopedElement node,
               .inline_style = true,
               .specificity = Specificity{UINT32_MAX, UINT32_MAX, UINT32_MAX}},
              nullptr);
+  }
+  if (const StyleDeclarations* animated = element.animated_style()) {
+    if (const std::optional<StyleDeclaration> declaration =
+            FindThroughShorthands(*animated, property, shorthands)) {
+      consider(*declaration, {.tier = kAnimation}, nullptr);
+    }
   }
   return result;
 }

@@ -264,7 +264,8 @@ class Document : public Node {
   // The cascaded value of `property` for `element`: user, author and
   // inline declarations ranked by importance, origin, specificity and
   // order ("!important" in a user sheet beats everything), over the
-  // element's default. Only "display" has defaults (by tag).
+  // element's default. A script animation's value (animated_style())
+  // outranks the normal declarations, not the !important ones. Only "display" has defaults (by tag).
   // The author sheets are those of the element's tree (the document's, or
   // its shadow tree's), and for shadow trees also the :host rules of the
   // tree it hosts and the ::slotted() rules of the trees of the slots it is

@@ -104,6 +104,17 @@ class Element : public Node {
                               bool important);
   void RemoveInlineStyleProperty(std::string_view property);
 
+  // The values script animations give the element's properties now: the
+  // cascade ranks them above the author's normal declarations and below
+  // the !important ones. Null while no animation is in effect on it.
+  const StyleDeclarations* animated_style() const { return animated_style_.get(); }
+  void set_animated_style(std::unique_ptr<StyleDeclarations> style) {
+    animated_style_ = std::move(style);
+  }
+  std::unique_ptr<StyleDeclarations> release_animated_style() {
+    return std::move(animated_style_);
+  }
+
   // A form control's current value and checkedness (an option's
   // selectedness), once script or the user set them (until then the
   // content attributes say); a form's reset forgets them.
@@ -245,6 +256,7 @@ class Element : public Node {
   std::vector<scoped_refptr<Attr>> attr_nodes_;
   std::vector<std::string> classes_;
   StyleDeclarations inline_style_;
+  std::unique_ptr<StyleDeclarations> animated_style_;
   std::optional<std::string> dirty_value_;
   std::optional<bool> dirty_checkedness_;
   TextSelection text_selection_;

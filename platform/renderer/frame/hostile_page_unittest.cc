@@ -930,6 +930,24 @@ use('xpath', () => {
          document.evaluate.name + ' ' + document.evaluate.length;
 });
 use('xpath-bad', () => document.evaluate('//[', document));
+// animations.js: keyframes, timing, a held time's value in the computed
+// style, finish and cancel, the document's list.
+use('animations', () => {
+  const d = document.createElement('div');
+  document.body.appendChild(d);
+  const a = d.animate({opacity: 0, easing: 'linear'}, {duration: 100, easing: 'steps(4)'});
+  a.pause();
+  a.currentTime = 60;
+  const opacity = getComputedStyle(d).opacity;
+  const b = d.animate({width: '10px'}, 40);
+  b.finish();
+  const frames = a.effect.getKeyframes().length + ':' + a.effect.getTiming().easing + ':' +
+                 a.effect.getComputedTiming().progress;
+  const listed = d.getAnimations().length + ' ' + (document.getAnimations()[0] === a);
+  a.cancel();
+  document.body.removeChild(d);
+  return opacity + ' ' + frames + ' ' + listed + ' ' + b.playState + ' ' + a.playState;
+});
 // xpath.js's steps from many context nodes, its document order (attributes
 // among elements) and its comparisons of node-sets, over a tree of its own.
 use('xpath-steps', () => {
@@ -1073,6 +1091,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"bluetooth", "false"},
       {"xpath", "4 1 html evaluate 2"},
       {"xpath-bad", "threw SyntaxError"},
+      {"animations", "0.5 1:steps(4):0.5 1 true finished idle"},
       {"touch-retargeted", "true false 2 true"},
       {"xpath-steps", "2 3 5 2 2 4 2 PabPaP false true true"},
       {"media-element", "true 0.5 0 0 0 null"},
@@ -1114,7 +1133,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       " navigator.usb; document.createExpression('1'); document.createElement('video').paused;"
       " document.createRange(); document.createEvent('Event'); XMLSerializer; performance;"
       " history; new CSSStyleSheet().replaceSync('a {}'); customElements; document.body.getRootNode();"
-      " document.createElement('input').files; top; new MessageChannel();</script>",
+      " document.createElement('input').files; top; new MessageChannel(); document.timeline;</script>",
       "<script>for (const name of Object.getOwnPropertyNames(window)) {"
       "  const I = Object.getOwnPropertyDescriptor(window, name).value;"
       "  if (typeof I === 'function' && I.prototype) { Object.getOwnPropertyNames(I.prototype); }"

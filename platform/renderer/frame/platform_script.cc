@@ -1,4 +1,5 @@
 #include "renderer/frame/platform_script.h"
+#include "renderer/frame/animation_binding.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/structured_clone_binding.h"
 
@@ -1442,7 +1443,8 @@ bool InstallWebApis(script::ScriptContext* context) {
                                  base::BindRepeating(&SetListenerSignalsNative)) &&
          AddLazyPlatformScript(context, WebApisScript(), natives) &&
          RunPlatformScript(context, platform_scripts::kInterfacesScript, "interfaces", natives) &&
-         AddCssomRules(context) && AddSvgTypes(context) && AddXPath(context);
+         AddCssomRules(context) && AddSvgTypes(context) && AddXPath(context) &&
+         AddAnimations(context);
 }
 
 namespace {

@@ -39,6 +39,7 @@ extern const std::string_view kInterfacesScript;      // js/interfaces.js
 extern const std::string_view kSvgTypesScript;        // js/svg_types.js
 extern const std::string_view kCssomRulesScript;      // js/cssom_rules.js
 extern const std::string_view kXPathScript;           // js/xpath.js
+extern const std::string_view kAnimationsScript;      // js/animations.js
 extern const std::string_view kBase64Script;       // js/base64.js
 extern const std::string_view kWebUIScript;        // js/web_ui.js
 
