@@ -838,6 +838,10 @@ const std::map<std::string, ResultCorrection>& ResultCorrections() {
         "whose inputs are named \"attributes\" and \"nodeName\"; in HTML they clobber the "
         "form's members and the sanitiser removes it",
         {{11, "<form><input><input></form>", ""}}}},
+      {"clipboard.html",
+       {"jsdom has no queryCommandSupported, so clipboard.js finds no copy or cut; a browser "
+        "supports both (the page's clicks are no act of the user's, so nothing is copied)",
+        {{0, "false", "true"}, {1, "false", "true"}}}},
       {"squire.html",
        {"once Squire focuses the editor, jsdom's selection is left collapsed at the editor's "
         "start instead of around the word Squire made bold, so hasFormat reads no bold; a "

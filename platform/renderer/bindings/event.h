@@ -146,6 +146,7 @@ struct EventState {
   };
   struct SubmitFields {};  // the submitter: kFirst
   struct FormDataFields {};  // the form's entries (a FormData): kFirst
+  struct ClipboardFields {};  // the clipboard's data (a DataTransfer or null): kFirst
   struct HashChangeFields {
     std::string old_url;
     std::string new_url;
@@ -171,7 +172,8 @@ struct EventState {
   };
   using FeatureFields =
       std::variant<std::monostate, ErrorFields, PromiseRejectionFields, CloseFields,
-                   ProgressFields, PageTransitionFields, SubmitFields, FormDataFields, HashChangeFields,
+                   ProgressFields, PageTransitionFields, SubmitFields, FormDataFields, ClipboardFields,
+                   HashChangeFields,
                    ToggleFields, PopStateFields, StorageFields, MessageFields>;
   FeatureFields feature;
 };

@@ -170,6 +170,7 @@ EventState::PageTransitionFields* ThisPageTransitionEvent(JSContext* cx,
                                                           const JS::CallArgs& args);
 EventState::SubmitFields* ThisSubmitEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::FormDataFields* ThisFormDataEvent(JSContext* cx, const JS::CallArgs& args);
+EventState::ClipboardFields* ThisClipboardEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::HashChangeFields* ThisHashChangeEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::ToggleFields* ThisToggleEvent(JSContext* cx, const JS::CallArgs& args);
 EventState::PopStateFields* ThisPopStateEvent(JSContext* cx, const JS::CallArgs& args);
@@ -189,6 +190,8 @@ bool ConstructSubmitEvent(JSContext* cx, JS::CallArgs& args, const std::string& 
                           const SubmitEventInit& init);
 bool ConstructFormDataEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
                             const FormDataEventInit& init);
+bool ConstructClipboardEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                             const ClipboardEventInit& init);
 bool ConstructHashChangeEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
                               const HashChangeEventInit& init);
 bool ConstructToggleEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -219,6 +222,8 @@ bool PageTransitionEventPersisted(JSContext* cx, JS::CallArgs& args,
                                   EventState::PageTransitionFields* self);
 bool SubmitEventSubmitter(JSContext* cx, JS::CallArgs& args, EventState::SubmitFields* self);
 bool FormDataEventFormData(JSContext* cx, JS::CallArgs& args, EventState::FormDataFields* self);
+bool ClipboardEventClipboardData(JSContext* cx, JS::CallArgs& args,
+                                 EventState::ClipboardFields* self);
 bool HashChangeEventOldUrl(JSContext* cx, JS::CallArgs& args,
                            EventState::HashChangeFields* self);
 bool HashChangeEventNewUrl(JSContext* cx, JS::CallArgs& args,

@@ -1,5 +1,5 @@
 // The events of the platform's features: ErrorEvent, PromiseRejectionEvent,
-// CloseEvent, ProgressEvent, PageTransitionEvent, SubmitEvent,
+// CloseEvent, ProgressEvent, PageTransitionEvent, SubmitEvent, ClipboardEvent,
 // HashChangeEvent, ToggleEvent, PopStateEvent, StorageEvent and MessageEvent. Their fields sit in their state's
 // `feature` (one kind each: the brand check of their members), their
 // objects among the event's values. The glue is generated from events.idl
@@ -185,6 +185,9 @@ EventState::SubmitFields* ThisSubmitEvent(JSContext* cx, const JS::CallArgs& arg
 EventState::FormDataFields* ThisFormDataEvent(JSContext* cx, const JS::CallArgs& args) {
   return ThisEventOfKind<EventState::FormDataFields>(cx, args);
 }
+EventState::ClipboardFields* ThisClipboardEvent(JSContext* cx, const JS::CallArgs& args) {
+  return ThisEventOfKind<EventState::ClipboardFields>(cx, args);
+}
 EventState::HashChangeFields* ThisHashChangeEvent(JSContext* cx, const JS::CallArgs& args) {
   return ThisEventOfKind<EventState::HashChangeFields>(cx, args);
 }
@@ -260,6 +263,18 @@ bool ConstructFormDataEvent(JSContext* cx, JS::CallArgs& args, const std::string
         cx, "Failed to construct 'FormDataEvent': member formData is not of type 'FormData'.");
   }
   return FinishEvent(cx, args, type, init, EventState::FormDataFields{}, init.formData);
+}
+
+bool ConstructClipboardEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                             const ClipboardEventInit& init) {
+  if (!init.clipboardData.isNull() &&
+      !(init.clipboardData.isObject() &&
+        IsScriptImplementedAs(cx, &init.clipboardData.toObject(), "DataTransfer"))) {
+    return idl::ThrowTypeError(
+        cx, "Failed to construct 'ClipboardEvent': member clipboardData is not of type "
+            "'DataTransfer'.");
+  }
+  return FinishEvent(cx, args, type, init, EventState::ClipboardFields{}, init.clipboardData);
 }
 
 bool ConstructHashChangeEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -379,6 +394,10 @@ bool SubmitEventSubmitter(JSContext*, JS::CallArgs& args, EventState::SubmitFiel
 }
 
 bool FormDataEventFormData(JSContext*, JS::CallArgs& args, EventState::FormDataFields*) {
+  return ReturnValue(args, EventValue::kFirst);
+}
+
+bool ClipboardEventClipboardData(JSContext*, JS::CallArgs& args, EventState::ClipboardFields*) {
   return ReturnValue(args, EventValue::kFirst);
 }
 

@@ -1,7 +1,10 @@
 #include "renderer/dom/live_range.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "base/strings/utf_string_conversions.h"
 #include "renderer/dom/document.h"
@@ -29,10 +32,68 @@ const Node* AfterSubtree(const Node* node) {
   return nullptr;
 }
 
-// Whether `node` is `root` or inside it. A leaf holds nothing but itself,
-// which spares the walk up from every point for each leaf that goes.
-bool InclusivelyInside(const Node* node, const Node* root) {
-  return root->FirstChild() ? root->Contains(node) : node == root;
+// Whether nodes are `child` or inside it, `child` (which has children)
+// about to leave `parent`: a walk up from the node. The answer for the node asked
+// last is kept (a range's two points are mostly in one node), and where a
+// document holds many ranges every walk's answer is kept for the nodes it
+// passed, so that a later walk stops there (the ranges mostly share their
+// ancestors): a removal then costs the nodes above the points about once,
+// not once a point.
+class InsideRemoved {
+ public:
+  InsideRemoved(const Node* parent, const Node* child, size_t ranges)
+      : parent_(parent), child_(child), remember_walks_(ranges >= kRangesToRememberWalks) {}
+
+  // `child` has children.
+  bool Holds(const Node* node) {
+    if (node == last_node_) {
+      return last_answer_;
+    }
+    bool answer = false;
+    path_.clear();
+    for (const Node* at = node;; at = at->parent()) {
+      if (at == child_) {
+        answer = true;
+        break;
+      }
+      if (!at || at == parent_) {
+        break;
+      }
+      if (remember_walks_) {
+        if (auto known = seen_.find(at); known != seen_.end()) {
+          answer = known->second;
+          break;
+        }
+        path_.push_back(at);
+      }
+    }
+    for (const Node* at : path_) {
+      seen_.emplace(at, answer);
+    }
+    last_node_ = node;
+    last_answer_ = answer;
+    return answer;
+  }
+
+ private:
+  // Below this many ranges a walk costs less than keeping its nodes.
+  static constexpr size_t kRangesToRememberWalks = 8;
+
+  const Node* parent_;
+  const Node* child_;
+  const bool remember_walks_;
+  const Node* last_node_ = nullptr;
+  bool last_answer_ = false;
+  std::unordered_map<const Node*, bool> seen_;
+  std::vector<const Node*> path_;
+};
+
+// The root of `node`'s tree.
+Node* RootOf(Node* node) {
+  while (node->parent()) {
+    node = node->parent();
+  }
+  return node;
 }
 
 }  // namespace
@@ -82,7 +143,7 @@ LiveRangeList& LiveRange::ListOf(const Node* node) {
   return const_cast<Document*>(static_cast<const Document*>(owner))->live_ranges();
 }
 
-LiveRange::LiveRange(Node* node) : start_{node, 0}, end_{node, 0} {
+LiveRange::LiveRange(Node* node) : start_{node, 0}, end_{node, 0}, holder_(node) {
   ListOf(node).Add(this);
 }
 
@@ -95,12 +156,22 @@ LiveRange::~LiveRange() {
 void LiveRange::Set(Node* start, uint32_t start_offset, Node* end, uint32_t end_offset) {
   start_ = {start, start_offset};
   end_ = {end, end_offset};
+  holder_ = RootOf(start);
   LiveRangeList& now = ListOf(start);
   if (&now != list_) {
     if (list_) {
       list_->Remove(this);
     }
     now.Add(this);
+  }
+}
+
+void LiveRange::HeldBy(Node* node) {
+  // Points move only to a node the step holds (the parent of the change,
+  // or a sibling of the text it cut): one point moved leaves the other
+  // where the old holder holds them both still.
+  if (start_.node == node && end_.node == node) {
+    holder_ = node;
   }
 }
 
@@ -160,16 +231,30 @@ void LiveRange::DidInsertChildren(Node* parent, size_t index, size_t count) {
 // static
 void LiveRange::WillRemoveChild(Node* parent, Node* child, size_t index) {
   LiveRangeList& list = ListOf(parent);
+  if (list.empty()) {
+    return;
+  }
+  // A leaf holds nothing but itself: no walk at all.
+  const bool leaf = !child->FirstChild();
+  std::optional<InsideRemoved> inside;
+  if (!leaf) {
+    inside.emplace(parent, child, list.size());
+  }
   for (LiveRange* range : list.ranges_) {
+    bool moved = false;
     for (Point* point : {&range->start_, &range->end_}) {
       if (point->node == parent) {
         if (point->offset > index) {
           --point->offset;
         }
-      } else if (InclusivelyInside(point->node.get(), child)) {
+      } else if (leaf ? point->node == child : inside->Holds(point->node.get())) {
         point->node = parent;
         point->offset = static_cast<uint32_t>(index);
+        moved = true;
       }
+    }
+    if (moved) {
+      range->HeldBy(parent);
     }
   }
 }
@@ -186,6 +271,7 @@ void LiveRange::WillRemoveAllChildren(Node* parent) {
       } else if (parent->FirstChild() && parent->Contains(point->node.get())) {
         point->node = parent;
         point->offset = 0;
+        range->HeldBy(parent);
       }
     }
   }
@@ -217,6 +303,9 @@ void LiveRange::DidSplitText(Node* node, Node* rest, uint32_t offset) {
       if (point->node == node && point->offset > offset) {
         point->node = rest;
         point->offset -= offset;
+        if (range->holder_ == node && parent) {
+          range->holder_ = parent;
+        }
       } else if (parent && point->node == parent) {
         if (after_node == SIZE_MAX) {
           after_node = IndexInParent(node) + 1;
@@ -248,6 +337,9 @@ void LiveRange::WillMergeText(Node* node, Node* next, uint32_t offset) {
           point->offset = offset;
         }
       }
+    }
+    if (range->holder_ == next && parent) {
+      range->holder_ = parent;
     }
   }
 }

@@ -4,6 +4,9 @@
 // points keeps them valid (both in one tree, the start not after the end);
 // the tree's changes keep them so after.
 //
+// A range also holds a node both points are in, so that dropping their
+// common ancestor never leaves them in two trees.
+//
 // Each range is listed by the document its points belong to (a list of the
 // thread's own for nodes whose document went), so a change in a document
 // that holds no range costs a look at an empty list. A range holds its two
@@ -103,8 +106,16 @@ class LiveRange {
     uint32_t offset = 0;
   };
 
+  // After a mutation step moved points to `node`: when both are there, the
+  // node is what holds them.
+  void HeldBy(Node* node);
+
   Point start_;
   Point end_;
+  // A node that holds both points (their tree's root when they were set):
+  // while the range lives their tree stays one, whatever else lets go of
+  // the nodes above them (a node that goes leaves its children apart).
+  scoped_refptr<Node> holder_;
   LiveRangeList* list_ = nullptr;
   size_t index_in_list_ = 0;
 };

@@ -55,5 +55,56 @@ TEST(LiveRangeListTest, ARangeIsListedWhereItsNodesAre) {
   EXPECT_EQ(first->live_ranges().size() + second->live_ranges().size(), 0u);
 }
 
+// The page lets go of the common ancestor of a range's points (a detached
+// tree, its elements known to nothing else): the range holds them in one
+// tree still, through removals and splits that move its points.
+TEST(LiveRangeTreeTest, DroppingTheCommonAncestorLeavesThePointsInOneTree) {
+  scoped_refptr<Document> document = ParseHtmlDocument("<body></body>", "https://site.test/");
+  const auto root_of = [](Node* node) {
+    while (node->parent()) {
+      node = node->parent();
+    }
+    return node;
+  };
+  struct Case {
+    const char* name;
+    // What happens to the tree while it is still held: nothing, the first
+    // element taken out (the start moves to the root), or the end's text
+    // split before the end.
+    enum { kNothing, kRemoveFirst, kSplitEnd } step;
+  } cases[] = {{"left as it was", Case::kNothing},
+               {"the start's element removed first", Case::kRemoveFirst},
+               {"the end's text split before the end", Case::kSplitEnd}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scoped_refptr<Node> root = document->CreateElement("div");
+    scoped_refptr<Node> first = document->CreateElement("i");
+    scoped_refptr<Node> second = document->CreateElement("b");
+    root->AppendChild(first);
+    root->AppendChild(second);
+    first->AppendChild(document->CreateTextNode("one"));
+    second->AppendChild(document->CreateTextNode("two"));
+    Node* start = first->FirstChild();
+    Node* end = second->FirstChild();
+    LiveRange range(start);
+    range.Set(start, 1, end, 2);
+    if (c.step == Case::kRemoveFirst) {
+      first->Remove();
+    } else if (c.step == Case::kSplitEnd) {
+      scoped_refptr<Node> rest = document->CreateTextNode("o");
+      second->InsertBefore(rest, nullptr);
+      LiveRange::DidSplitText(end, rest.get(), 2);
+      end->ReplaceData("tw", 2, 1, 0);
+    }
+    first = nullptr;
+    second = nullptr;
+    root = nullptr;
+    Node* start_root = root_of(range.start_container());
+    EXPECT_EQ(start_root, root_of(range.end_container()));
+    EXPECT_EQ(start_root->type(), Node::Type::kElement);
+    EXPECT_EQ(range.Text(), c.step == Case::kRemoveFirst ? u"tw" : u"ne" u"tw");
+  }
+}
+
 }  // namespace
 }  // namespace dom

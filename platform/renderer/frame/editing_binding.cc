@@ -50,12 +50,24 @@ bool AddEditing(script::ScriptContext* context, RenderFrame* frame) {
                    return true;
                  },
                  frame)) &&
+         context->DefineFunction(
+             natives, "writeClipboard", 1,
+             base::BindRepeating(
+                 [](RenderFrame* frame, script::ScriptArguments& args) {
+                   std::optional<std::string> text = args.DomStringAt(0);
+                   if (!text) {
+                     return false;
+                   }
+                   args.Return(frame && frame->WriteClipboardText(*text));
+                   return true;
+                 },
+                 frame)) &&
          script::DefineScriptImplementationNatives(context, natives) &&
          AddLazyPlatformScript(
              context,
              {.body = platform_scripts::kEditingScript,
               .name = "editing",
-              .implements = {"Document.designMode", "Document.execCommand",
+              .implements = {"DataTransfer", "Document.designMode", "Document.execCommand",
                              "Document.queryCommandEnabled", "Document.queryCommandIndeterm",
                              "Document.queryCommandState", "Document.queryCommandSupported",
                              "Document.queryCommandValue", "HTMLElement.contentEditable",

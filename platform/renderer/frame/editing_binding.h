@@ -5,6 +5,9 @@
 //                         ("rgb(255, 0, 0)"), or null when it names none
 //   hasUserActivation()   whether the frame's document has the user's
 //                         activation (false without a frame)
+//   writeClipboard(text)  the text to the browser for the clipboard (which
+//                         checks the activation again); false when not
+//                         sent (no frame, no activation, too long)
 //
 // Lives on the renderer's main thread, in one world's realm.
 #ifndef RENDERER_FRAME_EDITING_BINDING_H_

@@ -159,7 +159,7 @@ TEST_F(EditingCommandsTest, QueriesReadTheSelectedTextsFormats) {
       {"query('[a]', 'defaultParagraphSeparator', 'Value')", "div"},
       {"['bold', 'insertText', 'createLink', 'undo', 'copy', 'selectAll', 'paste', 'BOLD']"
        ".map(c => document.queryCommandSupported(c)).join()",
-       "true,true,true,true,false,true,true,true"},
+       "true,true,true,true,true,true,true,true"},
       {"['nonsense', ''].map(c => document.queryCommandSupported(c)).join()", "false,false"},
       {"query('[a]', 'bold', 'Enabled')", "true"},
       {"query('[a]', 'paste', 'Enabled')", "false"},
@@ -339,6 +339,38 @@ TEST_F(EditingCommandsTest, AFocusedTextFieldTakesTheTextCommands) {
        "two|tw"},
   };
   ExpectEachExpression(site_, kEditingPrelude, kCases);
+}
+
+// The clipboard's data: a DataTransfer keeps data by format ("text" is
+// text/plain), a ClipboardEvent holds one (any other object refused); a
+// copy or cut without the user's act fires nothing and answers false.
+TEST_F(EditingCommandsTest, ClipboardDataAndEventsAreCheckedAndActless) {
+  const ExpressionCase kCases[] = {
+      {"(() => { const d = new DataTransfer(); d.setData('Text', 'a'); d.setData('text/html', '<b>');"
+       "  return [d.getData('text/plain'), d.types.join(), Object.isFrozen(d.types), d.getData('x'),"
+       "          (d.clearData('text'), d.types.join()), d.dropEffect, d.effectAllowed].join('|'); })()",
+       "a|text/plain,text/html|true||text/html|none|uninitialized"},
+      {"(() => { const d = new DataTransfer(); d.dropEffect = 'bogus'; d.effectAllowed = 'move';"
+       "  return d.dropEffect + ' ' + d.effectAllowed; })()",
+       "none move"},
+      {"(() => { const d = new DataTransfer(); const e = new ClipboardEvent('copy', {clipboardData: d});"
+       "  return [e.clipboardData === d, e.isTrusted, String(new ClipboardEvent('x').clipboardData),"
+       "          e instanceof Event].join(); })()",
+       "true,false,null,true"},
+      {"run(() => new ClipboardEvent('copy', {clipboardData: {}}))", "throw:TypeError"},
+      {"run(() => DataTransfer.prototype.getData.call({}, 'text'))",
+       "throw:TypeError:Illegal invocation"},
+      {"(() => { load('[ab]'); let heard = 0; const count = () => ++heard;"
+       "  document.addEventListener('copy', count); document.addEventListener('cut', count);"
+       "  const out = [document.execCommand('copy'), document.execCommand('cut'), heard, ed.innerHTML];"
+       "  document.removeEventListener('copy', count); document.removeEventListener('cut', count);"
+       "  return out.join(); })()",
+       "false,false,0,ab"},
+      {"(() => { load('[ab]'); return [document.queryCommandEnabled('copy'),"
+       "  document.queryCommandEnabled('paste'), document.execCommand('paste')].join(); })()",
+       "true,false,false"},
+  };
+  ExpectEachExpression(site_, std::string(kSurfacePrelude) + kEditingPrelude, kCases);
 }
 
 }  // namespace

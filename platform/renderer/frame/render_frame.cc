@@ -344,6 +344,15 @@ bool RenderFrame::SubmitForm(mojom::FormSubmissionParamsPtr params) {
   return true;
 }
 
+bool RenderFrame::WriteClipboardText(const std::string& text) {
+  if (!host_ || !document_ || text.size() > kMaxClipboardTextBytes ||
+      !HasTransientUserActivation()) {
+    return false;
+  }
+  host_->WriteClipboardText(text, /*user_gesture=*/true);
+  return true;
+}
+
 bool RenderFrame::HasTransientUserActivation() const {
   return !transient_activation_expiry_.is_null() &&
          base::TimeTicks::Now() < transient_activation_expiry_;

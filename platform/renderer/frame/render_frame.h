@@ -224,6 +224,11 @@ class RenderFrame : public mojom::Frame {
   // checked by the browser against its own record.
   static constexpr base::TimeDelta kTransientActivationDuration = base::Seconds(5);
   bool HasTransientUserActivation() const;
+  // The document's copy or cut, for the browser to put `text` on the
+  // clipboard: false (nothing sent) without the user's activation or a
+  // browser to send it to, or past kMaxClipboardTextBytes.
+  bool WriteClipboardText(const std::string& text);
+  static constexpr size_t kMaxClipboardTextBytes = 4u << 20;
   // True (and the activation is gone) when it was live.
   bool ConsumeTransientUserActivation();
 

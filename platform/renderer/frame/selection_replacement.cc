@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/strings/utf_string_conversions.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/form_controls.h"
@@ -43,6 +44,10 @@ std::vector<dom::Node*> SelectableTextNodes(dom::Node& node) {
   return texts;
 }
 
+uint32_t Utf16Length(std::string_view utf8) {
+  return static_cast<uint32_t>(base::UTF8ToUTF16(utf8).size());
+}
+
 // Replaces the run [start, start + length) of `nodes`' joined data by
 // `text`, which goes into the node where the run starts. False when the
 // run starts past the end.
@@ -61,12 +66,17 @@ bool ReplaceRun(const std::vector<dom::Node*>& nodes, size_t start, size_t lengt
       changed += text;
       changed += data.substr(at + cut);
       remaining -= cut;
-      node->set_data(std::move(changed));
+      // As replaceData() does: the live ranges' points past the run move
+      // by what it became, those before it stay.
+      const uint32_t from = Utf16Length(data.substr(0, at));
+      const uint32_t count = Utf16Length(data.substr(at, cut));
+      node->ReplaceData(std::move(changed), from, count, Utf16Length(text));
       placed = true;
     } else if (placed && remaining > 0) {
       const size_t cut = std::min(remaining, data.size());
       remaining -= cut;
-      node->set_data(data.substr(cut));
+      const uint32_t count = Utf16Length(data.substr(0, cut));
+      node->ReplaceData(data.substr(cut), 0, count, 0);
     }
     offset = end;
     if (placed && remaining == 0) {

@@ -10,6 +10,7 @@
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/html_parser.h"
+#include "renderer/dom/live_range.h"
 
 namespace content {
 namespace {
@@ -73,6 +74,32 @@ TEST(SelectionReplacementTest, TheTextGoesWhereTheUserEdits) {
     }
     // A replacement leaves no selection behind; a refusal keeps it.
     EXPECT_EQ(c.replaced || !*c.selected, document->SelectedText().empty());
+  }
+}
+
+// Typed text moves a page's ranges in the edited text as replaceData()
+// does: a point before the run stays, one inside it goes to its start, one
+// after it moves by what the run became (in UTF-16 units).
+TEST(SelectionReplacementTest, TypedTextMovesTheRangesInTheEditedText) {
+  struct Case {
+    uint32_t offset;
+    uint32_t after;
+  } cases[] = {{1, 1}, {5, 4}, {7, 4}, {8, 7}, {13, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    scoped_refptr<dom::Document> document = dom::ParseHtmlDocument(
+        "<div id=ed contenteditable>\xc3\xa9ne two three</div>", "https://a.test/");
+    dom::Element* editor = document->GetElementById("ed");
+    dom::Node* text = editor->FirstChild();
+    dom::LiveRange range(text);
+    range.Set(text, c.offset, text, c.offset);
+    // "two" (bytes 5 to 8, UTF-16 units 4 to 7) becomes "XY".
+    document->SetSelection(editor, 5, 3);
+    ASSERT_TRUE(ReplaceSelectionIn(*document, *editor, "XY"));
+    EXPECT_EQ(text->data(), "\xc3\xa9ne XY three");
+    EXPECT_EQ(range.start_container(), text);
+    EXPECT_EQ(range.start_offset(), c.after);
+    EXPECT_EQ(range.end_offset(), c.after);
   }
 }
 

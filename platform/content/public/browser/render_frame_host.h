@@ -153,6 +153,11 @@ class RenderFrameHost : public mojom::FrameHost {
   // start one download without the user's act; more need one each.
   void DownloadURL(const std::string& url, const std::string& suggested_name,
                    bool user_gesture) override;
+  // The page's copy or cut goes on the clipboard, named as the frame's,
+  // only in the user's act the browser saw, as valid UTF-8 of at most
+  // kMaxClipboardTextBytes; anything else is dropped (and logged).
+  void WriteClipboardText(const std::string& text, bool user_gesture) override;
+  static constexpr size_t kMaxClipboardTextBytes = 4u << 20;
   static constexpr int kMaxChildFramesPerDocument = 64;
   // The link under the pointer, for the tab's delegate (its window's status
   // bubble): only from a frame with a committed document, only a URL that

@@ -36,6 +36,7 @@
 #include "content/public/common/content_client.h"
 #include "content/public/common/resource_type.h"
 #include "services/network/public/cpp/resource_request.h"
+#include "ui/base/clipboard/clipboard.h"
 #include "content/public/common/web_ui_bridge_names.h"
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/navigation_handle.h"
@@ -863,6 +864,25 @@ void RenderFrameHost::DownloadURL(const std::string& url, const std::string& sug
   params.suggested_name = suggested_name.substr(0, 4096);
   params.initiator = last_committed_url_;
   GetBrowserContext()->GetDownloadManager()->DownloadForPage(std::move(params));
+}
+
+void RenderFrameHost::WriteClipboardText(const std::string& text, bool user_gesture) {
+  if (is_error_document_ || last_committed_url_.is_empty() ||
+      text.size() > kMaxClipboardTextBytes || !base::IsStringUTF8(text)) {
+    VLOG(1) << "RenderFrameHost::WriteClipboardText refused " << text.size() << " bytes";
+    return;
+  }
+  // A page's script writes nothing the user did not ask for.
+  if (!CheckRendererUserGesture(user_gesture, ActivationUse::kRead, "WriteClipboardText")) {
+    return;
+  }
+  const RenderFrameHost* top = this;
+  while (top->GetParent()) {
+    top = top->GetParent();
+  }
+  ui::ScopedClipboardWriter writer;
+  writer.WriteText(base::UTF8ToUTF16(text));
+  writer.SetDataSource(last_committed_url_, top->last_committed_url_);
 }
 
 void RenderFrameHost::AbortDocumentLoads() {

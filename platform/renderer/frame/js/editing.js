@@ -1311,8 +1311,110 @@ command('redo', {
   run() { return history(redoStack, undoStack, 'historyRedo', entry => entry.after); },
   enabled() { return redoStack.length > 0; },
 });
-// Paste is never the page's.
+// The clipboard: copy and cut only in the user's act (the browser checks
+// it again); paste is never the page's.
+command('copy', {anywhere: true, run(context, value, document) { return clipboardCommand(document, 'copy'); }});
+command('cut', {anywhere: true, run(context, value, document) { return clipboardCommand(document, 'cut'); }});
 command('paste', {anywhere: true, run() { return false; }, enabled() { return false; }});
+
+// --- The clipboard's data -----------------------------------------------------
+// An interface object's prototype cannot be replaced.
+const DataTransferPrototype = platformShared.interfaceObject('DataTransfer').prototype;
+const kDropEffects = ['none', 'copy', 'link', 'move'];
+const kEffectsAllowed = ['none', 'copy', 'copyLink', 'copyMove', 'link', 'linkMove', 'move', 'all', 'uninitialized'];
+// A format as the data store keys it.
+function formatKey(format) {
+  const lower = stringToLowerCase(format);
+  return lower === 'text' ? 'text/plain' : lower === 'url' ? 'text/uri-list' : lower;
+}
+let plainTextOf, newDataTransfer;
+class DataTransferImpl {
+  // The formats in the order set, and their data.
+  #formats = [];
+  #data = new MapOf();
+  #dropEffect = 'none';
+  #effectAllowed = 'uninitialized';
+  static {
+    plainTextOf = transfer => mapHas(transfer.#data, 'text/plain') ? mapGet(transfer.#data, 'text/plain') : null;
+    newDataTransfer = (prototype = DataTransferPrototype) => {
+      const transfer = new DataTransferImpl();
+      setPrototypeOf(transfer, prototype !== null && typeof prototype === 'object' ? prototype : DataTransferPrototype);
+      natives.brand('DataTransfer', transfer);
+      return transfer;
+    };
+  }
+  get dropEffect() { return this.#dropEffect; }
+  set dropEffect(value) { if (arrayIncludes(kDropEffects, value)) { this.#dropEffect = value; } }
+  get effectAllowed() { return this.#effectAllowed; }
+  set effectAllowed(value) { if (arrayIncludes(kEffectsAllowed, value)) { this.#effectAllowed = value; } }
+  get types() { return freeze(copyList(this.#formats)); }
+  getData(format) {
+    const key = formatKey(format);
+    return mapHas(this.#data, key) ? mapGet(this.#data, key) : '';
+  }
+  setData(format, data) {
+    const key = formatKey(format);
+    if (!mapHas(this.#data, key)) { append(this.#formats, key); }
+    mapSet(this.#data, key, data);
+  }
+  clearData(format) {
+    if (format === undefined) {
+      this.#formats = [];
+      this.#data = new MapOf();
+      return;
+    }
+    const key = formatKey(format);
+    const at = arrayIndexOf(this.#formats, key);
+    if (at >= 0) { removeAt(this.#formats, at); }
+    mapDelete(this.#data, key);
+  }
+}
+natives.implement('DataTransfer', platformShared.implementationOf(DataTransferImpl, {
+  constructor(newTarget) { return newDataTransfer(newTarget.prototype); },
+}));
+
+// Copy and cut: a ClipboardEvent at the selection's element (or the
+// focused field) first, whose listener may give the data itself by
+// canceling it; then the text goes to the browser, and a cut takes it out
+// of an editable selection.
+function clipboardCommand(document, type) {
+  if (!natives.hasUserActivation()) { return false; }
+  const range = currentRange(document);
+  const field = focusedField(document);
+  let text = '';
+  let target = bodyOf(document);
+  if (field !== null) {
+    const value = fieldValue[field.which](field.element);
+    text = stringSlice(value, fieldSelectionStart[field.which](field.element), fieldSelectionEnd[field.which](field.element));
+    target = field.element;
+  } else if (range !== null) {
+    text = R().toString(range);
+    const start = R().startContainer(range);
+    target = isElement(start) ? start : parentOf(start);
+  }
+  if (target === null) { return false; }
+  const clipboardData = newDataTransfer();
+  const init = objectCreate(null);
+  init.bubbles = true;
+  init.cancelable = true;
+  init.composed = true;
+  init.clipboardData = clipboardData;
+  if (!dispatchTrusted(target, trustedEvent('ClipboardEvent', type, init))) {
+    // The listener's data, or nothing it did not give.
+    const given = plainTextOf(clipboardData);
+    return given === null ? true : natives.writeClipboard(given);
+  }
+  if (!natives.writeClipboard(text)) { return false; }
+  if (type === 'cut' && text !== '') {
+    if (field !== null) {
+      editField(field, 'deleteByCut', null, '');
+    } else {
+      const context = editingContext(document);
+      if (context !== null) { editStep(context, 'deleteByCut', null, now => { deleteSelection(now); }); }
+    }
+  }
+  return true;
+}
 
 // The command of a name (in any case), or undefined.
 const commandOf = name => commands[stringToLowerCase(name)];
