@@ -844,6 +844,15 @@ bool GetRelList(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
   return true;
 }
 
+bool GetPartList(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  JSObject* list = ElementPartList(cx, World(cx), element);
+  if (!list) {
+    return false;
+  }
+  args.rval().setObject(*list);
+  return true;
+}
+
 bool GetHtmlForList(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
   JSObject* list = ElementHtmlFor(cx, World(cx), element);
   if (!list) {

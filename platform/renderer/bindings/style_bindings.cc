@@ -442,6 +442,7 @@ constexpr const char* kLinkRelTokens[] = {"stylesheet", nullptr};
 
 constexpr char kRelListKey = 0;
 constexpr char kHtmlForKey = 0;
+constexpr char kPartListKey = 0;
 
 JSObject* TokenListOf(JSContext* cx, DomWorld* world, dom::Element* element, const void* key,
                       const char* attribute, const char* const* supported) {
@@ -483,6 +484,10 @@ JSObject* ElementRelList(JSContext* cx, DomWorld* world, dom::Element* element) 
 
 JSObject* ElementHtmlFor(JSContext* cx, DomWorld* world, dom::Element* element) {
   return TokenListOf(cx, world, element, &kHtmlForKey, "for", nullptr);
+}
+
+JSObject* ElementPartList(JSContext* cx, DomWorld* world, dom::Element* element) {
+  return TokenListOf(cx, world, element, &kPartListKey, "part", nullptr);
 }
 
 JSObject* NewSheetWrapper(JSContext* cx, JS::HandleObject prototype, dom::StyleSheet* sheet) {

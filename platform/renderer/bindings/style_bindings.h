@@ -40,6 +40,8 @@ JSObject* ElementClassList(JSContext* cx, DomWorld* world, dom::Element* element
 // a.relList, area.relList, link.relList and output.htmlFor, the same way.
 JSObject* ElementRelList(JSContext* cx, DomWorld* world, dom::Element* element);
 JSObject* ElementHtmlFor(JSContext* cx, DomWorld* world, dom::Element* element);
+// element.part: the names a shadow tree exposes the element by (::part()).
+JSObject* ElementPartList(JSContext* cx, DomWorld* world, dom::Element* element);
 // A new wrapper of `sheet` with `prototype`, and the sheet of a wrapper
 // (of any world) or null.
 JSObject* NewSheetWrapper(JSContext* cx, JS::HandleObject prototype, dom::StyleSheet* sheet);

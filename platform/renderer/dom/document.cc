@@ -92,6 +92,34 @@ enum Tier { kUserNormal, kAuthorNormal, kAnimation, kAuthorImportant, kUserImpor
 // How deep a chain of slots (a slot assigned to a slot of another tree)
 // the cascade follows for ::slotted() rules; a page nests a few.
 constexpr int kMaxSlotChain = 32;
+// And how many trees out ::part() rules are looked for.
+constexpr int kMaxPartChain = 32;
+
+// The names an element of `host`'s tree that goes by `names` there goes by
+// one tree out: those `host`'s exportparts forwards ("inner: outer", or a
+// name alone for both), in the order it lists them.
+std::vector<std::string> ExportedPartNames(const Element& host,
+                                           const std::vector<std::string>& names) {
+  std::vector<std::string> exported;
+  const std::string* mappings = host.GetAttribute("exportparts");
+  if (!mappings) {
+    return exported;
+  }
+  for (std::string_view mapping :
+       base::SplitStringPiece(*mappings, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+    const size_t colon = mapping.find(':');
+    const std::string_view inner = base::TrimWhitespaceASCII(mapping.substr(0, colon), base::TRIM_ALL);
+    const std::string_view outer =
+        colon == std::string_view::npos
+            ? inner
+            : base::TrimWhitespaceASCII(mapping.substr(colon + 1), base::TRIM_ALL);
+    if (!inner.empty() && !outer.empty() &&
+        std::find(names.begin(), names.end(), inner) != names.end()) {
+      exported.emplace_back(outer);
+    }
+  }
+  return exported;
+}
 
 }  // namespace
 
@@ -715,6 +743,26 @@ Document::ComputedValue Document::ComputeIn(ScopedElement node,
     ShadowTreeSheets(*tree, sheets);
     cascade(sheets, element, {.shadow_root = tree}, kMaxSlotChain + 1);
   }
+  // 4. The ::part() rules of the trees outside for an element its tree
+  // exposes (its part attribute's names, as the hosts on the way out
+  // forward them), each tree further out ranked as outer.
+  if (const std::string* part = node.scope ? element.GetAttribute("part") : nullptr) {
+    std::vector<std::string> names = base::SplitString(*part, " \t\n\r\f", base::TRIM_WHITESPACE,
+                                                       base::SPLIT_WANT_NONEMPTY);
+    const Element* host = ShadowHostOf(node.scope);
+    for (int level = 1; host && !names.empty() && level <= kMaxPartChain; ++level) {
+      const Node* outer = ContainingShadowRoot(host);
+      sheets.clear();
+      if (outer) {
+        ShadowTreeSheets(*outer, sheets);
+      } else {
+        AuthorSheets(sheets);
+      }
+      cascade(sheets, *host, {.shadow_root = outer, .part_names = &names}, -level);
+      names = ExportedPartNames(*host, names);
+      host = ShadowHostOf(outer);
+    }
+  }
   if (const std::optional<StyleDeclaration> declaration =
           FindThroughShorthands(element.inline_style(), property, shorthands)) {
     // Inline style outranks every selector of its tier and tree.
@@ -1158,10 +1206,10 @@ bool MayChangeStyleElements(const Node& parent, const Node& child) {
 
 }  // namespace
 
-void Document::DidChangeStyleElementsOf(Node* node) {
+Element* Document::DidChangeStyleElementsOf(Node* node) {
   if (node->IsConnected()) {
     style_elements_dirty_ = true;
-    return;
+    return nullptr;
   }
   // A shadow tree's list is its own; a tree out of the document (and of
   // any shadow tree) has none to keep.
@@ -1169,12 +1217,18 @@ void Document::DidChangeStyleElementsOf(Node* node) {
   if (ShadowTreeData* data = host ? host->shadow_tree_data() : nullptr) {
     ++data->style_elements_version;
   }
+  return host;
 }
 
 void Document::DidInsertNode(Node* parent, Node* child) {
   g_tree_version.fetch_add(1, std::memory_order_relaxed);
   if (MayChangeStyleElements(*parent, *child)) {
-    DidChangeStyleElementsOf(parent);
+    Element* host = DidChangeStyleElementsOf(parent);
+    if (host && child->IsElement() && host->IsShadowIncludingConnected()) {
+      for (DocumentObserver& observer : observers_) {
+        observer.OnShadowTreeElementInserted(child->AsElement());
+      }
+    }
   }
   probe::Dispatch(probe_sink_, [&](probe::PageGraphAgent* agent) { agent->NodeInserted(child); });
   MutationRecord record;

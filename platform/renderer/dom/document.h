@@ -83,6 +83,10 @@ class DocumentObserver : public base::CheckedObserver {
   // A script gave one of the page's sheets an @import rule (through the
   // CSSOM; a <style> element's new text comes as a mutation).
   virtual void OnStyleSheetImportsChanged() {}
+  // An element that is or may hold a <style> or <link> entered a shadow
+  // tree whose host is in the document (what the tree links to loads as
+  // the document's links do).
+  virtual void OnShadowTreeElementInserted(Element* element) {}
 };
 
 class Document : public Node {
@@ -386,8 +390,8 @@ class Document : public Node {
   // Something in `node`'s tree changed that may change which sheets its
   // <style> and <link> elements give: the list of the document's, or of
   // the shadow tree's holding `node`, is made again at its next use (no
-  // other tree's).
-  void DidChangeStyleElementsOf(Node* node);
+  // other tree's). Returns the host of that shadow tree, or null.
+  Element* DidChangeStyleElementsOf(Node* node);
 
   // The live ranges whose points are in the document's nodes.
   LiveRangeList& live_ranges() { return live_ranges_; }

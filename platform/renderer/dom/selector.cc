@@ -538,6 +538,22 @@ class Parser {
       }
       specificity += argument->specificity;
       simple.arguments.push_back(std::move(*argument));
+    } else if (name == "part" && Consume('(')) {
+      // The names, one or more identifiers, kept space-separated.
+      for (;;) {
+        SkipWhitespace();
+        if (Consume(')')) {
+          break;
+        }
+        std::optional<std::string> part = ParseIdentifier();
+        if (!part) {
+          return std::nullopt;
+        }
+        simple.value += (simple.value.empty() ? "" : " ") + *part;
+      }
+      if (simple.value.empty()) {
+        return std::nullopt;
+      }
     } else if (Consume('(')) {
       for (const char* functional : kFunctional) {
         known = known || name == functional;
@@ -901,11 +917,24 @@ class Parser {
 struct ShadowMatchState {
   const Node* shadow_root = nullptr;
   const Element* slotted = nullptr;
+  const std::vector<std::string>* part_names = nullptr;
   // While the argument of :host() or :host-context() is tested, the host
   // has its features.
   bool host_has_features = false;
 };
 thread_local ShadowMatchState t_shadow;
+
+// Whether each of ::part()'s space-separated `wanted` names is in `names`.
+bool HasEveryPartName(std::string_view wanted, const std::vector<std::string>& names) {
+  for (size_t start = 0; start < wanted.size();) {
+    const size_t end = std::min(wanted.find(' ', start), wanted.size());
+    if (std::find(names.begin(), names.end(), wanted.substr(start, end - start)) == names.end()) {
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
 
 class ShadowScope {
  public:
@@ -1421,8 +1450,15 @@ bool MatchesSimples(const Compound& compound, const Element& element, MatchBudge
         break;
       case SimpleSelector::Kind::kPseudoElement:
         // ::slotted() names the element assigned to the slot matched here,
-        // where the cascade styles one; any other names a part of a box,
-        // never an element.
+        // and ::part() one of the tree of the host matched here, where the
+        // cascade styles one; any other names a part of a box, never an
+        // element.
+        if (simple.name == "part") {
+          if (!t_shadow.part_names || !HasEveryPartName(simple.value, *t_shadow.part_names)) {
+            return false;
+          }
+          break;
+        }
         if (simple.name != "slotted" || !t_shadow.slotted || simple.arguments.empty() ||
             !MatchesSimples(simple.arguments[0].compounds[0], *t_shadow.slotted, budget)) {
           return false;
@@ -1608,10 +1644,10 @@ bool MatchesComplexHere(const ComplexSelector& complex, const Element& element,
   return MatchesFrom(complex, complex.compounds.size() - 1, element, nullptr, budget);
 }
 
-bool EndsInSlotted(const ComplexSelector& complex) {
+bool EndsInPseudoElement(const ComplexSelector& complex, std::string_view name) {
   const std::vector<SimpleSelector>& last = complex.compounds.back().simples;
-  return std::any_of(last.begin(), last.end(), [](const SimpleSelector& simple) {
-    return simple.kind == SimpleSelector::Kind::kPseudoElement && simple.name == "slotted";
+  return std::any_of(last.begin(), last.end(), [name](const SimpleSelector& simple) {
+    return simple.kind == SimpleSelector::Kind::kPseudoElement && simple.name == name;
   });
 }
 
@@ -1646,10 +1682,13 @@ bool SelectorList::Matches(const Element& element, MatchBudget* budget) const {
 
 std::optional<Specificity> SelectorList::MatchingSpecificity(const Element& element,
                                                              const MatchContext& context) const {
-  ShadowScope scope({.shadow_root = context.shadow_root, .slotted = context.slotted});
+  ShadowScope scope({.shadow_root = context.shadow_root,
+                     .slotted = context.slotted,
+                     .part_names = context.part_names});
   std::optional<Specificity> best;
   for (const ComplexSelector& complex : selectors_) {
-    if (context.slotted && !EndsInSlotted(complex)) {
+    if ((context.slotted && !EndsInPseudoElement(complex, "slotted")) ||
+        (context.part_names && !EndsInPseudoElement(complex, "part"))) {
       continue;
     }
     if ((!best || complex.specificity > *best) &&

@@ -15,7 +15,10 @@
 // there is featureless (nothing else matches it) and the parent of the
 // tree's top elements; nothing above the host is seen. ::slotted(<compound>)
 // matches, in a cascade that asks for it (MatchContext::slotted), an element
-// assigned to the slot the rest of the selector matches.
+// assigned to the slot the rest of the selector matches; ::part(<ident>+),
+// in a cascade that asks for it (MatchContext::part_names), an element of
+// the shadow tree of the host the rest matches that the tree exposes by
+// all of those names.
 //
 // A pseudo-element stands last in its selector and names no element: a
 // selector with one parses (a style sheet keeps its rule) but matches
@@ -208,6 +211,12 @@ struct MatchContext {
   // one being styled: only selectors ending in ::slotted() match, their
   // argument tested on this element.
   const Element* slotted = nullptr;
+  // Set when the subject is a host and an element of its shadow tree (or
+  // of one nested in it) is the one being styled: only selectors ending in
+  // ::part() match, each of their names among these (the names the
+  // element goes by in the host's tree, its part attribute's as the hosts
+  // between forward them).
+  const std::vector<std::string>* part_names = nullptr;
 };
 
 class SelectorList {

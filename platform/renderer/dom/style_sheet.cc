@@ -542,9 +542,11 @@ std::atomic<uint64_t> g_next_rule_id{1};
 void IndexRule(const ComplexSelector& complex, uint32_t index, RuleBuckets& buckets) {
   const Compound& subject = complex.compounds.back();
   // A pseudo-element's rule styles no element: no element tries it. But
-  // ::slotted() styles the elements of a slot, found by the slot's keys.
+  // ::slotted() styles the elements of a slot, found by the slot's keys,
+  // and ::part() those of a host's tree, by the host's.
   for (const SimpleSelector& simple : subject.simples) {
-    if (simple.kind == SimpleSelector::Kind::kPseudoElement && simple.name != "slotted") {
+    if (simple.kind == SimpleSelector::Kind::kPseudoElement && simple.name != "slotted" &&
+        simple.name != "part") {
       return;
     }
   }

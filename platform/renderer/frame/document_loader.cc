@@ -197,13 +197,17 @@ std::optional<DocumentLoader::ElementLoad> DocumentLoader::LoadOf(dom::Element& 
       reference = AttributeOr(element, "src");
     }
     load.url = resolve(reference);
-  } else if (!element.IsConnected()) {
-    // Only images load while out of the document.
+  } else if (!element.IsConnected() &&
+             !(element.HasTag("link") && element.IsShadowIncludingConnected())) {
+    // Only images load while out of the document (and a shadow tree's
+    // style sheets while its host is in it).
     return std::nullopt;
   } else if (element.HasTag("link")) {
     const std::vector<std::string> rel = RelTokens(element);
     if (HasToken(rel, "stylesheet") && !HasToken(rel, "alternate")) {
       load.type = ResourceType::kStylesheet;
+    } else if (!element.IsConnected()) {
+      return std::nullopt;
     } else if (HasToken(rel, "preload")) {
       load.type = PreloadType(AttributeOr(element, "as"));
     } else if (HasToken(rel, "modulepreload")) {
@@ -1225,6 +1229,20 @@ void DocumentLoader::OnMutation(const dom::MutationRecord& record) {
   }
   std::vector<scoped_refptr<dom::Element>> elements;
   CollectElements(record.added, elements);
+  // Hosts that came with their shadow trees: the trees' links load now.
+  std::vector<scoped_refptr<dom::Element>> hosts;
+  for (const scoped_refptr<dom::Element>& element : elements) {
+    if (element->HostsShadowRoot()) {
+      hosts.push_back(element);
+    }
+  }
+  if (!hosts.empty()) {
+    auto weak = weak_factory_.GetWeakPtr();
+    LoadShadowTreeLinks(std::move(hosts));
+    if (!weak) {
+      return;
+    }
+  }
   bool base_changed = false;
   std::erase_if(elements, [&base_changed](const scoped_refptr<dom::Element>& element) {
     base_changed = base_changed || element->HasTag("base");
@@ -1255,6 +1273,29 @@ void DocumentLoader::OnMutation(const dom::MutationRecord& record) {
     }
     if (!weak) {
       return;
+    }
+  }
+}
+
+void DocumentLoader::OnShadowTreeElementInserted(dom::Element* element) {
+  std::vector<scoped_refptr<dom::Element>> elements;
+  CollectElements(element, elements);
+  LoadShadowTreeLinks(std::move(elements));
+}
+
+void DocumentLoader::LoadShadowTreeLinks(std::vector<scoped_refptr<dom::Element>> elements) {
+  auto weak = weak_factory_.GetWeakPtr();
+  // The list grows by each host's tree as it is reached.
+  for (size_t i = 0; i < elements.size(); ++i) {
+    scoped_refptr<dom::Element> element = elements[i];
+    if (element->HostsShadowRoot()) {
+      CollectElements(element->shadow_root(), elements);
+    }
+    if (element->HasTag("link") && !element->IsConnected()) {
+      MaybeLoad(element.get(), TemplateCheck::kNone);
+      if (!weak) {
+        return;
+      }
     }
   }
 }

@@ -3,7 +3,8 @@
 // alike, each through the document's ResourceFetcher: images (`src`,
 // `srcset`, `<picture>` sources; also while detached, as `new Image()`),
 // scripts, style sheets (which apply once loaded, when they are CSS),
-// preloads and icons (`<link>`), media and posters,
+// preloads and icons (`<link>`; in a shadow tree only its style sheets,
+// which style that tree), media and posters,
 // objects and embeds, and `<iframe>`s (a child frame the browser loads).
 // Each element fires `load` or `error` once its load has ended, and holds the
 // document's load event back until then.
@@ -122,6 +123,7 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   void OnMutation(const dom::MutationRecord& record) override;
   void OnElementAttributeChanged(dom::Element* element, std::string_view name) override;
   void OnStyleSheetImportsChanged() override;
+  void OnShadowTreeElementInserted(dom::Element* element) override;
 
   // script::ModuleMap::Host:
   void ImportDynamically(int request_id, const std::string& specifier,
@@ -163,6 +165,10 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   // without the content of templates; linear in the subtree's size.
   static void CollectElements(dom::Node* root, std::vector<scoped_refptr<dom::Element>>& out);
   static bool InTemplate(const dom::Element& element);
+  // Loads the style sheets the <link>s among `elements` and in the shadow
+  // trees they host (and so on down) link to: a shadow tree's links load
+  // as the document's do, and style that tree.
+  void LoadShadowTreeLinks(std::vector<scoped_refptr<dom::Element>> elements);
   // Of a kind that loads something (a cheap test on the tag).
   static bool MayLoad(const dom::Element& element);
   enum class TemplateCheck { kNone, kAncestors };

@@ -1687,7 +1687,6 @@ bool InstallCustomElements(script::ScriptContext* context) {
                             "WeakSet.prototype.add", "WeakSet.prototype.has",
                             "get Element.prototype.innerHTML", "set Element.prototype.innerHTML",
                             "get Element.prototype.localName",
-                            "get HTMLTemplateElement.prototype.content",
                             "get Node.prototype.firstChild", "get Node.prototype.isConnected",
                             "get Node.prototype.nextSibling", "get Node.prototype.nodeType",
                             "get Node.prototype.ownerDocument", "get Node.prototype.parentNode"}},

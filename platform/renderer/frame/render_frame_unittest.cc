@@ -1026,6 +1026,57 @@ TEST_F(RenderFrameTest, LinkedStyleSheetsApplyWhenTheyAreCssAndFollowTheirLinks)
   EXPECT_NE(errors.find("https://site.test/big.css"), std::string::npos) << errors;
 }
 
+// A shadow tree's <link rel=stylesheet> loads through the frame as the
+// document's do (a sheet of another type fires `error`), styles that tree
+// and no other, and is no sheet of the document's; a tree made under a
+// host out of the document loads when the host comes in; a link of
+// another kind in a shadow tree loads nothing.
+TEST_F(RenderFrameTest, AShadowTreesLinkedSheetsLoadAndStyleThatTree) {
+  network_.ServeTyped("https://site.test/card.css", ".in { margin-left: 4px }", "text/css");
+  network_.ServeTyped("https://site.test/late.css", ".in { padding-top: 3px }", "text/css");
+  network_.ServeTyped("https://site.test/plain.css", ".in { margin-left: 9px }", "text/plain");
+  mojom::FrameLoadReportPtr report = Commit(R"HTML(<html><head><script>
+      function log(what) {
+        document.body.setAttribute('data-log', document.body.getAttribute('data-log') + what + ';');
+      }
+      </script></head><body data-log="" onload="
+        const root = document.getElementById('host').shadowRoot;
+        const late = document.body.lastElementChild.shadowRoot;
+        log([getComputedStyle(root.getElementById('in')).marginLeft,
+             getComputedStyle(late.querySelector('p')).paddingTop,
+             getComputedStyle(late.querySelector('p')).marginLeft,
+             getComputedStyle(document.getElementById('outside')).marginLeft,
+             root.styleSheets.length, root.styleSheets[0].href, document.styleSheets.length,
+             root.styleSheets[0].ownerNode === root.firstChild].join())">
+      <div id="host"></div><div id="outside" class="in"></div><script>
+        const root = document.getElementById('host').attachShadow({mode: 'open'});
+        root.innerHTML = '<link rel="stylesheet" href="/card.css" onload="log(\'card\')">' +
+                         '<link rel="stylesheet" href="/plain.css">' +
+                         '<link rel="preload" as="style" href="/preloaded.css">' +
+                         '<p id="in" class="in">in</p>';
+        root.children[1].addEventListener('error', () => log('plain error'));
+        const later = document.createElement('div');
+        const lateRoot = later.attachShadow({mode: 'open'});
+        lateRoot.innerHTML = '<link rel="stylesheet" href="/late.css"><p class="in">l</p>';
+        lateRoot.firstChild.addEventListener('load', () => log('late'));
+        document.body.append(later);
+      </script></body></html>)HTML");
+  ASSERT_TRUE(report);
+  std::string log;
+  for (const auto& [counter, count] : report->counters) {
+    if (counter.starts_with("data-log=")) {
+      log = counter.substr(std::string_view("data-log=").size());
+    }
+  }
+  for (const char* event : {"card;", "plain error;", "late;"}) {
+    EXPECT_NE(log.find(event), std::string::npos) << event << " in " << log;
+  }
+  EXPECT_TRUE(log.ends_with("4px,3px,0px,0px,1,https://site.test/card.css,0,true;")) << log;
+  for (const std::string& request : network_.Requested()) {
+    EXPECT_EQ(request.find("preloaded.css"), std::string::npos) << request;
+  }
+}
+
 // @import rules load through the frame's loader as linked sheets do, from
 // linked sheets and <style> elements, resolved against the importing
 // sheet's URL; imported rules cascade before the importer's, an import's

@@ -412,5 +412,77 @@ TEST_F(ManualSlotsTest, AssignFiresSlotchangeWhereTheNodesChanged) {
   EXPECT_EQ(site_.EvaluateString("changes.splice(0).join()"), "");
 }
 
+constexpr char kPartPage[] = R"(<!DOCTYPE html><html><head>
+<style>
+  x-card::part(label) { color: rgb(0, 0, 1); font-weight: 100 !important; }
+  x-card::part(label big) { font-size: 30px; }
+  ::part(hidden), x-outer::part(inner-only) { color: rgb(7, 0, 0); }
+  x-outer::part(deep) { color: rgb(0, 5, 0); }
+  x-outer::part(label) { background-color: rgb(0, 0, 6); }
+  x-card::part(label):hover { color: rgb(8, 8, 8); }
+</style></head>
+<body><x-card id="card"></x-card><x-outer id="outer"></x-outer>
+<script>
+  const card = document.getElementById('card').attachShadow({mode: 'open'});
+  card.innerHTML = '<style>span { color: rgb(9, 9, 9); font-weight: 700 !important; }' +
+                   ' ::part(label) { color: rgb(1, 1, 1); }</style>' +
+                   '<span id="label" part="label big">l</span><span id="plain">p</span>';
+  const outer = document.getElementById('outer').attachShadow({mode: 'open'});
+  outer.innerHTML = '<div id="inner" exportparts="label: deep, label, , : x"></div>';
+  const inner = outer.getElementById('inner').attachShadow({mode: 'open'});
+  inner.innerHTML = '<b id="deep" part="label inner-only">d</b>';
+</script></body></html>)";
+
+constexpr char kPartPrelude[] =
+    "const card = document.getElementById('card').shadowRoot;"
+    "const label = card.getElementById('label'), plain = card.getElementById('plain');"
+    "const deep = document.getElementById('outer').shadowRoot.getElementById('inner')"
+    ".shadowRoot.getElementById('deep');"
+    "const style = (element, property) => getComputedStyle(element).getPropertyValue(property);"
+    "const run = f => { try { return f(); } catch (e) { return 'throw:' + e.name; } };";
+
+class PartsTest : public ShadowTreeStylesTest {
+ protected:
+  const char* Page() const override { return kPartPage; }
+};
+
+// ::part() rules of the tree outside style what a shadow tree exposes by
+// its part names (all the names a rule gives), as outer rules: over the
+// tree's own normal declarations, under its !important ones; exportparts
+// forwards names outward (renamed or as they are), and what it does not
+// forward stays inside. No query sees a part.
+TEST_F(PartsTest, PartRulesStyleWhatATreeExposes) {
+  const ExpressionCase kCases[] = {
+      {"[style(label, 'color'), style(label, 'font-size'), style(label, 'font-weight'),"
+       " style(plain, 'color')].join('|')",
+       "rgb(0, 0, 1)|30px|700|rgb(9, 9, 9)"},
+      {"[style(deep, 'color'), style(deep, 'background-color')].join('|')",
+       "rgb(0, 5, 0)|rgb(0, 0, 6)"},
+      // The part attribute is live: a name taken out, or the attribute gone.
+      {"(label.part.remove('big'), [label.getAttribute('part'), style(label, 'font-size'),"
+       " style(label, 'color')].join('|'))",
+       "label|16px|rgb(0, 0, 1)"},
+      {"(label.part = 'other', [label.part.length, label.part.contains('label'),"
+       " style(label, 'color')].join('|'))",
+       "1|false|rgb(9, 9, 9)"},
+      {"(label.removeAttribute('part'), label.part.add('label', 'big'),"
+       " [label.getAttribute('part'), style(label, 'font-size')].join('|'))",
+       "label big|30px"},
+      // A host's exportparts changed: the names forwarded follow.
+      {"(() => { const host = document.getElementById('outer').shadowRoot.getElementById('inner');"
+       " host.setAttribute('exportparts', 'inner-only'); const renamed = style(deep, 'color');"
+       " host.removeAttribute('exportparts'); return [renamed, style(deep, 'color')].join('|'); })()",
+       "rgb(7, 0, 0)|rgb(0, 0, 0)"},
+      {"[document.querySelector('x-card::part(label)'), label.matches('::part(label)'),"
+       " run(() => document.querySelector('::part()')), run(() => document.querySelector('::part(a, b)')),"
+       " run(() => document.querySelector('::part(1)')), document.querySelector('#card::part(a b):hover')].join('|')",
+       "|false|throw:SyntaxError|throw:SyntaxError|throw:SyntaxError|"},
+      {"[document.createElement('p').part.length, Object.prototype.toString.call(label.part),"
+       " label.part === label.part].join()",
+       "0,[object DOMTokenList],true"},
+  };
+  ExpectEachExpression(site_, kPartPrelude, kCases);
+}
+
 }  // namespace
 }  // namespace content

@@ -103,6 +103,7 @@ const std::map<std::string, std::set<std::string>>& JsdomOwnExtras() {
 // libraries), and Leaflet draws with SVG only where createSVGRect exists.
 const std::map<std::string, std::set<std::string>>& StandardMembersJsdomLacks() {
   static const auto* const members = new std::map<std::string, std::set<std::string>>{
+      {"Element", {"part"}},
       {"HTMLElement", {"innerText", "outerText"}},
       {"SVGGraphicsElement", {"getBBox", "getCTM", "getScreenCTM"}},
       {"SVGSVGElement", {"createSVGMatrix", "createSVGPoint", "createSVGRect"}},

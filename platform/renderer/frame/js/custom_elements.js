@@ -46,7 +46,6 @@ const cloneNodeNow = uncurry(originals['Node.prototype.cloneNode']);
 const ownerDocumentNow = uncurry(originals['get Node.prototype.ownerDocument']);
 const innerHTMLGet = uncurry(originals['get Element.prototype.innerHTML']);
 const innerHTMLSet = uncurry(originals['set Element.prototype.innerHTML']);
-const templateContentOf = uncurry(originals['get HTMLTemplateElement.prototype.content']);
 const MutationObserverOf = originals.MutationObserver;
 const observeOf = uncurry(originals['MutationObserver.prototype.observe']);
 const takeRecordsOf = uncurry(originals['MutationObserver.prototype.takeRecords']);
@@ -595,12 +594,14 @@ natives.implement('ShadowRoot', {
     }
     return innerHTMLGet(holder);
   },
+  // (Parsed in a holder of the root's own document, as the host is: nodes
+  // made in a template's inert document would come over without their
+  // event handler attributes taken up.)
   set innerHTML(value) {
     while (firstChildNow(this)) { removeChildNow(this, firstChildNow(this)); }
-    const holder = nativeCreateElement(ownerDocumentNow(this), 'template');
+    const holder = nativeCreateElement(ownerDocumentNow(this), 'div');
     innerHTMLSet(holder, value);
-    const content = templateContentOf(holder);
-    while (firstChildNow(content)) { appendChildNow(this, firstChildNow(content)); }
+    while (firstChildNow(holder)) { appendChildNow(this, firstChildNow(holder)); }
   },
 });
 
