@@ -810,8 +810,14 @@ bool SheetOwnerNode(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self) {
   return true;
 }
 
-bool SheetParentStyleSheet(JSContext*, JS::CallArgs& args, dom::StyleSheet*) {
-  args.rval().setNull();
+// The sheet whose @import rule loaded this one, or null.
+bool SheetParentStyleSheet(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self) {
+  dom::StyleSheet* parent = self->parent_sheet();
+  JSObject* wrapper = parent ? DomWorld::FromCurrentRealm(cx)->WrapSheet(parent) : nullptr;
+  if (parent && !wrapper) {
+    return false;
+  }
+  args.rval().setObjectOrNull(wrapper);
   return true;
 }
 
@@ -836,7 +842,7 @@ bool SetSheetDisabled(JSContext*, JS::CallArgs&, dom::StyleSheet* self, bool dis
 }
 
 bool SheetOwnerRule(JSContext*, JS::CallArgs& args, dom::StyleSheet*) {
-  // Imported sheets are not handed out: no sheet a page holds has one.
+  // A world without the rules' script has no rule objects to hand out.
   args.rval().setNull();
   return true;
 }
@@ -1022,6 +1028,55 @@ std::optional<uint64_t> RuleIdAt(ScriptArguments& args, size_t index) {
 // every end.
 size_t IndexFrom(double index) {
   return index >= 0 && index <= 4294967295.0 ? static_cast<size_t>(index) : SIZE_MAX;
+}
+
+// importedSheet(sheet, ruleId): the sheet the @import rule loaded, or null.
+bool ImportedSheetNative(ScriptArguments& args) {
+  dom::StyleSheet* sheet = SheetArgument(args);
+  if (!sheet) {
+    return false;
+  }
+  std::optional<uint64_t> rule_id = RuleIdAt(args, 1);
+  if (!rule_id) {
+    return false;
+  }
+  dom::StyleSheet* imported = sheet->ImportedSheetOfRule(*rule_id);
+  JSObject* wrapper =
+      imported ? DomWorld::FromCurrentRealm(args.cx())->WrapSheet(imported) : nullptr;
+  if (imported && !wrapper) {
+    return false;
+  }
+  args.args().rval().setObjectOrNull(wrapper);
+  return true;
+}
+
+// sheetParent(sheet): [the sheet whose @import rule loaded it, that rule's
+// id], or null.
+bool SheetParentNative(ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  dom::StyleSheet* sheet = SheetArgument(args);
+  if (!sheet) {
+    return false;
+  }
+  dom::StyleSheet* parent = sheet->parent_sheet();
+  if (!parent) {
+    args.args().rval().setNull();
+    return true;
+  }
+  JS::RootedObject pair(cx, JS::NewArrayObject(cx, 2));
+  JS::RootedValue parent_value(cx);
+  JSObject* wrapper = DomWorld::FromCurrentRealm(cx)->WrapSheet(parent);
+  if (!pair || !wrapper) {
+    return false;
+  }
+  parent_value.setObject(*wrapper);
+  JS::RootedValue id(cx, JS::NumberValue(static_cast<double>(sheet->owner_rule_id())));
+  if (!JS_DefineElement(cx, pair, 0, parent_value, JSPROP_ENUMERATE) ||
+      !JS_DefineElement(cx, pair, 1, id, JSPROP_ENUMERATE)) {
+    return false;
+  }
+  args.args().rval().setObject(*pair);
+  return true;
 }
 
 // ruleVersion(sheet): the sheet's version, which changes with its rules.
@@ -1288,7 +1343,11 @@ bool DefineStyleSheetNatives(ScriptContext* context, JS::HandleObject natives) {
          context->DefineFunction(natives, "sheetMedia", 1,
                                  base::BindRepeating(&SheetMediaNative)) &&
          context->DefineFunction(natives, "setSheetMedia", 2,
-                                 base::BindRepeating(&SetSheetMediaNative));
+                                 base::BindRepeating(&SetSheetMediaNative)) &&
+         context->DefineFunction(natives, "importedSheet", 2,
+                                 base::BindRepeating(&ImportedSheetNative)) &&
+         context->DefineFunction(natives, "sheetParent", 1,
+                                 base::BindRepeating(&SheetParentNative));
 }
 
 // The sheet's rules as plain objects {cssText, selectorText} (what a

@@ -689,7 +689,31 @@ scoped_refptr<StyleSheet> StyleSheet::Parse(std::string_view text, Origin origin
 }
 
 StyleSheet::StyleSheet(Origin origin) : origin_(origin) {}
-StyleSheet::~StyleSheet() = default;
+StyleSheet::~StyleSheet() {
+  for (const auto& [rule_id, child] : imported_sheets_) {
+    ReleaseImport(child.get());
+  }
+}
+
+void StyleSheet::ReleaseImport(StyleSheet* child) {
+  // A <style>'s new sheet may have taken the child over (AdoptImportsFrom).
+  if (child && child->parent_sheet_ == this) {
+    child->parent_sheet_ = nullptr;
+    child->owner_rule_id_ = 0;
+  }
+}
+
+void StyleSheet::TakeImport(uint64_t rule_id, StyleSheet* child) {
+  if (child) {
+    child->parent_sheet_ = this;
+    child->owner_rule_id_ = rule_id;
+  }
+}
+
+StyleSheet* StyleSheet::ImportedSheetOfRule(uint64_t rule_id) const {
+  auto it = imported_sheets_.find(rule_id);
+  return it == imported_sheets_.end() ? nullptr : it->second.get();
+}
 
 const CssRule* StyleSheet::FindRule(uint64_t id) const {
   auto it = by_id_.find(id);
@@ -895,7 +919,9 @@ void StyleSheet::SetImportedSheet(uint64_t rule_id, scoped_refptr<StyleSheet> sh
   if (it == imported_sheets_.end()) {
     return;
   }
+  ReleaseImport(it->second.get());
   it->second = std::move(sheet);
+  TakeImport(rule_id, it->second.get());
   ++version_;
 }
 
@@ -908,6 +934,7 @@ void StyleSheet::AdoptImportsFrom(const StyleSheet& earlier) {
       if (!taken[i] && loaded && old.url == import.url && old.media == import.media) {
         taken[i] = true;
         imported_sheets_[import.rule_id] = loaded;
+        TakeImport(import.rule_id, loaded);
         break;
       }
     }
@@ -950,8 +977,12 @@ void StyleSheet::Changed() {
   // What an import rule loaded stays with the rule while it is in the
   // sheet (a rule inserted before it moves no load to another).
   std::erase_if(imported_sheets_, [&](const auto& entry) {
-    return std::none_of(imports_.begin(), imports_.end(),
-                        [&](const Import& import) { return import.rule_id == entry.first; });
+    const bool gone = std::none_of(imports_.begin(), imports_.end(),
+                                   [&](const Import& import) { return import.rule_id == entry.first; });
+    if (gone) {
+      ReleaseImport(entry.second.get());
+    }
+    return gone;
   });
 }
 

@@ -155,6 +155,14 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   // The sheet the import rule `rule_id` loaded; dropped when the rule has
   // left the sheet since it was asked for (its load answers no other).
   void SetImportedSheet(uint64_t rule_id, scoped_refptr<StyleSheet> sheet);
+  // The sheet whose @import rule `owner_rule_id()` loaded this one
+  // (parentStyleSheet, ownerRule), or null. Set by that sheet as it takes
+  // this one, and cleared as it lets go of it (the rule left) or is
+  // destroyed, so a non-null parent is alive.
+  StyleSheet* parent_sheet() const { return parent_sheet_; }
+  uint64_t owner_rule_id() const { return owner_rule_id_; }
+  // The sheet the import rule `rule_id` loaded, or null.
+  StyleSheet* ImportedSheetOfRule(uint64_t rule_id) const;
   // What a <style> element's earlier sheet had loaded, taken over by the
   // sheet its new text made, for each import of the same URL and media:
   // a text that changes does not fetch its imports again.
@@ -248,6 +256,9 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
 
   void Changed();
   void BuildIndex() const;
+  // `child` (imported) is this sheet's no longer.
+  void ReleaseImport(StyleSheet* child);
+  void TakeImport(uint64_t rule_id, StyleSheet* child);
   CssRule* FindMutableRule(uint64_t id);
 
   const Origin origin_;
@@ -270,6 +281,8 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   bool disabled_ = false;
   std::string media_;
   Element* owner_node_ = nullptr;
+  StyleSheet* parent_sheet_ = nullptr;
+  uint64_t owner_rule_id_ = 0;
 
   // Built on first use after a change.
   mutable bool index_valid_ = false;

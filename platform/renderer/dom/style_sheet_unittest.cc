@@ -146,5 +146,38 @@ TEST(StyleSheetTest, TheCascadeTakesTheRulesOfBlocksThatApply) {
   EXPECT_EQ(document->ResolvedValue(*box, "color"), "rgb(2, 2, 2)");
 }
 
+// An imported sheet knows the sheet and rule that loaded it only while
+// that sheet holds it: the rule taken out, or the sheet gone, and it has
+// no parent; a <style>'s next sheet that takes the import over is its
+// parent from then on, whatever becomes of the earlier one.
+TEST(StyleSheetTest, AnImportedSheetsParentIsTheSheetHoldingIt) {
+  const char kText[] = "@import 'a.css';\n.x { color: red }";
+  scoped_refptr<StyleSheet> child = StyleSheet::Parse(".a { color: blue }", StyleSheet::Origin::kAuthor);
+  scoped_refptr<StyleSheet> parent = StyleSheet::Parse(kText, StyleSheet::Origin::kAuthor);
+  ASSERT_TRUE(parent->MarkImportRequested(0));
+  const uint64_t rule_id = parent->imports()[0].rule_id;
+  parent->SetImportedSheet(rule_id, child);
+  EXPECT_EQ(child->parent_sheet(), parent.get());
+  EXPECT_EQ(child->owner_rule_id(), rule_id);
+  EXPECT_EQ(parent->ImportedSheetOfRule(rule_id), child.get());
+
+  scoped_refptr<StyleSheet> next = StyleSheet::Parse(kText, StyleSheet::Origin::kAuthor);
+  next->AdoptImportsFrom(*parent);
+  EXPECT_EQ(child->parent_sheet(), next.get());
+  parent = nullptr;
+  EXPECT_EQ(child->parent_sheet(), next.get());
+  EXPECT_EQ(child->owner_rule_id(), next->imports()[0].rule_id);
+
+  ASSERT_TRUE(next->DeleteRule(0));
+  EXPECT_EQ(child->parent_sheet(), nullptr);
+
+  scoped_refptr<StyleSheet> last = StyleSheet::Parse(kText, StyleSheet::Origin::kAuthor);
+  ASSERT_TRUE(last->MarkImportRequested(0));
+  last->SetImportedSheet(last->imports()[0].rule_id, child);
+  last = nullptr;
+  EXPECT_EQ(child->parent_sheet(), nullptr);
+  EXPECT_EQ(child->owner_rule_id(), 0u);
+}
+
 }  // namespace
 }  // namespace dom

@@ -301,6 +301,18 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   mojo::ReceiverSet<device::mojom::Geolocation> geolocation_;
 };
 
+// What a page's scripts wrote into its body's data-log attribute, as the
+// frame's report gives it ("" without one).
+std::string BodyLog(const mojom::FrameLoadReportPtr& report) {
+  std::string log;
+  for (const auto& [counter, count] : report->counters) {
+    if (counter.starts_with("data-log=")) {
+      log = counter.substr(std::string_view("data-log=").size());
+    }
+  }
+  return log;
+}
+
 class RenderFrameTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -918,12 +930,7 @@ TEST_F(RenderFrameTest, WhatTheDocumentLoadsGoesOutOnceEachAndItsElementsHearHow
   // The ad's script was refused on its way: it never ran.
   EXPECT_EQ(report->scripts_blocked, 1);
   EXPECT_EQ(report->counters["data-inserted-ran=1"], 1);
-  std::string log;
-  for (const auto& [counter, count] : report->counters) {
-    if (counter.starts_with("data-log=")) {
-      log = counter.substr(std::string_view("data-log=").size());
-    }
-  }
+  const std::string log = BodyLog(report);
   for (const char* event : {"a load;", "dense error;", "pictured error;", "again load;",
                             "refused error;",
                             "made load;", "inserted load;"}) {
@@ -959,12 +966,7 @@ TEST_F(RenderFrameTest, AFrameThatCannotLoadStillFiresItsLoadBeforeTheWindows) {
       </body></html>)HTML");
   ASSERT_TRUE(report);
   EXPECT_TRUE(browser_.child_frames.empty());
-  std::string log;
-  for (const auto& [counter, count] : report->counters) {
-    if (counter.starts_with("data-log=")) {
-      log = counter.substr(std::string_view("data-log=").size());
-    }
-  }
+  const std::string log = BodyLog(report);
   for (const char* id : {"ftp", "unknown", "unparsed", "javascript", "parsed"}) {
     EXPECT_NE(log.find(std::string(id) + " load;"), std::string::npos) << id << " in " << log;
   }
@@ -1007,12 +1009,7 @@ TEST_F(RenderFrameTest, LinkedStyleSheetsApplyWhenTheyAreCssAndFollowTheirLinks)
                        catch (e) { return e.name; } })())">
       <div id="box" class="box"></div></body></html>)HTML");
   ASSERT_TRUE(report);
-  std::string log;
-  for (const auto& [counter, count] : report->counters) {
-    if (counter.starts_with("data-log=")) {
-      log = counter.substr(std::string_view("data-log=").size());
-    }
-  }
+  const std::string log = BodyLog(report);
   for (const char* event : {"switched;", "plain error;", "missing error;", "big error;", "gone;"}) {
     EXPECT_NE(log.find(event), std::string::npos) << event << " in " << log;
   }
@@ -1062,12 +1059,7 @@ TEST_F(RenderFrameTest, AShadowTreesLinkedSheetsLoadAndStyleThatTree) {
         document.body.append(later);
       </script></body></html>)HTML");
   ASSERT_TRUE(report);
-  std::string log;
-  for (const auto& [counter, count] : report->counters) {
-    if (counter.starts_with("data-log=")) {
-      log = counter.substr(std::string_view("data-log=").size());
-    }
-  }
+  const std::string log = BodyLog(report);
   for (const char* event : {"card;", "plain error;", "late;"}) {
     EXPECT_NE(log.find(event), std::string::npos) << event << " in " << log;
   }
@@ -1075,6 +1067,36 @@ TEST_F(RenderFrameTest, AShadowTreesLinkedSheetsLoadAndStyleThatTree) {
   for (const std::string& request : network_.Requested()) {
     EXPECT_EQ(request.find("preloaded.css"), std::string::npos) << request;
   }
+}
+
+// An @import rule's styleSheet is the sheet it loaded (the same object at
+// each read), whose parentStyleSheet and ownerRule are the importing sheet
+// and that rule; a rule taken out lets go of it, and one whose load failed
+// has none.
+TEST_F(RenderFrameTest, AnImportRuleHandsOutTheSheetItLoaded) {
+  network_.ServeTyped("https://site.test/main.css",
+                      "@import 'colour.css' screen;\n@import 'missing.css';\n.box { margin-left: 1px }",
+                      "text/css");
+  network_.ServeTyped("https://site.test/colour.css", ".box { color: rgb(0, 0, 7); }", "text/css");
+  mojom::FrameLoadReportPtr report = Commit(R"HTML(<html><head>
+      <link rel="stylesheet" href="/main.css"></head>
+      <body data-log="" onload="
+        const sheet = document.styleSheets[0], rule = sheet.cssRules[0], imported = rule.styleSheet;
+        const before = [imported instanceof CSSStyleSheet, imported === rule.styleSheet,
+                        imported.parentStyleSheet === sheet, imported.ownerRule === rule,
+                        imported.href, imported.cssRules[0].cssText, imported.ownerNode,
+                        sheet.ownerRule, sheet.parentStyleSheet, sheet.cssRules[1].styleSheet,
+                        rule.media.mediaText, rule.layerName, rule.supportsText,
+                        getComputedStyle(document.getElementById('box')).color].join('|');
+        sheet.deleteRule(0);
+        document.body.setAttribute('data-log', before + ' / ' +
+            [imported.parentStyleSheet, imported.ownerRule, rule.styleSheet].join('|'));">
+      <div id="box" class="box"></div></body></html>)HTML");
+  ASSERT_TRUE(report);
+  const std::string log = BodyLog(report);
+  EXPECT_EQ(log,
+            "true|true|true|true|https://site.test/colour.css|.box { color: rgb(0, 0, 7); }|||||"
+            "screen|||rgb(0, 0, 7) / ||");
 }
 
 // @import rules load through the frame's loader as linked sheets do, from
@@ -1331,12 +1353,7 @@ TEST_F(RenderFrameTest, ThrottlesSeeRedirectsAndHoldOrRefuseResponses) {
       </script>
       </body></html>)");
   ASSERT_TRUE(report);
-  std::string log;
-  for (const auto& [counter, count] : report->counters) {
-    if (counter.starts_with("data-log=")) {
-      log = counter.substr(std::string_view("data-log=").size());
-    }
-  }
+  const std::string log = BodyLog(report);
   for (const char* event : {"held load;", "refused-late error;", "moved load;",
                             "bounced error;"}) {
     EXPECT_NE(log.find(event), std::string::npos) << event << " in " << log;

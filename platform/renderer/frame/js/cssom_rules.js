@@ -27,6 +27,7 @@ const ruleStyle = natives.ruleStyle, detachRuleStyle = natives.detachRuleStyle;
 const ruleText = natives.ruleText, ruleAt = natives.ruleAt, ruleTree = natives.ruleTree;
 const checkReplaceable = natives.checkReplaceable, replaceRules = natives.replaceRules;
 const sheetMedia = natives.sheetMedia, setSheetMedia = natives.setSheetMedia;
+const importedSheet = natives.importedSheet, sheetParent = natives.sheetParent;
 const brand = natives.brand;
 const sheetState = new WeakMapOf();
 const ruleState = new WeakMapOf();
@@ -356,7 +357,12 @@ function buildCssom() {
   natives.implement('CSSImportRule', {
     get href() { return prelude(this); },
     get media() { return mediaListOf(rule(this)); },
-    get styleSheet() { return null; },
+    // What the rule loaded (null until it has, when it failed, or once
+    // the rule is out of its sheet).
+    get styleSheet() {
+      const state = rule(this);
+      return state.sheet ? importedSheet(state.sheet, state.node.id) : null;
+    },
     get layerName() { return null; },
     get supportsText() { return null; },
   });
@@ -421,6 +427,13 @@ function buildCssom() {
   // The sheet's own list and edits: the native's, the view following them.
   // (A world without this script gets the glue's C++ ones.)
   natives.implement('CSSStyleSheet', {
+    // An imported sheet's @import rule, the object its sheet's list holds.
+    get ownerRule() {
+      const parent = sheetParent(this);
+      if (parent === null) { return null; }
+      const made = mapGet(refresh(parent[0]).byId, parent[1]);
+      return made === undefined ? null : made;
+    },
     get cssRules() { return refresh(this).list; },
     get rules() { return refresh(this).list; },
     insertRule(text, index) {
