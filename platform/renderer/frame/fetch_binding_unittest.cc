@@ -29,6 +29,7 @@
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
+#include "net/test/hostile_test_server.h"
 #include "renderer/bindings/script_isolate.h"
 #include "renderer/test/loopback_tab_test.h"
 #include "renderer/test/library_site.h"
@@ -798,6 +799,52 @@ TEST_F(FetchLoopbackTest, AWorkersFetchAndHeadersAreTheWindows) {
     SCOPED_TRACE(sources[i]);
     EXPECT_EQ((*rows)[i].GetString(), (*expected)[i].GetString());
   }
+}
+
+// A network answer's body is a stream that fills as the bytes arrive: a
+// page reading an answer that sends a byte, waits, then sends another,
+// reads them apart and tells the server of the first while the answer is
+// still being sent (two requests in hand at once); and a page's stream
+// given as a request's body (half duplex) reaches the server whole.
+TEST_F(FetchLoopbackTest, AnAnswersBodyIsReadAsItsBytesArrive) {
+  net::test_server::HostileTestServer server;
+  server.ServeBody("/", "text/html", R"(<!DOCTYPE html><body><script>
+(async () => {
+  const reader = (await fetch('/dribble?bytes=2&interval_ms=1500')).body.getReader();
+  const chunks = [];
+  for (;;) {
+    const {value, done} = await reader.read();
+    if (done) break;
+    chunks.push(new TextDecoder().decode(value));
+    if (chunks.length === 1) await fetch('/seen-first');
+  }
+  await fetch('/sent', {method: 'POST', duplex: 'half', body: new ReadableStream({start(c) {
+    c.enqueue(new TextEncoder().encode('streamed ')); c.enqueue(new Uint8Array([98, 111, 100, 121])); c.close();
+  }})});
+  return chunks.join('|');
+})().catch(e => String(e)).then(r => fetch('/report?' + encodeURIComponent(r)));
+</script></body>)");
+  ASSERT_TRUE(server.Start());
+  Open(server.GetURL("/"));
+  std::string reported, sent;
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    for (const net::test_server::HostileTestServer::Request& request : server.requests()) {
+      if (request.target == "/sent") {
+        sent = request.body;
+      }
+      if (request.target.starts_with("/report?")) {
+        reported = base::UnescapeURLComponent(request.target.substr(8),
+                                              base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
+        return true;
+      }
+    }
+    return false;
+  }));
+  EXPECT_EQ(reported, "x|x");
+  EXPECT_EQ(sent, "streamed body");
+  // The page's word of the first byte came while the second was unsent.
+  EXPECT_EQ(server.RequestCount("/seen-first"), 1);
+  EXPECT_GE(server.max_concurrent_requests(), 2);
 }
 
 }  // namespace

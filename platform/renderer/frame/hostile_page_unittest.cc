@@ -488,6 +488,12 @@ later('stream-pipe', () => new Response(new ReadableStream({__proto__: null, sta
     .pipeThrough(new TransformStream({__proto__: null, transform(chunk, c) { c.enqueue(bytesOf(chunk === 1 ? 'a' : 'b')); }}))).text());
 later('stream-byte-tee', () => new Response(new ReadableStream({__proto__: null, type: 'bytes', start(c) {
   c.enqueue(bytesOf('hi')); c.close(); }}).tee()[1]).text());
+// text_streams.js: text through an encoder, gzip and back, and a decoder.
+later('stream-text', () => new Response(new ReadableStream({__proto__: null, start(c) { c.enqueue('zip'); c.close(); }})
+    .pipeThrough(new TextEncoderStream()).pipeThrough(new CompressionStream('gzip'))
+    .pipeThrough(new DecompressionStream('gzip'))).text());
+later('stream-decoder', () => new ReadableStream({__proto__: null, start(c) { c.enqueue(bytesOf('ok')); c.close(); }})
+    .pipeThrough(new TextDecoderStream()).getReader().read());
 later('stream-writer', () => {
   const writer = new WritableStream({__proto__: null, write(chunk) { put('stream-written', chunk); }}).getWriter();
   writer.write('w');
@@ -1038,6 +1044,8 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"request-text", "a=1+2"},
       {"stream-pipe", "ab"},
       {"stream-byte-tee", "hi"},
+      {"stream-text", "zip"},
+      {"stream-decoder", "object undefined"},
       {"stream-writer", "undefined"},
       {"stream-written", "w"},
       {"request", "PUT https://hostile.test/r text/plain;charset=UTF-8 1"},

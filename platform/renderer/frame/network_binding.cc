@@ -24,6 +24,7 @@
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/compression_natives.h"
 #include "renderer/frame/message_binding.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/platform_script.h"
@@ -202,12 +203,19 @@ class SocketClient : public mojom::WebSocketChannelClient {
   base::WeakPtrFactory<SocketClient> weak_factory_{this};
 };
 
-// One fetch of the document: the whole body at the end, or (for event
-// streams) the text as it arrives.
+// How a fetch's body reaches the script.
+enum class BodyDelivery {
+  kWhole,  // all of it at the end
+  kText,   // as UTF-8 text as it arrives (an event stream)
+  kBytes,  // each chunk's bytes as it arrives (fetch's body stream)
+};
+
+// One fetch of the document: its body as `delivery` says.
 class FetchClient : public mojom::FetchClient {
  public:
-  FetchClient(script::ScriptContext* context, std::string key, bool stream)
-      : context_(context), key_(std::move(key)), stream_(stream) {}
+  FetchClient(script::ScriptContext* context, std::string key, BodyDelivery delivery)
+      : context_(context), key_(std::move(key)), delivery_(delivery),
+        stream_(delivery != BodyDelivery::kWhole) {}
   ~FetchClient() override {
     JSContext* cx = context_->cx();
     script::ContextScope scope(context_);
@@ -249,6 +257,10 @@ class FetchClient : public mojom::FetchClient {
     CallBack(context_, key_, argv);
   }
   void OnData(const std::string& chunk) override {
+    if (delivery_ == BodyDelivery::kBytes) {
+      DeliverData(chunk);
+      return;
+    }
     bytes_ += chunk;
     if (!stream_) {
       return;
@@ -259,7 +271,7 @@ class FetchClient : public mojom::FetchClient {
     }
     const std::string text = AsValidUtf8(bytes_.substr(0, complete));
     bytes_.erase(0, complete);
-    DeliverStreamed(text);
+    DeliverData(text);
   }
   // Bytes as UTF-8 decodes them: U+FFFD for each bad sequence (as bytes
   // alone they would make no string, and a chunk or body would be lost).
@@ -272,16 +284,22 @@ class FetchClient : public mojom::FetchClient {
         .Decode(bytes, DecodeEnd::kFlush, &text);
     return text;
   }
-  void DeliverStreamed(const std::string& text) {
+  // A piece of the body as it arrives: its bytes as a string of
+  // byte-valued characters, or (for an event stream) its text.
+  void DeliverData(const std::string& data) {
     JSContext* cx = context_->cx();
     script::ContextScope scope(context_);
     JS::RootedValueArray<2> argv(cx);
     if (!SetText(cx, argv[0], "data")) {
       return;
     }
-    if (!SetText(cx, argv[1], text)) {
+    JSString* piece = delivery_ == BodyDelivery::kBytes ? Latin1String(cx, data)
+                                                        : script::NewString(cx, data);
+    if (!piece) {
+      JS_ClearPendingException(cx);
       return;
     }
+    argv[1].setString(piece);
     CallBack(context_, key_, argv);
   }
   void OnComplete(int32_t net_error) override {
@@ -319,6 +337,8 @@ class FetchClient : public mojom::FetchClient {
  private:
   script::ScriptContext* const context_;
   const std::string key_;
+  const BodyDelivery delivery_;
+  // Whether the body goes as it arrives (the end brings none).
   const bool stream_;
   std::string bytes_;
   mojo::Receiver<mojom::FetchClient> receiver_{this};
@@ -611,7 +631,10 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                     [](RenderFrame* frame, script::ScriptArguments& args) {
                       // (url, method, body, headers, stream, type, callback,
                       // initiator, body is bytes): the texts converted first,
-                      // as they may run script.
+                      // as they may run script. `stream` is "bytes" for a
+                      // body given chunk by chunk as it arrives, else true
+                      // for its text as it arrives (an event stream, which
+                      // the document's load does not wait for).
                       ResourceFetcher::Request request;
                       std::optional<std::string> url = args.UsvStringAt(0);
                       std::optional<std::string> method =
@@ -645,7 +668,11 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       if (!KeepCallback(args, 6, key) || !frame->resource_fetcher()) {
                         return false;
                       }
-                      const bool stream = args.size() > 4 && JS::ToBoolean(args.args()[4]);
+                      const JS::HandleValue stream_value = args.args().get(4);
+                      const BodyDelivery delivery =
+                          stream_value.isString() ? BodyDelivery::kBytes
+                          : JS::ToBoolean(stream_value) ? BodyDelivery::kText
+                                                        : BodyDelivery::kWhole;
                       // Only the types the platform script names.
                       const double type = *type_number;
                       request.type = type == static_cast<int>(ResourceType::kScript)
@@ -676,11 +703,12 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                                                                          : "XMLHttpRequest.send",
                                             request);
                       }
-                      auto client = std::make_unique<FetchClient>(args.context(), key, stream);
+                      auto client = std::make_unique<FetchClient>(args.context(), key, delivery);
                       frame->resource_fetcher()->Start(std::move(request),
                                                        client->BindNewPipeAndPassRemote(),
-                                                       stream ? ResourceFetcher::Awaited::kNo
-                                                              : ResourceFetcher::Awaited::kYes);
+                                                       delivery == BodyDelivery::kText
+                                                           ? ResourceFetcher::Awaited::kNo
+                                                           : ResourceFetcher::Awaited::kYes);
                       clients.fetches[id] = std::move(client);
                       args.Return(id);
                       return true;
@@ -984,12 +1012,13 @@ size_t CompleteUtf8Prefix(std::string_view bytes) {
   return size;
 }
 
-// The window's network script: streams.js's and fetch.js's classes, then
-// network.js over them (one script, one scope), made once.
+// The window's network script: streams.js's, text_streams.js's and
+// fetch.js's classes, then network.js over them (one script, one scope),
+// made once.
 std::string_view NetworkScript() {
-  static const std::string* const script = new std::string(
-      base::StrCat({platform_scripts::kStreamsScript, "\n", platform_scripts::kFetchScript, "\n",
-                    platform_scripts::kNetworkScript}));
+  static const std::string* const script = new std::string(base::StrCat(
+      {platform_scripts::kStreamsScript, "\n", platform_scripts::kTextStreamsScript, "\n",
+       platform_scripts::kFetchScript, "\n", platform_scripts::kNetworkScript}));
   return *script;
 }
 
@@ -998,6 +1027,7 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   if (!natives || !InstallNatives(frame, context, natives) ||
+      !DefineCompressionNatives(context, natives) ||
       !DefineMessageEventNative(context, natives) ||
       !script::DefineScriptImplementationNatives(context, natives)) {
     return false;
@@ -1043,7 +1073,8 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
                       "ReadableStreamBYOBRequest", "WritableStream", "WritableStreamDefaultWriter",
                       "WritableStreamDefaultController", "TransformStream",
                       "TransformStreamDefaultController", "CountQueuingStrategy",
-                      "ByteLengthQueuingStrategy", "WebSocket", "EventSource", "Worker",
+                      "ByteLengthQueuingStrategy", "TextEncoderStream", "TextDecoderStream",
+                      "CompressionStream", "DecompressionStream", "WebSocket", "EventSource", "Worker",
                       "SharedWorker", "Window.fetch", "Navigator.serviceWorker",
                       "Navigator.sendBeacon"},
        .originals = {"setTimeout", "clearTimeout", "JSON.stringify", "XMLHttpRequestUpload",

@@ -25,6 +25,7 @@ extern const std::string_view kMessageScript;      // js/message.js
 extern const std::string_view kNetworkScript;      // js/network.js
 extern const std::string_view kFetchScript;        // js/fetch.js
 extern const std::string_view kStreamsScript;      // js/streams.js
+extern const std::string_view kTextStreamsScript;  // js/text_streams.js
 extern const std::string_view kPerformanceScript;  // js/performance.js
 extern const std::string_view kScreenScript;       // js/screen.js
 extern const std::string_view kStorageScript;      // js/storage.js

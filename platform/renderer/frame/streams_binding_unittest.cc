@@ -338,10 +338,101 @@ TEST_F(StreamsBindingTest, QueuingStrategiesAreAsNodesHaveThem) {
   });
 }
 
+// Text through TextEncoderStream and TextDecoderStream (a character cut
+// between chunks, a BOM, fatal decoding, legacy labels) and bytes through
+// CompressionStream and DecompressionStream in each format (fixed gzip,
+// zlib and raw deflate inputs; corrupt, cut short and trailing bytes).
+TEST_F(StreamsBindingTest, TextAndCompressionStreamsAreAsNodesHaveThem) {
+  ExpectRowsAsNodeHasThem({
+      "(() => { const t = new TextEncoderStream(); return [t.encoding, t.readable instanceof ReadableStream,"
+      " t.writable instanceof WritableStream].join(); })()",
+      "drain(ReadableStream.from(['a', '\\u00e9', '\\ud83d', '\\ude00', 5, '\\ud800']).pipeThrough(new TextEncoderStream()))",
+      "drain(ReadableStream.from(['x\\ud83d', 'y']).pipeThrough(new TextEncoderStream()))",
+      "drain(ReadableStream.from([new Uint8Array([0xE2, 0x82]), new Uint8Array([0xAC, 0x41])])"
+      ".pipeThrough(new TextDecoderStream()))",
+      "drain(ReadableStream.from([new Uint8Array([0xEF, 0xBB, 0xBF, 0x68]), new Uint8Array([0x69]).buffer])"
+      ".pipeThrough(new TextDecoderStream()))",
+      "drain(ReadableStream.from([new Uint8Array([0xEF, 0xBB, 0xBF, 0x68])]).pipeThrough(new TextDecoderStream("
+      "'utf-8', {ignoreBOM: true}))).then(t => JSON.stringify(t))",
+      "drain(ReadableStream.from([new Uint8Array([0x61, 0xE2, 0x82])]).pipeThrough(new TextDecoderStream()))",
+      "drain(ReadableStream.from([new Uint8Array([0x61, 0xFF])]).pipeThrough(new TextDecoderStream('utf-8',"
+      " {fatal: true})))",
+      "drain(ReadableStream.from([new Uint8Array([0xE9]), new DataView(new Uint8Array([0xA4]).buffer)])"
+      ".pipeThrough(new TextDecoderStream('latin1')))",
+      "drain(ReadableStream.from([new Uint8Array([0xFF, 0xFE, 0x41]), new Uint8Array([0x00])])"
+      ".pipeThrough(new TextDecoderStream('utf-16le')))",
+      "(() => { const t = new TextDecoderStream('LATIN1', {fatal: true}); return [t.encoding, t.fatal,"
+      " t.ignoreBOM].join(); })()",
+      "new TextDecoderStream('bogus')",
+      "new TextDecoderStream('replacement')",
+      "drain(ReadableStream.from(['text']).pipeThrough(new TextDecoderStream()))",
+      // "hi" compressed: gzip, zlib's deflate and raw deflate.
+      "drain(ReadableStream.from([new Uint8Array([31, 139, 8, 0, 0, 0, 0, 0, 2, 3, 203, 200, 4, 0, 172, 42, 147,"
+      " 216, 2, 0, 0, 0])]).pipeThrough(new DecompressionStream('gzip')).pipeThrough(new TextDecoderStream()))",
+      "drain(ReadableStream.from([new Uint8Array([120, 156, 203, 200, 4, 0, 1, 59, 0, 210])])"
+      ".pipeThrough(new DecompressionStream('deflate')).pipeThrough(new TextDecoderStream()))",
+      "drain(ReadableStream.from([new Uint8Array([203, 200, 4, 0])])"
+      ".pipeThrough(new DecompressionStream('deflate-raw')).pipeThrough(new TextDecoderStream()))",
+      "drain(ReadableStream.from([new Uint8Array([120, 156]), new Uint8Array([203, 200, 4]), new Uint8Array([0, 1,"
+      " 59, 0, 210])]).pipeThrough(new DecompressionStream('deflate')).pipeThrough(new TextDecoderStream()))",
+      "(async () => { const out = []; for (const format of ['gzip', 'deflate', 'deflate-raw']) {"
+      " const text = 'stream '.repeat(5000) + format; const packed = new Response(ReadableStream.from([text])"
+      ".pipeThrough(new TextEncoderStream()).pipeThrough(new CompressionStream(format)));"
+      " const bytes = new Uint8Array(await packed.arrayBuffer()); const back = await new Response(new"
+      " Response(bytes).body.pipeThrough(new DecompressionStream(format))).text();"
+      " out.push(format + ' ' + (bytes.length < 1000) + ' ' + (back === text)); } return out.join('|'); })()",
+      "(async () => { const zeros = new Uint8Array(1 << 20); const c = new CompressionStream('gzip');"
+      " const w = c.writable.getWriter(); for (let i = 0; i < 8; ++i) w.write(zeros); w.close();"
+      " const bomb = new Uint8Array(await new Response(c.readable).arrayBuffer());"
+      " const r = new Response(bomb).body.pipeThrough(new DecompressionStream('gzip')).getReader();"
+      " let total = 0, nonzero = 0; for (;;) { const {value, done} = await r.read(); if (done) break;"
+      " total += value.length; nonzero += value.some(b => b !== 0); } return [bomb.length < 20000, total,"
+      " nonzero].join(); })()",
+      "new CompressionStream('zip')",
+      "new CompressionStream()",
+      "new DecompressionStream('br')",
+      "Object.prototype.toString.call(new DecompressionStream('gzip'))",
+  });
+}
+
+// A zip bomb inflates only as far as it is read: each read gets a piece
+// of at most 64 KiB, and the write that fed the bomb waits while the
+// reader does not read (so the stream never holds the inflated whole);
+// cancelling the reader ends it. (Node, which hands zlib's output on in
+// its own pieces, is no reference for the sizes.)
+TEST_F(StreamsBindingTest, AZipBombInflatesOnlyAsFarAsItIsRead) {
+  EXPECT_EQ(OurOutcomes({
+                "(async () => { const zeros = new Uint8Array(1 << 20); const c = new CompressionStream('gzip');"
+                " const w = c.writable.getWriter(); for (let i = 0; i < 16; ++i) w.write(zeros); w.close();"
+                " const bomb = new Uint8Array(await new Response(c.readable).arrayBuffer());"
+                " const d = new DecompressionStream('gzip'); const writer = d.writable.getWriter();"
+                " let fed = 'pending'; writer.write(bomb).then(() => { fed = 'fed'; }, e => { fed = e.name; });"
+                " const reader = d.readable.getReader(); const first = await reader.read();"
+                " const second = await reader.read();"
+                " for (let i = 0; i < 20; ++i) await new Promise(r => setTimeout(r, 0)); const before = fed;"
+                " await reader.cancel(); await new Promise(r => setTimeout(r, 0));"
+                " return [bomb.length < 40000, first.value.length, second.value.length, before, fed].join(); })()",
+            }),
+            (std::vector<std::string>{"ok true,65536,65536,pending,TypeError"}));
+}
+
 // Where Node differs: an async iterator's next() and return() on an
 // object that is no stream's iterator answer a rejected promise, as Web
-// IDL's async iterator prototype has them; Node throws.
+// IDL's async iterator prototype has them; Node throws. Corrupt input, a
+// compressed stream cut short and bytes after its end are TypeErrors, as
+// the Compression standard says (Node rejects with zlib's plain Error, and
+// passes trailing bytes over); a chunk to compress must be bytes (Node
+// takes text too).
 TEST_F(StreamsBindingTest, WhereNodeDiffers) {
+  EXPECT_EQ(OurOutcomes({
+                "drain(ReadableStream.from([new Uint8Array([1, 2, 3, 4])]).pipeThrough(new DecompressionStream('gzip')))",
+                "drain(ReadableStream.from([new Uint8Array([120, 156, 203, 200])]).pipeThrough(new"
+                " DecompressionStream('deflate')))",
+                "drain(ReadableStream.from([new Uint8Array([120, 156, 203, 200, 4, 0, 1, 59, 0, 210, 7])])"
+                ".pipeThrough(new DecompressionStream('deflate')))",
+                "drain(ReadableStream.from(['hi']).pipeThrough(new CompressionStream('gzip')))",
+            }),
+            (std::vector<std::string>{"TypeError", "TypeError", "TypeError", "TypeError"}));
   EXPECT_EQ(OurOutcomes({
                 "(() => { const it = new ReadableStream().values(); return Object.getPrototypeOf(it)"
                 ".next.call({}).then(() => 'ok', e => e.name); })()",

@@ -261,6 +261,9 @@ natives.implementOnUse(['TextEncoder', 'TextDecoder'], () => {
   }
 });
 
+// The same encoder and decoders for the text streams (text_streams.js).
+platformShared.textCoding = {__proto__: null, encodingForLabel, newDecoder, decodeBytes, utf8Bytes};
+
 // --- application/x-www-form-urlencoded text (a form's query or body), as
 // URLSearchParams makes it: natives.formUrlencoded([[name, value], ...]).
 const serializeList = natives.formUrlencoded;

@@ -362,7 +362,8 @@ function defaultContentType(headers, type, body) {
   else if (typeof body === 'string') { appendHeader(headers, 'content-type', 'text/plain;charset=UTF-8'); }
 }
 const kRedirectStatus = [301, 302, 303, 307, 308];
-let newResponse, initializeResponse, networkResponse, errorResponse, redirectResponse, jsonResponse;
+let newResponse, initializeResponse, networkResponse, networkStreamResponse, errorResponse, redirectResponse,
+    jsonResponse;
 class ResponseImpl {
   #body = bodyState(null);
   #url = '';
@@ -398,7 +399,8 @@ class ResponseImpl {
       }
       return response;
     };
-    networkResponse = (url, status, headers, body, bytes = false) => {
+    // A network answer of `extracted` (a body's record).
+    const answered = (url, status, headers, extracted) => {
       const response = new ResponseImpl();
       response.#url = url;
       response.#status = status;
@@ -406,10 +408,27 @@ class ResponseImpl {
       const names = objectKeys(headers);
       for (let i = 0; i < names.length; ++i) { setHeader(response.#headers, names[i], headers[names[i]]); }
       guardHeaders(response.#headers, kGuardImmutable);
-      response.#body = bodyState({__proto__: null, body, type: '', bytes});
+      response.#body = bodyState(extracted);
       response.#body.network = true;
       response.#type = 'basic';
       return responseObject(response);
+    };
+    networkResponse = (url, status, headers, body, bytes = false) =>
+      answered(url, status, headers, {__proto__: null, body, type: '', bytes});
+    // A network answer whose body comes as it arrives: {response, sink},
+    // the sink's push(bytes) (a string of byte-valued characters),
+    // close() and error(reason) feed its byte stream; `stop()` ends the
+    // load when the page cancels the stream.
+    networkStreamResponse = (url, status, headers, stop) => {
+      const s = createReadableByteStream(kNoStart, kResolvedAlgorithm, () => { stop(); return promiseResolve(undefined); });
+      const response = answered(url, status, headers, {__proto__: null, stream: s});
+      const open = () => s.state === 'readable' && !s.controller.closeRequested;
+      const sink = {__proto__: null,
+        push(bytes) { if (open() && bytes.length > 0) { byteControllerEnqueue(s.controller, new Uint8ArrayOf(bytesToArrayBuffer(bytes))); } },
+        close() { if (open()) { byteControllerClose(s.controller); } },
+        error(reason) { byteControllerError(s.controller, reason); },
+      };
+      return {__proto__: null, response, sink};
     };
     errorResponse = () => {
       const response = new ResponseImpl();

@@ -387,6 +387,10 @@ natives.implement('Response', fetchTables.Response);
 for (let i = 0; i < kStreamInterfaces.length; ++i) {
   natives.implement(kStreamInterfaces[i], fetchTables[kStreamInterfaces[i]]);
 }
+const textStreamTables = textStreamImplementations();
+for (let i = 0; i < kTextStreamInterfaces.length; ++i) {
+  natives.implement(kTextStreamInterfaces[i], textStreamTables[kTextStreamInterfaces[i]]);
+}
 
 // fetch(input, init): the request is fetch.js's fetchRequest.
 function fetch(input, init) {
@@ -414,28 +418,41 @@ function fetch(input, init) {
       platformShared.removeOnAbort(signal, reject);
       return;
     }
-    let status = 0, responseHeaders = null, settled = false, id = 0;
+    // The response comes with its headers; its body's chunks go into its
+    // stream as they arrive (`body` that stream's sink), within the
+    // network's bound on a body.
+    let settled = false, id = 0, body = null;
+    const stop = () => { if (id) { natives.cancelFetch(id); id = 0; } };
     const start = extracted => {
       if (settled) { return; }
       addContentType(headers, extracted.type);
-      id = natives.fetch(url, method, extracted.body, headers, false, kXhrLoad, (kind, a, b, c) => {
-        if (kind === 'response') { status = a; responseHeaders = c; }
-        else if (kind === 'complete') {
-          natives.cancelFetch(id);
+      id = natives.fetch(url, method, extracted.body, headers, 'bytes', kXhrLoad, (kind, a, b, c) => {
+        if (kind === 'response') {
           if (settled) { return; }
           settled = true;
-          if (a !== 0 || !responseHeaders) { reject(new TypeErrorOf('Failed to fetch')); }
-          // (`c`: the bytes of a body that is not UTF-8.)
-          else { resolve(c === undefined ? networkResponse(url, status, responseHeaders, b)
-                                         : networkResponse(url, status, responseHeaders, c, true)); }
+          const made = networkStreamResponse(url, a, c, stop);
+          body = made.sink;
+          resolve(made.response);
+        } else if (kind === 'data') {
+          if (body !== null) { body.push(a); }
+        } else if (kind === 'complete') {
+          stop();
+          if (body !== null) {
+            if (a === 0) { body.close(); } else { body.error(new TypeErrorOf('network error')); }
+          } else if (!settled) {
+            settled = true;
+            reject(new TypeErrorOf('Failed to fetch'));
+          }
         }
       }, 'fetch', extracted.bytes);
     };
     if (signal) {
       platformShared.removeOnAbort(signal, reason => {
+        // After the response, its body errors with the reason.
+        if (body !== null) { body.error(reason); stop(); return; }
         if (settled) { return; }
         settled = true;
-        if (id) { natives.cancelFetch(id); }
+        stop();
         reject(reason);
       });
     }
