@@ -417,6 +417,37 @@ bool ReturnImageData(JSContext* cx, JS::CallArgs& args, JS::HandleObject data, i
   return true;
 }
 
+}  // namespace
+
+std::optional<ImageDataParts> ImageDataPartsOf(JSObject* object) {
+  JSObject* image = ImageDataOf(object);
+  if (!image) {
+    return std::nullopt;
+  }
+  return ImageDataParts{&JS::GetReservedSlot(image, 0).toObject(), ImageDataWidth(image),
+                        ImageDataHeight(image)};
+}
+
+JSObject* NewImageDataObject(JSContext* cx, JS::HandleObject data, uint32_t width,
+                             uint32_t height) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  JS::RootedObject proto(cx, world ? world->InterfacePrototype("ImageData") : nullptr);
+  if (!proto || width > static_cast<uint32_t>(INT32_MAX) || height > static_cast<uint32_t>(INT32_MAX)) {
+    return nullptr;
+  }
+  JS::RootedObject image(cx, JS_NewObjectWithGivenProto(cx, &kImageDataClass, proto));
+  if (!image) {
+    return nullptr;
+  }
+  JS::SetReservedSlot(image, 0, JS::ObjectValue(*data));
+  JS::SetReservedSlot(image, 1, JS::Int32Value(static_cast<int32_t>(width)));
+  JS::SetReservedSlot(image, 2, JS::Int32Value(static_cast<int32_t>(height)));
+  return image;
+}
+
+namespace {
+
 // A straight-RGBA ImageData of `pixels`.
 bool ReturnImageData(JSContext* cx, JS::CallArgs& args, int width, int height,
                      const std::vector<uint8_t>& pixels) {
@@ -1812,6 +1843,82 @@ bool ReturnPoint(JSContext* cx, JS::CallArgs& args, Point point, bool writable =
   return ReturnGeometry(cx, args, &kPointClass, writable ? "DOMPoint" : "DOMPointReadOnly",
                         point, writable);
 }
+
+}  // namespace
+
+std::optional<GeometryValue> GeometryValueOf(JSObject* object) {
+  const bool writable = object && JS::GetClass(object) != nullptr &&
+                        (JS::GetClass(object) == &kPointClass ||
+                         JS::GetClass(object) == &kMatrixClass) &&
+                        JS::GetReservedSlot(object, 1).isTrue();
+  GeometryValue value;
+  if (const Point* point = GeometryOf<Point>(&kPointClass, object, false)) {
+    value.interface =
+        writable ? GeometryInterface::kDOMPoint : GeometryInterface::kDOMPointReadOnly;
+    std::copy(point->begin(), point->end(), value.numbers.begin());
+    return value;
+  }
+  if (const canvas::Matrix* matrix = GeometryOf<canvas::Matrix>(&kMatrixClass, object, false)) {
+    value.interface =
+        writable ? GeometryInterface::kDOMMatrix : GeometryInterface::kDOMMatrixReadOnly;
+    for (size_t i = 0; i < 16; ++i) {
+      value.numbers[i] = matrix->m[i / 4][i % 4];
+    }
+    value.is_2d = matrix->is_2d;
+    return value;
+  }
+  if (std::optional<RectNumbers> rect = RectNumbersOf(object)) {
+    value.interface = rect->access == RectAccess::kWritable ? GeometryInterface::kDOMRect
+                                                            : GeometryInterface::kDOMRectReadOnly;
+    std::copy(rect->numbers.begin(), rect->numbers.end(), value.numbers.begin());
+    return value;
+  }
+  return std::nullopt;
+}
+
+JSObject* NewGeometryObject(JSContext* cx, const GeometryValue& value) {
+  if (value.interface == GeometryInterface::kDOMRect ||
+      value.interface == GeometryInterface::kDOMRectReadOnly) {
+    RectNumbers rect;
+    std::copy(value.numbers.begin(), value.numbers.begin() + 4, rect.numbers.begin());
+    rect.access = value.interface == GeometryInterface::kDOMRect ? RectAccess::kWritable
+                                                                 : RectAccess::kReadOnly;
+    return NewRectOfNumbers(cx, rect);
+  }
+  const bool point = value.interface == GeometryInterface::kDOMPoint ||
+                     value.interface == GeometryInterface::kDOMPointReadOnly;
+  const bool writable = value.interface == GeometryInterface::kDOMPoint ||
+                        value.interface == GeometryInterface::kDOMMatrix;
+  const char* name = point ? (writable ? "DOMPoint" : "DOMPointReadOnly")
+                           : (writable ? "DOMMatrix" : "DOMMatrixReadOnly");
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  JS::RootedObject proto(cx, world ? world->InterfacePrototype(name) : nullptr);
+  if (!proto) {
+    return nullptr;
+  }
+  JS::RootedObject object(cx,
+                          JS_NewObjectWithGivenProto(cx, point ? &kPointClass : &kMatrixClass, proto));
+  if (!object) {
+    return nullptr;
+  }
+  if (point) {
+    Point numbers;
+    std::copy(value.numbers.begin(), value.numbers.begin() + 4, numbers.begin());
+    JS::SetReservedSlot(object, 0, JS::PrivateValue(new Point(numbers)));
+  } else {
+    canvas::Matrix matrix;
+    for (size_t i = 0; i < 16; ++i) {
+      matrix.m[i / 4][i % 4] = value.numbers[i];
+    }
+    matrix.is_2d = value.is_2d;
+    JS::SetReservedSlot(object, 0, JS::PrivateValue(new canvas::Matrix(matrix)));
+  }
+  JS::SetReservedSlot(object, 1, JS::BooleanValue(writable));
+  return object;
+}
+
+namespace {
 
 // A matrix from its dictionary, as the geometry interfaces validate and
 // fix it up: a TypeError where names disagree, or where a 2D one has 3D

@@ -67,6 +67,42 @@ bool PrototypeFor(JSContext* cx, const JS::CallArgs& args, const char* name,
 // with (null in a world without one).
 RenderFrame* CanvasFrameOf(JSContext* cx);
 
+// The serialisable geometry objects (structured_serialization.h): which
+// interface, and its numbers (a point's x, y, z and w; a rectangle's x,
+// y, width and height; a matrix's sixteen, column by column, and whether
+// it is 2D).
+enum class GeometryInterface : uint8_t {
+  kDOMPointReadOnly = 0,
+  kDOMPoint,
+  kDOMRectReadOnly,
+  kDOMRect,
+  kDOMMatrixReadOnly,
+  kDOMMatrix,
+  kCount,
+};
+struct GeometryValue {
+  GeometryInterface interface = GeometryInterface::kDOMPointReadOnly;
+  std::array<double, 16> numbers{};
+  bool is_2d = true;
+};
+// Nullopt for an object of none of them.
+std::optional<GeometryValue> GeometryValueOf(JSObject* object);
+// A new object of the current world's interface holding `value`; null
+// with nothing pending where the world has no such interface (a worker's),
+// null with the engine's exception when out of memory.
+JSObject* NewGeometryObject(JSContext* cx, const GeometryValue& value);
+
+// An ImageData's pixels (its Uint8ClampedArray), width and height; and a
+// new one of them in the current world (null as NewGeometryObject's).
+struct ImageDataParts {
+  JSObject* data = nullptr;
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+std::optional<ImageDataParts> ImageDataPartsOf(JSObject* object);
+JSObject* NewImageDataObject(JSContext* cx, JS::HandleObject data, uint32_t width,
+                             uint32_t height);
+
 // A 2D matrix's six numbers from its dictionary (a..f, else m11..m42, else
 // the identity's), or nothing with a TypeError thrown where a member and
 // its other name disagree (`what` begins the message). Path2D's addPath

@@ -224,6 +224,26 @@ JSObject* NewDomRectObject(JSContext* cx, double x, double y, double width, doub
                : nullptr;
 }
 
+std::optional<RectNumbers> RectNumbersOf(JSObject* object) {
+  DomRect* rect = RectOf(object, /*writable_only=*/false);
+  if (!rect) {
+    return std::nullopt;
+  }
+  if (rect->view_box_of) {
+    rect->numbers = ViewBoxNumbers(*rect->view_box_of);
+  }
+  return RectNumbers{rect->numbers, JS::GetReservedSlot(object, 1).isTrue()
+                                        ? RectAccess::kWritable
+                                        : RectAccess::kReadOnly};
+}
+
+JSObject* NewRectOfNumbers(JSContext* cx, const RectNumbers& rect) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  JS::RootedObject proto(cx, world ? world->InterfacePrototype(InterfaceName(rect.access)) : nullptr);
+  return proto ? NewRect(cx, proto, DomRect{rect.numbers, nullptr}, rect.access) : nullptr;
+}
+
 JSObject* NewViewBoxRect(JSContext* cx, dom::Element* svg, RectAccess access) {
   JS::RootedObject proto(cx, WorldPrototype(cx, access));
   return proto ? NewRect(cx, proto, DomRect{ViewBoxNumbers(*svg), svg}, access) : nullptr;

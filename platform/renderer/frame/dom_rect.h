@@ -14,6 +14,9 @@
 
 #include <jsapi.h>
 
+#include <array>
+#include <optional>
+
 class JSObject;
 struct JSContext;
 
@@ -36,6 +39,17 @@ JSObject* NewDomRectObject(JSContext* cx, double x, double y, double width, doub
 // DOMRectReadOnly), or null with an exception pending.
 enum class RectAccess { kReadOnly, kWritable };
 JSObject* NewViewBoxRect(JSContext* cx, dom::Element* svg, RectAccess access);
+
+// A rectangle's four numbers (a viewBox's as its attribute has them now)
+// and whether it is a DOMRect; nullopt for another object.
+struct RectNumbers {
+  std::array<double, 4> numbers{};
+  RectAccess access = RectAccess::kReadOnly;
+};
+std::optional<RectNumbers> RectNumbersOf(JSObject* object);
+// A new rectangle of the current world's interface, or null (nothing
+// pending where the world has none).
+JSObject* NewRectOfNumbers(JSContext* cx, const RectNumbers& rect);
 
 // The glue's.
 DomRect* ThisRectReadOnly(JSContext* cx, const JS::CallArgs& args);

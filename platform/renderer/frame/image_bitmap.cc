@@ -201,12 +201,15 @@ uint32_t ImageBitmapHeight(ImageBitmapState* state) {
   return state->pixels ? static_cast<uint32_t>(state->pixels->height) : 0;
 }
 
-bool ImageBitmapClose(JSContext*, JS::CallArgs& args, ImageBitmapState*) {
-  JSObject* object = &args.thisv().toObject();
+void CloseImageBitmap(JSObject* object) {
   if (OwnedState* owned = OwnedOf(object)) {
     JS::RemoveAssociatedMemory(object, owned->counted, JS::MemoryUse::Embedding1);
     owned->Release();
   }
+}
+
+bool ImageBitmapClose(JSContext*, JS::CallArgs& args, ImageBitmapState*) {
+  CloseImageBitmap(&args.thisv().toObject());
   args.rval().setUndefined();
   return true;
 }

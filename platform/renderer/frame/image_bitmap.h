@@ -60,6 +60,9 @@ JSObject* NewImageBitmap(JSContext* cx, std::shared_ptr<const canvas::Bitmap> pi
 
 // The bitmap's state, or null for another object.
 ImageBitmapState* ImageBitmapOf(JSObject* object);
+// Lets go of the pixels of `object` (a bitmap), as close() does: what a
+// transfer of it leaves behind.
+void CloseImageBitmap(JSObject* object);
 
 // The generated glue's functions (image_bitmap.idl).
 ImageBitmapState* ThisImageBitmap(JSContext* cx, const JS::CallArgs& args);

@@ -136,16 +136,8 @@ void Deliver(base::WeakPtr<RenderFrame> target, std::optional<url::Origin> targe
     return;
   }
   // A message this document cannot read is its messageerror.
-  switch (DeserializeMessage(cx, wire, argv[0])) {
-    case DeserializeResult::kOk:
-      break;
-    case DeserializeResult::kMalformed:
-      argv[0].setNull();
-      argv[3].setBoolean(true);
-      break;
-    case DeserializeResult::kException:
-      JS_ClearPendingException(cx);
-      return;
+  if (!ReadMessage(cx, wire, argv[0], argv[3])) {
+    return;
   }
   argv[1].setString(origin);
   argv[2].setInt32(source_id);
@@ -349,9 +341,21 @@ std::optional<std::vector<uint8_t>> SerializeMessage(JSContext* cx, JS::HandleVa
   return StructuredSerialize(cx, request, &ports);
 }
 
-DeserializeResult DeserializeMessage(JSContext* cx, std::span<const uint8_t> wire,
-                                     JS::MutableHandleValue value) {
-  return StructuredDeserialize(cx, wire, JS::UndefinedHandleValue, kMessageLimits, value);
+bool ReadMessage(JSContext* cx, std::span<const uint8_t> wire, JS::MutableHandleValue data,
+                 JS::MutableHandleValue failed) {
+  failed.setBoolean(false);
+  switch (StructuredDeserialize(cx, wire, JS::UndefinedHandleValue, kMessageLimits, data)) {
+    case DeserializeResult::kOk:
+      return true;
+    case DeserializeResult::kMalformed:
+      data.setNull();
+      failed.setBoolean(true);
+      return true;
+    case DeserializeResult::kException:
+      JS_ClearPendingException(cx);
+      return false;
+  }
+  return false;
 }
 
 JSObject* MessageBytesObject(JSContext* cx, const std::vector<uint8_t>& wire) {

@@ -93,11 +93,12 @@ bool WindowPostMessage(JSContext* cx, JS::CallArgs& args, const PostMessageTarge
 std::optional<std::vector<uint8_t>> SerializeMessage(JSContext* cx, JS::HandleValue data,
                                                      JS::HandleValue transfer,
                                                      std::string_view interface_name);
-// A message that crossed, read in the current realm: kMalformed when its
-// receiver is to hear a `messageerror` instead.
-[[nodiscard]] DeserializeResult DeserializeMessage(JSContext* cx,
-                                                   std::span<const uint8_t> wire,
-                                                   JS::MutableHandleValue value);
+// A message that crossed, read in the current realm into `data`, and
+// `failed` set to whether its receiver is to hear a `messageerror`
+// instead (`data` null then). False, nothing pending, when nothing is to
+// be dispatched (the engine ran out of memory, or the budget ended).
+[[nodiscard]] bool ReadMessage(JSContext* cx, std::span<const uint8_t> wire,
+                               JS::MutableHandleValue data, JS::MutableHandleValue failed);
 // A message's bytes as the platform's scripts hold them while it waits (an
 // ArrayBuffer of no page's reach), and back: nullopt for another value.
 JSObject* MessageBytesObject(JSContext* cx, const std::vector<uint8_t>& wire);

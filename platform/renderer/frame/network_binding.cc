@@ -398,18 +398,8 @@ void DeliverWorkerEvent(script::ScriptContext* context, const std::string& key,
     if (!script::FromBaseValue(cx, event.data, argv[1])) {
       return;
     }
-  } else {
-    switch (DeserializeMessage(cx, event.data.GetBlob(), argv[1])) {
-      case DeserializeResult::kOk:
-        break;
-      case DeserializeResult::kMalformed:
-        argv[1].setNull();
-        argv[3].setBoolean(true);
-        break;
-      case DeserializeResult::kException:
-        JS_ClearPendingException(cx);
-        return;
-    }
+  } else if (!ReadMessage(cx, event.data.GetBlob(), argv[1], argv[3])) {
+    return;
   }
   CallBack(context, key, argv);
 }
@@ -427,6 +417,17 @@ void ReportNetworkWebApi(RenderFrame* frame, const char* name,
   probe::Dispatch(frame->probe_sink(), [&](probe::PageGraphAgent* agent) {
     agent->WebApiUsed(frame->document(), name, base::Value::Dict(), arguments, std::nullopt);
   });
+}
+
+NetworkClients& ClientsOf(RenderFrame* frame);
+
+// A serialised message to the document's worker `id`, if it still runs.
+void PostToWorker(RenderFrame* frame, int32_t id, std::vector<uint8_t> message) {
+  NetworkClients& clients = ClientsOf(frame);
+  auto it = clients.workers.find(id);
+  if (it != clients.workers.end()) {
+    it->second->PostMessage(base::Value(std::move(message)));
+  }
 }
 
 NetworkClients& ClientsOf(RenderFrame* frame) {
@@ -931,11 +932,7 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       }
                       // Looked up after the message's conversion, which may
                       // run script (and end the worker).
-                      NetworkClients& clients = ClientsOf(frame);
-                      auto it = clients.workers.find(*id);
-                      if (it != clients.workers.end()) {
-                        it->second->PostMessage(base::Value(std::move(*data)));
-                      }
+                      PostToWorker(frame, *id, std::move(*data));
                       return true;
                     },
                     frame)) &&
@@ -953,11 +950,7 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       if (!data) {
                         return args.ThrowTypeError("postBytesToWorker(id, bytes)");
                       }
-                      NetworkClients& clients = ClientsOf(frame);
-                      auto it = clients.workers.find(*id);
-                      if (it != clients.workers.end()) {
-                        it->second->PostMessage(base::Value(std::move(*data)));
-                      }
+                      PostToWorker(frame, *id, std::move(*data));
                       return true;
                     },
                     frame)) &&

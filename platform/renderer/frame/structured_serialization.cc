@@ -26,11 +26,13 @@
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/canvas_binding.h"
+#include "renderer/frame/image_bitmap.h"
 
 namespace content {
 namespace {
 
-// Where a world's blob.js keeps its two hooks ([write, read]).
+// Where a world's blob.js keeps its two hooks ({write, read}).
 constexpr char kBlobSerializationKey[] = "serialization.blobs";
 
 // The wire format: a header (two magic bytes and the version), the
@@ -68,6 +70,9 @@ enum Tag : uint8_t {
   kFile,
   kTransferredBuffer,
   kTransferredPort,
+  kGeometry,   // a point, rectangle or matrix: its interface and numbers
+  kImageData,  // its width, height and pixels (a Uint8ClampedArray)
+  kImageBitmap,  // its width, height and premultiplied pixels
   kTagCount,
 };
 
@@ -123,6 +128,14 @@ constexpr ErrorKind kErrorKinds[] = {
     {"SyntaxError", JSProto_SyntaxError}, {"TypeError", JSProto_TypeError},
     {"URIError", JSProto_URIError}};
 
+// How many numbers an object of the geometry interface holds.
+size_t NumbersOf(GeometryInterface interface) {
+  return interface == GeometryInterface::kDOMMatrix ||
+                 interface == GeometryInterface::kDOMMatrixReadOnly
+             ? 16
+             : 4;
+}
+
 // The callback a map's or set's forEach calls: it appends what it is given
 // (a map's key and value, a set's value) to the array in its slot 0.
 bool CollectEntry(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -159,13 +172,17 @@ JSObject* EntriesOf(JSContext* cx, JS::HandleObject collection, bool of_map) {
   return ok ? list.get() : nullptr;
 }
 
-bool CallHook(JSContext* cx, JS::HandleValue hook, const JS::HandleValueArray& argv,
+// hook(object) into `result`.
+bool CallHook(JSContext* cx, JS::HandleValue hook, JSObject* object,
               JS::MutableHandleValue result) {
+  JS::RootedValueArray<1> argv(cx);
+  argv[0].setObject(*object);
   return JS::Call(cx, JS::UndefinedHandleValue, hook, argv, result);
 }
 
-// The hooks a world's script keeps under `key` at `index`, or undefined.
-bool HookAt(JSContext* cx, const char* key, uint32_t index, JS::MutableHandleValue hook) {
+// The hook `name` of those a world's script keeps under `key` (of no
+// prototype), or undefined in a world without them.
+bool HookOf(JSContext* cx, const char* key, const char* name, JS::MutableHandleValue hook) {
   hook.setUndefined();
   script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
   JS::RootedValue hooks(cx);
@@ -175,23 +192,11 @@ bool HookAt(JSContext* cx, const char* key, uint32_t index, JS::MutableHandleVal
   if (!hooks.isObject()) {
     return true;
   }
-  JS::RootedObject list(cx, &hooks.toObject());
-  return JS_GetElement(cx, list, index, hook);
-}
-
-// The port hook `name` of message.js, or undefined in a world without ports.
-bool PortHook(JSContext* cx, const char* name, JS::MutableHandleValue hook) {
-  hook.setUndefined();
-  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
-  JS::RootedValue hooks(cx);
-  if (!context || !context->GetPrivate(kMessagePortHooksKey, &hooks)) {
-    return false;
-  }
-  if (!hooks.isObject()) {
-    return true;
-  }
   JS::RootedObject object(cx, &hooks.toObject());
   return JS_GetProperty(cx, object, name, hook);
+}
+bool PortHook(JSContext* cx, const char* name, JS::MutableHandleValue hook) {
+  return HookOf(cx, kMessagePortHooksKey, name, hook);
 }
 
 // --- writing -------------------------------------------------------------
@@ -202,12 +207,14 @@ class Serializer {
       : cx_(cx),
         request_(request),
         memory_(cx, JS::NewMapObject(cx)),
+        moved_bitmaps_(cx, JS::NewMapObject(cx)),
+        bitmaps_(cx),
         buffers_(cx),
         ports_(cx) {}
 
   // 1.-2. The transfer list checked and its objects put in memory.
   bool TakeTransferList() {
-    if (!memory_) {
+    if (!memory_ || !moved_bitmaps_) {
       return false;
     }
     if (!request_.transfer.isObject()) {
@@ -231,11 +238,26 @@ class Serializer {
       }
       JS::RootedObject object(cx_, &item.toObject());
       bool seen = false;
-      if (!JS::MapHas(cx_, memory_, item, &seen)) {
+      if (!JS::MapHas(cx_, memory_, item, &seen) ||
+          (!seen && !JS::MapHas(cx_, moved_bitmaps_, item, &seen))) {
         return false;
       }
       if (seen) {
         return Refuse("A value appears twice in the transfer list.");
+      }
+      // A bitmap is written where the value holds it, then closed here.
+      if (ImageBitmapState* bitmap = ImageBitmapOf(object)) {
+        if (!bitmap->pixels) {
+          return Refuse("An ImageBitmap is detached and could not be transferred.");
+        }
+        if (!bitmap->origin_clean) {
+          return Refuse("An ImageBitmap of another origin could not be transferred.");
+        }
+        JS::RootedValue none(cx_, JS::BooleanValue(false));
+        if (!bitmaps_.append(object) || !JS::MapSet(cx_, moved_bitmaps_, item, none)) {
+          return false;
+        }
+        continue;
       }
       Transferable transferable;
       if (JS::IsArrayBufferObject(object)) {
@@ -249,9 +271,7 @@ class Serializer {
       } else {
         answer.setBoolean(false);
         if (can_transfer.isObject()) {
-          JS::RootedValueArray<1> argv(cx_);
-          argv[0].setObject(*object);
-          if (!CallHook(cx_, can_transfer, argv, &answer)) {
+          if (!CallHook(cx_, can_transfer, object, &answer)) {
             return false;
           }
         }
@@ -287,9 +307,7 @@ class Serializer {
       return std::nullopt;
     }
     for (size_t i = 0; i < ports_.length(); ++i) {
-      JS::RootedValueArray<1> argv(cx_);
-      argv[0].setObject(*ports_[i]);
-      if (!CallHook(cx_, can_transfer, argv, &answer)) {
+      if (!CallHook(cx_, can_transfer, ports_[i], &answer)) {
         return std::nullopt;
       }
       if (!answer.isTrue()) {
@@ -300,6 +318,13 @@ class Serializer {
     for (size_t i = 0; i < buffers_.length(); ++i) {
       if (JS::IsDetachedArrayBufferObject(buffers_[i])) {
         Refuse("An ArrayBuffer is detached and could not be transferred.");
+        return std::nullopt;
+      }
+    }
+    for (size_t i = 0; i < bitmaps_.length(); ++i) {
+      ImageBitmapState* bitmap = ImageBitmapOf(bitmaps_[i]);
+      if (!bitmap || !bitmap->pixels) {
+        Refuse("An ImageBitmap is detached and could not be transferred.");
         return std::nullopt;
       }
     }
@@ -332,16 +357,17 @@ class Serializer {
       }
     }
     PutU32(wire, static_cast<uint32_t>(ports_.length()));
+    for (size_t i = 0; i < bitmaps_.length(); ++i) {
+      CloseImageBitmap(bitmaps_[i]);
+    }
     JS::RootedValueVector list(cx_);
     JS::RootedValue succeed(cx_);
     if (!ports_.empty() && !PortHook(cx_, "succeed", &succeed)) {
       return std::nullopt;
     }
     for (size_t i = 0; i < ports_.length(); ++i) {
-      JS::RootedValueArray<1> argv(cx_);
-      argv[0].setObject(*ports_[i]);
       JS::RootedValue successor(cx_);
-      if (!CallHook(cx_, succeed, argv, &successor) || !list.append(successor)) {
+      if (!CallHook(cx_, succeed, ports_[i], &successor) || !list.append(successor)) {
         return std::nullopt;
       }
     }
@@ -580,6 +606,17 @@ class Serializer {
     if (JS_IsArrayBufferViewObject(object)) {
       return WriteView(object, depth);
     }
+    if (ImageBitmapState* bitmap = ImageBitmapOf(object)) {
+      return WriteImageBitmap(*bitmap);
+    }
+    if (std::optional<GeometryValue> geometry = GeometryValueOf(object)) {
+      return WriteGeometry(*geometry);
+    }
+    if (std::optional<ImageDataParts> image = ImageDataPartsOf(object)) {
+      JS::RootedValue data(cx_, JS::ObjectValue(*image->data));
+      return Tagged(kImageData) && U32(image->width) && U32(image->height) &&
+             WriteValue(data, depth + 1);
+    }
     if (JS::IsSharedArrayBufferObject(object)) {
       return Refuse("A SharedArrayBuffer could not be cloned.");
     }
@@ -756,18 +793,49 @@ class Serializer {
            (!message || String(message));
   }
 
+  // Its pixels as they are kept (premultiplied, 32 bits each).
+  bool WriteImageBitmap(const ImageBitmapState& bitmap) {
+    if (!bitmap.pixels) {
+      return Refuse("An ImageBitmap is detached and could not be cloned.");
+    }
+    if (!bitmap.origin_clean) {
+      return Refuse("An ImageBitmap of another origin could not be cloned.");
+    }
+    const canvas::Bitmap& pixels = *bitmap.pixels;
+    if (!Tagged(kImageBitmap) || !U32(static_cast<uint32_t>(pixels.width)) ||
+        !U32(static_cast<uint32_t>(pixels.height)) || !U64(pixels.pixels.size()) ||
+        !Fits(pixels.bytes())) {
+      return false;
+    }
+    for (uint32_t pixel : pixels.pixels) {
+      PutU32(out_, pixel);
+    }
+    return true;
+  }
+
+  bool WriteGeometry(const GeometryValue& geometry) {
+    if (!Tagged(kGeometry) || !U8(static_cast<uint8_t>(geometry.interface)) ||
+        !U8(geometry.is_2d ? kTrue : kFalse)) {
+      return false;
+    }
+    for (size_t i = 0; i < NumbersOf(geometry.interface); ++i) {
+      if (!Double(geometry.numbers[i])) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   // A Blob or File, as blob.js's hook tells it.
   bool WriteBlob(JS::HandleObject blob) {
     JS::RootedValue write(cx_), parts(cx_);
-    if (!HookAt(cx_, kBlobSerializationKey, 0, &write)) {
+    if (!HookOf(cx_, kBlobSerializationKey, "write", &write)) {
       return false;
     }
     if (!write.isObject()) {
       return Refuse("A Blob could not be cloned here.");
     }
-    JS::RootedValueArray<1> argv(cx_);
-    argv[0].setObject(*blob);
-    if (!CallHook(cx_, write, argv, &parts)) {
+    if (!CallHook(cx_, write, blob, &parts)) {
       return false;
     }
     if (!parts.isObject()) {
@@ -815,6 +883,8 @@ class Serializer {
   JSContext* const cx_;
   const SerializeRequest& request_;
   JS::RootedObject memory_;  // object -> its index, or its transfer's mark
+  JS::RootedObject moved_bitmaps_;  // the transfer list's bitmaps, as keys
+  JS::RootedObjectVector bitmaps_;
   int32_t next_index_ = 0;
   std::vector<Transferable> transferables_;
   JS::RootedObjectVector buffers_;
@@ -1183,6 +1253,12 @@ class Deserializer {
       case kBlob:
       case kFile:
         return ReadBlob(tag == kFile, value);
+      case kGeometry:
+        return ReadGeometry(value);
+      case kImageData:
+        return ReadImageData(value, depth);
+      case kImageBitmap:
+        return ReadImageBitmap(value);
       default:
         return Malformed();
     }
@@ -1361,6 +1437,81 @@ class Deserializer {
     return Made(error, value);
   }
 
+  // What this world cannot make (a worker has no geometry interfaces) is
+  // the message's fault; running out of memory is not.
+  bool MadeInThisWorld(JSObject* object, size_t slot, JS::MutableHandleValue value) {
+    if (!object) {
+      return JS_IsExceptionPending(cx_) ? false : Malformed();
+    }
+    return Fill(slot, object, value);
+  }
+
+  bool ReadGeometry(JS::MutableHandleValue value) {
+    uint8_t interface = 0, is_2d = 0;
+    if (!U8(&interface) || !U8(&is_2d)) {
+      return false;
+    }
+    if (interface >= static_cast<uint8_t>(GeometryInterface::kCount) ||
+        (is_2d != kTrue && is_2d != kFalse)) {
+      return Malformed();
+    }
+    GeometryValue geometry;
+    geometry.interface = static_cast<GeometryInterface>(interface);
+    geometry.is_2d = is_2d == kTrue;
+    for (size_t i = 0; i < NumbersOf(geometry.interface); ++i) {
+      if (!Double(&geometry.numbers[i])) {
+        return false;
+      }
+    }
+    size_t slot = 0;
+    return Reserve(&slot) && MadeInThisWorld(NewGeometryObject(cx_, geometry), slot, value);
+  }
+
+  bool ReadImageBitmap(JS::MutableHandleValue value) {
+    uint32_t width = 0, height = 0;
+    uint64_t count = 0;
+    if (!U32(&width) || !U32(&height) || !U64(&count)) {
+      return false;
+    }
+    if (width == 0 || height == 0 || uint64_t{width} * height > uint64_t{kMaxImageBitmapPixels} ||
+        count != uint64_t{width} * height || !Has(count * 4)) {
+      return Malformed();
+    }
+    auto pixels = std::make_shared<canvas::Bitmap>();
+    pixels->width = static_cast<int>(width);
+    pixels->height = static_cast<int>(height);
+    pixels->pixels.resize(count);
+    for (uint64_t i = 0; i < count; ++i) {
+      uint32_t pixel = 0;
+      U32(&pixel);
+      pixels->pixels[i] = pixel;
+    }
+    size_t slot = 0;
+    if (!Reserve(&slot)) {
+      return false;
+    }
+    // A world without bitmaps, or past its bitmaps' bound, cannot take it.
+    JSObject* bitmap = NewImageBitmap(cx_, std::move(pixels), /*origin_clean=*/true);
+    return bitmap ? Fill(slot, bitmap, value) : MalformedUnlessEnded();
+  }
+
+  bool ReadImageData(JS::MutableHandleValue value, uint32_t depth) {
+    uint32_t width = 0, height = 0;
+    size_t slot = 0;
+    JS::RootedValue data(cx_);
+    if (!U32(&width) || !U32(&height) || !Reserve(&slot) || !ReadValue(&data, depth + 1)) {
+      return false;
+    }
+    // Its pixels: a Uint8ClampedArray of exactly width * height * 4.
+    if (width == 0 || height == 0 || !data.isObject() || !JS_IsTypedArrayObject(&data.toObject()) ||
+        JS_GetArrayBufferViewType(&data.toObject()) != JS::Scalar::Uint8Clamped ||
+        JS_GetTypedArrayLength(&data.toObject()) != uint64_t{width} * height * 4) {
+      return Malformed();
+    }
+    JS::RootedObject pixels(cx_, &data.toObject());
+    return MadeInThisWorld(NewImageDataObject(cx_, pixels, width, height), slot, value);
+  }
+
   bool ReadBlob(bool file, JS::MutableHandleValue value) {
     size_t length = 0;
     if (!Length(&length)) {
@@ -1386,14 +1537,14 @@ class Deserializer {
     }
     size_t slot = 0;
     JS::RootedValue read(cx_), blob(cx_);
-    if (!Reserve(&slot) || !HookAt(cx_, kBlobSerializationKey, 1, &read)) {
+    if (!Reserve(&slot) || !HookOf(cx_, kBlobSerializationKey, "read", &read)) {
       return false;
     }
     // A world without blobs (a worker's) cannot take one.
     if (!read.isObject()) {
       return Malformed();
     }
-    if (!CallHook(cx_, read, parts, &blob) || !blob.isObject()) {
+    if (!JS::Call(cx_, JS::UndefinedHandleValue, read, parts, &blob) || !blob.isObject()) {
       return false;
     }
     return Fill(slot, &blob.toObject(), value);
@@ -1434,14 +1585,12 @@ bool DefineBlobSerializationNative(script::ScriptContext* context, JS::HandleObj
         if (args.size() < 2 || !args.args()[0].isObject() || !args.args()[1].isObject()) {
           return args.ThrowTypeError("keepBlobSerialization(write, read)");
         }
-        JS::RootedValueArray<2> hooks(args.cx());
-        hooks[0].set(args.args()[0]);
-        hooks[1].set(args.args()[1]);
-        JS::RootedObject list(args.cx(), JS::NewArrayObject(args.cx(), hooks));
-        if (!list) {
+        JS::RootedObject hooks(args.cx(), JS_NewObjectWithGivenProto(args.cx(), nullptr, nullptr));
+        if (!hooks || !JS_DefineProperty(args.cx(), hooks, "write", args.args()[0], 0) ||
+            !JS_DefineProperty(args.cx(), hooks, "read", args.args()[1], 0)) {
           return false;
         }
-        JS::RootedValue value(args.cx(), JS::ObjectValue(*list));
+        JS::RootedValue value(args.cx(), JS::ObjectValue(*hooks));
         args.args().rval().setUndefined();
         return args.context()->SetPrivate(kBlobSerializationKey, value);
       }));

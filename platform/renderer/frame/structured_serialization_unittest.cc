@@ -12,9 +12,13 @@
 #include <js/CompilationAndEvaluation.h>
 #include <js/SourceText.h>
 
+#include "base/files/file_enumerator.h"
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
 #include "base/json/json_reader.h"
 #include "base/test/required_tool.h"
 #include "base/test/task_environment.h"
+#include "base/test/test_data_util.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
 #include "renderer/bindings/script_context.h"
@@ -146,6 +150,19 @@ class StructuredSerializationTest : public testing::Test {
     return out;
   }
 
+  // Expects each row's outcome in our page to be the one `expected` has.
+  void ExpectOutcomes(const std::vector<std::string>& rows,
+                      const std::vector<std::string>& expected,
+                      const std::string& helpers = kHelpers) {
+    ASSERT_EQ(rows.size(), expected.size());
+    const std::vector<std::string> ours = OurOutcomes(rows, helpers);
+    ASSERT_EQ(rows.size(), ours.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(rows[i]);
+      EXPECT_EQ(expected[i], ours[i]);
+    }
+  }
+
   base::test::TaskEnvironment env_;
   script::ScriptBudget budget_;
   SiteRenderer site_{budget_};
@@ -153,24 +170,15 @@ class StructuredSerializationTest : public testing::Test {
 
 TEST_F(StructuredSerializationTest, TheLanguagesValuesCopyAsNodesStructuredCloneCopiesThem) {
   const std::vector<std::string>& rows = LanguageRows();
-  base::Value::Dict cases;
-  cases.Set("helpers", kHelpers);
-  base::Value::List sources;
-  for (const std::string& row : rows) {
-    sources.Append(row);
-  }
-  cases.Set("rows", std::move(sources));
-  std::optional<base::Value> node =
-      RunReferenceScript("fetch_reference.mjs", base::Value(std::move(cases)), base::Seconds(120));
-  if (!node || !node->is_list() || node->GetList().size() != rows.size()) {
+  std::optional<base::Value::List> node = NodeRowOutcomes(kHelpers, rows);
+  if (!node) {
     SKIP_OR_FAIL_WITHOUT_TOOL("Node did not run");
   }
-  const std::vector<std::string> ours = OurOutcomes(rows);
-  ASSERT_EQ(rows.size(), ours.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE(rows[i]);
-    EXPECT_EQ(node->GetList()[i].GetString(), ours[i]);
+  std::vector<std::string> expected;
+  for (const base::Value& outcome : *node) {
+    expected.push_back(outcome.is_string() ? outcome.GetString() : "not a string");
   }
+  ExpectOutcomes(rows, expected);
 }
 
 // Where Node has no answer (its bound is its own, it has no DOM) or
@@ -192,6 +200,28 @@ TEST_F(StructuredSerializationTest, ThePlatformsObjectsCopyAsWhatTheyAreOrAreRef
       "(f => { const c = structuredClone(f); return [c instanceof File, c.name, c.lastModified,"
       " c.type, c.size].join(); })(new File(['abc'], 'n\\u00e9.txt', {type: 'a/b', lastModified: 42}))",
       "describe(structuredClone(new Blob([]))).startsWith('[object Blob]Blob')",
+      // Points, rectangles and matrices: of their interface (a read-only
+      // one stays read-only, a subclass's object is its interface's), with
+      // their numbers.
+      "(p => { const c = structuredClone(p); return [c instanceof DOMPoint, c !== p, c.x, c.y, c.z,"
+      " c.w].join(); })(new DOMPoint(1, 2, 3, 4))",
+      "(c => [c instanceof DOMPointReadOnly, c instanceof DOMPoint, c.w].join())"
+      "(structuredClone(new DOMPointReadOnly(0, 0, 0, -0.5)))",
+      "(c => [c instanceof DOMPoint, c.constructor.name].join())"
+      "(structuredClone(new (class P extends DOMPoint {})(1)))",
+      "(c => [c instanceof DOMRect, c.x, c.y, c.width, c.height, c.right].join())"
+      "(structuredClone(new DOMRect(1, 2, 3, 4)))",
+      "(c => [c instanceof DOMRectReadOnly, c instanceof DOMRect, c.bottom].join())"
+      "(structuredClone(new DOMRectReadOnly(0, 1, 2, NaN)))",
+      "structuredClone(document.body.getBoundingClientRect()) instanceof DOMRect",
+      "(c => [c instanceof DOMMatrix, c.is2D, c.a, c.f, c.m33].join())"
+      "(structuredClone(new DOMMatrix([1, 2, 3, 4, 5, 6])))",
+      "(c => [c instanceof DOMMatrix, c.is2D, c.m44, c.m42].join())(structuredClone("
+      "new DOMMatrixReadOnly([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16])))",
+      // An ImageData: its size and its own copy of its pixels.
+      "(d => { d.data[0] = 9; const c = structuredClone({x: d, y: d}); return [c.x instanceof"
+      " ImageData, c.x === c.y, c.x !== d, c.x.width, c.x.height, c.x.data.length, c.x.data[0],"
+      " c.x.data !== d.data].join(); })(new ImageData(2, 3))",
       // Every other platform object is a DataCloneError.
       "run(() => clone(document.body)) + run(() => clone(document)) + run(() => clone(window))",
       "run(() => clone(new Headers())) + run(() => clone(new Request('https://a.test/')))",
@@ -216,6 +246,15 @@ TEST_F(StructuredSerializationTest, ThePlatformsObjectsCopyAsWhatTheyAreOrAreRef
       "true,true,true,5,text/plain",
       "true,n\u00e9.txt,42,a/b,3",
       "true",
+      "true,true,1,2,3,4",
+      "true,false,-0.5",
+      "true,DOMPoint",
+      "true,1,2,3,4,4",
+      "true,false,NaN",
+      "true",
+      "true,true,1,6,1",
+      "false,false,16,14",
+      "true,true,true,2,3,24,9,true",
       "throw:DataCloneErrorthrow:DataCloneErrorthrow:DataCloneError",
       "throw:DataCloneErrorthrow:DataCloneError",
       "throw:DataCloneErrorthrow:DataCloneError",
@@ -227,18 +266,30 @@ TEST_F(StructuredSerializationTest, ThePlatformsObjectsCopyAsWhatTheyAreOrAreRef
       "throw:DataCloneError 2",
       "Headers object could not be cloned.",
   };
-  const std::vector<std::string> ours = OurOutcomes(rows);
-  ASSERT_EQ(rows.size(), ours.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE(rows[i]);
-    EXPECT_EQ(expected[i], ours[i]);
-  }
-  // A copied blob's bytes are its own.
-  EXPECT_EQ(SettledOutcomes(site_,
-                            "[() => structuredClone(new Blob(['h\\u00e9'])).text(),"
-                            " () => structuredClone(new File([new Uint8Array([1, 2])], 'f'))"
-                            "    .arrayBuffer().then(b => new Uint8Array(b).join())]",
-                            "x"),
+  ExpectOutcomes(rows, expected);
+  // An ImageBitmap: a copy of its pixels; a transferred one is closed
+  // where it was, and cannot move or be copied again. A Blob's copy holds
+  // its bytes.
+  EXPECT_EQ(SettledOutcomes(
+                site_,
+                "[() => createImageBitmap(new ImageData(new Uint8ClampedArray([255, 0, 0, 255, 0, 0,"
+                "    255, 255]), 2, 1)).then(b => { const c = structuredClone(b);"
+                "    const x = new OffscreenCanvas(2, 1).getContext('2d'); x.drawImage(c, 0, 0);"
+                "    return [c instanceof ImageBitmap, c !== b, c.width, c.height, b.width,"
+                "            x.getImageData(0, 0, 2, 1).data.join()].join(); }),"
+                " () => createImageBitmap(new ImageData(3, 2)).then(b => {"
+                "    const c = structuredClone({b}, {transfer: [b]}).b;"
+                "    return [c.width, c.height, b.width, run(() => structuredClone(b)),"
+                "            run(() => structuredClone(0, {transfer: [b]}))].join(); }),"
+                " () => createImageBitmap(new ImageData(1, 1)).then(b =>"
+                "    run(() => structuredClone(0, {transfer: [b, b]})) + ' ' + b.width),"
+                // A copied blob's bytes are its own.
+                " () => structuredClone(new Blob(['h\\u00e9'])).text(),"
+                " () => structuredClone(new File([new Uint8Array([1, 2])], 'f'))"
+                "    .arrayBuffer().then(b => new Uint8Array(b).join())]",
+                "x"),
+            "ok true,true,2,1,2,255,0,0,255,0,0,255,255|"
+            "ok 3,2,0,throw:DataCloneError,throw:DataCloneError|ok throw:DataCloneError 1|"
             "ok h\u00e9|ok 1,2");
 }
 
@@ -271,13 +322,7 @@ Array.prototype.push = fail;
       "stringValue.call(structuredClone(new String('s')))",
       "structuredClone(new Uint8Array([3]))[0]",
   };
-  const std::vector<std::string> expected = {"one", "true", "kept", "first", "5", "s", "3"};
-  const std::vector<std::string> ours = OurOutcomes(rows, poisons);
-  ASSERT_EQ(rows.size(), ours.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE(rows[i]);
-    EXPECT_EQ(expected[i], ours[i]);
-  }
+  ExpectOutcomes(rows, {"one", "true", "kept", "first", "5", "s", "3"}, poisons);
 }
 
 // The reader against messages no writer made: each is refused as
@@ -353,6 +398,40 @@ TEST_F(WireFormatTest, EveryTruncationOfARichMessageIsRefused) {
   EXPECT_EQ(DeserializeResult::kMalformed, Read(longer));
 }
 
+// Every byte of a rich message changed in turn: the reader takes the
+// message or refuses it as malformed, never with an exception.
+TEST_F(WireFormatTest, AChangedByteIsReadOrRefusedNeverThrown) {
+  const std::vector<uint8_t> wire = Serialize(
+      "(() => { const b = new ArrayBuffer(8); const o = {s: 'x\\u20ac', big: 5n, d: new Date(3),"
+      " r: /a/g, m: new Map([[1, new Set([true])]]), v: new Int16Array(b, 2, 1), b,"
+      " e: new TypeError('t'), boxed: [new String('b'), Object(7n)], sparse: [, 1]};"
+      " o.self = o; return o; })()");
+  for (size_t at = 0; at < wire.size(); ++at) {
+    for (uint8_t change : {0x00, 0x01, 0x02, 0x07, 0x7F, 0x80, 0xFF}) {
+      std::vector<uint8_t> changed = wire;
+      changed[at] = change;
+      EXPECT_NE(DeserializeResult::kException, Read(changed)) << "byte " << at << " = " << +change;
+    }
+  }
+}
+
+// The fuzzer's seeds are messages the reader takes.
+TEST_F(WireFormatTest, TheFuzzersSeedsAreGoodMessages) {
+  const base::FilePath corpus =
+      base::FilePath(base::test::SourceRoot())
+          .Append("platform/renderer/frame/structured_serialization_fuzzer_corpus");
+  base::FileEnumerator files(corpus, false, base::FileEnumerator::FILES);
+  int seeds = 0;
+  for (base::FilePath file = files.Next(); !file.empty(); file = files.Next()) {
+    SCOPED_TRACE(file.value());
+    std::string bytes;
+    ASSERT_TRUE(base::ReadFileToString(file, &bytes));
+    EXPECT_EQ(DeserializeResult::kOk, Read(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 3);
+}
+
 TEST_F(WireFormatTest, MalformedMessagesAreRefused) {
   // Tags: 5 int32, 6 double, 7 string, 8 bigint, 9 back reference, 10
   // object, 11 array, 13 regexp, 14 boolean box, 18 buffer, 19 view, 22
@@ -407,6 +486,20 @@ TEST_F(WireFormatTest, MalformedMessagesAreRefused) {
       {"a transferred buffer longer than the message",
        Message({2}, {1, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0})},
       {"nesting past the bound", Message(too_deep)},
+      {"geometry of an unknown interface", Message({28, 9, 3})},
+      {"geometry neither 2D nor not", Message({28, 0, 7})},
+      {"geometry where there is none",
+       Message({28, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                0, 0, 0, 0, 0, 0, 0, 0})},
+      {"an ImageData whose pixels are too few",
+       Message({29, 1, 0, 0, 0, 1, 0, 0, 0, 19, 2, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0,
+                18, 3, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3})},
+      {"an ImageData of no pixels", Message({29, 1, 0, 0, 0, 1, 0, 0, 0, 2})},
+      {"an ImageBitmap of no size", Message({30, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+      {"an ImageBitmap of more pixels than its size",
+       Message({30, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8})},
+      {"an ImageBitmap where there is none",
+       Message({30, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4})},
   };
   for (const Case& test : kCases) {
     SCOPED_TRACE(test.name);

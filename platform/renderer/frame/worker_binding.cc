@@ -393,19 +393,8 @@ void WorkerThread::Deliver(base::Value message, int32_t connection) {
   // (data, connection, failed): a message the scope cannot read is its
   // messageerror, of no data.
   JS::RootedValueArray<3> argv(cx);
-  if (!message.is_blob()) {
+  if (!message.is_blob() || !ReadMessage(cx, message.GetBlob(), argv[0], argv[2])) {
     return;
-  }
-  switch (DeserializeMessage(cx, message.GetBlob(), argv[0])) {
-    case DeserializeResult::kOk:
-      break;
-    case DeserializeResult::kMalformed:
-      argv[0].setNull();
-      argv[2].setBoolean(true);
-      break;
-    case DeserializeResult::kException:
-      JS_ClearPendingException(cx);
-      return;
   }
   argv[1].setInt32(connection);
   JS::RootedValue ignored(cx);

@@ -1,0 +1,58 @@
+// Bytes that arrive as a message from another document or a worker, into
+// the structured serialisation's reader. Whatever the bytes, the reader
+// answers kOk or kMalformed (never the engine's exception: nothing here
+// runs out of memory within the message bound), leaves nothing pending,
+// and a value it read serialises again and reads back.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "base/test/task_environment.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/bindings/script_isolate.h"
+#include "renderer/frame/structured_serialization.h"
+
+namespace {
+
+struct Engine {
+  base::test::TaskEnvironment env;
+  script::ScriptBudget budget;
+  std::unique_ptr<script::ScriptIsolate> isolate = script::ScriptIsolate::Create(budget);
+  std::unique_ptr<script::ScriptContext> context =
+      isolate ? script::ScriptContext::Create(isolate.get(), 0, "https://site.test") : nullptr;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Engine* const engine = new Engine();
+  if (!engine->context) {
+    __builtin_trap();
+  }
+  script::ContextScope scope(engine->context.get());
+  JSContext* cx = engine->context->cx();
+  JS::RootedValue value(cx), ports(cx);
+  const content::DeserializeResult result = content::StructuredDeserialize(
+      cx, std::span<const uint8_t>(data, size), JS::UndefinedHandleValue,
+      content::kMessageLimits, &value);
+  if (result == content::DeserializeResult::kException || JS_IsExceptionPending(cx)) {
+    __builtin_trap();
+  }
+  if (result == content::DeserializeResult::kOk) {
+    const content::SerializeRequest request{.value = value,
+                                            .transfer = JS::UndefinedHandleValue,
+                                            .target = content::SerializationTarget::kOtherWorld,
+                                            .limits = content::kCloneLimits};
+    std::optional<std::vector<uint8_t>> again = content::StructuredSerialize(cx, request, &ports);
+    JS::RootedValue copy(cx);
+    if (!again || content::StructuredDeserialize(cx, *again, JS::UndefinedHandleValue,
+                                                 content::kCloneLimits, &copy) !=
+                      content::DeserializeResult::kOk) {
+      __builtin_trap();
+    }
+  }
+  return 0;
+}
