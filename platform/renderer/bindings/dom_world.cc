@@ -48,6 +48,7 @@
 #include "renderer/bindings/svg_bindings.h"
 #include "renderer/bindings/window_named_properties.h"
 #include "renderer/dom/attr.h"
+#include "renderer/dom/details_element.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/file_selection.h"
 #include "renderer/dom/form_controls.h"
@@ -1149,6 +1150,15 @@ bool WindowSelf(JSContext*, JS::CallArgs& args, DomWorld* world) {
   return true;
 }
 
+bool WindowEvent(JSContext*, JS::CallArgs& args, DomWorld* world) {
+  if (JSObject* event = world->current_event()) {
+    args.rval().setObject(*event);
+  } else {
+    args.rval().setUndefined();
+  }
+  return true;
+}
+
 bool WindowDocument(JSContext*, JS::CallArgs& args, DomWorld* world) {
   JSObject* wrapper = world->Wrap(world->document());
   if (!wrapper) {
@@ -1685,6 +1695,8 @@ bool CreateDocument(JSContext* cx, JS::CallArgs& args, dom::Document*,
     created->RemoveChild(child);
   }
   created->set_is_xml(true);
+  // An XML document is never in quirks mode (the empty parse above was).
+  created->set_quirks_mode(false);
   created->set_content_type(ns == kHtmlNamespace  ? "application/xhtml+xml"
                             : ns == kSvgNamespace ? "image/svg+xml"
                                                   : "application/xml");
@@ -1840,13 +1852,14 @@ int32_t TabIndexOf(dom::Element* element) {
   if (!element->IsHtml()) {
     return element->HasTag("a") && element->HasAttribute("href") ? 0 : -1;
   }
-  for (const char* tag : {"a", "area", "button", "input", "select", "textarea", "iframe", "summary", "object",
+  for (const char* tag : {"a", "area", "button", "input", "select", "textarea", "iframe", "object",
                           "embed"}) {
     if (element->HasTag(tag)) {
       return 0;
     }
   }
-  return -1;
+  // A summary takes focus only as its details' summary.
+  return element->HasTag("summary") && dom::IsDetailsSummary(*element) ? 0 : -1;
 }
 
 bool SetTabIndexOf(JSContext*, JS::CallArgs&, dom::Element* element, int32_t value) {
@@ -4221,9 +4234,19 @@ JSObject* DomWorld::NewPlatformObject(std::string_view name, const JSClass* cls)
     return nullptr;
   }
   JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, cls, proto));
-  if (!object) {
+  if (!object || !DefineUnforgeableMembersOf(object, index)) {
     return nullptr;
   }
+  return object;
+}
+
+bool DomWorld::DefineUnforgeableMembers(JS::HandleObject object, std::string_view name) {
+  const int index = RecordNamed(name);
+  return index >= 0 && MakeInterface(index) && DefineUnforgeableMembersOf(object, index);
+}
+
+bool DomWorld::DefineUnforgeableMembersOf(JS::HandleObject object, int index) {
+  JSContext* cx = context_->cx();
   // Its own interface's unforgeable members, then its ancestors' (a
   // module's interface: those of the modules').
   const bool module = interfaces_[index].module != nullptr;
@@ -4234,10 +4257,10 @@ JSObject* DomWorld::NewPlatformObject(std::string_view name, const JSClass* cls)
                                                     : record.module->unforgeable_properties) ||
         !JS_DefineFunctions(cx, object, record.dom ? record.dom->unforgeable_methods
                                                    : record.module->unforgeable_methods)) {
-      return nullptr;
+      return false;
     }
   }
-  return object;
+  return true;
 }
 
 // static
@@ -4690,6 +4713,7 @@ void DomWorld::Trace(JSTracer* tracer) {
   JS::TraceEdge(tracer, &window_event_handlers_, "DomWorld window event handlers");
   JS::TraceEdge(tracer, &activation_behavior_, "DomWorld activation behaviour");
   JS::TraceEdge(tracer, &custom_element_reactions_, "DomWorld custom element reactions");
+  JS::TraceEdge(tracer, &current_event_, "DomWorld current event");
   mutation_observers_->Trace(tracer);
   for (auto& [id, timer] : timers_) {
     JS::TraceEdge(tracer, &timer.callback, "DomWorld timer");

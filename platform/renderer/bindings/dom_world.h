@@ -147,6 +147,10 @@ class DomWorld : public ScriptContext::Data,
   // prototype of the interface `name` and the interface's
   // [LegacyUnforgeable] members as its own. Null when out of memory.
   JSObject* NewPlatformObject(std::string_view name, const JSClass* cls);
+  // Gives `object` (of the interface `name` or one inheriting from it) the
+  // [LegacyUnforgeable] members of `name` and its ancestors. False when out
+  // of memory.
+  [[nodiscard]] bool DefineUnforgeableMembers(JS::HandleObject object, std::string_view name);
   // The prototype of the DOM interface `name` in this world (where the
   // frame layer adds members, such as the canvas element's); null for a
   // name that is no interface.
@@ -235,6 +239,10 @@ class DomWorld : public ScriptContext::Data,
   void DispatchTextInput(dom::Node* target, const std::string& data);
   // Delivers the queued mutation records to their observers.
   void DeliverMutations();
+  // The event whose listener runs now in this world (window.event), or
+  // null; the dispatch sets it around each call.
+  JSObject* current_event() const { return current_event_; }
+  void set_current_event(JSObject* event) { current_event_ = event; }
 
   // ScriptContext::Data:
   void Trace(JSTracer* tracer) override;
@@ -326,6 +334,7 @@ class DomWorld : public ScriptContext::Data,
   // ancestors first) when it is not yet; null for no record, or when the
   // engine ran out of memory.
   JSObject* MakeInterface(int index);
+  bool DefineUnforgeableMembersOf(JS::HandleObject object, int index);
   // `frame_time`: an animation frame's time (other timers take none).
   void OnTimer(int32_t id, double frame_time);
   void RunAnimationFrame();
@@ -376,6 +385,7 @@ class DomWorld : public ScriptContext::Data,
   SameDocumentHandler same_document_handler_;
   JS::Heap<JSObject*> activation_behavior_;
   JS::Heap<JSObject*> custom_element_reactions_;
+  JS::Heap<JSObject*> current_event_;
   int uncaught_errors_ = 0;
   base::WeakPtrFactory<DomWorld> weak_factory_{this};
 };

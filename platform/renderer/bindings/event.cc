@@ -133,6 +133,10 @@ JSObject* NewEventForConstructor(JSContext* cx, const JS::CallArgs& args,
   if (!event) {
     return nullptr;
   }
+  if (DomWorld* world = DomWorld::FromCurrentRealm(cx);
+      world && !world->DefineUnforgeableMembers(event, "Event")) {
+    return nullptr;
+  }
   state->time_stamp = NowForTimeStamp();
   JS::SetReservedSlot(event, kStateSlot, JS::PrivateValue(state.release()));
   JS::SetReservedSlot(event, kTypeSlot, JS::StringValue(type_string));
@@ -341,7 +345,7 @@ JSObject* NewTrustedEventOf(JSContext* cx, std::string_view interface_name,
   JS::RootedString type_string(cx, NewString(cx, state->type));
   JS::RootedObject event(cx, type_string ? JS_NewObjectWithGivenProto(cx, &kEventClass, proto)
                                          : nullptr);
-  if (!event) {
+  if (!event || !world->DefineUnforgeableMembers(event, "Event")) {
     return nullptr;
   }
   state->is_trusted = true;

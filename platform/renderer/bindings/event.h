@@ -66,6 +66,9 @@ struct EventState {
     // What hides the entries of a closed shadow tree from composedPath().
     bool root_of_closed_tree = false;
     bool slot_in_closed_tree = false;
+    // Whether `node` is in a shadow tree (its listeners leave
+    // window.event alone).
+    bool in_shadow_tree = false;
   };
   std::vector<PathEntry> path;
   // The entry whose listeners run now.

@@ -166,6 +166,12 @@ bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject 
 
   JS::RootedValueArray<1> call_args(cx);
   call_args[0].setObject(*event);
+  // window.event is the event while each listener runs, unless the
+  // listener's target is in a shadow tree; what it was comes back after.
+  const bool in_shadow_tree = target.node && state->current_entry < state->path.size() &&
+                              state->path[state->current_entry].node.get() == target.node &&
+                              state->path[state->current_entry].in_shadow_tree;
+  JS::RootedObject outer_event(cx, world->current_event());
   JS::RootedValue function(cx);
   JS::RootedValue receiver(cx);
   JS::RootedValue result(cx);
@@ -228,6 +234,9 @@ bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject 
     // cancels it.
     const bool on_error = !error && copy.is_handler && !target.standalone && !target.node &&
                           state->type == "error" && IsErrorEvent(event);
+    if (!error && !in_shadow_tree) {
+      world->set_current_event(event);
+    }
     if (on_error) {
       JS::RootedValueVector error_args(cx);
       if (!AppendErrorEventArguments(cx, event, &error_args)) {
@@ -240,6 +249,7 @@ bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject 
       error = context->Call(function, receiver, call_args, &result);
       state->in_passive_listener = false;
     }
+    world->set_current_event(outer_event);
     if (error && error->termination != Termination::kNone) {
       return false;
     }
@@ -486,7 +496,8 @@ std::vector<PathEntry> BuildEventPath(DomWorld* world, dom::Node* target, dom::N
                            .has_target = true,
                            .target = target,
                            .related_target = related_now,
-                           .root_of_closed_tree = dom::IsClosedShadowRoot(target)});
+                           .root_of_closed_tree = dom::IsClosedShadowRoot(target),
+                           .in_shadow_tree = dom::ShadowHostOf(first_root) != nullptr});
   for (dom::Node* node = target;;) {
     // Its parent in the path, and how the path gets there.
     dom::Node* parent = nullptr;
@@ -538,7 +549,8 @@ std::vector<PathEntry> BuildEventPath(DomWorld* world, dom::Node* target, dom::N
       path.push_back(PathEntry{.node = parent,
                                .related_target = related_now,
                                .root_of_closed_tree = dom::IsClosedShadowRoot(parent),
-                               .slot_in_closed_tree = slot_in_closed_tree});
+                               .slot_in_closed_tree = slot_in_closed_tree,
+                               .in_shadow_tree = dom::ShadowHostOf(roots.back()) != nullptr});
     } else if (related_now && parent == related_now) {
       // Past here the event would be over the related target itself.
       break;
@@ -549,7 +561,8 @@ std::vector<PathEntry> BuildEventPath(DomWorld* world, dom::Node* target, dom::N
                                .target = parent,
                                .related_target = related_now,
                                .root_of_closed_tree = dom::IsClosedShadowRoot(parent),
-                               .slot_in_closed_tree = slot_in_closed_tree});
+                               .slot_in_closed_tree = slot_in_closed_tree,
+                               .in_shadow_tree = dom::ShadowHostOf(roots.back()) != nullptr});
     }
     node = parent;
   }

@@ -167,6 +167,28 @@ bool DeclarationStands(std::string_view property, std::string_view value) {
       value.find('(') != std::string_view::npos) {
     return true;
   }
+  // A colour given one word that is no colour (a misspelt name) is
+  // certainly wrong: pages test a colour by setting it and reading it back.
+  // The system colours and vendor keywords stand (the grammar lacks them).
+  if (property != "fill" && property != "stroke" && dom::IsColorProperty(property)) {
+    const std::string word = base::ToLowerASCII(base::TrimWhitespaceASCII(value, base::TRIM_ALL));
+    static constexpr std::string_view kSystemColors[] = {
+        "accentcolor", "accentcolortext", "activeborder", "activecaption", "activetext",
+        "appworkspace", "background", "buttonborder", "buttonface", "buttonhighlight",
+        "buttonshadow", "buttontext", "canvas", "canvastext", "captiontext", "field",
+        "fieldtext", "graytext", "highlight", "highlighttext", "inactiveborder",
+        "inactivecaption", "inactivecaptiontext", "infobackground", "infotext", "linktext",
+        "mark", "marktext", "menu", "menutext", "scrollbar", "selecteditem",
+        "selecteditemtext", "threeddarkshadow", "threedface", "threedhighlight",
+        "threedlightshadow", "threedshadow", "visitedtext", "window", "windowframe",
+        "windowtext"};
+    const bool one_word = !word.empty() && word.find_first_of(" \t\n\r\f,/") == std::string::npos;
+    if (one_word && word.front() != '-' && word.front() != '#' &&
+        std::find(std::begin(kSystemColors), std::end(kSystemColors), word) ==
+            std::end(kSystemColors)) {
+      return false;
+    }
+  }
   for (std::string_view token : base::SplitStringPiece(value, " \t\n\r\f,/", base::TRIM_WHITESPACE,
                                                        base::SPLIT_WANT_NONEMPTY)) {
     const std::string lowered = base::ToLowerASCII(token);

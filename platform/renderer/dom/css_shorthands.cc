@@ -353,7 +353,7 @@ std::optional<Parts> FontValue(std::string_view value, bool) {
                 (IsValueOfType("number", lower) && lower.find_first_not_of("0123456789.") ==
                                                        std::string::npos)) &&
                !weight) {
-      weight = lower == "bold" ? "700" : lower;
+      weight = lower;
     } else if (IsKeyword(lower, {"ultra-condensed", "extra-condensed", "condensed",
                                  "semi-condensed", "semi-expanded", "expanded",
                                  "extra-expanded", "ultra-expanded"}) &&

@@ -43,6 +43,7 @@ constexpr std::string_view kOverflow = "visible|hidden|clip|scroll|auto|overlay"
 // Sorted by name: every property the style declarations have an
 // attribute for (cssom.idl's list; a test holds the two together).
 constexpr PropertyGrammar kGrammars[] = {
+    {"accent-color", "auto|<color>"},
     {"align-content", kAlign, 1, 2},
     {"align-items", kAlign, 1, 2},
     {"align-self", kAlign, 1, 2},

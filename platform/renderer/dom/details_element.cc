@@ -84,4 +84,18 @@ void DetailsInserted(Node& node, bool descendants) {
   }
 }
 
+bool IsDetailsSummary(const dom::Element& element) {
+  const dom::Element* details = element.ParentElement();
+  if (!details || !details->IsHtml() || !details->HasTag("details")) {
+    return false;
+  }
+  for (const scoped_refptr<dom::Node>& child : details->children()) {
+    const dom::Element* sibling = child->AsElement();
+    if (sibling && sibling->IsHtml() && sibling->HasTag("summary")) {
+      return sibling == &element;
+    }
+  }
+  return false;
+}
+
 }  // namespace dom

@@ -25,6 +25,9 @@ void DetailsAttributeChanged(Element& element, std::string_view name,
 // After `node` was inserted: the node itself when it is a details, and,
 // with `descendants`, the details under it.
 void DetailsInserted(Node& node, bool descendants);
+// Whether `element` is its parent details' summary: the first summary child
+// of an HTML details (the one that opens it, and takes focus).
+bool IsDetailsSummary(const Element& element);
 
 }  // namespace dom
 

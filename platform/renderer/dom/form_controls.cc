@@ -604,6 +604,44 @@ std::vector<Element*> LabelsOf(const Element& control) {
   return labels;
 }
 
+bool IsSubmitButton(const Element& element) {
+  if (!element.IsHtml()) {
+    return false;
+  }
+  if (element.HasTag("button")) {
+    const std::string* type = element.GetAttribute("type");
+    return !type || (!base::EqualsCaseInsensitiveASCII(*type, "reset") &&
+                     !base::EqualsCaseInsensitiveASCII(*type, "button"));
+  }
+  if (!element.HasTag("input")) {
+    return false;
+  }
+  const std::string type = InputType(element);
+  return type == "submit" || type == "image";
+}
+
+bool IsDefaultButton(const Element& element) {
+  if (!IsSubmitButton(element)) {
+    return false;
+  }
+  const Element* form = FormOwner(element);
+  if (!form) {
+    return false;
+  }
+  // FormControls leaves image inputs out; the tree's order holds them all.
+  const Node* root = form;
+  while (root->parent()) {
+    root = root->parent();
+  }
+  for (Node* next = root->FirstChild(); next; next = next->NextInTree(root)) {
+    const Element* candidate = next->AsElement();
+    if (candidate && IsSubmitButton(*candidate) && FormOwner(*candidate) == form) {
+      return candidate == &element;
+    }
+  }
+  return false;
+}
+
 // --- text fields ------------------------------------------------------------
 
 bool HasTextSelection(const Element& control) {
@@ -655,6 +693,20 @@ std::string ControlValue(const Element& control) {
     }
   } else if (const std::string* attribute = control.GetAttribute("value")) {
     value = *attribute;
+  }
+  if (control.HasTag("textarea")) {
+    // A textarea answers its raw value with each CR LF, then each CR left,
+    // as one LF.
+    std::string normalized;
+    normalized.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+      if (value[i] != '\r') {
+        normalized += value[i];
+      } else if (i + 1 >= value.size() || value[i + 1] != '\n') {
+        normalized += '\n';
+      }
+    }
+    return normalized;
   }
   return control.HasTag("input") ? SanitizeInputValue(control, std::move(value)) : value;
 }

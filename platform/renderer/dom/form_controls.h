@@ -64,6 +64,12 @@ std::string RadioButtonValue(const Element& radio);
 // --- labels -----------------------------------------------------------------
 
 bool IsLabelable(const Element& element);
+// A button that submits its form: a button of type submit (its default),
+// an input of type submit or image.
+bool IsSubmitButton(const Element& element);
+// Whether `element` is its form owner's default button: the first submit
+// button in tree order whose form owner that form is.
+bool IsDefaultButton(const Element& element);
 // A label's control: the labelable element its "for" attribute names in
 // its tree, else its first labelable descendant.
 Element* LabeledControl(const Element& label);

@@ -646,6 +646,7 @@ class Parser {
                     {"last-of-type", Pseudo::kLastOfType},
                     {"only-of-type", Pseudo::kOnlyOfType},
                     {"checked", Pseudo::kChecked},
+                    {"default", Pseudo::kDefault},
                     {"focus", Pseudo::kFocus},
                     {"focus-within", Pseudo::kFocusWithin},
                     {"modal", Pseudo::kModal},
@@ -1105,6 +1106,24 @@ bool IsFormControl(const Element& element) {
   return false;
 }
 
+// A control chosen by default: a checkbox or radio checked by its markup,
+// an option selected by its markup, its form's default button.
+bool IsDefaultControl(const Element& element) {
+  if (!element.IsHtml()) {
+    return false;
+  }
+  if (element.HasTag("option")) {
+    return element.HasAttribute("selected");
+  }
+  if (element.HasTag("input")) {
+    const std::string type = InputType(element);
+    if (type == "checkbox" || type == "radio") {
+      return element.HasAttribute("checked");
+    }
+  }
+  return IsDefaultButton(element);
+}
+
 bool IsChecked(const Element& element) {
   if (element.HasTag("option")) {
     return OptionSelected(element);
@@ -1317,6 +1336,8 @@ bool MatchesPseudo(const SimpleSelector& simple, const Element& element, MatchBu
                                     nullptr, budget));
     case Pseudo::kChecked:
       return IsChecked(element);
+    case Pseudo::kDefault:
+      return IsDefaultControl(element);
     case Pseudo::kDisabled:
       return IsActuallyDisabled(element);
     case Pseudo::kEnabled:

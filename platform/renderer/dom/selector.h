@@ -149,7 +149,7 @@ struct SimpleSelector {
   enum class Pseudo : uint8_t {
     kNone, kRoot, kEmpty, kFirstChild, kLastChild, kOnlyChild, kFirstOfType, kLastOfType,
     kOnlyOfType, kNthChild, kNthLastChild, kNthOfType, kNthLastOfType, kNot, kIs, kWhere, kHas,
-    kChecked, kDisabled, kEnabled, kAnyLink, kFocus, kFocusWithin, kModal,
+    kChecked, kDefault, kDisabled, kEnabled, kAnyLink, kFocus, kFocusWithin, kModal,
     // Never true of an element here (hover, focus, visited, :host...).
     kNever,
     kRequired, kOptional, kReadOnly, kReadWrite, kPlaceholderShown, kDefined, kLang, kDir,

@@ -137,8 +137,9 @@ GURL DocumentLoader::ComputeBaseURL() const {
 }
 
 // static
-std::string DocumentLoader::PickSrcsetCandidate(std::string_view srcset) {
+std::string DocumentLoader::PickSrcsetCandidate(std::string_view srcset, std::string_view src) {
   std::string first;
+  bool only_densities = true;
   for (const std::string& candidate : base::SplitString(srcset, ",", base::TRIM_WHITESPACE,
                                                         base::SPLIT_WANT_NONEMPTY)) {
     std::vector<std::string> parts = base::SplitString(
@@ -152,6 +153,12 @@ std::string DocumentLoader::PickSrcsetCandidate(std::string_view srcset) {
     if (parts.size() == 1 || Lower(parts[1]) == "1x") {
       return parts[0];
     }
+    only_densities = only_densities && !parts[1].empty() && Lower(parts[1]).back() == 'x';
+  }
+  // An image's own src is the 1x candidate of a set of densities that has
+  // none (this screen is 1x).
+  if (only_densities && !src.empty()) {
+    return std::string(src);
   }
   return first;
 }
@@ -183,7 +190,7 @@ std::optional<DocumentLoader::ElementLoad> DocumentLoader::LoadOf(dom::Element& 
            source = source->NextElementSibling()) {
         if (source->HasTag("source") && !source->HasAttribute("media") &&
             IsSupportedImageType(AttributeOr(*source, "type"))) {
-          reference = PickSrcsetCandidate(AttributeOr(*source, "srcset"));
+          reference = PickSrcsetCandidate(AttributeOr(*source, "srcset"), "");
           if (!reference.empty()) {
             break;
           }
@@ -191,7 +198,9 @@ std::optional<DocumentLoader::ElementLoad> DocumentLoader::LoadOf(dom::Element& 
       }
     }
     if (reference.empty() && element.HasTag("img")) {
-      reference = PickSrcsetCandidate(AttributeOr(element, "srcset"));
+      const std::string src = AttributeOr(element, "src");
+      reference = PickSrcsetCandidate(AttributeOr(element, "srcset"),
+                                      base::TrimWhitespaceASCII(src, base::TRIM_ALL));
     }
     if (reference.empty()) {
       reference = AttributeOr(element, "src");

@@ -132,8 +132,9 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
                                                     const std::string& referrer_url) override;
 
   // The URL `srcset` (or a `<picture>`'s source) picks for a density-1
-  // screen: the 1x candidate, else the first; empty for none.
-  static std::string PickSrcsetCandidate(std::string_view srcset);
+  // screen: the 1x candidate, else `src` (an image's own, the 1x one of a
+  // set of densities only), else the first; empty for none.
+  static std::string PickSrcsetCandidate(std::string_view srcset, std::string_view src);
 
  private:
   struct PendingScript {

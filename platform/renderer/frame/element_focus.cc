@@ -6,6 +6,7 @@
 
 #include "base/strings/string_util.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/dom/details_element.h"
 #include "renderer/bindings/event_target.h"
 #include "renderer/bindings/node_wrapper_result.h"
 #include "renderer/bindings/platform_events.h"
@@ -22,22 +23,6 @@ namespace {
 // The HTML elements that take focus with no tabindex.
 constexpr std::array<std::string_view, 7> kFocusableTags = {
     "a", "area", "button", "input", "select", "textarea", "iframe"};
-
-// A summary is focusable where it is its details' summary: the first
-// summary child of a details element.
-bool IsDetailsSummary(const dom::Element& element) {
-  const dom::Element* details = element.ParentElement();
-  if (!details || !details->IsHtml() || !details->HasTag("details")) {
-    return false;
-  }
-  for (const scoped_refptr<dom::Node>& child : details->children()) {
-    const dom::Element* sibling = child->AsElement();
-    if (sibling && sibling->IsHtml() && sibling->HasTag("summary")) {
-      return sibling == &element;
-    }
-  }
-  return false;
-}
 
 // Whether the element has a tabindex whose value is an integer (an element
 // with another value is not focusable for it).
@@ -70,7 +55,7 @@ bool IsFocusable(const dom::Element& element) {
                   kFocusableTags.end()) {
     return true;
   }
-  if (html && element.HasTag("summary") && IsDetailsSummary(element)) {
+  if (html && element.HasTag("summary") && dom::IsDetailsSummary(element)) {
     return true;
   }
   const std::string* editable = element.GetAttribute("contenteditable");

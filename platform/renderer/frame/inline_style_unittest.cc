@@ -39,6 +39,18 @@ TEST(InlineStyleTest, AWriteThatCssWouldDropLeavesTheStyleAsItWas) {
        "blue); width: stretch')",
        "color: oklch(70% 0.1 200); background-color: color-mix(in srgb, red 50%, blue); width: "
        "stretch;"},
+      // A colour of one word that is no colour is refused (pages test a
+      // colour by writing it and reading it back); system colours stand.
+      {"(d.style.cssText = '', d.style.color = 'nope', d.style.backgroundColor = 'canvas',"
+       " d.style.borderTopColor = 'bluish', d.style.outlineColor = 'inherit',"
+       " [d.style.color, d.style.backgroundColor, d.style.borderTopColor,"
+       " d.style.outlineColor].join('|'))",
+       "|canvas||inherit"},
+      {"(d.style.cssText = '', d.style.color = 'red', d.style.color = 'redd', d.style.color)",
+       "red"},
+      // The font shorthand's weight stays the keyword written.
+      {"(d.style.cssText = '', d.style.font = 'italic bold 12px serif', d.style.fontWeight)",
+       "bold"},
       {"(d.style.cssText = '', d.style.width = '10px', d.style.width = undefined,"
        " d.style.setProperty('width', '400'), d.style.width)",
        "10px"},

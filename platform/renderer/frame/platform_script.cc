@@ -746,6 +746,19 @@ bool TrustEventNative(script::ScriptArguments& args) {
   return true;
 }
 
+// uninitialized(event): `event` as document.createEvent() hands it out: not
+// dispatchable until its init method has run.
+bool UninitializedEventNative(script::ScriptArguments& args) {
+  JS::HandleValue event = args.args().get(0);
+  script::EventState* state = event.isObject() ? script::EventStateOf(&event.toObject()) : nullptr;
+  if (!state) {
+    return args.ThrowTypeError("uninitialized: not an Event");
+  }
+  state->initialized = false;
+  args.args().rval().set(event);
+  return true;
+}
+
 // dispatchTrusted(target, event): dispatchEvent() of an event the browser
 // fires (trustEvent's), its isTrusted kept; answers dispatchEvent's
 // result.
@@ -1257,6 +1270,8 @@ bool AddTraversal(script::ScriptContext* context) {
   return natives && script::DefineScriptImplementationNatives(context, natives) &&
          context->DefineFunction(natives, "interfacePrototype", 1,
                                  base::BindRepeating(&InterfacePrototypeNative)) &&
+         context->DefineFunction(natives, "uninitialized", 1,
+                                 base::BindRepeating(&UninitializedEventNative)) &&
          AddLazyPlatformScript(
              context,
              {.body = platform_scripts::kTraversalScript,

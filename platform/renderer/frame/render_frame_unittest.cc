@@ -850,6 +850,7 @@ TEST_F(RenderFrameTest, WhatTheDocumentLoadsGoesOutOnceEachAndItsElementsHearHow
       </head><body data-log="">
       <img id="a" src="/a.png">
       <img id="dense" srcset="/small.png 1x, /big.png 2x">
+      <img id="own" src="/own.png" srcset="/own-2x.png 2x">
       <picture><source srcset="/p.webp" type="image/webp"><source srcset="/p.jxl" type="image/jxl">
         <img id="pictured" src="/p.png"></picture>
       <img id="again" src="/a.png">
@@ -901,6 +902,8 @@ TEST_F(RenderFrameTest, WhatTheDocumentLoadsGoesOutOnceEachAndItsElementsHearHow
       type(ResourceType::kFavicon) + "https://site.test/favicon.ico",
       type(ResourceType::kImage) + "https://site.test/a.png",
       type(ResourceType::kImage) + "https://site.test/small.png",
+      // An image's own src is the 1x candidate of a set of densities.
+      type(ResourceType::kImage) + "https://site.test/own.png",
       type(ResourceType::kImage) + "https://site.test/p.webp",
       type(ResourceType::kImage) + "https://site.test/poster.png",
       type(ResourceType::kMedia) + "https://site.test/v.webm",

@@ -3,7 +3,8 @@
 // :is() and :where() (an item that does not parse is dropped; an empty list
 // matches nothing), attribute matching, and the form states constraint
 // validation gives (:valid and :invalid of controls, forms and fieldsets,
-// :in-range and :out-of-range).
+// :in-range and :out-of-range), and :default (controls checked or selected
+// by their markup, a form's first submit button).
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ TEST_F(SelectorMatchingTest, MatchesAsTheReferenceDom) {
       ":where(  )",
       ":is(#a,)",
       ":is(,#a)",
+      ":default",
+      "form :not(:default)",
   };
   std::vector<std::string> rows;
   for (const char* selector : kSelectors) {

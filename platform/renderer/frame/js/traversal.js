@@ -327,6 +327,7 @@ function asciiLower(text) {
   }
   return out;
 }
+const uninitialized = natives.uninitialized;
 const eventConstructors = objectCreate(null);
 {
   const keys = objectKeys(kEventInterfaces);
@@ -351,6 +352,7 @@ natives.implement('Document', {
       throw domError('NotSupportedError', "Failed to execute 'createEvent' on 'Document': The provided event type ('" +
                      name + "') is invalid.");
     }
-    return new constructor('');
+    // Sent only once its init method has set it up.
+    return uninitialized(new constructor(''));
   },
 });
