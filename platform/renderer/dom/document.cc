@@ -3,6 +3,7 @@
 #include "renderer/dom/css_color.h"
 #include "renderer/dom/css_shorthands.h"
 #include "renderer/dom/details_element.h"
+#include "renderer/dom/form_controls.h"
 #include "renderer/dom/media_query.h"
 #include "renderer/dom/shadow_tree.h"
 
@@ -1313,6 +1314,7 @@ void Document::DidChangeAttribute(Element* element, std::string_view name,
   record.old_value = old_value;
   NotifyMutation(record, element->IsConnected());
   DetailsAttributeChanged(*element, name, old_value);
+  InputTypeChanged(*element, name, old_value);
 }
 
 void Document::DidChangeCharacterData(Node* node, std::string old_data) {

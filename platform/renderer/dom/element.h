@@ -120,6 +120,7 @@ class Element : public Node {
   // content attributes say); a form's reset forgets them.
   const std::optional<std::string>& dirty_value() const { return dirty_value_; }
   void set_dirty_value(std::string value) { dirty_value_ = std::move(value); }
+  void clear_dirty_value() { dirty_value_.reset(); }
   const std::optional<bool>& dirty_checkedness() const { return dirty_checkedness_; }
   void set_dirty_checkedness(bool checked) { dirty_checkedness_ = checked; }
   void ClearDirtiness() {

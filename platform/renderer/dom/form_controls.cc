@@ -780,12 +780,14 @@ std::string SanitizeInputValue(const Element& input, std::string value) {
   return value;
 }
 
-std::string InputType(const Element& input) {
+namespace {
+
+// A type attribute's state: its keyword, else text.
+std::string InputTypeOf(const std::string* type) {
   static constexpr std::string_view kTypes[] = {
       "hidden", "text",     "search", "tel",   "url",   "email",          "password",
       "date",   "month",    "week",   "time",  "datetime-local", "number", "range",
       "color",  "checkbox", "radio",  "file",  "submit", "image",         "reset", "button"};
-  const std::string* type = input.GetAttribute("type");
   if (type) {
     const std::string lower = base::ToLowerASCII(*type);
     for (std::string_view known : kTypes) {
@@ -795,6 +797,49 @@ std::string InputType(const Element& input) {
     }
   }
   return "text";
+}
+
+// How a type keeps its value: a value of its own, its value attribute
+// (or "on"), or its files.
+enum class ValueMode { kValue, kDefault, kDefaultOn, kFilename };
+ValueMode ValueModeOfType(std::string_view type) {
+  if (type == "file") {
+    return ValueMode::kFilename;
+  }
+  if (type == "hidden" || type == "submit" || type == "image" || type == "reset" ||
+      type == "button") {
+    return ValueMode::kDefault;
+  }
+  return type == "checkbox" || type == "radio" ? ValueMode::kDefaultOn : ValueMode::kValue;
+}
+
+}  // namespace
+
+std::string InputType(const Element& input) {
+  return InputTypeOf(input.GetAttribute("type"));
+}
+
+void InputTypeChanged(Element& input, std::string_view name,
+                      const std::optional<std::string>& old_type) {
+  if (name != "type" || !input.IsHtml() || !input.HasTag("input")) {
+    return;
+  }
+  const ValueMode before = ValueModeOfType(InputTypeOf(old_type ? &*old_type : nullptr));
+  const ValueMode after = ValueModeOfType(InputType(input));
+  if (before == after) {
+    return;
+  }
+  if (before == ValueMode::kValue && after != ValueMode::kFilename && input.dirty_value()) {
+    // What was typed becomes the value attribute the new type reads.
+    const std::string typed = *input.dirty_value();
+    input.clear_dirty_value();
+    if (!typed.empty()) {
+      input.SetAttribute("value", typed);
+    }
+    return;
+  }
+  // A type of a value of its own starts again from the attribute.
+  input.clear_dirty_value();
 }
 
 bool HasNumericValue(const Element& input) {

@@ -105,6 +105,12 @@ std::string SanitizeInputValue(const Element& input, std::string value);
 
 // The input's type, lower case ("text" for a missing or unknown one).
 std::string InputType(const Element& input);
+// After an attribute of `input` changed: a change of its type that changes
+// how it keeps its value carries the value over as HTML says (what was
+// typed becomes the value attribute of a button or check box; a text type
+// starts again from the attribute).
+void InputTypeChanged(Element& input, std::string_view name,
+                      const std::optional<std::string>& old_type);
 // Whether valueAsNumber (and valueAsDate) apply to the input's type.
 bool HasNumericValue(const Element& input);
 bool HasDateValue(const Element& input);

@@ -827,6 +827,19 @@ scoped_refptr<Node> CloneOne(const Node& node) {
     for (size_t i = 0; i < element->attributes().size(); ++i) {
       copy->SetAttributeNs(element->AttributeName(i), element->attributes()[i].second);
     }
+    // An input's value and checkedness, a textarea's value and a script's
+    // having started go with the copy (a copied script does not run again).
+    if (element->IsHtml() && (element->HasTag("input") || element->HasTag("textarea"))) {
+      if (element->dirty_value()) {
+        copy->set_dirty_value(*element->dirty_value());
+      }
+      if (element->dirty_checkedness()) {
+        copy->set_dirty_checkedness(*element->dirty_checkedness());
+      }
+    }
+    if (element->script_already_started()) {
+      copy->set_script_already_started();
+    }
     return copy;
   }
   if (node.type() == Node::Type::kDocumentFragment) {

@@ -866,6 +866,7 @@ void DocumentLoader::ParseToNextScript() {
 }
 
 void DocumentLoader::QueueParserScript(dom::Element* script) {
+  script->set_script_already_started();
   if (!started_scripts_.insert(script).second) {
     return;
   }
@@ -1120,6 +1121,7 @@ void DocumentLoader::StartInsertedScript(dom::Element* script) {
       return;  // applies once it gets text
     }
     started_scripts_.insert(script);
+    script->set_script_already_started();
     RegisterImportMap(script);
     return;
   }
@@ -1128,6 +1130,7 @@ void DocumentLoader::StartInsertedScript(dom::Element* script) {
       return;  // runs once it gets text
     }
     started_scripts_.insert(script);
+    script->set_script_already_started();
     StartModuleScript(script, std::nullopt);
     return;
   }
@@ -1136,6 +1139,7 @@ void DocumentLoader::StartInsertedScript(dom::Element* script) {
   }
   if (const std::string* src = script->GetAttribute("src")) {
     started_scripts_.insert(script);
+    script->set_script_already_started();
     const GURL url = base_url_.Resolve(*src);
     if (!IsLoadable(url)) {
       delegate_->FireElementEvent(script, "error");
@@ -1152,6 +1156,7 @@ void DocumentLoader::StartInsertedScript(dom::Element* script) {
     return;
   }
   started_scripts_.insert(script);
+  script->set_script_already_started();
   if (delegate_->MayRunScript(nullptr)) {
     dom::Document::CurrentScriptScope current(document_.get(), script);
     delegate_->RunScript(text, document_url_.spec(), Delegate::Counted::kNo,

@@ -688,7 +688,12 @@ bool ParseHtmlDocumentNative(script::ScriptArguments& args) {
   if (!world) {
     return args.ThrowTypeError("parseHtmlDocument: no document here");
   }
-  scoped_refptr<dom::Document> document = dom::ParseHtmlDocument(*markup, "about:blank");
+  // At the page's URL (its links resolve as the page's do), and loaded.
+  scoped_refptr<dom::Document> document =
+      dom::ParseHtmlDocument(*markup, world->document()->url());
+  if (document) {
+    document->set_ready_state(dom::Document::ReadyState::kComplete);
+  }
   JSObject* wrapper = document ? world->Wrap(document.get()) : nullptr;
   if (!wrapper) {
     return false;
@@ -712,6 +717,7 @@ bool ParseXmlDocumentNative(script::ScriptArguments& args) {
   }
   scoped_refptr<dom::Document> document =
       dom::ParseXmlDocumentOrError(*markup, std::move(*type), world->document()->url());
+  document->set_ready_state(dom::Document::ReadyState::kComplete);
   JSObject* wrapper = world->Wrap(document.get());
   if (!wrapper) {
     return false;

@@ -226,6 +226,20 @@ TEST_F(WindowMembersTest, NodesOfAnotherDocumentAreCopiedOrTaken) {
       " const list = n.getElementsByTagName('b'); document.adoptNode(n); n.append(document.createElement('b'));"
       " return list.length; })()",
       "[Document.prototype.importNode.length, Document.prototype.adoptNode.length].join()",
+      // A copied input keeps its value and checkedness; a type change
+      // carries what was typed into the value attribute.
+      "(() => { const i = document.createElement('input'); i.value = 'typed'; i.checked = true;"
+      " i.type = 'checkbox'; const c = i.cloneNode(); const t = document.createElement('textarea');"
+      " t.value = 'v'; return [c.value, c.checked, c.getAttribute('value'), t.cloneNode().value,"
+      " (i.type = 'text', i.value)].join(); })()",
+      "(() => { const i = document.createElement('input'); i.type = 'radio'; i.value = 'x';"
+      " i.type = 'text'; i.value = ''; i.type = 'hidden'; return [i.value,"
+      " i.getAttribute('value')].join(); })()",
+      // DOMParser's documents are at the page's URL, loaded.
+      "(() => { const doc = new DOMParser().parseFromString('<a href=x>y</a>', 'text/html');"
+      " return [doc.URL === location.href, doc.readyState, doc.querySelector('a').href ==="
+      " new URL('x', location.href).href, new DOMParser().parseFromString('<r/>',"
+      " 'text/xml').readyState].join(); })()",
   });
 }
 
@@ -375,6 +389,14 @@ TEST_F(WindowMembersTest, WhereJsdomDiffers) {
       {"(document.body.innerHTML = '<button id=f disabled tabindex=0>b</button>',"
        " document.getElementById('f').focus(), document.activeElement.nodeName)",
        "BODY"},
+      // A copied script has started already: it does not run again (jsdom
+      // runs neither copy).
+      {"(() => { const s = document.createElement('script');"
+       " s.textContent = 'window.ran = (window.ran || 0) + 1'; document.body.append(s);"
+       " document.body.append(s.cloneNode(true)); const inert = document.createElement('script');"
+       " inert.textContent = 'window.ran += 10'; const copy = inert.cloneNode(true);"
+       " document.body.append(copy); return window.ran; })()",
+       "11"},
       {"(document.body.innerHTML = '<div id=f tabindex=99999999999>x</div>',"
        " document.getElementById('f').focus(),"
        " [document.activeElement.nodeName, document.getElementById('f').tabIndex].join())",
