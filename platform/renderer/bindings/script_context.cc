@@ -491,6 +491,7 @@ void ScriptContext::TraceRoots(JSTracer* tracer, void* data) {
   JS::TraceEdge(tracer, &self->global_, "ScriptContext global");
   JS::TraceEdge(tracer, &self->private_holder_, "ScriptContext private holder");
   JS::TraceEdge(tracer, &self->lazy_globals_, "ScriptContext lazy globals");
+  JS::TraceEdge(tracer, &self->standard_class_additions_, "ScriptContext standard class additions");
   for (LazyImplementation& waiting : self->lazy_implementations_) {
     JS::TraceEdge(tracer, &waiting.builder, "ScriptContext lazy implementation");
   }
@@ -502,22 +503,35 @@ void ScriptContext::TraceRoots(JSTracer* tracer, void* data) {
   }
 }
 
-bool ScriptContext::AddLazyGlobal(JS::HandleId name, JS::HandleObject builder) {
-  JSContext* cx = isolate_->cx();
-  if (!lazy_globals_) {
-    JSObject* table = JS_NewObjectWithGivenProto(cx, nullptr, nullptr);
-    if (!table) {
+namespace {
+
+// `builder` under `name` in `table` (an object without a prototype, made
+// on first use); `present` says whether the name was there. False when out
+// of memory.
+bool PutBuilder(JSContext* cx, JS::Heap<JSObject*>& table, JS::HandleId name,
+                JS::HandleObject builder, bool* present) {
+  if (!table) {
+    JSObject* made = JS_NewObjectWithGivenProto(cx, nullptr, nullptr);
+    if (!made) {
       return false;
     }
-    lazy_globals_ = table;
+    table = made;
   }
-  JS::RootedObject table(cx, lazy_globals_);
-  bool present = false;
-  if (!JS_HasOwnPropertyById(cx, table, name, &present)) {
-    return false;
-  }
+  JS::RootedObject holder(cx, table);
   JS::RootedValue value(cx, JS::ObjectValue(*builder));
-  if (!JS_DefinePropertyById(cx, table, name, value, JSPROP_ENUMERATE)) {
+  return JS_HasOwnPropertyById(cx, holder, name, present) &&
+         JS_DefinePropertyById(cx, holder, name, value, JSPROP_ENUMERATE);
+}
+
+}  // namespace
+
+bool ScriptContext::AddLazyGlobal(JS::HandleId name, JS::HandleObject builder) {
+  JSContext* cx = isolate_->cx();
+  bool present = false;
+  if (JS_IdToProtoKey(cx, name) != JSProto_Null) {
+    return PutBuilder(cx, standard_class_additions_, name, builder, &present);
+  }
+  if (!PutBuilder(cx, lazy_globals_, name, builder, &present)) {
     return false;
   }
   if (!present) {
@@ -607,6 +621,9 @@ bool ScriptContext::ResolveGlobal(JSContext* cx, JS::HandleObject global, JS::Ha
     return false;
   }
   ScriptContext* context = ContextOfGlobal(global);
+  if (*resolved && context && context->standard_class_additions_) {
+    return context->RunStandardClassAddition(id);
+  }
   if (*resolved || !context || !id.isString()) {
     return true;
   }
@@ -642,6 +659,26 @@ bool ScriptContext::ResolveGlobal(JSContext* cx, JS::HandleObject global, JS::Ha
     return false;
   }
   return JS_AlreadyHasOwnPropertyById(cx, global, id, resolved);
+}
+
+bool ScriptContext::RunStandardClassAddition(JS::HandleId id) {
+  JSContext* cx = isolate_->cx();
+  JS::RootedObject table(cx, standard_class_additions_);
+  JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> entry(cx);
+  if (!JS_GetOwnPropertyDescriptorById(cx, table, id, &entry)) {
+    return false;
+  }
+  if (entry.isNothing()) {
+    return true;
+  }
+  // Forgotten first, as a lazy name is.
+  JS::RootedValue builder(cx, entry->value());
+  JS::ObjectOpResult deleted;
+  if (!JS_DeletePropertyById(cx, table, id, deleted)) {
+    return false;
+  }
+  JS::RootedValue ignored(cx);
+  return JS::Call(cx, JS::UndefinedHandleValue, builder, JS::HandleValueArray::empty(), &ignored);
 }
 
 // static

@@ -271,7 +271,9 @@ class ScriptContext {
   // (a property that is not there after it ran stays absent); a list of
   // the global's own names has it, unmade, until then. The
   // name is forgotten before `builder` runs, so it runs once for it.
-  // False when out of memory.
+  // For the name of one of the engine's own lazy classes ("Intl"),
+  // `builder` runs right after the engine made it, to add to it. False
+  // when out of memory.
   bool AddLazyGlobal(JS::HandleId name, JS::HandleObject builder);
   // Whether the global has `name` as its own, made or still to be made by
   // the embedder (without making it).
@@ -304,6 +306,8 @@ class ScriptContext {
 
   // The global class's hooks: the realm's standard classes, then the lazy
   // names.
+  // Runs what waits for the engine's class `id`, just made (AddLazyGlobal).
+  bool RunStandardClassAddition(JS::HandleId id);
   static bool ResolveGlobal(JSContext* cx, JS::HandleObject global, JS::HandleId id,
                             bool* resolved);
   static bool MayResolveGlobal(const JSAtomState& names, jsid id, JSObject* maybe_global);
@@ -424,6 +428,9 @@ class ScriptContext {
   // prototype; null until the first one).
   JS::Heap<JSObject*> lazy_globals_;
   size_t lazy_global_count_ = 0;
+  // The same for the engine's own lazy classes: what runs after one is
+  // made (an object without a prototype; null until the first one).
+  JS::Heap<JSObject*> standard_class_additions_;
   // The builders waiting for an interface or a member
   // (AddLazyImplementation), in the order they were added.
   struct LazyImplementation {

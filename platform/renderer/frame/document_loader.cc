@@ -791,7 +791,7 @@ void DocumentLoader::ImportDynamically(int request_id, const std::string& specif
 }
 
 GURL DocumentLoader::ResolveImport(const std::string& specifier,
-                                   const std::string& referrer_url) const {
+                                   const std::string& referrer_url) {
   // A module's relative imports go by its own URL; an inline script's by
   // the document's base URL.
   const GURL referrer(referrer_url);

@@ -219,7 +219,7 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
                          std::unique_ptr<base::ScopedClosureRunner> delay,
                          std::optional<std::string> key);
   // Where `specifier` of the script at `referrer_url` leads (invalid: nowhere).
-  GURL ResolveImport(const std::string& specifier, const std::string& referrer_url) const;
+  GURL ResolveImport(const std::string& specifier, const std::string& referrer_url);
   void OnDynamicImportReady(int request_id, GURL url,
                             std::unique_ptr<base::ScopedClosureRunner> delay,
                             std::optional<std::string> key);

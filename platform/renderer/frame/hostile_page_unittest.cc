@@ -994,6 +994,39 @@ use('media-metadata', () => {
 });
 later('media-play', () => document.createElement('audio').play());
 use('xpath-not-document', () => savedApply(document.evaluate, {}, ['1', document]));
+use('set-methods', () => {
+  let text = '';
+  // (A set argument is read through its size, has and keys, as the page
+  // left them: a record of its own stands for it.)
+  const union = savedApply(savedBuiltins.union, savedBuiltins.sets[0],
+                           [{size: 2, has: v => v > 2, keys: () => {
+                             let i = 3;
+                             return {next: () => i > 4 ? {done: true} : {value: i++, done: false}};
+                           }}]);
+  const difference = savedApply(savedBuiltins.difference, savedBuiltins.sets[0],
+                                [{size: 9, has: v => v === 2, keys: () => ({next: () => ({done: true})})}]);
+  savedApply(savedBuiltins.setForEach, union, [v => { text += v; }]);
+  text += ' ';
+  savedApply(savedBuiltins.setForEach, difference, [v => { text += v; }]);
+  return text;
+});
+use('iterator-helpers', () => {
+  const source = {__proto__: savedBuiltins.iteratorPrototype, i: 0,
+                  next() { return {value: this.i++, done: this.i > 4}; }};
+  const taken = savedApply(savedBuiltins.take, savedApply(savedBuiltins.map, source, [x => x * 2]), [3]);
+  const array = savedApply(savedBuiltins.toArray, taken, []);
+  return array.length + ' ' + array[0] + array[1] + array[2];
+});
+use('segmenter', () => {
+  const data = new Intl.Segmenter('en', {granularity: 'word'}).segment('Hi there').containing(4);
+  return data.segment + ' ' + data.index + ' ' + data.isWordLike;
+});
+use('array-buffer-transfer', () => {
+  const buffer = new savedArrayBuffer(4);
+  const moved = savedApply(savedBuiltins.transfer, buffer, [6]);
+  return savedByteLength(moved) + ' ' + savedApply(savedBuiltins.detached, buffer, []);
+});
+later('from-async', () => savedApply(savedBuiltins.fromAsync, undefined, [{length: 2, 0: 'a', 1: 'b'}]));
 )JS";
 
 std::map<std::string, int> PageResults(const mojom::FrameLoadReportPtr& report) {
@@ -1127,6 +1160,11 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"base64", "abcYWJj"},
       {"dom-exception", "true InvalidCharacterError 5 true InvalidCharacterError 5"},
       {"observer", "1 true 2"},
+      {"set-methods", "1234 13"},
+      {"iterator-helpers", "3 024"},
+      {"segmenter", "there 3 true"},
+      {"array-buffer-transfer", "6 true"},
+      {"from-async", "object 2"},
       {"poisoned", ""},
   });
   const std::map<std::string, int> expected = PageResults(baseline);

@@ -123,8 +123,32 @@ std::optional<ImportMap> ImportMap::Parse(std::string_view text, const GURL& bas
     }
     SortLongestFirst(map.scopes_);
   }
+  if (const base::Value* integrity = parsed->Find("integrity")) {
+    if (!integrity->is_dict()) {
+      *error = "The import map's \"integrity\" is not an object.";
+      return std::nullopt;
+    }
+    for (const auto [key, value] : integrity->GetDict()) {
+      const GURL url = ResolveUrlLikeSpecifier(key, base_url);
+      if (!url.is_valid()) {
+        warnings->push_back("The import map's integrity key \"" + key + "\" is no URL.");
+        continue;
+      }
+      if (!value.is_string()) {
+        warnings->push_back("The import map's integrity of \"" + key + "\" is not a string.");
+        continue;
+      }
+      auto same = std::find_if(map.integrity_.begin(), map.integrity_.end(),
+                               [&](const auto& entry) { return entry.first == url.spec(); });
+      if (same != map.integrity_.end()) {
+        same->second = value.GetString();
+      } else {
+        map.integrity_.emplace_back(url.spec(), value.GetString());
+      }
+    }
+  }
   for (const auto [key, value] : *parsed) {
-    if (key != "imports" && key != "scopes") {
+    if (key != "imports" && key != "scopes" && key != "integrity") {
       warnings->push_back("The import map's key \"" + key + "\" means nothing.");
     }
   }
@@ -155,6 +179,105 @@ std::optional<GURL> ImportMap::ResolveImportsMatch(const std::string& normalized
     }
   }
   return std::nullopt;
+}
+
+namespace {
+
+// Whether a rule keyed `key` applies to the resolution `record`: its
+// specifier, or a prefix key of it where prefix keys apply.
+bool RuleApplies(const std::string& key, const ImportMap::Resolved& record) {
+  return key == record.specifier ||
+         (key.ends_with("/") && record.specifier.starts_with(key) && record.prefix_applies);
+}
+
+}  // namespace
+
+// static
+void ImportMap::MergeSpecifierMap(SpecifierMap later, SpecifierMap& map, std::string_view where,
+                                  std::vector<std::string>* warnings) {
+  for (auto& [key, address] : later) {
+    const bool present = std::any_of(map.begin(), map.end(),
+                                     [&](const auto& entry) { return entry.first == key; });
+    if (present) {
+      warnings->push_back("A later import map cannot redefine \"" + key + "\"" +
+                          std::string(where) + "; it is ignored.");
+      continue;
+    }
+    map.emplace_back(std::move(key), std::move(address));
+  }
+  SortLongestFirst(map);
+}
+
+void ImportMap::Merge(ImportMap later, const std::vector<Resolved>& resolved,
+                      std::vector<std::string>* warnings) {
+  const auto drop_resolved = [&](SpecifierMap& map, const std::string* scope) {
+    std::erase_if(map, [&](const auto& entry) {
+      for (const Resolved& record : resolved) {
+        const bool in_scope = !scope || *scope == record.base_url ||
+                              (scope->ends_with("/") && record.base_url.starts_with(*scope));
+        if (in_scope && RuleApplies(entry.first, record)) {
+          warnings->push_back("A later import map's rule for \"" + entry.first +
+                              "\" would change a module already resolved; it is ignored.");
+          return true;
+        }
+      }
+      return false;
+    });
+  };
+  // 1. Its scopes: the rules for what was resolved there left out, the rest
+  //    merged into a scope of the same prefix or added as a new one.
+  for (auto& [prefix, scope] : later.scopes_) {
+    drop_resolved(scope, &prefix);
+    auto same = std::find_if(scopes_.begin(), scopes_.end(),
+                             [&](const auto& entry) { return entry.first == prefix; });
+    if (same != scopes_.end()) {
+      MergeSpecifierMap(std::move(scope), same->second, " in the scope \"" + prefix + "\"",
+                        warnings);
+    } else {
+      scopes_.emplace_back(prefix, std::move(scope));
+    }
+  }
+  SortLongestFirst(scopes_);
+  // 2. Its integrity, for URLs not given one yet.
+  for (auto& [url, metadata] : later.integrity_) {
+    const bool present = std::any_of(integrity_.begin(), integrity_.end(),
+                                     [&](const auto& entry) { return entry.first == url; });
+    if (present) {
+      warnings->push_back("A later import map cannot redefine the integrity of \"" + url +
+                          "\"; it is ignored.");
+      continue;
+    }
+    integrity_.emplace_back(std::move(url), std::move(metadata));
+  }
+  // 3. Its imports, but for the rules that would resolve a specifier
+  //    resolved already (from any base), as for the scopes.
+  drop_resolved(later.imports_, nullptr);
+  MergeSpecifierMap(std::move(later.imports_), imports_, "", warnings);
+}
+
+size_t ImportMap::RuleCount() const {
+  size_t count = imports_.size();
+  for (const auto& [prefix, scope] : scopes_) {
+    count += scope.size();
+  }
+  return count;
+}
+
+std::string ImportMap::IntegrityOf(const GURL& url) const {
+  for (const auto& [key, metadata] : integrity_) {
+    if (key == url.spec()) {
+      return metadata;
+    }
+  }
+  return std::string();
+}
+
+// static
+ImportMap::Resolved ImportMap::RecordOf(const std::string& specifier, const GURL& base_url) {
+  const GURL as_url = ResolveUrlLikeSpecifier(specifier, base_url);
+  return {.base_url = base_url.spec(),
+          .specifier = as_url.is_valid() ? as_url.spec() : specifier,
+          .prefix_applies = !as_url.is_valid() || IsSpecial(as_url)};
 }
 
 GURL ImportMap::Resolve(const std::string& specifier, const GURL& base_url) const {

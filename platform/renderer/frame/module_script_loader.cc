@@ -41,24 +41,32 @@ ModuleScriptLoader::ModuleScriptLoader(const GURL& document_url, ResourceFetcher
 
 ModuleScriptLoader::~ModuleScriptLoader() = default;
 
-GURL ModuleScriptLoader::ResolveSpecifier(const std::string& specifier, const GURL& base) const {
-  if (import_map_) {
-    return import_map_->Resolve(specifier, base);
+GURL ModuleScriptLoader::ResolveSpecifier(const std::string& specifier, const GURL& base) {
+  const GURL resolved = import_map_.Resolve(specifier, base);
+  if (resolved.is_valid() && !resolved_overflowed_) {
+    resolved_.insert(ImportMap::RecordOf(specifier, base));
+    resolved_overflowed_ = resolved_.size() > kMaxResolvedModules;
   }
-  // Only a URL otherwise: "lodash" names nothing.
-  return ImportMap::ResolveUrlLikeSpecifier(specifier, base);
+  return resolved;
 }
 
 bool ModuleScriptLoader::RegisterImportMap(const std::string& text, const GURL& base_url) {
-  if (!import_maps_allowed_) {
+  if (resolved_overflowed_) {
     delegate_->AddConsoleError(
-        import_map_ ? "A document has one import map; a second one is ignored."
-                    : "An import map after the first module script is ignored.");
+        "An import map after this many module specifiers were resolved is ignored.");
     return false;
   }
   std::string error;
   std::vector<std::string> warnings;
   std::optional<ImportMap> map = ImportMap::Parse(text, base_url, &error, &warnings);
+  if (map && map->RuleCount() * resolved_.size() > kMaxMergeChecks) {
+    error = "An import map this large after this many module specifiers were resolved is ignored.";
+    map.reset();
+  }
+  if (map) {
+    const std::vector<ImportMap::Resolved> resolved(resolved_.begin(), resolved_.end());
+    import_map_.Merge(std::move(*map), resolved, &warnings);
+  }
   for (const std::string& warning : warnings) {
     delegate_->AddConsoleError(warning);
   }
@@ -66,8 +74,6 @@ bool ModuleScriptLoader::RegisterImportMap(const std::string& text, const GURL& 
     delegate_->AddConsoleError(error);
     return false;
   }
-  import_map_ = std::move(map);
-  import_maps_allowed_ = false;
   return true;
 }
 
@@ -88,7 +94,6 @@ int ModuleScriptLoader::NewTree(TreeCallback done) {
 
 void ModuleScriptLoader::FetchInlineTree(const std::string& source, int32_t dom_node_id,
                                          const GURL& base_url, TreeCallback done) {
-  import_maps_allowed_ = false;
   const int tree_id = NewTree(std::move(done));
   Tree& tree = *trees_[tree_id];
   tree.root_key = "inline-module:" + std::to_string(++next_inline_id_);
@@ -119,7 +124,6 @@ void ModuleScriptLoader::FetchDynamicTree(const GURL& url, int32_t referrer_scri
 
 void ModuleScriptLoader::StartTree(int tree_id, const GURL& url,
                                    script::ModuleMap::Referrer referrer) {
-  import_maps_allowed_ = false;
   trees_[tree_id]->root_key = url.spec();
   Walk(tree_id, url, 0, referrer);
 }

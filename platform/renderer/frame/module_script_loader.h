@@ -82,15 +82,28 @@ class ModuleScriptLoader {
   // What an import() of the script `referrer_script_id` asked for.
   void FetchDynamicTree(const GURL& url, int32_t referrer_script_id, TreeCallback done);
 
-  // The document's import map, from a `<script type="importmap">`'s text
-  // (relative addresses against `base_url`). Only one, and only before
-  // any module graph was asked for: false otherwise, and for a map that
-  // does not parse (told to the console).
+  // A `<script type="importmap">`'s text (relative addresses against
+  // `base_url`), merged into the document's import map (ImportMap::Merge)
+  // whenever it comes, so that what was resolved before it stays as it
+  // was. False for a map that does not parse, once the document has
+  // resolved more than kMaxResolvedModules distinct specifiers, and for a
+  // map past kMaxMergeChecks (told to the console).
   bool RegisterImportMap(const std::string& text, const GURL& base_url);
 
   // What an import specifier names, from a module at `base`; invalid for a
-  // bare name the import map does not map.
-  GURL ResolveSpecifier(const std::string& specifier, const GURL& base) const;
+  // bare name the import map does not map. A resolution is kept (a later
+  // import map may not change it).
+  GURL ResolveSpecifier(const std::string& specifier, const GURL& base);
+
+  // The integrity metadata the import maps give the module at `url`.
+  std::string IntegrityOf(const GURL& url) const { return import_map_.IntegrityOf(url); }
+
+  // The distinct resolutions a document keeps for its later import maps;
+  // past them a later map is refused, as it could change one not kept.
+  static constexpr size_t kMaxResolvedModules = 1u << 16;
+  // A later map's rules are each checked against every resolution kept: a
+  // map whose rules times them pass this is refused rather than merged.
+  static constexpr size_t kMaxMergeChecks = 1u << 25;
 
  private:
   struct Entry {
@@ -132,9 +145,10 @@ class ModuleScriptLoader {
   // The source of every module compiled for the document so far.
   size_t document_module_bytes_ = 0;
   Delegate* const delegate_;
-  std::optional<ImportMap> import_map_;
-  // Import maps count only before the first module graph.
-  bool import_maps_allowed_ = true;
+  ImportMap import_map_;
+  // The resolutions made so far (HTML's resolved module set), each once.
+  std::set<ImportMap::Resolved> resolved_;
+  bool resolved_overflowed_ = false;
   std::map<GURL, Entry> entries_;
   std::map<int, std::unique_ptr<Tree>> trees_;
   int next_tree_id_ = 0;

@@ -1041,18 +1041,14 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
   }
   JS::RootedObject navigator(cx, holder.isObject() ? &holder.toObject() : nullptr);
   bool has_service_worker = true;
-  bool has_send_beacon = true;
-  if (navigator && (!JS_AlreadyHasOwnProperty(cx, navigator, "serviceWorker", &has_service_worker) ||
-                    !JS_HasProperty(cx, navigator, "sendBeacon", &has_send_beacon))) {
+  if (navigator && !JS_AlreadyHasOwnProperty(cx, navigator, "serviceWorker", &has_service_worker)) {
     return false;
   }
   // (The service worker interfaces are [SecureContext] ones.)
   const bool service_workers =
       navigator && !has_service_worker && IsSecureOrigin(frame->security_origin());
-  if ((service_workers &&
-       !DefineImplementedGetter(context, navigator, "serviceWorker", "Navigator.serviceWorker")) ||
-      (navigator && !has_send_beacon &&
-       !DefineImplementedOperation(context, navigator, "sendBeacon", 1, "Navigator.sendBeacon"))) {
+  if (service_workers &&
+      !DefineImplementedGetter(context, navigator, "serviceWorker", "Navigator.serviceWorker")) {
     return false;
   }
   return AddLazyPlatformScript(

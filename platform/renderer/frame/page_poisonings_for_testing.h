@@ -132,6 +132,15 @@ const savedByteLength = buffer => savedApply(savedByteLengthGetter, buffer, []);
 const savedIsBuffer = value => { try { savedByteLength(value); return true; } catch (e) { return false; } };
 const savedDefine = Object.defineProperty;
 const savedGetPrototypeOf = Object.getPrototypeOf, savedDomExceptionPrototype = DOMException.prototype;
+// The language's newer builtins (not called: what they make on first use
+// is made after the poisoning).
+const savedBuiltins = {
+  union: Set.prototype.union, difference: Set.prototype.difference, setForEach: Set.prototype.forEach,
+  sets: [new Set([1, 2, 3]), new Set([3, 4])], iteratorPrototype: Iterator.prototype,
+  map: Iterator.prototype.map, take: Iterator.prototype.take, toArray: Iterator.prototype.toArray,
+  fromAsync: Array.fromAsync, transfer: ArrayBuffer.prototype.transfer,
+  detached: Object.getOwnPropertyDescriptor(ArrayBuffer.prototype, 'detached').get,
+};
 // A method that notes its use and throws.
 const poison = (target, key) => {
   savedDefine(target, key, {__proto__: null, writable: true, configurable: true, value: function() {

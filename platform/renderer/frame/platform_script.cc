@@ -1,6 +1,7 @@
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/animation_binding.h"
 #include "renderer/frame/platform_scripts.h"
+#include "renderer/frame/language_builtin_natives.h"
 #include "renderer/frame/structured_clone_binding.h"
 
 #include <js/Array.h>
@@ -60,15 +61,17 @@ namespace {
 constexpr std::string_view kPreludeLentKey = "platform prelude";
 
 // (function(global, registerLazyGlobal, newDomException, domExceptionNameOf,
-//           transferArrayBufferOf, addPromiseReactionsOf) {
-//    prelude; return {__proto__: null, global, registerLazyGlobal, ...}; })
+//           transferArrayBufferOf, addPromiseReactionsOf, segmentText, transferArrayBufferTo,
+//           arrayBufferDetached, runLazyBuiltins, defineLazyBuiltins) {
+//    prelude; { builtins } return {__proto__: null, global, registerLazyGlobal, ...}; })
 const std::string& PreludeSource() {
   static const std::string* const source = new std::string(base::StrCat(
       {"(function(global, registerLazyGlobal, newDomException, domExceptionNameOf, "
-       "transferArrayBufferOf, addPromiseReactionsOf) {\n"
+       "transferArrayBufferOf, addPromiseReactionsOf, segmentText, transferArrayBufferTo, "
+       "arrayBufferDetached, runLazyBuiltins, defineLazyBuiltins) {\n"
        "'use strict';\n",
-       platform_scripts::kPrelude,
-       "\nreturn {__proto__: null, global, registerLazyGlobal, ", platform_scripts::kPreludeLent,
+       platform_scripts::kPrelude, "\n{\n", platform_scripts::kBuiltinsScript,
+       "\n}\nreturn {__proto__: null, global, registerLazyGlobal, ", platform_scripts::kPreludeLent,
        "};\n})"}));
   return *source;
 }
@@ -210,8 +213,8 @@ bool AddPromiseReactionsNative(script::ScriptArguments& args) {
 
 // The natives the prelude takes besides the global (registerLazyGlobal,
 // newDomException, domExceptionNameOf, transferArrayBufferOf,
-// addPromiseReactionsOf), appended to `argv`; false when out
-// of memory.
+// addPromiseReactionsOf, and the language builtins' natives), appended to
+// `argv`; false when out of memory.
 bool AppendPreludeNatives(script::ScriptContext* context, JS::MutableHandleValueVector argv) {
   static constexpr struct {
     const char* name;
@@ -221,7 +224,12 @@ bool AppendPreludeNatives(script::ScriptContext* context, JS::MutableHandleValue
                   {"newDomException", 2, &NewDomExceptionNative},
                   {"domExceptionNameOf", 1, &DomExceptionNameOfNative},
                   {"transferArrayBufferOf", 1, &TransferArrayBufferNative},
-                  {"addPromiseReactionsOf", 3, &AddPromiseReactionsNative}};
+                  {"addPromiseReactionsOf", 3, &AddPromiseReactionsNative},
+                  {"segmentText", 3, &SegmentTextNative},
+                  {"transferArrayBufferTo", 2, &TransferArrayBufferToLengthNative},
+                  {"arrayBufferDetached", 1, &ArrayBufferDetachedNative},
+                  {"runLazyBuiltins", 1, &RunLazyBuiltinsNative},
+                  {"defineLazyBuiltins", 2, &DefineLazyBuiltinsNative}};
   for (const auto& native : kNatives) {
     JSFunction* function =
         context->NewFunction(native.name, native.length, base::BindRepeating(native.native));

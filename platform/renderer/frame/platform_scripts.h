@@ -15,6 +15,10 @@ extern const std::string_view kPrelude;            // js/prelude.js
 // The names the prelude declares at its top level ("a, b, c"): what it
 // lends every other script (see platform_script.cc).
 extern const std::string_view kPreludeLent;
+// The language's builtins the engine lacks, run inside the prelude.
+extern const std::string_view kBuiltinsScript;     // js/builtins.js
+// ... and those of them made on first use (a body over the prelude).
+extern const std::string_view kBuiltinsLazyScript;  // js/builtins_lazy.js
 extern const std::string_view kBlobScript;         // js/blob.js
 extern const std::string_view kDeviceScript;       // js/device.js
 extern const std::string_view kDomScript;          // js/dom.js

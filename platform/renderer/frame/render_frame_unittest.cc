@@ -1743,7 +1743,7 @@ TEST_F(RenderFrameTest, ImportMapsPreloadsDynamicImportsAndRedirectedModules) {
         "data-from-classic=lib", "data-relative=beside-classic",
         "data-hop=near-final", "data-hop-meta=https://site.test/m/real/hop.js",
         "data-away-ok=ran", "data-preloaded=1",
-        "data-errors=second-map preload away "}) {
+        "data-errors=preload away "}) {
     EXPECT_EQ(report->counters[expected], 1) << expected << "\n" << all();
   }
   EXPECT_EQ(report->counters.count("data-away=ran"), 0u);
@@ -1773,6 +1773,53 @@ TEST_F(RenderFrameTest, ImportMapsPreloadsDynamicImportsAndRedirectedModules) {
   ASSERT_TRUE(report);
   EXPECT_EQ(report->counters["data-refused=6"], 1) << all();
   EXPECT_EQ(report->counters["data-went-on=1"], 1);
+}
+
+// Import maps after modules ran: a later map (here one a module adds)
+// brings its new names and its URL remappings, but cannot redefine a name
+// an earlier map has, nor change how a specifier the document resolved
+// already resolves; one that does not parse fires `error` at its element.
+TEST_F(RenderFrameTest, ALaterImportMapAddsNamesButKeepsWhatWasResolved) {
+  const std::string js = "text/javascript";
+  for (const char* name : {"lib", "other", "extra", "plain"}) {
+    network_.ServeTyped(std::string("https://site.test/m/") + name + ".js",
+                        std::string("export const value = '") + name + "';", js);
+  }
+  mojom::FrameLoadReportPtr report = Commit(R"html(<html><body>
+      <script>
+        window.set = (k, v) => document.body.setAttribute('data-' + k, String(v));
+        window.addMap = (text, onerror) => {
+          const map = document.createElement('script');
+          map.type = 'importmap';
+          map.onerror = onerror;
+          map.textContent = text;
+          document.body.append(map);
+        };
+      </script>
+      <script type="importmap">{"imports": {"lib": "/m/lib.js"}}</script>
+      <script type="module">
+        import {value} from 'lib';
+        set('first', value);
+        import.meta.resolve('/m/plain.js');
+        addMap(JSON.stringify({imports: {lib: '/m/other.js', extra: '/m/extra.js',
+                                         '/m/plain.js': '/m/other.js', '/m/fresh.js': '/m/other.js'}}));
+        addMap('{"imports": 5}', () => set('bad-map', 'error'));
+        import('lib').then(m => set('again', m.value));
+        import('extra').then(m => set('extra', m.value));
+        import('/m/plain.js').then(m => set('plain', m.value));
+        import('/m/fresh.js').then(m => set('fresh', m.value));
+        set('resolved', import.meta.resolve('extra'));
+      </script>
+      </body></html>)html");
+  ASSERT_TRUE(report);
+  std::string all;
+  for (const auto& [key, count] : report->counters) all += key + "\n";
+  for (const std::string& error : report->console_errors) all += "console: " + error + "\n";
+  for (const char* expected :
+       {"data-first=lib", "data-again=lib", "data-extra=extra", "data-plain=plain",
+        "data-fresh=other", "data-resolved=https://site.test/m/extra.js", "data-bad-map=error"}) {
+    EXPECT_EQ(report->counters[expected], 1) << expected << "\n" << all;
+  }
 }
 
 // Modules from the page's own Blobs and from data: URLs run;

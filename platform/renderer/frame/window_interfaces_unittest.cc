@@ -1517,5 +1517,48 @@ TEST_F(WindowInterfacesTest, AnInterfaceReadsTheSameBeforeAndAfterItsScriptRuns)
   }
 }
 
+// Members declared in IDL over a script's implementation: URL's object
+// URLs, an element's click() and the navigator's beacon. Their glue checks
+// `this` and the arguments as Web IDL says before the script runs (jsdom
+// has no object URLs and no beacons: the values are the standards').
+TEST_F(WindowInterfacesTest, ScriptImplementedMembersAreCheckedByTheirGlue) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><button id=b>x</button><svg id=s></svg>"));
+  const std::string prelude =
+      "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };"
+      "const shape = (o, n) => { const d = Object.getOwnPropertyDescriptor(o, n);"
+      " return [typeof d.value, d.value.length, d.writable, d.enumerable, d.configurable].join(); };";
+  const ExpressionCase kCases[] = {
+      {"URL.createObjectURL(new Blob(['x'])).startsWith('blob:' + location.origin + '/')", "true"},
+      {"URL.createObjectURL(new File(['x'], 'f')).startsWith('blob:')", "true"},
+      {"run(() => URL.createObjectURL())", "throw:TypeError"},
+      {"run(() => URL.createObjectURL('blob'))", "throw:TypeError"},
+      {"run(() => URL.createObjectURL({}))", "throw:TypeError"},
+      {"run(() => URL.revokeObjectURL())", "throw:TypeError"},
+      {"(() => { const u = URL.createObjectURL(new Blob(['abc'])); URL.revokeObjectURL({toString: () => u});"
+       " return fetch(u).then(() => 'fetched', () => 'revoked') instanceof Promise; })()",
+       "true"},
+      {"[shape(URL, 'createObjectURL'), shape(URL, 'revokeObjectURL')].join('|')",
+       "function,1,true,true,true|function,1,true,true,true"},
+      {"(() => { let clicks = 0; const b = document.getElementById('b');"
+       " b.addEventListener('click', e => { clicks += e.isTrusted ? 10 : 1; }); b.click();"
+       " return clicks; })()",
+       "1"},
+      {"run(() => HTMLElement.prototype.click.call(document.getElementById('s')))", "throw:TypeError"},
+      {"run(() => HTMLElement.prototype.click.call({}))", "throw:TypeError"},
+      {"shape(HTMLElement.prototype, 'click')", "function,0,true,true,true"},
+      {"run(() => navigator.sendBeacon())", "throw:TypeError"},
+      {"run(() => navigator.sendBeacon('ftp://site.test/x'))", "throw:TypeError"},
+      {"run(() => navigator.sendBeacon(Symbol()))", "throw:TypeError"},
+      {"run(() => Navigator.prototype.sendBeacon.call({}, '/b'))", "throw:TypeError"},
+      {"navigator.sendBeacon('/b', 'x'.repeat(70000))", "false"},
+      {"navigator.sendBeacon({toString: () => '/b'}, null)", "true"},
+      {"shape(Navigator.prototype, 'sendBeacon')", "function,1,true,true,true"},
+  };
+  ExpectEachExpression(site, prelude, kCases);
+}
+
 }  // namespace
 }  // namespace content

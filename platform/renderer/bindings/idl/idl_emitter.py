@@ -1626,7 +1626,7 @@ def emit_static_member(types, interface, member, label, out):
     impl = attributes.get('Impl')
     prefix = "Failed to execute '%s' on '%s'" % (member['name'], label)
     if not impl and (interface.get('this') == SCRIPT_IMPL_THIS or
-                     'ScriptImpl' in interface['attributes']):
+                     'ScriptImpl' in interface['attributes'] or 'ScriptImpl' in attributes):
         emit_script_impl_static(types, interface, member, prefix, out)
         return
     if 'overload' in member or not impl:

@@ -348,19 +348,16 @@ function objectUrlId() {
   }
   return id;
 }
-if (global.URL) {
-  defineProperty(global.URL, 'createObjectURL', {value: function createObjectURL(blob) {
-    if (!weakMapHas(blobBytes, blob)) {
-      throw new TypeErrorOf("Failed to execute 'createObjectURL' on 'URL': parameter 1 is not of type 'Blob'.");
-    }
+// Behind URL's glue (url.idl), which has checked the Blob and made the
+// URL's text a string.
+natives.implement('URL', {
+  'static createObjectURL'(blob) {
     const url = 'blob:' + global.location.origin + '/' + objectUrlId();
     mapSet(objectUrls, url, blob);
     return url;
-  }, writable: true, enumerable: true, configurable: true});
-  defineProperty(global.URL, 'revokeObjectURL', {value: function revokeObjectURL(url) {
-    mapDelete(objectUrls, StringOf(url));
-  }, writable: true, enumerable: true, configurable: true});
-}
+  },
+  'static revokeObjectURL'(url) { mapDelete(objectUrls, url); },
+});
 platformShared.objectUrlBlob = url => mapHas(objectUrls, url) ? mapGet(objectUrls, url) : null;
 // The natives' reader of a Blob's bytes (createImageBitmap's), or of the
 // Blob an object URL names (an <img>'s): null for anything else.

@@ -468,11 +468,9 @@ function fetch(input, init) {
 // navigator.sendBeacon: a POST the page does not wait for, of at most
 // 64 KiB (a larger one is refused with false, as browsers do).
 const kMaxBeaconBytes = 64 * 1024;
-function sendBeacon(url, data = null) {
-  if (arguments.length < 1) {
-    throw new TypeErrorOf("Failed to execute 'sendBeacon' on 'Navigator': 1 argument required, but only 0 present.");
-  }
-  const resolved = natives.resolve(StringOf(url));
+// Behind Navigator's glue (navigator.idl): `url` is a string.
+function sendBeacon(url, data) {
+  const resolved = natives.resolve(url);
   if (!resolved) {
     throw new TypeErrorOf("Failed to execute 'sendBeacon' on 'Navigator': The URL argument is ill-formed or unsupported.");
   }

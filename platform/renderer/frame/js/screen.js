@@ -232,10 +232,8 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
                                      : type === 'submit' || type === 'image';
     return submits ? formOwnerGetters[tag](element) : null;
   }
-  define(global.HTMLElement.prototype, 'click', function click() {
-    if (namespaceOf(this) !== 'http://www.w3.org/1999/xhtml') {
-      throw new TypeErrorOf('Illegal invocation');
-    }
+  // Behind HTMLElement's glue (dom.idl), which has checked `this`.
+  natives.implement('HTMLElement', {click() {
     if (arrayIncludes(disableable, localNameOf(this)) && hasAttribute(this, 'disabled')) { return; }
     if (weakMapHas(clicking, this)) { return; }
     const init = objectCreate(null);
@@ -251,7 +249,7 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
       weakMapDelete(clicking, this);
     }
     // The dispatch ran the click's activation behaviour (activate below).
-  });
+  }});
   // What an uncancelled click does after its dispatch, for every click
   // (made by click() or dispatched by the page): the first of the target
   // and, when the click bubbles, its ancestors that has an activation
