@@ -864,6 +864,21 @@ const std::vector<LibraryPage>& Pages() {
        {"function", "function", "function",
         "0/true/0.3s/0.2s/cubic-bezier 0/false/0s/0.5s/ease 0/true/0s/0.8s/ease", "in a,in b,in c",
         "3", "true", "false", "in a,in b,in c,in d", "true"}},
+      {"tingle.html", "tingle.js (a modal: content, footer buttons, closing by button, Escape, its X)"},
+      {"lazyload.html",
+       "vanilla-lazyload (images and backgrounds loaded as they come into view, a failed one)",
+       "jsdom has no IntersectionObserver, which vanilla-lazyload watches the elements with",
+       // Four to load; each in view is entered, the three that exist load (the PNG at its own
+       // 5 px width, the srcset and the background taken from their data attributes) and the
+       // missing one fails; each element's status class and attribute; none left to load.
+       {"function", "4", "enter a,enter b,enter c,enter d,error d,loaded a,loaded b,loaded c",
+        "/image/red.png", "5", "/image/dot.gif 1x", "url(\"/image/red.png\")",
+        "lazy entered loaded:loaded|lazy entered loaded:loaded|lazy entered loaded:loaded|lazy "
+        "entered error:error",
+        "0"}},
+      {"js-datepicker.html",
+       "js-datepicker (a picker on an input: a disabler, a click, navigation, a date range)"},
+      {"noty.html", "Noty (notifications: defaults, a timed one, a modal with buttons, callbacks)"},
       {"driver.html",
        "Driver.js (a product tour: popovers, progress, buttons, keys, hooks, a highlight)"},
       {"aos.html", "AOS (animate on scroll: settings on the body, a mutation observer, refresh)"},
@@ -980,6 +995,13 @@ const std::map<std::string, ResultCorrection>& ResultCorrections() {
         "focusable in the dialog and a Tab from its last field only stays there; a browser wraps "
         "to the first (the close button)",
         {{8, "accept", "close"}}}},
+      {"tingle.html",
+       {"jsdom's KeyboardEvent takes no keyCode from its init dictionary and its which stays 0, "
+        "so tingle.js (which closes on which 27) does not hear Escape; a browser's which is 27",
+        {{10, "true", "false"},
+         {11, "open,button,before,close,open", "open,button,before,close,open,before,close"},
+         {13, "open,button,before,close,open,open,before,close",
+          "open,button,before,close,open,before,close,open,before,close"}}}},
       {"autocomplete.html",
        {"jsdom's closest() matches no element for an upper-case type selector (\"LI\"), which "
         "autoComplete.js finds the clicked item with; in HTML it matches the li",
@@ -996,6 +1018,9 @@ struct JsdomNotice {
 };
 const std::map<std::string, JsdomNotice>& JsdomNotices() {
   static const auto* const notices = new std::map<std::string, JsdomNotice>{
+      {"tingle.html",
+       {"Not implemented: window.scrollTo",
+        "tingle.js puts the scroll position back as its modal closes; jsdom scrolls nothing"}},
       {"split-type.html",
        {"Not implemented: window.scrollTo",
         "SplitType puts the scroll position back after each split; jsdom scrolls nothing"}},

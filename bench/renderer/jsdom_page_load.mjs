@@ -59,7 +59,8 @@ const pages = [
       'signals', 'gridjs', 'pikaday', 'sweetalert2', 'quill', 'chartist', 'clipboard',
       'xstate', 'numeral', 'decimal', 'bowser', 'dagre', 'cytoscape', 'squire', 'bootstrap',
       'pristine', 'just-validate', 'squirrelly', 'art-template', 'notiflix', 'izitoast',
-      'air-datepicker', 'a11y-dialog', 'driver', 'aos', 'split-type'].map(page => join(libraryPages, page + '.html')),
+      'air-datepicker', 'a11y-dialog', 'driver', 'aos', 'split-type', 'tingle', 'js-datepicker',
+      'noty'].map(page => join(libraryPages, page + '.html')),
 ];
 // A page's promise jobs that fail once its window is closed (petite-vue's
 // next tick reads the closed document) are after the load, not timed.

@@ -13,7 +13,7 @@
 // Chartist, clipboard.js, ApexCharts, Frappe Charts, Signature Pad, XState,
 // Numeral, decimal.js, Bowser, dagre, Cytoscape, Squire, Bootstrap, Pristine,
 // just-validate, Squirrelly, art-template, Notiflix, iziToast, Air Datepicker,
-// a11y-dialog, Driver.js, AOS, SplitType),
+// a11y-dialog, Driver.js, AOS, SplitType, tingle.js, js-datepicker, Noty),
 // their libraries served from the reference packages; and a tree 50,000
 // deep (BM_DeepTree); lists of 10,000 nodes read whole (BM_NodeLists); and
 // an inline style written 2,000 times (BM_InlineStyleWrites).
@@ -314,6 +314,12 @@ BENCHMARK_CAPTURE(LoadLibraryPage, driver, "driver.html")
 BENCHMARK_CAPTURE(LoadLibraryPage, aos, "aos.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LoadLibraryPage, split_type, "split-type.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, tingle, "tingle.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, js_datepicker, "js-datepicker.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, noty, "noty.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Loads the page at `path` (below the source root) with its line
