@@ -165,7 +165,8 @@ const std::vector<LibraryPage>& Pages() {
       {"htm.html", "htm (tagged templates into a hyperscript that builds the DOM)"},
       {"sortable.html", "SortableJS (sortable lists: its API, store and utilities)"},
       {"stimulus.html", "Stimulus (controllers over a MutationObserver: targets, values, actions)"},
-      {"knockout.html", "Knockout (observables and data-bind: foreach, templates, checked, options)"},
+      {"knockout.html",
+       "Knockout (observables and data-bind: foreach, templates, checked, options)"},
       {"petite-vue.html", "petite-vue (v-scope, v-for, v-model, reactive stores, nextTick)"},
       {"listjs.html", "List.js (search, sort, filter and paging of existing markup)"},
       {"tippy.html", "Tippy.js over Popper (tooltips: triggers, HTML content, lifecycle)"},
@@ -205,7 +206,8 @@ const std::vector<LibraryPage>& Pages() {
       {"chartist.html", "Chartist (SVG charts: lines, stacked bars, a pie, an update)"},
       {"clipboard.html", "clipboard.js (copy and cut buttons over a selection, delegated clicks)"},
       {"typed.html", "Typed.js (typing and backspacing strings on timers, HTML strings, a cursor)"},
-      {"countup.html", "CountUp.js (numbers counted on animation frames: formats, numerals, inputs)"},
+      {"countup.html",
+       "CountUp.js (numbers counted on animation frames: formats, numerals, inputs)"},
       {"micromodal.html", "Micromodal (dialogs: triggers, close triggers, Escape, scroll lock)"},
       {"split.html", "Split.js (split panes: calc() sizes, gutters, collapse, a gutter drag)"},
       {"notyf.html", "Notyf (toasts: types of the page's own, dismissal, click listeners)"},
@@ -511,24 +513,38 @@ const std::vector<LibraryPage>& Pages() {
        "the document's own: markup set into an <html> element gets its head and body"},
       {"hogan.html", "Hogan.js (Mustache compiled: partials, lambdas, delimiters, scanning)"},
       {"dot.html", "doT (templates compiled to functions: loops, conditionals, defines, encoding)"},
-      {"commonmark.html", "commonmark.js (Markdown: its parser's tree walked and edited, safe and XML output)"},
-      {"qrcode.html", "qrcode-generator (QR codes as SVG, a GIF image and a table; versions, overflow)"},
+      {"commonmark.html",
+       "commonmark.js (Markdown: its parser's tree walked and edited, safe and XML output)"},
+      {"qrcode.html",
+       "qrcode-generator (QR codes as SVG, a GIF image and a table; versions, overflow)"},
       {"roughjs.html", "Rough.js (hand-drawn SVG shapes of fixed seeds, fills, its generator)"},
-      {"nprogress.html", "NProgress (a progress bar: start, set, inc, done, a parent and template of its own)"},
-      {"body-scroll-lock.html", "body-scroll-lock (the body's overflow held by locks of several elements)"},
-      {"mousetrap.html", "Mousetrap (shortcuts from key events: combinations, sequences, keyup, fields)"},
-      {"validate.html", "validate.js (a form's values collected and checked, flat errors, async validators)"},
-      {"timeago.html", "timeago.js (dates in words, locales, render() over datetime attributes on timers)"},
+      {"nprogress.html",
+       "NProgress (a progress bar: start, set, inc, done, a parent and template of its own)"},
+      {"body-scroll-lock.html",
+       "body-scroll-lock (the body's overflow held by locks of several elements)"},
+      {"mousetrap.html",
+       "Mousetrap (shortcuts from key events: combinations, sequences, keyup, fields)"},
+      {"validate.html",
+       "validate.js (a form's values collected and checked, flat errors, async validators)"},
+      {"timeago.html",
+       "timeago.js (dates in words, locales, render() over datetime attributes on timers)"},
       {"toastify.html", "Toastify (toasts: classes, a node of the page's, clicks, timers, hiding)"},
-      {"autonumeric.html", "AutoNumeric (numbers formatted in inputs and text: currencies, limits, typing)"},
+      {"autonumeric.html",
+       "AutoNumeric (numbers formatted in inputs and text: currencies, limits, typing)"},
       {"zdog.html", "Zdog (a pseudo-3D scene drawn into SVG, turned and drawn again)"},
-      {"medium-zoom.html", "medium-zoom (images zoomed over an overlay: attach, detach, open, close, events)"},
-      {"incremental-dom.html", "Incremental DOM (patches in place: keyed moves, reuse, removal, inner patches)"},
+      {"medium-zoom.html",
+       "medium-zoom (images zoomed over an overlay: attach, detach, open, close, events)"},
+      {"incremental-dom.html",
+       "Incremental DOM (patches in place: keyed moves, reuse, removal, inner patches)"},
       {"snarkdown.html", "Snarkdown (Markdown in a kilobyte: blocks, inline, links, references)"},
-      {"jsrender.html", "JsRender (templates from script elements: loops, converters, helpers, props)"},
-      {"datepicker.html", "Vanilla JS Datepicker (a month laid out, a day clicked, inline limits, ranges)"},
-      {"ractive.html", "Ractive (templates bound both ways: events, computed values, observers, teardown)"},
-      {"tinykeys.html", "tinykeys (key bindings: modifiers, sequences, timeouts, handlers of an element)"},
+      {"jsrender.html",
+       "JsRender (templates from script elements: loops, converters, helpers, props)"},
+      {"datepicker.html",
+       "Vanilla JS Datepicker (a month laid out, a day clicked, inline limits, ranges)"},
+      {"ractive.html",
+       "Ractive (templates bound both ways: events, computed values, observers, teardown)"},
+      {"tinykeys.html",
+       "tinykeys (key bindings: modifiers, sequences, timeouts, handlers of an element)"},
       {"riot.html",
        "Riot (a component compiled in the page: each, conditional attributes, events, unmount)",
        "jsdom, loading through a resource loader, runs a script the page inserts later, not as it "
@@ -570,8 +586,10 @@ const std::vector<LibraryPage>& Pages() {
         "true", "string", "string", "true", "true", "true", "true", "true"}},
       {"xstate.html", "XState (a statechart: nested states, guards, delays, an invoked promise)"},
       {"numeral.html", "Numeral.js (numbers formatted into a table, read back from text, locales)"},
-      {"decimal.html", "decimal.js (exact decimals from a form's inputs, precision, rounding, functions)"},
-      {"bowser.html", "Bowser (user agents parsed into a list, satisfies() checks, this browser's own)"},
+      {"decimal.html",
+       "decimal.js (exact decimals from a form's inputs, precision, rounding, functions)"},
+      {"bowser.html",
+       "Bowser (user agents parsed into a list, satisfies() checks, this browser's own)"},
       {"dagre.html", "dagre (a directed graph laid out and drawn as SVG boxes and edges)"},
       {"cytoscape.html",
        "Cytoscape.js (a headless graph: selectors, styles, events, algorithms, layouts)"},
@@ -745,6 +763,127 @@ const std::vector<LibraryPage>& Pages() {
         "details show,details after-show,details hide,details after-hide,dialog show,"
         "dialog after-show,dialog hide,dialog after-hide,drawer show,drawer after-show,"
         "drawer hide,drawer after-hide"}},
+      {"pristine.html", "Pristine (form validation: attributes, a custom validator, live, reset)"},
+      {"just-validate.html",
+       "just-validate (form rules, a required group, errors shown, success, destroy)"},
+      {"squirrelly.html",
+       "Squirrelly (templates from markup: filters, partials, helpers, errors, tags)"},
+      {"art-template.html",
+       "art-template (templates in script elements: loops, filters, includes, errors)"},
+      {"intl-messageformat.html",
+       "intl-messageformat (ICU messages as an ES module: plurals, select, numbers, dates, rich "
+       "text)",
+       "jsdom runs no module scripts (the same script over the module made classic gives these "
+       "values in jsdom)",
+       // The cart, greeting and date in English and, after the select's change, German; the
+       // plural's exact 0 and one; rich text as the page's b and a elements; a message missing its
+       // other clause is a syntax error and a missing value a MissingValueError; the locales kept.
+       {"You have 3 items costing \u20ac1,234.50. / She liked Ann's post 22nd time. / Sent on "
+        "March 5, 2024 at 2:30 PM.",
+        "Sie haben 3 Artikel f\u00fcr 1.234,50\u00a0\u20ac. / Sie mochte den Beitrag von Ann. / "
+        "Gesendet am 5. M\u00e4rz 2024.",
+        "no items", "1 item", "Read <b>the docs</b> or <a href=\"#help\">ask</a>.", "5",
+        "SyntaxError", "MISSING_OTHER_CLAUSE", "MissingValueError",
+        "The intl string context variable \"a\" was not provided to the", "en", "de-CH"}},
+      {"notiflix.html",
+       "Notiflix (notifications, a report, confirm and prompt boxes, loading, block)"},
+      {"izitoast.html",
+       "iziToast (toasts: settings, kinds, targets, a question's buttons, destroy)"},
+      {"air-datepicker.html",
+       "Air Datepicker (an inline calendar: rendered cells, clicks, views, buttons, an input, a "
+       "range)"},
+      {"simple-datatables.html",
+       "simple-datatables (a table from markup: paging, sorting by a header, search, rows, CSV)",
+       "jsdom has no innerText, which simple-datatables reads each cell with (its headings are "
+       "\"undefined\" and its numbers NaN there)",
+       // Three rows a page of seven, five pager items; page 3 holds the last; the salary header's
+       // click sorts as numbers, ascending; the dates (in its YYYY/DD/MM format) descending; the
+       // search box finds the two Pughs; a row inserted and the first of the sorted data (the new,
+       // latest one) removed, ten a page; the CSV export; each event as it came; destroyed, the
+       // plain table again.
+       {"datatable-wrapper datatable-loading no-footer sortable searchable fixed-columns",
+        "Unity Pugh,Theodore Duran,Kylie Bishop", "Showing 1 to 3 of 7 entries", "5", "3",
+        "Castor Pugh", "Showing 7 to 7 of 7 entries", "Castor Pugh,Willow Gilliam,Theodore Duran",
+        "datatable-ascending", "Castor Pugh,Willow Gilliam,Blossom Dickerson",
+        "Castor Pugh,Unity Pugh", "Showing 1 to 2 of 2 entries",
+        "Castor Pugh,Willow Gilliam,Blossom Dickerson,Elliott Snyder,Unity Pugh,Kylie Bishop,"
+        "Theodore Duran",
+        "7", "Name;City;Started;Salary|Castor Pugh;Neath;2014/23/12;1313|Willow Gilliam;Amqui;",
+        "page 3,update,sort 3,update,sort 2,update,search pugh,update,search ,update,update,"
+        "update,perpage 10",
+        "true", "0", "7"}},
+      {"a11y-dialog.html",
+       "a11y-dialog (an accessible modal: openers, focus trap, Escape, events)"},
+      {"interact.html", "interact.js (a snapped drag onto a drop zone, a resize, taps, unset)",
+       "jsdom has no PointerEvent, which interact.js listens for",
+       // The pointer snapped to a 10px grid moves the box by 68,52 (its start snapped from 12,8 to
+       // 10,10, which the move listener does not add); the zone activates, is entered and takes the
+       // drop; dragged out again it is not entered; the corner handle resizes by the pointer's
+       // 42,32; two taps and a double tap; unset, the box stays.
+       {"translate(68px, 52px)", "start dragstart,activate,enter,drop box,deactivate,end 80,60",
+        "dropzone drop-target", "translate(248px, 142px)",
+        "start dragstart,activate,deactivate,end 260,150", "142px", "82px",
+        "resize 112x57,resize 142x82", "tap mouse,tap mouse,doubletap", "1.10.28",
+        "translate(248px, 142px)"}},
+      {"lottie.html",
+       "lottie-web (an After Effects animation in SVG: frames sought, played, destroyed)",
+       "jsdom has no canvas: lottie-web's player sets up a 2D context as it loads and stops at "
+       "jsdom's null",
+       // The svg's view box and size; sixty frames; the square's fill and path; frame 30 (and
+       // 1000 ms at 30 fps) is half way, at 100,50; at frame 55 a third opaque; played from 40 at
+       // twice the speed it completes once at frame 59; destroyed, the container is empty.
+       {"0 0 200 100", "200", "xMidYMid meet", "60", "rgb(255,0,0)",
+        " M10,-10 C10,-10 10,10 10,10 C10,10 -10,10 -10,10 C-10,10 -10,-10 -10,-10 C-10,-10 10,-10 "
+        "10,-10z",
+        "matrix(1,0,0,1,100,50)", "30", "matrix(1,0,0,1,100,50)", "30", "0.3333333333333334",
+        "true", "1", "true", "59", "", "0"}},
+      {"fingerprintjs.html",
+       "FingerprintJS (a fingerprinting library: it finishes with a visitor id, over farbling)",
+       "jsdom has no MessageChannel, which FingerprintJS waits with, and what it reads is this "
+       "browser's own",
+       // A visitor id, the same when loaded again; no source failed; its canvas print the same
+       // within the page (farbling is per session and site); 24-bit colour, UTC, cookies and
+       // storage, plugins, an audio figure, WebGL, no touch, a screen size.
+       {"true", "true", "5.2.0", "number", "true", "", "true", "true", "true", "true", "24", "UTC",
+        "true", "true", "true", "number", "true", "0", "2"}},
+      {"thumbmark.html",
+       "ThumbmarkJS (a fingerprinting library: it finishes with a thumbmark, over farbling)",
+       "jsdom has no canvas, and what the library reads is this browser's own",
+       // A thumbmark, the same when read again and another without the canvas, WebGL and audio
+       // components; its components; the canvas hash stable within the page; no WebRTC.
+       {"true", "true", "true", "string", "true",
+        "audio,canvas,hardware,locales,math,plugins,screen,speech,system,webgl,webrtc", "true",
+        "true", "number", "UTC", "24", "true", "false", "false"}},
+      {"sal.html",
+       "sal.js (scroll animations over an IntersectionObserver, styled by CSS variables)",
+       "jsdom has no IntersectionObserver, which sal.js watches the elements with",
+       // Its sheet's values before each is in view: hidden, moved, the delay and duration from the
+       // data attributes or the --sal-* custom properties' fallbacks (a custom property set inline
+       // wins), in seconds; all three are in view and animated once; disabled and enabled by the
+       // body's class; reset to a later element, it is seen too.
+       {"function", "function", "function",
+        "0/true/0.3s/0.2s/cubic-bezier 0/false/0s/0.5s/ease 0/true/0s/0.8s/ease", "in a,in b,in c",
+        "3", "true", "false", "in a,in b,in c,in d", "true"}},
+      {"tingle.html", "tingle.js (a modal: content, footer buttons, closing by button, Escape, its X)"},
+      {"lazyload.html",
+       "vanilla-lazyload (images and backgrounds loaded as they come into view, a failed one)",
+       "jsdom has no IntersectionObserver, which vanilla-lazyload watches the elements with",
+       // Four to load; each in view is entered, the three that exist load (the PNG at its own
+       // 5 px width, the srcset and the background taken from their data attributes) and the
+       // missing one fails; each element's status class and attribute; none left to load.
+       {"function", "4", "enter a,enter b,enter c,enter d,error d,loaded a,loaded b,loaded c",
+        "/image/red.png", "5", "/image/dot.gif 1x", "url(\"/image/red.png\")",
+        "lazy entered loaded:loaded|lazy entered loaded:loaded|lazy entered loaded:loaded|lazy "
+        "entered error:error",
+        "0"}},
+      {"js-datepicker.html",
+       "js-datepicker (a picker on an input: a disabler, a click, navigation, a date range)"},
+      {"noty.html", "Noty (notifications: defaults, a timed one, a modal with buttons, callbacks)"},
+      {"driver.html",
+       "Driver.js (a product tour: popovers, progress, buttons, keys, hooks, a highlight)"},
+      {"aos.html", "AOS (animate on scroll: settings on the body, a mutation observer, refresh)"},
+      {"split-type.html",
+       "SplitType (text split into lines, words and chars, split again, reverted)"},
   };
   return *pages;
 }
@@ -851,12 +990,42 @@ const std::map<std::string, ResultCorrection>& ResultCorrections() {
        {"jsdom lays nothing out, so Bootstrap takes every element for hidden: it gives the "
         "focus back to no trigger once the modal closes, and moves it to no dropdown item",
         {{10, "dialog", "open"}, {20, "null", "#a"}}}},
+      {"a11y-dialog.html",
+       {"jsdom lays nothing out: no element has a client rectangle, so a11y-dialog finds nothing "
+        "focusable in the dialog and a Tab from its last field only stays there; a browser wraps "
+        "to the first (the close button)",
+        {{8, "accept", "close"}}}},
+      {"tingle.html",
+       {"jsdom's KeyboardEvent takes no keyCode from its init dictionary and its which stays 0, "
+        "so tingle.js (which closes on which 27) does not hear Escape; a browser's which is 27",
+        {{10, "true", "false"},
+         {11, "open,button,before,close,open", "open,button,before,close,open,before,close"},
+         {13, "open,button,before,close,open,open,before,close",
+          "open,button,before,close,open,before,close,open,before,close"}}}},
       {"autocomplete.html",
        {"jsdom's closest() matches no element for an upper-case type selector (\"LI\"), which "
         "autoComplete.js finds the clicked item with; in HTML it matches the li",
         {{16, "Sauce - Thousand Island #0", "Tea - Earl Grey #1"}}}},
   };
   return *corrections;
+}
+
+// Where jsdom says it lacks a call a library makes in passing (which the
+// page's results do not depend on): {page, {the notice, reason}}.
+struct JsdomNotice {
+  std::string notice;
+  std::string reason;
+};
+const std::map<std::string, JsdomNotice>& JsdomNotices() {
+  static const auto* const notices = new std::map<std::string, JsdomNotice>{
+      {"tingle.html",
+       {"Not implemented: window.scrollTo",
+        "tingle.js puts the scroll position back as its modal closes; jsdom scrolls nothing"}},
+      {"split-type.html",
+       {"Not implemented: window.scrollTo",
+        "SplitType puts the scroll position back after each split; jsdom scrolls nothing"}},
+  };
+  return *notices;
 }
 
 class LibraryPagesMainJobTest : public testing::Test {
@@ -976,8 +1145,16 @@ TEST_F(LibraryPagesMainJobTest, EachLibraryPageEndsAsInJsdom) {
         expected.Append(value);
       }
     } else {
-      const base::Value::List* errors = reference->FindList("errors");
-      EXPECT_TRUE(errors && errors->empty()) << "jsdom: " << errors->front().GetString();
+      base::Value::List errors = reference->FindList("errors")->Clone();
+      if (auto notice = JsdomNotices().find(page.file); notice != JsdomNotices().end()) {
+        SCOPED_TRACE(notice->second.reason);
+        const size_t before = errors.size();
+        errors.EraseIf([&](const base::Value& error) {
+          return error.GetString() == notice->second.notice;
+        });
+        EXPECT_LT(errors.size(), before) << "jsdom no longer says " << notice->second.notice;
+      }
+      EXPECT_TRUE(errors.empty()) << "jsdom: " << errors.front().GetString();
       expected = reference->FindList("results")->Clone();
       if (auto correction = ResultCorrections().find(page.file);
           correction != ResultCorrections().end()) {

@@ -57,7 +57,10 @@ const pages = [
       'prism', 'ejs', 'underscore', 'backbone', 'remarkable', 'date-fns',
       'js-cookie', 'flatpickr', 'hotkeys', 'katex', 'imask', 'choices', 'tom-select', 'papaparse',
       'signals', 'gridjs', 'pikaday', 'sweetalert2', 'quill', 'chartist', 'clipboard',
-      'xstate', 'numeral', 'decimal', 'bowser', 'dagre', 'cytoscape', 'squire', 'bootstrap'].map(page => join(libraryPages, page + '.html')),
+      'xstate', 'numeral', 'decimal', 'bowser', 'dagre', 'cytoscape', 'squire', 'bootstrap',
+      'pristine', 'just-validate', 'squirrelly', 'art-template', 'notiflix', 'izitoast',
+      'air-datepicker', 'a11y-dialog', 'driver', 'aos', 'split-type', 'tingle', 'js-datepicker',
+      'noty'].map(page => join(libraryPages, page + '.html')),
 ];
 // A page's promise jobs that fail once its window is closed (petite-vue's
 // next tick reads the closed document) are after the load, not timed.

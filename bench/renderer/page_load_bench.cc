@@ -11,7 +11,9 @@
 // JavaScript Cookie, flatpickr, hotkeys-js, KaTeX, IMask, Choices.js, Tom Select,
 // Papa Parse, Preact Signals, Grid.js, Pikaday, SweetAlert2, Quill, htmx,
 // Chartist, clipboard.js, ApexCharts, Frappe Charts, Signature Pad, XState,
-// Numeral, decimal.js, Bowser, dagre, Cytoscape, Squire, Bootstrap),
+// Numeral, decimal.js, Bowser, dagre, Cytoscape, Squire, Bootstrap, Pristine,
+// just-validate, Squirrelly, art-template, Notiflix, iziToast, Air Datepicker,
+// a11y-dialog, Driver.js, AOS, SplitType, tingle.js, js-datepicker, Noty),
 // their libraries served from the reference packages; and a tree 50,000
 // deep (BM_DeepTree); lists of 10,000 nodes read whole (BM_NodeLists); and
 // an inline style written 2,000 times (BM_InlineStyleWrites).
@@ -290,6 +292,34 @@ BENCHMARK_CAPTURE(LoadLibraryPage, cytoscape, "cytoscape.html")
 BENCHMARK_CAPTURE(LoadLibraryPage, squire, "squire.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LoadLibraryPage, bootstrap, "bootstrap.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, pristine, "pristine.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, just_validate, "just-validate.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, squirrelly, "squirrelly.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, art_template, "art-template.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, notiflix, "notiflix.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, izitoast, "izitoast.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, air_datepicker, "air-datepicker.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, a11y_dialog, "a11y-dialog.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, driver, "driver.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, aos, "aos.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, split_type, "split-type.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, tingle, "tingle.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, js_datepicker, "js-datepicker.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, noty, "noty.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Loads the page at `path` (below the source root) with its line

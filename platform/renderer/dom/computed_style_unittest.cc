@@ -1,6 +1,7 @@
 // Computed style: colours parsed and written as getComputedStyle gives
 // them, media query lists against a view, and the cascade's @media rules,
 // inheritance, keywords and currentcolor.
+#include <span>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -158,6 +159,21 @@ TEST(ComputedStyleTest, MediaRulesInheritanceKeywordsAndCurrentColorResolve) {
   EXPECT_EQ(document->ResolvedValue(*plain, "grid-area"), "");
 }
 
+// An element's resolved value of a property.
+struct ResolvedValueCase {
+  const char* id;
+  const char* property;
+  const char* value;
+};
+void ExpectResolvedValues(const Document& document, std::span<const ResolvedValueCase> cases) {
+  for (const ResolvedValueCase& test_case : cases) {
+    const Element* element = document.GetElementById(test_case.id);
+    ASSERT_TRUE(element) << test_case.id;
+    EXPECT_EQ(document.ResolvedValue(*element, test_case.property), test_case.value)
+        << test_case.id << " " << test_case.property;
+  }
+}
+
 // Box longhands read through the shorthands that set them, in declaration
 // order and by priority; what nothing sets is the initial value (libraries
 // parseFloat these: "" would be NaN).
@@ -175,11 +191,7 @@ TEST(ComputedStyleTest, BoxLonghandsReadThroughTheirShorthandsAndDefaultToTheirI
       <canvas id="plain" style="padding: 0 1em"></canvas>
     </body></html>)",
                                                          "https://site.test/");
-  const struct {
-    const char* id;
-    const char* property;
-    const char* value;
-  } cases[] = {
+  const ResolvedValueCase cases[] = {
       {"a", "padding-top", "1px"},          {"a", "padding-right", "2px"},
       {"a", "padding-bottom", "3px"},       {"a", "padding-left", "2px"},
       {"a", "margin-bottom", "4px"},        {"a", "border-left-width", "2px"},
@@ -203,12 +215,7 @@ TEST(ComputedStyleTest, BoxLonghandsReadThroughTheirShorthandsAndDefaultToTheirI
       {"plain", "z-index", "auto"},         {"plain", "font-size", "16px"},
       {"plain", "box-sizing", "content-box"}, {"plain", "transform", "none"},
   };
-  for (const auto& test_case : cases) {
-    Element* element = document->GetElementById(test_case.id);
-    ASSERT_TRUE(element) << test_case.id;
-    EXPECT_EQ(document->ResolvedValue(*element, test_case.property), test_case.value)
-        << test_case.id << " " << test_case.property;
-  }
+  ExpectResolvedValues(*document, cases);
 }
 
 // Each rule is tried only against the elements its rightmost compound's
@@ -265,6 +272,94 @@ TEST(ComputedStyleTest, ImportsAreTakenUpInOrderWhereTheirMediaMatch) {
   EXPECT_EQ(sheet->imports()[0].url, "a.css");
   EXPECT_EQ(sheet->imports()[1].url, "b.css");
   EXPECT_EQ(sheet->imports()[1].media, "print");
+}
+
+// Custom properties inherit, and a var() takes its value from the element
+// the property is computed for (a custom property's own references from
+// the element that declares it); a reference that finds nothing leaves
+// the property unset: inherited, or its initial value.
+TEST(ComputedStyleTest, VarReferencesTakeTheInheritedCustomPropertiesOrTheirFallbacks) {
+  scoped_refptr<Document> document = ParseHtmlDocument(R"html(<html><head><style>
+      :root { --main: rgb(1, 2, 3); --gap: 4px; --d: .2s; --fs: 2em; --ref: var(--gap); }
+      .parent { color: green; }
+      .a { color: var(--main); margin-left: var(--gap); transition-duration: var(--d, 1s);
+           padding-top: var(--missing); border-top-color: var(--missing); font-size: var(--fs); }
+      .b { --gap: 9px; --main: var(--accent, blue); --d: 800ms; }
+      .c { --x: var(--y); --y: var(--x); margin-top: var(--x, 7px); margin-left: var(--ref); }
+      .d { --gap: initial; margin-left: var(--gap, 3px); color: var(--missing); }
+      .e { background-image: url(/Img/A.PNG); animation-name: FadeIn;
+           transition-timing-function: EASE-IN; text-align: CENTER;
+           transition-delay: 250ms, 0s, 1.5S; animation-duration: 1ms; }
+    </style></head><body>
+      <div class="parent"><p class="a" id="a">a</p><p class="a b" id="b">b</p>
+        <p class="c" id="c"><span id="inner">i</span></p><p class="d" id="d">d</p>
+        <p class="a" id="inline" style="--main: red; --gap: var(--nowhere)">x</p></div>
+      <div class="e" id="e"></div>
+    </body></html>)html",
+                                                         "https://site.test/");
+  const ResolvedValueCase cases[] = {
+      {"a", "color", "rgb(1, 2, 3)"},
+      {"a", "margin-left", "4px"},
+      {"a", "transition-duration", "0.2s"},
+      {"a", "font-size", "32px"},
+      {"a", "--main", "rgb(1, 2, 3)"},
+      {"a", "--ref", "4px"},
+      // Nothing found: padding-top is not inherited (its initial value),
+      // the border colour's initial value is the element's colour.
+      {"a", "padding-top", "0px"},
+      {"a", "border-top-color", "rgb(1, 2, 3)"},
+      // Declared nearer, and a fallback inside a custom property.
+      {"b", "margin-left", "9px"},
+      {"b", "color", "rgb(0, 0, 255)"},
+      {"b", "transition-duration", "0.8s"},
+      // A cycle is nothing, so the fallback; --ref was computed on the root,
+      // with the root's --gap.
+      {"c", "margin-top", "7px"},
+      {"c", "--x", ""},
+      {"c", "margin-left", "4px"},
+      {"inner", "--gap", "4px"},
+      {"inner", "--main", "rgb(1, 2, 3)"},
+      // initial is nothing too; an inherited property takes its parent's.
+      {"d", "margin-left", "3px"},
+      {"d", "color", "rgb(0, 128, 0)"},
+      {"d", "--gap", ""},
+      {"inline", "color", "rgb(255, 0, 0)"},
+      {"inline", "margin-left", "0px"},
+      {"inline", "--gap", ""},
+      // Keywords in lower case, a URL and a name as written.
+      {"e", "background-image", "url(/Img/A.PNG)"},
+      {"e", "animation-name", "FadeIn"},
+      {"e", "transition-timing-function", "ease-in"},
+      {"e", "text-align", "center"},
+      // Times in seconds, each of a list.
+      {"e", "transition-delay", "0.25s, 0s, 1.5s"},
+      {"e", "animation-duration", "0.001s"},
+      {"e", "--main", "rgb(1, 2, 3)"},
+  };
+  ExpectResolvedValues(*document, cases);
+}
+
+// A page's custom properties that double at every step, and a chain of
+// them deeper than the tree: each read ends at its bounds, as invalid.
+TEST(ComputedStyleTest, CustomPropertiesThatGrowOrChainWithoutEndAreInvalid) {
+  std::string sheet = ":root { --v0: xxxxxxxxxxxxxxxx; --c0: 5px;";
+  for (int i = 1; i <= 40; ++i) {
+    sheet += " --v" + std::to_string(i) + ": var(--v" + std::to_string(i - 1) + ") var(--v" +
+             std::to_string(i - 1) + ");";
+  }
+  for (int i = 1; i <= 2000; ++i) {
+    sheet += " --c" + std::to_string(i) + ": var(--c" + std::to_string(i - 1) + ");";
+  }
+  sheet += "} #grow { margin-left: var(--v40, 1px); } #chain { margin-left: var(--c2000, 2px); }"
+           " #near { margin-left: var(--c50); }";
+  scoped_refptr<Document> document = ParseHtmlDocument(
+      "<html><head><style>" + sheet +
+          "</style></head><body><p id=grow></p><p id=chain></p><p id=near></p></body></html>",
+      "https://site.test/");
+  EXPECT_EQ(document->ResolvedValue(*document->GetElementById("grow"), "margin-left"), "1px");
+  EXPECT_EQ(document->ResolvedValue(*document->GetElementById("grow"), "--v40"), "");
+  EXPECT_EQ(document->ResolvedValue(*document->GetElementById("chain"), "margin-left"), "2px");
+  EXPECT_EQ(document->ResolvedValue(*document->GetElementById("near"), "margin-left"), "5px");
 }
 
 }  // namespace

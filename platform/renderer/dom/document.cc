@@ -2,6 +2,7 @@
 
 #include "renderer/dom/css_color.h"
 #include "renderer/dom/css_shorthands.h"
+#include "renderer/dom/css_variables.h"
 #include "renderer/dom/details_element.h"
 #include "renderer/dom/form_controls.h"
 #include "renderer/dom/media_query.h"
@@ -15,6 +16,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -642,6 +645,15 @@ void Document::AppendWithImports(const StyleSheet* sheet, int depth,
   out.push_back(sheet);
 }
 
+struct Document::VariableResolution {
+  using Key = std::pair<const Element*, std::string>;
+  SubstitutionBudget budget;
+  // Each custom property once per element that declares it.
+  std::map<Key, std::optional<std::string>> values;
+  // Those being worked out: meeting one again is a cycle.
+  std::set<Key> open;
+};
+
 Document::ComputedValue Document::Compute(const Element& element,
                                           std::string_view property) const {
   return ComputeIn({&element, ContainingShadowRoot(&element)}, property);
@@ -1020,6 +1032,39 @@ std::string ResolveLengths(const std::string& value, double em_px, double rem_px
   return changed ? out : value;
 }
 
+// A list of times as computed values give them: each item in seconds at
+// up to six significant digits ("800ms" is "0.8s"); the value as written
+// where an item is no time.
+std::string ResolveTimes(const std::string& value) {
+  std::string out;
+  for (std::string_view item : SplitValue(value, ',')) {
+    const std::string text(item);
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    const std::string unit = base::ToLowerASCII(std::string_view(end));
+    if (end == text.c_str() || !std::isfinite(number) || (unit != "s" && unit != "ms")) {
+      return value;
+    }
+    char seconds[48];
+    std::snprintf(seconds, sizeof(seconds), "%.6g", unit == "ms" ? number / 1000 : number);
+    if (std::string_view(seconds).find('e') != std::string_view::npos) {
+      std::snprintf(seconds, sizeof(seconds), "%.6f", unit == "ms" ? number / 1000 : number);
+    }
+    out += out.empty() ? "" : ", ";
+    out += seconds;
+    out += "s";
+  }
+  return out.empty() ? value : out;
+}
+
+// Whether `value` is one identifier (a keyword, or a name).
+bool IsKeyword(std::string_view value) {
+  return !value.empty() && !base::IsAsciiDigit(value[0]) &&
+         std::all_of(value.begin(), value.end(), [](char c) {
+           return base::IsAsciiAlpha(c) || base::IsAsciiDigit(c) || c == '-' || c == '_';
+         });
+}
+
 const PropertyDefaults* DefaultsOf(std::string_view property) {
   for (const PropertyDefaults& defaults : kPropertyDefaults) {
     if (defaults.name == property) {
@@ -1048,8 +1093,9 @@ std::optional<double> Document::FontSizePxIn(ScopedElement node) const {
   double size = 16;
   double root = 16;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const std::string value = base::ToLowerASCII(
-        base::TrimWhitespaceASCII(ComputeIn(*it, "font-size").value, base::TRIM_ALL));
+    VariableResolution resolution;
+    const std::string value = base::ToLowerASCII(base::TrimWhitespaceASCII(
+        SubstitutedValueIn(*it, "font-size", resolution).value_or("unset"), base::TRIM_ALL));
     const double parent = size;
     if (value.empty() || value == "inherit" || value == "unset") {
       size = parent;
@@ -1078,7 +1124,68 @@ std::string Document::ResolvedValue(const Element& element, std::string_view pro
   return ResolvedValueIn({&element, ContainingShadowRoot(&element)}, property);
 }
 
+std::optional<std::string> Document::CustomPropertyIn(ScopedElement node, std::string_view name,
+                                                      VariableResolution& resolution) const {
+  // 1. The element that declares it (custom properties inherit): one
+  // cascade per ancestor, up the flat tree.
+  std::string cascaded;
+  for (;;) {
+    cascaded = std::string(
+        base::TrimWhitespaceASCII(ComputeIn(node, name).value, base::TRIM_ALL));
+    const std::string keyword = base::ToLowerASCII(cascaded);
+    if (!cascaded.empty() && keyword != "inherit" && keyword != "unset") {
+      if (keyword == "initial") {
+        return std::nullopt;
+      }
+      break;
+    }
+    node = InheritanceParent(node);
+    if (!node.element) {
+      return std::nullopt;
+    }
+  }
+  // 2. Its references replaced there, once.
+  VariableResolution::Key key{node.element, std::string(name)};
+  if (auto known = resolution.values.find(key); known != resolution.values.end()) {
+    return known->second;
+  }
+  if (!resolution.open.insert(key).second) {
+    return std::nullopt;
+  }
+  std::optional<std::string> value = cascaded;
+  if (HasVariableReference(cascaded)) {
+    value = SubstituteVariables(
+        cascaded,
+        [&](std::string_view referenced) {
+          return CustomPropertyIn(node, referenced, resolution);
+        },
+        resolution.budget);
+  }
+  resolution.open.erase(key);
+  if (resolution.values.size() < kMaxSubstitutions) {
+    resolution.values.emplace(std::move(key), value);
+  }
+  return value;
+}
+
+std::optional<std::string> Document::SubstitutedValueIn(ScopedElement node,
+                                                        std::string_view property,
+                                                        VariableResolution& resolution) const {
+  std::string cascaded = ComputeIn(node, property).value;
+  if (!HasVariableReference(cascaded)) {
+    return cascaded;
+  }
+  return SubstituteVariables(
+      cascaded,
+      [&](std::string_view name) { return CustomPropertyIn(node, name, resolution); },
+      resolution.budget);
+}
+
 std::string Document::ResolvedValueIn(ScopedElement node, std::string_view property) const {
+  VariableResolution resolution;
+  if (property.starts_with("--")) {
+    return CustomPropertyIn(node, property, resolution).value_or("");
+  }
   if (property == "font-size") {
     if (std::optional<double> px = FontSizePxIn(node)) {
       return FormatPx(*px);
@@ -1086,16 +1193,18 @@ std::string Document::ResolvedValueIn(ScopedElement node, std::string_view prope
   }
   const PropertyDefaults* defaults = DefaultsOf(property);
   if (!defaults) {
-    return ComputeIn(node, property).value;
+    return SubstitutedValueIn(node, property, resolution).value_or("");
   }
   // Walks up the flat tree while the value is inherited; the ancestors'
   // chain is at most the tree's depth, one cascade each.
   ScopedElement current = node;
   std::string value;
   while (true) {
-    value = base::ToLowerASCII(base::TrimWhitespaceASCII(ComputeIn(current, property).value,
-                                                         base::TRIM_ALL));
-    const bool inherit = value == "inherit" || (value == "unset" && defaults->inherited) ||
+    // A reference that finds nothing leaves the property unset.
+    value = SubstitutedValueIn(current, property, resolution).value_or("unset");
+    value = std::string(base::TrimWhitespaceASCII(value, base::TRIM_ALL));
+    const std::string keyword = base::ToLowerASCII(value);
+    const bool inherit = keyword == "inherit" || (keyword == "unset" && defaults->inherited) ||
                          (value.empty() && defaults->inherited);
     if (inherit) {
       if (ScopedElement parent = InheritanceParent(current); parent.element) {
@@ -1104,8 +1213,12 @@ std::string Document::ResolvedValueIn(ScopedElement node, std::string_view prope
       }
       value.clear();
     }
-    if (value.empty() || value == "initial" || value == "unset") {
+    if (value.empty() || keyword == "initial" || keyword == "unset") {
       value = std::string(defaults->initial);
+    } else if (IsKeyword(value) && property != "animation-name") {
+      // Keywords in lower case; names (an animation's) and other text as
+      // written.
+      value = keyword;
     }
     break;
   }
@@ -1113,14 +1226,19 @@ std::string Document::ResolvedValueIn(ScopedElement node, std::string_view prope
     // A length's zero, as lengths are given back.
     value = "0px";
   }
+  if (property == "transition-duration" || property == "transition-delay" ||
+      property == "animation-duration" || property == "animation-delay") {
+    return ResolveTimes(value);
+  }
   if (property == "font-weight" && (value == "normal" || value == "bold")) {
     return value == "normal" ? "400" : "700";
   }
   if (IsLengthProperty(property) || property == "line-height") {
     // Against the font size of the element whose value it is (found only
     // when the value is relative to it: each size walks the ancestors).
-    const bool relative = value.find("em") != std::string::npos ||
-                          (property == "line-height" && value.find('%') != std::string::npos);
+    const std::string lower = base::ToLowerASCII(value);
+    const bool relative = lower.find("em") != std::string::npos ||
+                          (property == "line-height" && lower.find('%') != std::string::npos);
     const Element* root = DocumentElement();
     std::optional<double> em = relative ? FontSizePxIn(current) : 16;
     std::optional<double> rem = relative && root ? FontSizePx(*root) : 16;
@@ -1158,7 +1276,7 @@ std::string Document::ResolvedValueIn(ScopedElement node, std::string_view prope
     }
     return ResolvedValueIn(current, "color");
   }
-  if (std::optional<CssColor> color = ParseCssColor(value)) {
+  if (std::optional<CssColor> color = ParseCssColor(base::ToLowerASCII(value))) {
     return SerializeCssColor(*color);
   }
   return value;

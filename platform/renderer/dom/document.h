@@ -291,7 +291,11 @@ class Document : public Node {
   // Lengths in em, rem and the absolute units (and a font size's
   // percentage and keywords) come back in px, as computed values are
   // absolute; ex, ch and math functions, which need the font or a layout,
-  // come back as written.
+  // come back as written. var() references are replaced by the custom
+  // properties they name (css_variables.h; custom properties inherit), and
+  // a value whose reference finds nothing is as if unset. A value that is
+  // one keyword comes back in lower case; other text (url()s, names,
+  // functions) as written.
   std::string ResolvedValue(const Element& element, std::string_view property) const;
   // The computed font size of `element` in px: its cascaded font-size
   // against its parent's (em, %, keywords, smaller and larger) and the
@@ -421,6 +425,19 @@ class Document : public Node {
   ComputedValue ComputeIn(ScopedElement node, std::string_view property) const;
   std::string ResolvedValueIn(ScopedElement node, std::string_view property) const;
   std::optional<double> FontSizePxIn(ScopedElement node) const;
+  // What one computed value's var() references have looked up so far.
+  struct VariableResolution;
+  // The computed value of custom property `name` on `node`: its cascaded
+  // value (inherited where it has none, or inherit or unset) with its
+  // references replaced on the element that declares it; nothing for the
+  // guaranteed-invalid value (initial, none anywhere, a cycle, a reference
+  // that finds nothing, the budget spent).
+  std::optional<std::string> CustomPropertyIn(ScopedElement node, std::string_view name,
+                                              VariableResolution& resolution) const;
+  // `node`'s cascaded value of `property` with its var() references
+  // replaced; nothing where it is invalid at computed-value time.
+  std::optional<std::string> SubstitutedValueIn(ScopedElement node, std::string_view property,
+                                                VariableResolution& resolution) const;
   void AppendWithImports(const StyleSheet* sheet, int depth,
                          std::vector<const StyleSheet*>& out) const;
 

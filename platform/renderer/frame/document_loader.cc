@@ -427,10 +427,17 @@ void DocumentLoader::StartElementLoad(dom::Element* element, const ElementLoad& 
     return;
   }
   if (load.type == ResourceType::kStylesheet && element->HasTag("link")) {
+    auto resume_scripts = std::make_unique<base::ScopedClosureRunner>();
+    if (taking_up_parsed_) {
+      ++script_blocking_sheets_;
+      resume_scripts->ReplaceClosure(base::BindOnce(&DocumentLoader::OnScriptBlockingSheetDone,
+                                                    weak_factory_.GetWeakPtr()));
+    }
     fetcher_->Load(
         {.url = load.url, .type = load.type, .initiator_node_id = element->dom_node_id()},
         base::BindOnce(&DocumentLoader::OnStyleSheetLoaded, weak_factory_.GetWeakPtr(),
-                       scoped_refptr<dom::Element>(element), load.url, std::move(delay)));
+                       scoped_refptr<dom::Element>(element), load.url, std::move(resume_scripts),
+                       std::move(delay)));
     return;
   }
   fetcher_->Load({.url = load.url, .type = load.type, .initiator_node_id = element->dom_node_id()},
@@ -438,9 +445,10 @@ void DocumentLoader::StartElementLoad(dom::Element* element, const ElementLoad& 
                                 scoped_refptr<dom::Element>(element), std::move(delay)));
 }
 
-void DocumentLoader::OnStyleSheetLoaded(scoped_refptr<dom::Element> link, GURL url,
-                                        std::unique_ptr<base::ScopedClosureRunner> delay,
-                                        ResourceFetcher::Response response) {
+void DocumentLoader::OnStyleSheetLoaded(
+    scoped_refptr<dom::Element> link, GURL url,
+    std::unique_ptr<base::ScopedClosureRunner> resume_scripts,
+    std::unique_ptr<base::ScopedClosureRunner> delay, ResourceFetcher::Response response) {
   auto current = loaded_.find(link.get());
   if (current == loaded_.end() || current->second != url) {
     // The link asks for another sheet now; that load fires its events.
@@ -848,10 +856,19 @@ void DocumentLoader::TakeUpParsedElements() {
       }
       continue;
     }
+    taking_up_parsed_ = true;
     MaybeLoad(element.get(), TemplateCheck::kNone);
     if (!weak) {
       return;
     }
+    taking_up_parsed_ = false;
+  }
+}
+
+void DocumentLoader::OnScriptBlockingSheetDone() {
+  DCHECK_GT(script_blocking_sheets_, 0u);
+  if (--script_blocking_sheets_ == 0) {
+    RunReadyParserScripts();
   }
 }
 
@@ -974,7 +991,7 @@ void DocumentLoader::RunReadyParserScripts() {
     // may reach the delegate.
     PendingScript script;
     if (next_parser_script_ < parser_scripts_.size()) {
-      if (!parser_scripts_[next_parser_script_].source) {
+      if (!parser_scripts_[next_parser_script_].source || script_blocking_sheets_ > 0) {
         break;
       }
       script = parser_scripts_[next_parser_script_++];
@@ -985,7 +1002,7 @@ void DocumentLoader::RunReadyParserScripts() {
       }
       continue;
     } else if (next_deferred_script_ < deferred_scripts_.size()) {
-      if (!deferred_scripts_[next_deferred_script_].source) {
+      if (!deferred_scripts_[next_deferred_script_].source || script_blocking_sheets_ > 0) {
         break;
       }
       script = deferred_scripts_[next_deferred_script_++];

@@ -177,9 +177,15 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   void StartElementLoad(dom::Element* element, const ElementLoad& load);
   // A <link rel=stylesheet>'s sheet arrived: it applies when it is CSS
   // and the link still asks for that URL.
+  // `resume_scripts` (for a sheet the parser's markup asked for, which the
+  // parser's scripts wait for) lets them go on as it goes, after the sheet
+  // is in, or unrun when the load is dropped.
   void OnStyleSheetLoaded(scoped_refptr<dom::Element> link, GURL url,
+                          std::unique_ptr<base::ScopedClosureRunner> resume_scripts,
                           std::unique_ptr<base::ScopedClosureRunner> delay,
                           ResourceFetcher::Response response);
+  // A script-blocking sheet is in (or failed, or is no longer the link's).
+  void OnScriptBlockingSheetDone();
   void OnElementLoaded(scoped_refptr<dom::Element> element,
                        std::unique_ptr<base::ScopedClosureRunner> delay,
                        ResourceFetcher::Response response);
@@ -310,6 +316,12 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   size_t next_deferred_script_ = 0;
   ModuleScriptLoader module_loader_;
   bool running_parser_scripts_ = false;
+  // Taking up the elements the parser made (not ones a script inserted).
+  bool taking_up_parsed_ = false;
+  // The parser's style sheets still loading: until they are in, the
+  // parser's scripts (blocking and deferred) wait, so that what they read
+  // of styles is what the markup gives.
+  size_t script_blocking_sheets_ = 0;
   base::OnceClosure scripts_done_;
   base::WeakPtrFactory<DocumentLoader> weak_factory_{this};
 };

@@ -476,6 +476,18 @@ bool NavigatorCookieEnabled(RenderFrame*) {
   return true;
 }
 
+// What navigator.plugins says: a page checks the two agree.
+bool NavigatorPdfViewerEnabled(RenderFrame* frame) {
+  for (const PluginInfo& plugin : PluginsOf(frame)) {
+    for (const PluginInfo::MimeType& mime : plugin.mime_types) {
+      if (mime.type == "application/pdf") {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 bool NavigatorPlugins(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
   return ReturnPluginList(cx, args, frame, kPluginsKey);
 }

@@ -78,6 +78,7 @@ bool NavigatorCookieEnabled(RenderFrame* frame);
 bool NavigatorPlugins(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 bool NavigatorMimeTypes(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 bool NavigatorJavaEnabled(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+bool NavigatorPdfViewerEnabled(RenderFrame* frame);
 uint64_t NavigatorHardwareConcurrency(RenderFrame* frame);
 double NavigatorDeviceMemory(RenderFrame* frame);
 bool NavigatorWebdriver(RenderFrame* frame);

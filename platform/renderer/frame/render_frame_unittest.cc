@@ -13,6 +13,7 @@
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
 #include "base/synchronization/waitable_event.h"
+#include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
@@ -843,7 +844,6 @@ TEST_F(RenderFrameTest, WhatTheDocumentLoadsGoesOutOnceEachAndItsElementsHearHow
                  "document.body.setAttribute('data-inserted-ran', '1');");
   network_.Block("https://ads.test/ad.js");
   mojom::FrameLoadReportPtr report = Commit(R"(<html><head>
-      <link rel="stylesheet" href="/style.css">
       <link rel="icon" href="/favicon.ico">
       <link rel="dns-prefetch" href="https://dns.test/">
       <link rel="alternate stylesheet" href="/alternate.css">
@@ -891,6 +891,7 @@ TEST_F(RenderFrameTest, WhatTheDocumentLoadsGoesOutOnceEachAndItsElementsHearHow
         inserted.onload = () => log('inserted load');
         document.body.appendChild(inserted);
       </script>
+      <link rel="stylesheet" href="/style.css">
       <script src="https://ads.test/ad.js"></script>
       </body></html>)");
   ASSERT_TRUE(report);
@@ -992,18 +993,27 @@ TEST_F(RenderFrameTest, LinkedStyleSheetsApplyWhenTheyAreCssAndFollowTheirLinks)
                           std::string(DocumentLoader::kMaxStyleSheetBytes, ' '),
                       "text/css");
   network_.ServeTyped("https://site.test/gone.css", ".box { border-top: 1px }", "text/css");
+  // (The log is kept from before the links, and written out once there is
+  // a body: a script after them would run once they are in, after their
+  // events, so the switched link is a script's.)
   mojom::FrameLoadReportPtr report = Commit(R"HTML(<html><head>
-      <link id="switched" rel="stylesheet" href="/a.css" onload="log('switched')">
+      <script>
+        const events = [];
+        function log(what) {
+          events.push(what);
+          if (document.body) document.body.setAttribute('data-log', events.join(';') + ';');
+        }
+        const switched = document.createElement('link');
+        switched.rel = 'stylesheet';
+        switched.onload = () => log('switched');
+        switched.href = '/a.css';
+        document.head.appendChild(switched);
+        switched.href = '/b.css';
+      </script>
       <link rel="stylesheet" href="/plain.css" onload="log('plain')" onerror="log('plain error')">
       <link rel="stylesheet" href="/missing.css" onerror="log('missing error')">
       <link rel="stylesheet" href="/big.css" onerror="log('big error')">
       <link id="gone" rel="stylesheet" href="/gone.css" onload="log('gone'); this.remove()">
-      <script>
-        function log(what) {
-          document.body.setAttribute('data-log', document.body.getAttribute('data-log') + what + ';');
-        }
-        document.getElementById('switched').href = '/b.css';
-      </script>
       </head><body data-log="" onload="const style = getComputedStyle(document.getElementById('box'));
           log(style.marginLeft + ' ' + style.paddingTop + ' [' + style.borderTop + '] ' +
               document.styleSheets.length + ' ' +
@@ -1100,6 +1110,57 @@ TEST_F(RenderFrameTest, AnImportRuleHandsOutTheSheetItLoaded) {
   EXPECT_EQ(log,
             "true|true|true|true|https://site.test/colour.css|.box { color: rgb(0, 0, 7); }|||||"
             "screen|||rgb(0, 0, 7) / ||");
+}
+
+// The parser's scripts, inline, external and deferred, run once the style
+// sheets its markup asked for before them are in (or failed), so what they
+// read of styles is what the markup gives; a sheet a script inserts holds
+// nothing up.
+TEST_F(RenderFrameTest, TheParsersScriptsWaitForTheStyleSheetsBeforeThem) {
+  network_.ServeTyped("https://site.test/a.css", ".box { margin-left: 4px }", "text/css");
+  network_.ServeTyped("https://site.test/b.css", ".box { padding-top: 2px }", "text/css");
+  network_.ServeTyped("https://site.test/c.css", ".box { border-top: 1px solid }", "text/css");
+  network_.ServeTyped("https://site.test/inserted.css", ".box { margin-top: 9px }", "text/css");
+  network_.ServeTyped("https://site.test/read.js", "read('external');", "text/javascript");
+  network_.ServeTyped("https://site.test/deferred.js", "read('deferred');", "text/javascript");
+  mojom::FrameLoadReportPtr report = Commit(R"HTML(<html><head>
+      <link rel="stylesheet" href="/a.css">
+      <link rel="stylesheet" href="/missing.css">
+      <script>
+        function read(when) {
+          const style = getComputedStyle(document.querySelector('.box') || document.documentElement);
+          document.body.setAttribute('data-log',
+              (document.body.getAttribute('data-log') || '') + when + ' ' +
+              style.marginLeft + ' ' + style.paddingTop + ' ' + style.borderTopWidth + ' ' +
+              style.marginTop + ';');
+        }
+        const inserted = document.createElement('link');
+        inserted.rel = 'stylesheet';
+        inserted.href = '/inserted.css';
+        document.head.appendChild(inserted);
+      </script>
+      </head><body><div class="box"></div>
+      <script>read('inline');</script>
+      <link rel="stylesheet" href="/b.css">
+      <script src="/read.js"></script>
+      <link rel="stylesheet" href="/c.css">
+      <script defer src="/deferred.js"></script>
+      </body></html>)HTML");
+  ASSERT_TRUE(report);
+  std::string log;
+  for (const auto& [counter, count] : report->counters) {
+    if (counter.starts_with("data-log=")) {
+      log = counter.substr(std::string_view("data-log=").size());
+    }
+  }
+  // The inserted sheet comes when it comes: only its place in the log is
+  // open.
+  const std::vector<std::string> reads = base::SplitString(log, ";", base::TRIM_WHITESPACE,
+                                                           base::SPLIT_WANT_NONEMPTY);
+  ASSERT_EQ(reads.size(), 3u) << log;
+  EXPECT_TRUE(reads[0].starts_with("inline 4px 0px 0px")) << log;
+  EXPECT_TRUE(reads[1].starts_with("external 4px 2px 0px")) << log;
+  EXPECT_TRUE(reads[2].starts_with("deferred 4px 2px 1px")) << log;
 }
 
 // @import rules load through the frame's loader as linked sheets do, from

@@ -667,6 +667,10 @@ TEST_F(WindowInterfacesTest, TheWindowsApisDeclaredInModulesAreObjectsOfTheirInt
       {"run(() => Navigator.prototype.javaEnabled.call(undefined))", "throw:TypeError"},
       {"run(() => new Navigator())", "throw:TypeError"},
       {"navigator.javaEnabled()", "false"},
+      // The PDF viewers of the plugin list.
+      {"navigator.pdfViewerEnabled", "true"},
+      {"[...navigator.mimeTypes].some(m => m.type === 'application/pdf')", "true"},
+      {"run(() => getter(Navigator, 'pdfViewerEnabled').call({}))", "throw:TypeError"},
       {"typeof navigator.hardwareConcurrency", "number"},
       {"navigator.doNotTrack", "null"},
       {"navigator.appName + ' ' + navigator.product", "Netscape Gecko"},
