@@ -962,13 +962,44 @@ std::string DocumentReferrer(dom::Document* document) {
 // createElement(name): an HTML document's are HTML elements of the name
 // in lower case; an XML document's keep the name's case and are in no
 // namespace (HTML's for XHTML content).
+// The `is` of createElement's options (an ElementCreationOptions, or a
+// string, which names nothing); none when it has none, false when reading
+// it threw.
+bool IsOfCreationOptions(JSContext* cx, JS::HandleValue options, std::optional<std::string>* is) {
+  if (!options.isObject()) {
+    return true;
+  }
+  JS::RootedObject object(cx, &options.toObject());
+  JS::RootedValue value(cx);
+  if (!JS_GetProperty(cx, object, "is", &value)) {
+    return false;
+  }
+  if (value.isUndefined()) {
+    return true;
+  }
+  std::optional<std::string> text = idl::ToDomString(cx, value);
+  if (!text) {
+    return false;
+  }
+  *is = std::move(*text);
+  return true;
+}
+
 bool CreateElement(JSContext* cx, JS::CallArgs& args, dom::Document* document,
-                   const std::string& tag, JS::HandleValue) {
+                   const std::string& tag, JS::HandleValue options) {
   if (!dom::IsValidElementLocalName(tag)) {
     return ThrowInvalidName(cx, "createElement' on 'Document", "element", tag);
   }
+  std::optional<std::string> is;
+  if (!IsOfCreationOptions(cx, options, &is)) {
+    return false;
+  }
   if (!document->is_xml()) {
-    return ReturnNode(cx, args, document->CreateElement(tag).get());
+    scoped_refptr<dom::Element> element = document->CreateElement(tag);
+    if (is) {
+      element->set_is_value(std::move(*is));
+    }
+    return ReturnNode(cx, args, element.get());
   }
   dom::QualifiedName name;
   if (document->content_type() == "application/xhtml+xml") {

@@ -70,17 +70,9 @@ void DetailsAttributeChanged(Element& element, std::string_view name,
   }
 }
 
-void DetailsInserted(Node& node, bool descendants) {
-  if (!descendants) {
-    if (IsDetails(node)) {
-      CloseGivenIfNeeded(*node.AsElement());
-    }
-    return;
-  }
-  for (Node* under = node.NextInTree(&node); under; under = under->NextInTree(&node)) {
-    if (IsDetails(*under)) {
-      CloseGivenIfNeeded(*under->AsElement());
-    }
+void DetailsInserted(Element& element) {
+  if (IsDetails(element)) {
+    CloseGivenIfNeeded(element);
   }
 }
 

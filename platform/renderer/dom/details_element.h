@@ -16,15 +16,14 @@
 namespace dom {
 
 class Element;
-class Node;
 
 // After an attribute of `element` changed (`old_value`: none when it was
 // absent); nothing for an element that is no HTML details.
 void DetailsAttributeChanged(Element& element, std::string_view name,
                              const std::optional<std::string>& old_value);
-// After `node` was inserted: the node itself when it is a details, and,
-// with `descendants`, the details under it.
-void DetailsInserted(Node& node, bool descendants);
+// After `element` was inserted, or the subtree it is in: nothing for an
+// element that is no HTML details.
+void DetailsInserted(Element& element);
 // Whether `element` is its parent details' summary: the first summary child
 // of an HTML details (the one that opens it, and takes focus).
 bool IsDetailsSummary(const Element& element);

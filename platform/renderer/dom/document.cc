@@ -1357,7 +1357,9 @@ void Document::DidInsertNode(Node* parent, Node* child) {
   record.previous_sibling = child->PreviousSibling();
   record.next_sibling = child->NextSibling();
   NotifyMutation(record, child->IsConnected());
-  DetailsInserted(*child, /*descendants=*/false);
+  if (Element* element = child->AsElement()) {
+    DetailsInserted(*element);
+  }
 }
 
 void Document::DidInsertNodes(std::span<const scoped_refptr<Node>> nodes) {
@@ -1373,10 +1375,11 @@ void Document::DidInsertNodes(std::span<const scoped_refptr<Node>> nodes) {
     for (Node* node = inserted.get(); node; node = node->NextInTree(inserted.get())) {
       if (Element* element = node->AsElement(); element && element->HasTag("script")) {
         scripts.push_back(element);
+      } else if (element && node != inserted.get()) {
+        // (The node itself was answered as it went in.)
+        DetailsInserted(*element);
       }
     }
-    // The node itself was answered as it went in.
-    DetailsInserted(*inserted, /*descendants=*/true);
   }
   for (const scoped_refptr<Element>& script : scripts) {
     for (DocumentObserver& observer : observers_) {

@@ -147,11 +147,14 @@ class Element : public Node {
   void set_custom_validity(std::string message) { custom_validity_ = std::move(message); }
 
   // What a custom element's ElementInternals keep that the tree reads:
-  // whether its class is form-associated (then it is a listed, labelable,
+  // whether it is defined (constructed by its definition), whether its
+  // class is form-associated (then it is a listed, labelable,
   // submittable control), the validity its internals set (flags and
   // message), and its custom states (what :state() matches). Null until
   // its definition or its internals give one.
   struct CustomElementState {
+    // Constructed (or upgraded) by its definition.
+    bool defined = false;
     bool form_associated = false;
     ValidityFlags validity;
     std::string validation_message;
@@ -162,6 +165,12 @@ class Element : public Node {
   bool IsFormAssociatedCustom() const {
     return custom_element_state_ && custom_element_state_->form_associated;
   }
+
+  // The custom element name of a customized built-in element ("x-fancy" of
+  // <button is="x-fancy">), as it was made; none for others. Kept when the
+  // `is` attribute changes.
+  const std::optional<std::string>& is_value() const { return is_value_; }
+  void set_is_value(std::string value) { is_value_ = std::move(value); }
 
   // A template element's contents: a fragment of its own, out of the tree
   // (what the markup put inside the template goes here). Made on first use;
@@ -273,6 +282,7 @@ class Element : public Node {
   std::unique_ptr<base::SupportsUserData> api_data_;
   std::unique_ptr<ImageRequest> image_request_;
   std::unique_ptr<CustomElementState> custom_element_state_;
+  std::optional<std::string> is_value_;
 };
 
 // The form a form-associated element (button, fieldset, input, object,

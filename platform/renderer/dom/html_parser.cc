@@ -280,6 +280,10 @@ void AddParsedAttribute(const GumboAttribute& attribute, Element* element) {
       break;
     case GUMBO_ATTR_NAMESPACE_NONE:
       element->SetAttribute(name.local_name, attribute.value);
+      // A customized built-in element is made with its is value.
+      if (name.local_name == "is" && element->IsHtml() && !element->is_value()) {
+        element->set_is_value(attribute.value);
+      }
       return;
   }
   element->SetAttributeNs(name, attribute.value);

@@ -51,6 +51,12 @@ std::string SerializedTagName(const Element& element) {
 void AppendStartTag(const Element& element, std::string& out) {
   out += '<';
   out += SerializedTagName(element);
+  // An is value given to createElement is written as the attribute.
+  if (element.is_value() && !element.HasAttribute("is")) {
+    out += " is=\"";
+    AppendEscaped(*element.is_value(), /*attribute_mode=*/true, out);
+    out += '"';
+  }
   for (const auto& [name, value] : element.attributes()) {
     out += ' ';
     out += name;

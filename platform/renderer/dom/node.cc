@@ -840,6 +840,9 @@ scoped_refptr<Node> CloneOne(const Node& node) {
     if (element->script_already_started()) {
       copy->set_script_already_started();
     }
+    if (element->is_value()) {
+      copy->set_is_value(*element->is_value());
+    }
     return copy;
   }
   if (node.type() == Node::Type::kDocumentFragment) {

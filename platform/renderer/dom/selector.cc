@@ -1364,9 +1364,14 @@ bool MatchesPseudo(const SimpleSelector& simple, const Element& element, MatchBu
       return TakesPlaceholder(element) && element.HasAttribute("placeholder") &&
              ControlValue(element).empty();
     case Pseudo::kDefined:
-      // A custom element's definition is the page script's; the built-in
-      // elements are defined.
-      return !element.IsHtml() || element.tag_name().find('-') == std::string::npos;
+      // The built-in elements are defined; a custom one (a custom name, or
+      // a built-in made with an is value) once its definition made it.
+      if (const Element::CustomElementState* state = element.custom_element_state();
+          state && state->defined) {
+        return true;
+      }
+      return !element.IsHtml() ||
+             (element.tag_name().find('-') == std::string::npos && !element.is_value());
     case Pseudo::kIndeterminate:
       return (element.HasTag("progress") && !element.HasAttribute("value")) ||
              (element.HasTag("input") && element.indeterminate() &&

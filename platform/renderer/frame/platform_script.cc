@@ -1496,13 +1496,16 @@ dom::Element* ElementArgument(script::ScriptArguments& args, unsigned index) {
   return node ? node->AsElement() : nullptr;
 }
 
-// setFormAssociated(element): the element's class is form-associated.
-bool SetFormAssociatedNative(script::ScriptArguments& args) {
+// setCustom(element, formAssociated): the element is its definition's now
+// (what :defined matches), a form control when its class is form-associated.
+bool SetCustomNative(script::ScriptArguments& args) {
   dom::Element* element = ElementArgument(args, 0);
   if (!element) {
-    return args.ThrowTypeError("setFormAssociated: not an element");
+    return args.ThrowTypeError("setCustom: not an element");
   }
-  element->EnsureCustomElementState().form_associated = true;
+  dom::Element::CustomElementState& state = element->EnsureCustomElementState();
+  state.defined = true;
+  state.form_associated = args.args().get(1).isTrue();
   args.args().rval().setUndefined();
   return true;
 }
@@ -1628,6 +1631,38 @@ bool ControlStateOfNative(script::ScriptArguments& args) {
   args.args().rval().setObject(*array);
   return true;
 }
+// isValueOf(element): a customized built-in element's is value, or null;
+// setIsValue(element, name): what a customized built-in's constructor
+// makes is one of `name`.
+bool IsValueOfNative(script::ScriptArguments& args) {
+  dom::Element* element = ElementArgument(args, 0);
+  if (!element) {
+    return args.ThrowTypeError("isValueOf: not an element");
+  }
+  if (!element->is_value()) {
+    args.args().rval().setNull();
+    return true;
+  }
+  const std::string& value = *element->is_value();
+  JSString* text = JS_NewStringCopyUTF8N(args.cx(), JS::UTF8Chars(value.data(), value.size()));
+  if (!text) {
+    return false;
+  }
+  args.args().rval().setString(text);
+  return true;
+}
+bool SetIsValueNative(script::ScriptArguments& args) {
+  dom::Element* element = ElementArgument(args, 0);
+  std::optional<std::string> name = element ? args.DomStringAt(1) : std::nullopt;
+  if (!element || !name) {
+    return JS_IsExceptionPending(args.cx()) ? false
+                                            : args.ThrowTypeError("setIsValue: not an element");
+  }
+  element->set_is_value(std::move(*name));
+  args.args().rval().setUndefined();
+  return true;
+}
+
 // setCustomElementReactions(function): what the tree's own steps call a
 // custom element's callbacks through (DomWorld::RunCustomElementReaction).
 bool SetCustomElementReactionsNative(script::ScriptArguments& args) {
@@ -1673,8 +1708,7 @@ bool InstallCustomElements(script::ScriptContext* context) {
                                  base::BindRepeating(&HearUnconnectedAttributesNative)) &&
          context->DefineFunction(natives, "internalsPrototype", 0,
                                  base::BindRepeating(&InternalsPrototypeNative)) &&
-         context->DefineFunction(natives, "setFormAssociated", 1,
-                                 base::BindRepeating(&SetFormAssociatedNative)) &&
+         context->DefineFunction(natives, "setCustom", 2, base::BindRepeating(&SetCustomNative)) &&
          context->DefineFunction(natives, "setInternalsValidity", 3,
                                  base::BindRepeating(&SetInternalsValidityNative)) &&
          context->DefineFunction(natives, "setCustomStates", 2,
@@ -1686,6 +1720,8 @@ bool InstallCustomElements(script::ScriptContext* context) {
          context->DefineFunction(natives, "labelsOf", 1, base::BindRepeating(&LabelsOfNative)) &&
          context->DefineFunction(natives, "controlStateOf", 1,
                                  base::BindRepeating(&ControlStateOfNative)) &&
+         context->DefineFunction(natives, "isValueOf", 1, base::BindRepeating(&IsValueOfNative)) &&
+         context->DefineFunction(natives, "setIsValue", 2, base::BindRepeating(&SetIsValueNative)) &&
          context->DefineFunction(natives, "setCustomElementReactions", 1,
                                  base::BindRepeating(&SetCustomElementReactionsNative)) &&
          context->DefineFunction(natives, "interfacePrototype", 1,

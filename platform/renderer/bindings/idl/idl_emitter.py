@@ -1109,11 +1109,20 @@ def emit_script_impl_member(types, interface, member, label, out, this_check):
         body.extend(count_check(member, prefix))
         lines, passed = argument_lines(types, member, 0, prefix)
         body.extend(lines)
-        body.append('JS::RootedValueArray<%d> values(cx);' % (len(passed) + 1))
+        # An element interface's [HTMLConstructor] is HTMLElement's, told
+        # which interface super() reached.
+        html = 'HTMLConstructor' in member['attributes']
+        first = 2 if html else 1
+        body.append('JS::RootedValueArray<%d> values(cx);' % (len(passed) + first))
         body.append('values[0].set(args.newTarget());')
+        if html:
+            body.extend(['JSString* interface_name = JS_NewStringCopyZ(cx, "%s");' % name,
+                         'if (!interface_name) {', '  return false;', '}',
+                         'values[1].setString(interface_name);'])
         for index, (argument, var) in enumerate(zip(member['arguments'], passed)):
-            body.extend(script_value_lines(types, argument, var, 'values[%d]' % (index + 1)))
-        body.append('if (!CallScriptImplementation(cx, args, "%s.constructor", values)) {' % name)
+            body.extend(script_value_lines(types, argument, var, 'values[%d]' % (index + first)))
+        body.append('if (!CallScriptImplementation(cx, args, "%s.constructor", values)) {' %
+                    ('HTMLElement' if html else name))
         body.append('  return false;')
         body.append('}')
         body.append('if (!args.rval().isObject()) {')

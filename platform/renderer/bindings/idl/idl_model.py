@@ -34,6 +34,19 @@ def derives_from(interface, ancestor, by_name):
     return False
 
 
+# The element interfaces whose constructor a custom element class's super()
+# reaches (HTML's [HTMLConstructor]): HTMLElement declares its own, and
+# HTMLUnknownElement has none.
+def add_html_constructor(interface, by_name):
+    if ('Tags' not in interface['attributes'] or
+            interface['name'] in ('HTMLElement', 'HTMLUnknownElement') or
+            not derives_from(interface, 'HTMLElement', by_name) or
+            any(member['kind'] == 'constructor' for member in interface['members'])):
+        return
+    interface['members'].append({'kind': 'constructor', 'name': 'constructor', 'arguments': [],
+                                 'attributes': {'ScriptImpl': True, 'HTMLConstructor': True}})
+
+
 def effective_this(interface, by_name):
     """The [This] function of an interface's members: its own, else a brand
     check of the interface for elements' interfaces below Element or for a
@@ -182,6 +195,7 @@ def check(interfaces, source):
         if not interface.get('partial'):
             names.add(interface['name'])
             by_name[interface['name']] = interface
+            add_html_constructor(interface, by_name)
         members = set()
         needs_this = 'CSSProperties' in interface['attributes']
         # Its members are the world's script's, behind the glue.

@@ -88,13 +88,25 @@ let observer = null;
 const kObserved = {__proto__: null, childList: true, subtree: true, attributes: true,
                    attributeOldValue: true};
 
-// HTMLElement's constructor (dom.idl): what a defined class's super()
-// reaches, with the class `new` was called on.
+// The definition an element is of: its is value's (a customized built-in
+// element of its local name), else its local name's.
+const definitionOf = element => {
+  const is = natives.isValueOf(element);
+  const definition = mapGet(definitionsByName, is === null ? localNameOf(element) : is);
+  return definition !== undefined && definition.localName === localNameOf(element) ? definition : undefined;
+};
+
+// HTMLElement's constructor (dom.idl), and every HTML element interface's
+// (which name themselves): what a defined class's super() reaches, with the
+// class `new` was called on. The interface reached must be the one of the
+// definition's element (HTMLElement for an autonomous one, the extended
+// element's for a customized built-in).
 natives.implement('HTMLElement', {
-  constructor(newTarget) {
+  constructor(newTarget, interfaceName) {
+    const reached = interfaceName === undefined ? 'HTMLElement' : interfaceName;
     const definition = mapGet(definitionsByConstructor, newTarget);
-    if (definition === undefined) {
-      throw new TypeErrorOf("Failed to construct 'HTMLElement': Illegal constructor");
+    if (definition === undefined || natives.interfacePrototype(reached) !== definition.elementPrototype) {
+      throw new TypeErrorOf("Failed to construct '" + reached + "': Illegal constructor");
     }
     if (upgrading.length) {
       const element = upgrading[upgrading.length - 1];
@@ -102,7 +114,8 @@ natives.implement('HTMLElement', {
       becomeCustom(element, definition);
       return element;
     }
-    const element = nativeCreateElement(theDocument(), definition.name);
+    const element = nativeCreateElement(theDocument(), definition.localName);
+    if (definition.localName !== definition.name) { natives.setIsValue(element, definition.name); }
     setPrototypeOf(element, newTarget.prototype);
     becomeCustom(element, definition);
     return element;
@@ -113,7 +126,7 @@ natives.implement('HTMLElement', {
 // it): a form-associated one is a form control from here on.
 function becomeCustom(element, definition) {
   weakSetAdd(constructed, element);
-  if (definition.formAssociated) { natives.setFormAssociated(element); }
+  natives.setCustom(element, definition.formAssociated);
 }
 
 function callbackOf(definition, element, name) {
@@ -121,7 +134,7 @@ function callbackOf(definition, element, name) {
   return typeof callback === 'function' ? callback : null;
 }
 function runCallback(element, name, args) {
-  const definition = mapGet(definitionsByName, localNameOf(element));
+  const definition = definitionOf(element);
   if (!definition || !weakSetHas(constructed, element)) { return; }
   const callback = callbackOf(definition, element, name);
   if (!callback) { return; }
@@ -137,7 +150,7 @@ function noteConnection(element) {
 
 function upgrade(element) {
   if (weakSetHas(constructed, element)) { return; }
-  const definition = mapGet(definitionsByName, localNameOf(element));
+  const definition = definitionOf(element);
   if (!definition) { return; }
   append(upgrading, element);
   let made;
@@ -187,7 +200,7 @@ function onMutations(records) {
     if (record.type === 'attributes') {
       const target = record.target;
       if (weakSetHas(constructed, target)) { tellFormState(target); }
-      const definition = weakSetHas(constructed, target) && mapGet(definitionsByName, localNameOf(target));
+      const definition = weakSetHas(constructed, target) && definitionOf(target);
       if (definition && arrayIncludes(definition.observedAttributes, record.attributeName)) {
         runCallback(target, 'attributeChangedCallback',
                     [record.attributeName, record.oldValue, getAttributeNow(target, record.attributeName)]);
@@ -201,7 +214,7 @@ function onMutations(records) {
         const elements = elementsUnder(list[j]);
         for (let k = 0; k < elements.length; ++k) {
           const element = elements[k];
-          if (!mapHas(definitionsByName, localNameOf(element))) { continue; }
+          if (definitionOf(element) === undefined) { continue; }
           if (!weakSetHas(constructed, element)) {
             if (isComposedConnected(element)) { upgrade(element); }
           } else {
@@ -267,7 +280,26 @@ function reactingSetter(proto, name) {
   defineProperty(proto, name, {__proto__: null, get: descriptor.get, set: wrapped, enumerable: descriptor.enumerable,
                                configurable: true});
 }
+// A copy (cloneNode, importNode) is made of the definitions it has: its
+// defined elements are upgraded before it is returned, in the document or
+// not.
+function upgradingCopier(proto, name) {
+  const descriptor = ownDescriptor(proto, name);
+  if (!descriptor || typeof descriptor.value !== 'function') { return; }
+  const native = descriptor.value;
+  const wrapped = {[name](...args) {
+    const copy = ReflectApply(native, this, args);
+    const elements = elementsUnder(copy);
+    for (let i = 0; i < elements.length; ++i) { upgrade(elements[i]); }
+    return copy;
+  }}[name];
+  defineProperty(wrapped, 'length', {__proto__: null, value: native.length, configurable: true});
+  defineProperty(proto, name, {__proto__: null, value: wrapped, writable: descriptor.writable,
+                               enumerable: descriptor.enumerable, configurable: true});
+}
 function wrapMutatingMembers() {
+  upgradingCopier(originals.Node.prototype, 'cloneNode');
+  upgradingCopier(originals.Document.prototype, 'importNode');
   const protos = [originals.Node.prototype, originals.Element.prototype, originals.Document.prototype,
                   originals.DocumentFragment.prototype, originals.CharacterData.prototype,
                   originals.HTMLElement.prototype];
@@ -319,8 +351,21 @@ class RegistryImpl {
     if (mapHas(definitionsByConstructor, constructor)) {
       throw domError('NotSupportedError', "Failed to execute 'define' on 'CustomElementRegistry': this constructor has already been used with this registry");
     }
+    // A customized built-in element extends an HTML element of its own
+    // interface (not a custom name, nor one HTML does not know).
+    let localName = name;
+    let elementPrototype = natives.interfacePrototype('HTMLElement');
     if (options.extends !== undefined) {
-      throw domError('NotSupportedError', "Failed to execute 'define' on 'CustomElementRegistry': customized built-in elements are not supported");
+      const extended = options.extends;
+      const refuse = () => domError('NotSupportedError', "Failed to execute 'define' on 'CustomElementRegistry': \"" + extended + '" is not an HTML element a customized built-in element can extend');
+      if (isValidCustomName(extended)) { throw refuse(); }
+      let made = null;
+      try { made = nativeCreateElement(theDocument(), extended); } catch (e) { throw refuse(); }
+      elementPrototype = getPrototypeOf(made);
+      if (localNameOf(made) !== extended || elementPrototype === natives.interfacePrototype('HTMLUnknownElement')) {
+        throw refuse();
+      }
+      localName = extended;
     }
     const prototype = constructor.prototype;
     if (prototype === null || (typeof prototype !== 'object' && typeof prototype !== 'function')) {
@@ -344,8 +389,8 @@ class RegistryImpl {
     }
     const formAssociated = !!constructor.formAssociated;
     if (formAssociated) { readCallbacks(prototype, kFormCallbackNames, callbacks); }
-    const definition = {__proto__: null, name, constructor, callbacks, observedAttributes, disableInternals,
-                        formAssociated};
+    const definition = {__proto__: null, name, localName, elementPrototype, constructor, callbacks,
+                        observedAttributes, disableInternals, formAssociated};
     mapSet(definitionsByName, name, definition);
     mapSet(definitionsByConstructor, constructor, definition);
     const firstDefinition = observer === null;
@@ -363,7 +408,7 @@ class RegistryImpl {
     // What the parser made before the definition is upgraded now.
     const list = elementsUnder(theDocument());
     for (let i = 0; i < list.length; ++i) {
-      if (localNameOf(list[i]) === name) { upgrade(list[i]); }
+      if (definitionOf(list[i]) === definition) { upgrade(list[i]); }
     }
     const pending = mapGet(pendingDefinitions, name);
     if (pending) {
@@ -407,7 +452,7 @@ natives.brand('CustomElementRegistry', registry);
 const createElementWrapped = function createElement(name, options = undefined) {
   const element = arguments.length > 1 ? nativeCreateElement(this, name, options)
                                        : nativeCreateElement(this, name);
-  const definition = mapGet(definitionsByName, localNameOf(element));
+  const definition = definitionOf(element);
   if (!definition || ownerDocumentNow(element) !== theDocument()) { return element; }
   const made = new definition.constructor();
   return made;
@@ -668,7 +713,7 @@ const attachedInternals = new WeakMapOf();
 // The ARIA names are Element's own as the glue made them.
 const elementOwnNames = getOwnPropertyNames(originals.Element.prototype);
 const isFormAssociated = element => {
-  const definition = weakSetHas(constructed, element) && mapGet(definitionsByName, localNameOf(element));
+  const definition = weakSetHas(constructed, element) && definitionOf(element);
   return !!definition && definition.formAssociated;
 };
 // A form-associated element's value in its form's entries: null, a string,
@@ -854,8 +899,9 @@ if (internalsPrototype !== null) {
   natives.implement('HTMLElement', {
     attachInternals() {
       if (!isElementNode(this)) { throw new TypeErrorOf('Illegal invocation'); }
-      const definition = mapGet(definitionsByName, localNameOf(this));
       const refuse = why => domError('NotSupportedError', "Failed to execute 'attachInternals' on 'HTMLElement': " + why);
+      if (natives.isValueOf(this) !== null) { throw refuse('Unable to attach ElementInternals to a customized built-in element.'); }
+      const definition = definitionOf(this);
       if (!definition || !(this instanceof definition.constructor)) {
         throw refuse('Unable to attach ElementInternals to non-custom elements.');
       }
