@@ -115,6 +115,10 @@ TEST_F(AnimationsTest, AnAnimationStartsAtTheNextFrameAndFinishesAtItsEnd) {
       // The frame at 128 finds it past its end: held at 100, sent as at 116.
       {64, "state(a) + ' | ' + taken()", "finished false 16 100 | a finished, a finish 100 128"},
       {0, "[style('opacity'), box.getAnimations().length].join()", "1,0"},
+      // Played again once finished, it starts over with a new finished
+      // promise.
+      {0, "(window.f = a.finished, a.play(), [a.finished !== f, state(a)].join(' '))",
+       "true running true  0"},
       {16, "taken()", ""},
   };
   ExpectSteps(kSteps);
@@ -382,10 +386,19 @@ TEST_F(AnimationsTest, AnimatedValuesReachTheComputedStyle) {
       {"(at({transform: ['translate(0px, 4px) scale(0.8)', 'translate(100px, 8px) scale(1)']}, 100, 25),"
        " style('transform'))",
        "translate(25px, 5px) scale(0.85)"},
-      {"(at({transform: ['none', 'rotate(45deg)']}, 100, 25), style('transform'))", "none"},
-      {"(at({transform: ['none', 'rotate(45deg)']}, 100, 75), style('transform'))",
-       "rotate(45deg)"},
+      // "none" goes as the list's identity; lists of other functions flip.
+      {"(at({transform: ['none', 'rotate(40deg) translate(8px, 2em) scale(2)']}, 100, 25), style('transform'))",
+       "rotate(10deg) translate(2px, 0.5em) scale(1.25)"},
+      {"(at({transform: ['translateY(20px)', 'none']}, 100, 75), style('transform'))",
+       "translatey(5px)"},
+      {"(at({transform: ['rotate(10deg)', 'scale(2)']}, 100, 25), style('transform'))",
+       "rotate(10deg)"},
+      {"(at({transform: ['rotate(10deg)', 'scale(2)']}, 100, 75), style('transform'))", "scale(2)"},
       {"(at({visibility: ['visible', 'hidden']}, 100, 40), style('visibility'))", "visible"},
+      // A value that would end its declaration gives nothing.
+      {"(w => (at({color: ['red; width: 99px', 'red; width: 99px']}, 100, 50), style('width') === w))"
+       "(style('width'))",
+       "true"},
       // One value: from the value beneath (the inline 10px) to it.
       {"(at({width: '110px'}, 100, 50), style('width'))", "60px"},
       {"(at({opacity: [0, 1]}, 100, 50, strong), style('opacity', strong))", "0.3"},
@@ -444,6 +457,13 @@ TEST_F(AnimationsTest, GetAnimationsListsTheRelevantOnes) {
       {"(y.play(), new Animation(new KeyframeEffect(box, null, 5)), document.getAnimations().length)",
        "1"},
       {"(inner.remove(), document.getAnimations().length + ' ' + y.playState)", "0 running"},
+      // The document's take in those of its shadow trees; an element's
+      // subtree is its own tree's.
+      {"(() => { const host = document.createElement('div'); document.body.append(host);"
+       " const root = host.attachShadow({mode: 'open'}); root.innerHTML = '<b></b>';"
+       " const z = root.firstChild.animate({opacity: [0, 1]}, 100); host.animate(null, 100);"
+       " return [document.getAnimations().includes(z), host.getAnimations({subtree: true}).length].join(); })()",
+       "true,1"},
   };
   ExpectEach(kCases);
 }

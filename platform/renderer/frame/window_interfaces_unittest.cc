@@ -1370,7 +1370,7 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
                                           "xpath",   "network",   "traversal",      "range",
                                           "xml_serializer", "performance", "storage",
                                           "cssom_rules", "file_input", "custom_elements",
-                                          "web_apis", "message"};
+                                          "web_apis", "message", "animations"};
   const struct {
     const char* use;
     const char* runs;  // the scripts it runs (comma-joined), or ""
@@ -1456,6 +1456,12 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
       {"frames.length", "message"},
       {"new MessageChannel().port1 instanceof MessagePort", "message"},
       {"document.createElement('iframe').contentWindow", "message"},
+      {"typeof Animation + typeof document.body.animate + typeof document.getAnimations +"
+       " getComputedStyle(document.body).opacity",
+       ""},
+      {"document.timeline.currentTime >= 0", "animations"},
+      {"document.body.animate({opacity: [0, 1]}, 10).playState", "animations"},
+      {"new AnimationPlaybackEvent('finish').currentTime", "animations"},
   };
   for (const auto& row : kCases) {
     SCOPED_TRACE(row.use);
@@ -1463,7 +1469,7 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
     EXPECT_EQ(WaitingScripts(site, kLazy),
               "fonts,media,device,svg_types,xpath,network,traversal,range,xml_serializer,"
               "performance,storage,cssom_rules,file_input,custom_elements,web_apis,"
-              "message");
+              "message,animations");
     EXPECT_EQ(site.EvaluateString(std::string("String(") + row.use + ")").rfind("error", 0),
               std::string::npos);
     std::string expected;

@@ -552,9 +552,49 @@ function shapeOf(text) {
   append(parts, stringSlice(text, from));
   return {__proto__: null, parts, numbers};
 }
-// `from` and `to` (computed values) at `t` between them.
-function interpolate(from, to, t) {
+// The transform functions of `list` ("translateY(20px) scale(0.8)") as
+// the identity transform: "none" interpolates with a list as this does.
+function identityOf(list) {
+  let out = '', from = 0;
+  for (;;) {
+    const open = stringIndexOf(list, '(', from);
+    const close = open < 0 ? -1 : stringIndexOf(list, ')', open);
+    if (close < 0) { return stringTrim(stringSlice(list, from)) === '' ? out : null; }
+    const name = stringTrim(stringSlice(list, from, open));
+    const args = splitOn(stringSlice(list, open + 1, close), ',');
+    let identity;
+    if (stringStartsWith(name, 'scale')) {
+      identity = '1';
+      for (let i = 1; i < args.length; ++i) { identity += ', 1'; }
+    } else if (name === 'matrix') {
+      identity = '1, 0, 0, 1, 0, 0';
+    } else if (name === 'matrix3d') {
+      identity = '1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1';
+    } else if (stringStartsWith(name, 'translate') || stringStartsWith(name, 'rotate') ||
+               stringStartsWith(name, 'skew')) {
+      // Each length or angle at zero, in its own unit.
+      identity = '';
+      for (let i = 0; i < args.length; ++i) {
+        const shape = shapeOf(stringTrim(args[i]));
+        if (shape.numbers.length !== 1) { return null; }
+        identity += (i ? ', ' : '') + shape.parts[0] + '0' + shape.parts[1];
+      }
+    } else {
+      return null;
+    }
+    out += (out ? ' ' : '') + name + '(' + identity + ')';
+    from = close + 1;
+  }
+}
+// `from` and `to` (computed values of `css`) at `t` between them.
+function interpolate(from, to, t, css = '') {
   if (from === to) { return from; }
+  if (css === 'transform' && (from === 'none') !== (to === 'none')) {
+    const identity = identityOf(from === 'none' ? to : from);
+    if (identity !== null) {
+      return interpolate(from === 'none' ? identity : from, to === 'none' ? identity : to, t);
+    }
+  }
   const a = shapeOf(withAlpha(from)), b = shapeOf(withAlpha(to));
   let same = a.numbers.length === b.numbers.length && a.numbers.length > 0;
   for (let i = 0; same && i < a.parts.length; ++i) { same = a.parts[i] === b.parts[i]; }
@@ -613,7 +653,7 @@ function propertyValueAt(keyframes, css, progress, before, resolve) {
   const span = points[end].offset - points[start].offset;
   let local = span === 0 ? 0 : (progress - points[start].offset) / span;
   if (points[start].easing !== null) { local = points[start].easing.at(local, before); }
-  return interpolate(valueOf(points[start].frame), valueOf(points[end].frame), local);
+  return interpolate(valueOf(points[start].frame), valueOf(points[end].frame), local, css);
 }
 
 // --- Timelines ---------------------------------------------------------------
@@ -1547,6 +1587,8 @@ natives.implement('Element', {
     return animationsWhere(target => target === element || (options.subtree && containsOf(element, target)));
   },
 });
+// The document's: those of its targets in its trees, its shadow trees'
+// too.
 natives.implement('Document', {
   get timeline() { return theDocumentTimeline(); },
   getAnimations() {
