@@ -276,6 +276,41 @@ TEST_F(EditingCommandsTest, CommandsFireInputEventsAndStayInsideEditingHosts) {
   ExpectEachExpression(site_, std::string(kSurfacePrelude) + kEditingPrelude, kCases);
 }
 
+// A page that replaces the DOM's members and the builtins changes nothing
+// the commands do: they use what was there before any page script.
+TEST_F(EditingCommandsTest, ThePagesReplacementsChangeNothingTheCommandsDo) {
+  const ExpressionCase kCases[] = {
+      {"(() => {"
+       "  load('a[bc]d');"
+       "  const kept = [];"
+       "  const poison = (o, name) => { const d = Object.getOwnPropertyDescriptor(o, name);"
+       "    kept[kept.length] = [o, name, d];"
+       "    Object.defineProperty(o, name, {configurable: true, get() { throw new Error('read ' + name); },"
+       "                                    set() { throw new Error('set ' + name); }}); };"
+       "  for (const name of ['insertBefore', 'appendChild', 'removeChild', 'parentNode', 'firstChild',"
+       "                      'nextSibling', 'previousSibling', 'nodeType', 'contains', 'cloneNode']) {"
+       "    poison(Node.prototype, name); }"
+       "  for (const name of ['setAttribute', 'getAttribute', 'localName', 'innerHTML']) {"
+       "    poison(Element.prototype, name); }"
+       "  poison(CharacterData.prototype, 'data'); poison(Text.prototype, 'splitText');"
+       "  poison(Array.prototype, Symbol.iterator); poison(Array.prototype, 'push');"
+       "  poison(Object.prototype, 'host'); poison(Object.prototype, 'node');"
+       "  poison(Map.prototype, 'get'); poison(String.prototype, 'toLowerCase');"
+       "  poison(Document.prototype, 'createElement'); poison(Selection.prototype, 'getRangeAt');"
+       "  let out;"
+       "  try {"
+       "    out = [document.execCommand('bold'), document.queryCommandState('bold'),"
+       "           document.execCommand('insertText', false, 'Z'), document.execCommand('undo')];"
+       "  } catch (e) { out = ['threw ' + e.message]; }"
+       "  for (let i = kept.length - 1; i >= 0; --i) {"
+       "    const o = kept[i][0], name = kept[i][1], d = kept[i][2];"
+       "    if (d) { Object.defineProperty(o, name, d); } else { delete o[name]; } }"
+       "  return out.join() + ' ' + show(); })()",
+       "true,true,true,true a<b>bc</b>d{}"},
+  };
+  ExpectEachExpression(site_, kEditingPrelude, kCases);
+}
+
 // Undo and redo walk the commands' own history, with their input types.
 TEST_F(EditingCommandsTest, UndoAndRedoWalkTheCommandsHistory) {
   const ExpressionCase kCases[] = {
