@@ -196,8 +196,11 @@ bool RuleApplies(const std::string& key, const ImportMap::Resolved& record) {
 void ImportMap::MergeSpecifierMap(SpecifierMap later, SpecifierMap& map, std::string_view where,
                                   std::vector<std::string>* warnings) {
   for (auto& [key, address] : later) {
+    // (A structured binding is named again for the lambda: clang 15 cannot
+    // capture one.)
+    const std::string& named = key;
     const bool present = std::any_of(map.begin(), map.end(),
-                                     [&](const auto& entry) { return entry.first == key; });
+                                     [&](const auto& entry) { return entry.first == named; });
     if (present) {
       warnings->push_back("A later import map cannot redefine \"" + key + "\"" +
                           std::string(where) + "; it is ignored.");
@@ -228,8 +231,9 @@ void ImportMap::Merge(ImportMap later, const std::vector<Resolved>& resolved,
   //    merged into a scope of the same prefix or added as a new one.
   for (auto& [prefix, scope] : later.scopes_) {
     drop_resolved(scope, &prefix);
+    const std::string& named = prefix;
     auto same = std::find_if(scopes_.begin(), scopes_.end(),
-                             [&](const auto& entry) { return entry.first == prefix; });
+                             [&](const auto& entry) { return entry.first == named; });
     if (same != scopes_.end()) {
       MergeSpecifierMap(std::move(scope), same->second, " in the scope \"" + prefix + "\"",
                         warnings);
@@ -240,8 +244,9 @@ void ImportMap::Merge(ImportMap later, const std::vector<Resolved>& resolved,
   SortLongestFirst(scopes_);
   // 2. Its integrity, for URLs not given one yet.
   for (auto& [url, metadata] : later.integrity_) {
+    const std::string& named = url;
     const bool present = std::any_of(integrity_.begin(), integrity_.end(),
-                                     [&](const auto& entry) { return entry.first == url; });
+                                     [&](const auto& entry) { return entry.first == named; });
     if (present) {
       warnings->push_back("A later import map cannot redefine the integrity of \"" + url +
                           "\"; it is ignored.");
