@@ -382,7 +382,6 @@ TEST_F(AnimationsTest, AnimatedValuesReachTheComputedStyle) {
       {"(at({color: ['red', 'blue']}, 100, 50), style('color'))", "rgb(128, 0, 128)"},
       {"(at({color: ['rgba(0, 0, 0, 0)', 'black']}, 100, 50), style('color'))",
        "rgba(0, 0, 0, 0.5)"},
-      // (The renderer gives a transform back in lower case.)
       {"(at({transform: ['translate(0px, 4px) scale(0.8)', 'translate(100px, 8px) scale(1)']}, 100, 25),"
        " style('transform'))",
        "translate(25px, 5px) scale(0.85)"},
@@ -390,7 +389,7 @@ TEST_F(AnimationsTest, AnimatedValuesReachTheComputedStyle) {
       {"(at({transform: ['none', 'rotate(40deg) translate(8px, 2em) scale(2)']}, 100, 25), style('transform'))",
        "rotate(10deg) translate(2px, 0.5em) scale(1.25)"},
       {"(at({transform: ['translateY(20px)', 'none']}, 100, 75), style('transform'))",
-       "translatey(5px)"},
+       "translateY(5px)"},
       {"(at({transform: ['rotate(10deg)', 'scale(2)']}, 100, 25), style('transform'))",
        "rotate(10deg)"},
       {"(at({transform: ['rotate(10deg)', 'scale(2)']}, 100, 75), style('transform'))", "scale(2)"},
