@@ -8,7 +8,6 @@
 #include <js/Date.h>
 #include <js/MapAndSet.h>
 #include <js/Object.h>
-#include <js/Proxy.h>
 #include <js/Wrapper.h>
 #include <js/RegExp.h>
 #include <js/RegExpFlags.h>
@@ -22,6 +21,7 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "renderer/bindings/proxy_kinds.h"
 #include "renderer/bindings/dom_exception.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
@@ -540,7 +540,7 @@ class Serializer {
     if (JS::IsCallable(object)) {
       return Refuse("A function could not be cloned.");
     }
-    if (js::IsScriptedProxy(object)) {
+    if (script::IsScriptedProxy(object)) {
       return Refuse("A proxy could not be cloned.");
     }
     if (!Remember(value)) {
