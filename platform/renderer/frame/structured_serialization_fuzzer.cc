@@ -25,13 +25,29 @@ struct Engine {
       isolate ? script::ScriptContext::Create(isolate.get(), 0, "https://site.test") : nullptr;
 };
 
+// Made before the first input: the leak checker, which runs after an input
+// that allocated more than it freed, cannot see the pointers the engine
+// keeps in its own heap, and would take the engine for a leak.
+Engine* engine = nullptr;
+
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine = new Engine();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Engine* const engine = new Engine();
-  if (!engine->context) {
+  if (!engine || !engine->context) {
     __builtin_trap();
   }
+  // Each input's values are collected before the next: the engine keeps
+  // their tables outside memory the leak checker reads, so what an input
+  // left would be reported as leaked at exit.
+  struct CollectAfter {
+    script::ScriptIsolate* isolate;
+    ~CollectAfter() { isolate->CollectGarbage(); }
+  } collect_after{engine->isolate.get()};
   script::ContextScope scope(engine->context.get());
   JSContext* cx = engine->context->cx();
   JS::RootedValue value(cx), ports(cx);
