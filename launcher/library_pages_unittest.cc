@@ -331,18 +331,18 @@ const std::vector<LibraryPage>& Pages() {
       {"pell.html",
        "pell (a WYSIWYG editor whose buttons run the editing commands on the selection)",
        "jsdom has no execCommand, which every pell button calls",
-       // Nine buttons over a contenteditable div, "p" lines. "brave" made
+       // Nine buttons over a contenteditable div, "p" lines. "quiet" made
        // bold (its button then shows the state), "new" italic and
        // underlined, "world" a link; the line made a list and back, then a
        // heading and a quote; bold over the bold word takes it off; typed
        // text and a rule; each command's input gave onChange the markup.
-       {"9", "true", "true", "p", "<p>Hello <b>brave</b> new world</p>", "true", "1",
-        "<p>Hello <b>brave</b> <i><u>new</u></i> world</p>", "true",
-        "<p>Hello <b>brave</b> <i><u>new</u></i> <a href=\"https://example.test/\">world</a></p>",
-        "<ul><li>Hello <b>brave</b> <i><u>new</u></i> <a href=\"https://example.test/\">world</a>"
+       {"9", "true", "true", "p", "<p>Hello <b>quiet</b> new world</p>", "true", "1",
+        "<p>Hello <b>quiet</b> <i><u>new</u></i> world</p>", "true",
+        "<p>Hello <b>quiet</b> <i><u>new</u></i> <a href=\"https://example.test/\">world</a></p>",
+        "<ul><li>Hello <b>quiet</b> <i><u>new</u></i> <a href=\"https://example.test/\">world</a>"
         "</li></ul>",
-        "<p>Hello <b>brave</b> <i><u>new</u></i> <a href=\"https://example.test/\">world</a></p>",
-        "H1", "h1", "BLOCKQUOTE", "0", "false", "Hello brave new world!", "1", "11", "true"}},
+        "<p>Hello <b>quiet</b> <i><u>new</u></i> <a href=\"https://example.test/\">world</a></p>",
+        "H1", "h1", "BLOCKQUOTE", "0", "false", "Hello quiet new world!", "1", "11", "true"}},
       {"tree-edits.html",
        "the document's own: which tree edits the DOM refuses, and with which exception"},
       {"deep-tree.html",

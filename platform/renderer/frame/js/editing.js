@@ -1109,7 +1109,7 @@ command('unlink', {
     });
   },
 });
-const kRemovedFormats = ['abbr', 'acronym', 'b', 'bdi', 'bdo', 'big', 'blink', 'cite', 'code', 'dfn', 'em',
+const kRemovedFormats = ['abbr', 'acronym', 'b', 'bdi', 'bdo', 'big', 'cite', 'code', 'dfn', 'em',
                          'font', 'i', 'ins', 'kbd', 'mark', 'nobr', 'q', 's', 'samp', 'small', 'span', 'strike',
                          'strong', 'sub', 'sup', 'tt', 'u', 'var'];
 command('removeFormat', {
