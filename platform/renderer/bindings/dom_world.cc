@@ -1791,25 +1791,10 @@ std::string FormControlValue(const dom::Element& element) {
   return element.HasTag("select") ? dom::SelectValue(element) : dom::ControlValue(element);
 }
 
-// How an input's value reads and writes, by its type: buttons and hidden
-// fields are their value attribute (or ""), check boxes and radio buttons
-// too (or "on"), a file input its selected files (dom::FileSelection); the
-// others keep a value of their own.
-enum class InputValueMode { kValue, kDefault, kDefaultOn, kFilename };
+// How an input's value reads and writes, by its type (dom::InputValueMode).
+using InputValueMode = dom::ValueMode;
 InputValueMode ValueModeOf(const dom::Element& input) {
-  const std::string* type = input.GetAttribute("type");
-  const std::string lower = type ? base::ToLowerASCII(*type) : std::string();
-  if (lower == "file") {
-    return InputValueMode::kFilename;
-  }
-  if (lower == "hidden" || lower == "submit" || lower == "image" || lower == "reset" ||
-      lower == "button") {
-    return InputValueMode::kDefault;
-  }
-  if (lower == "checkbox" || lower == "radio") {
-    return InputValueMode::kDefaultOn;
-  }
-  return InputValueMode::kValue;
+  return dom::InputValueMode(input);
 }
 
 std::string GetControlValue(dom::Element* element) {

@@ -799,9 +799,6 @@ std::string InputTypeOf(const std::string* type) {
   return "text";
 }
 
-// How a type keeps its value: a value of its own, its value attribute
-// (or "on"), or its files.
-enum class ValueMode { kValue, kDefault, kDefaultOn, kFilename };
 ValueMode ValueModeOfType(std::string_view type) {
   if (type == "file") {
     return ValueMode::kFilename;
@@ -819,13 +816,17 @@ std::string InputType(const Element& input) {
   return InputTypeOf(input.GetAttribute("type"));
 }
 
+ValueMode InputValueMode(const Element& input) {
+  return ValueModeOfType(InputType(input));
+}
+
 void InputTypeChanged(Element& input, std::string_view name,
                       const std::optional<std::string>& old_type) {
   if (name != "type" || !input.IsHtml() || !input.HasTag("input")) {
     return;
   }
   const ValueMode before = ValueModeOfType(InputTypeOf(old_type ? &*old_type : nullptr));
-  const ValueMode after = ValueModeOfType(InputType(input));
+  const ValueMode after = InputValueMode(input);
   if (before == after) {
     return;
   }

@@ -105,6 +105,10 @@ std::string SanitizeInputValue(const Element& input, std::string value);
 
 // The input's type, lower case ("text" for a missing or unknown one).
 std::string InputType(const Element& input);
+// How an input's type keeps its value: a value of its own, its value
+// attribute (or "on" for check boxes and radio buttons), or its files.
+enum class ValueMode { kValue, kDefault, kDefaultOn, kFilename };
+ValueMode InputValueMode(const Element& input);
 // After an attribute of `input` changed: a change of its type that changes
 // how it keeps its value carries the value over as HTML says (what was
 // typed becomes the value attribute of a button or check box; a text type
