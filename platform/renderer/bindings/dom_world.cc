@@ -1271,37 +1271,8 @@ bool WindowClearTimeout(JSContext*, JS::CallArgs&, DomWorld* self, int32_t id) {
 
 // queueMicrotask(callback): the callback runs as a promise job, after the
 // current script and before the next task.
-// A queued microtask: calls the page's callback (reserved slot 0) as an
-// entry of its own, so what it throws is reported (an error event) rather
-// than lost in a promise reaction nobody holds.
-bool RunQueuedMicrotask(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  JS::RootedValue callback(cx, js::GetFunctionNativeReserved(&args.callee(), 0));
-  DomWorld* world = World(cx);
-  args.rval().setUndefined();
-  if (!world) {
-    return true;
-  }
-  JS::RootedValue receiver(cx);
-  JS::RootedValue result(cx);
-  const std::optional<ScriptError> error =
-      world->context()->Call(callback, receiver, JS::HandleValueArray::empty(), &result);
-  // A budget's end stops the checkpoint; a throw was reported.
-  return !error || error->termination == Termination::kNone;
-}
-
-bool WindowQueueMicrotask(JSContext* cx, JS::CallArgs&, DomWorld*, JS::HandleObject callback) {
-  JS::RootedValue undefined(cx);
-  JS::RootedObject resolved(cx, JS::CallOriginalPromiseResolve(cx, undefined));
-  JSFunction* job = resolved ? js::NewFunctionWithReserved(cx, RunQueuedMicrotask, 0, 0,
-                                                           "queueMicrotask")
-                             : nullptr;
-  JS::RootedObject job_object(cx, job ? JS_GetFunctionObject(job) : nullptr);
-  if (!job_object) {
-    return false;
-  }
-  js::SetFunctionNativeReserved(job_object, 0, JS::ObjectValue(*callback));
-  return JS::AddPromiseReactions(cx, resolved, job_object, nullptr);
+bool WindowQueueMicrotask(JSContext*, JS::CallArgs&, DomWorld* self, JS::HandleObject callback) {
+  return self->context()->QueueMicrotask(callback);
 }
 
 // Pages' own requests go through the browser's loader, which found them
@@ -3542,6 +3513,15 @@ bool DefineConstants(JSContext* cx, JS::HandleObject object, const InterfaceCons
   return true;
 }
 
+// A partial interface's static operations and attributes, on its
+// interface's object (URL.createObjectURL).
+bool DefinePartialStaticMembers(JSContext* cx, JS::HandleObject object,
+                                const ModuleInterfaceSpec* partial) {
+  return (!partial->static_methods || JS_DefineFunctions(cx, object, partial->static_methods)) &&
+         (!partial->static_properties ||
+          JS_DefineProperties(cx, object, partial->static_properties));
+}
+
 // The prototype's Symbol.toStringTag, as Web IDL puts it there (read-only,
 // configurable): Object.prototype.toString names the interface.
 bool DefineToStringTag(JSContext* cx, JS::HandleObject proto, const char* name) {
@@ -4146,7 +4126,8 @@ JSObject* DomWorld::MakeInterface(int index) {
     return nullptr;
   }
   for (const ModuleInterfaceSpec* partial : lazy->partials) {
-    if (!DefineConstants(cx, object, partial->constants)) {
+    if (!DefineConstants(cx, object, partial->constants) ||
+        !DefinePartialStaticMembers(cx, object, partial)) {
       return nullptr;
     }
   }
@@ -4518,7 +4499,8 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
       }
       if (constructor.isObject()) {
         JS::RootedObject constructor_object(cx, &constructor.toObject());
-        if (!DefineConstants(cx, constructor_object, spec->constants)) {
+        if (!DefineConstants(cx, constructor_object, spec->constants) ||
+            !DefinePartialStaticMembers(cx, constructor_object, spec)) {
           return false;
         }
       }

@@ -27,6 +27,8 @@ constexpr std::string_view kImplementationPrefix = "script implementation ";
 // A worker's global: the generated table its interfaces came from.
 constexpr char kGlobalScopeSpecsKey[] = "global scope interfaces";
 constexpr char kGlobalScopeCountKey[] = "global scope interface count";
+// A worker's global: the prototype of each of its interfaces, by name.
+constexpr std::string_view kGlobalScopePrototypePrefix = "global scope prototype ";
 
 bool GlobalScopeSpecs(ScriptContext* context, const ModuleInterfaceSpec** specs, size_t* count) {
   JSContext* cx = context->cx();
@@ -667,6 +669,28 @@ bool DefineScriptImplementationNatives(ScriptContext* context, JS::HandleObject 
                                  base::BindRepeating(&GeneratedMemberNative));
 }
 
+JSObject* NewPlatformObjectOfGlobal(JSContext* cx, std::string_view name, const JSClass* cls) {
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  if (!context) {
+    ThrowError(cx, JSEXN_TYPEERR, std::string(name) + " has no global here.");
+    return nullptr;
+  }
+  if (DomWorld* world = DomWorld::FromContext(context)) {
+    return world->NewPlatformObject(name, cls);
+  }
+  JS::RootedValue prototype(cx);
+  if (!context->GetPrivate(std::string(kGlobalScopePrototypePrefix) + std::string(name),
+                           &prototype)) {
+    return nullptr;
+  }
+  if (!prototype.isObject()) {
+    ThrowError(cx, JSEXN_TYPEERR, std::string(name) + " is not an interface of this global.");
+    return nullptr;
+  }
+  JS::RootedObject proto(cx, &prototype.toObject());
+  return JS_NewObjectWithGivenProto(cx, cls, proto);
+}
+
 bool InstallGlobalScopeInterfaces(ScriptContext* context, const ModuleInterfaceSpec* specs,
                                   size_t count, unsigned exposure) {
   JSContext* cx = context->cx();
@@ -705,9 +729,18 @@ bool InstallGlobalScopeInterfaces(ScriptContext* context, const ModuleInterfaceS
         LOG(ERROR) << "global scope: partial interface " << spec.name << " of no interface";
         return false;
       }
+      // Its static members are the interface object's.
+      JS::RootedValue constructor(cx);
       if (!JS_DefineProperties(cx, target, spec.properties) ||
           !JS_DefineFunctions(cx, target, spec.methods) ||
-          !DefineInterfaceConstants(cx, target, spec.constants)) {
+          !DefineInterfaceConstants(cx, target, spec.constants) ||
+          !JS_GetProperty(cx, target, "constructor", &constructor) || !constructor.isObject()) {
+        return false;
+      }
+      JS::RootedObject constructor_object(cx, &constructor.toObject());
+      if ((spec.static_methods && !JS_DefineFunctions(cx, constructor_object, spec.static_methods)) ||
+          (spec.static_properties &&
+           !JS_DefineProperties(cx, constructor_object, spec.static_properties))) {
         return false;
       }
       continue;
@@ -767,6 +800,11 @@ bool InstallGlobalScopeInterfaces(ScriptContext* context, const ModuleInterfaceS
       return false;
     }
     prototypes[i].setObject(*prototype);
+    JS::RootedValue prototype_value(cx, JS::ObjectValue(*prototype));
+    if (!context->SetPrivate(std::string(kGlobalScopePrototypePrefix) + spec.name,
+                             prototype_value)) {
+      return false;
+    }
     if (spec.global_scope) {
       global_prototype = prototype;
     }

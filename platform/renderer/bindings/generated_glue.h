@@ -277,6 +277,14 @@ class ScriptContext;
 // (DomWorld::GeneratedMember). False when out of memory.
 bool DefineScriptImplementationNatives(ScriptContext* context, JS::HandleObject natives);
 
+// A new object of `cls` (whose slots the caller fills) with the prototype
+// of the interface `name` of the current global, a DOM world's
+// (DomWorld::NewPlatformObject) or a worker's (InstallGlobalScopeInterfaces):
+// what a C++ interface that both expose makes its objects with. Null with
+// a TypeError thrown when the global has no such interface; null when out
+// of memory.
+JSObject* NewPlatformObjectOfGlobal(JSContext* cx, std::string_view name, const JSClass* cls);
+
 // Installs the interfaces of a module of a global that is no DOM world's
 // (a worker's) on `context`'s global: of `specs` (in order), those whose
 // exposure has a bit of `exposure`, each an interface object on the global

@@ -909,6 +909,20 @@ JSScript* ScriptContext::CompileScript(const JS::CompileOptions& options, std::s
   return JS::InstantiateGlobalStencil(cx, instantiate, stencil);
 }
 
+bool ScriptContext::RunNestedScript(std::string_view source, std::string_view resource_name) {
+  JSContext* cx = isolate_->cx();
+  const std::string name(resource_name);
+  JS::CompileOptions options(cx);
+  options.setFileAndLine(name.c_str(), 1);
+  JS::RootedScript script(cx, CompileScript(options, source, CompiledScriptCache::Kind::kFile));
+  if (!script) {
+    return false;
+  }
+  AssignPageScriptId(isolate_, script, name, source);
+  JS::RootedValue value(cx);
+  return JS_ExecuteScript(cx, script, &value);
+}
+
 std::optional<ScriptError> ScriptContext::ExecuteWithValue(std::string_view source,
                                                            std::string_view resource_name,
                                                            ValueUser with_value,
@@ -961,6 +975,43 @@ std::optional<ScriptError> ScriptContext::ExecuteWithValue(std::string_view sour
     std::move(with_value).Run(value);
   }
   return entry.Finish(ok);
+}
+
+namespace {
+
+// A queued microtask: calls the script's callback (reserved slot 0) through
+// its context's Call.
+bool RunQueuedMicrotask(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  JS::RootedValue callback(cx, js::GetFunctionNativeReserved(&args.callee(), 0));
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  args.rval().setUndefined();
+  if (!context) {
+    return true;
+  }
+  JS::RootedValue receiver(cx);
+  JS::RootedValue result(cx);
+  const std::optional<ScriptError> error =
+      context->Call(callback, receiver, JS::HandleValueArray::empty(), &result);
+  // A budget's end stops the checkpoint; a throw was reported.
+  return !error || error->termination == Termination::kNone;
+}
+
+}  // namespace
+
+bool ScriptContext::QueueMicrotask(JS::HandleObject callback) {
+  JSContext* cx = this->cx();
+  JS::RootedValue undefined(cx);
+  JS::RootedObject resolved(cx, JS::CallOriginalPromiseResolve(cx, undefined));
+  JSFunction* job =
+      resolved ? js::NewFunctionWithReserved(cx, RunQueuedMicrotask, 0, 0, "queueMicrotask")
+               : nullptr;
+  JS::RootedObject job_object(cx, job ? JS_GetFunctionObject(job) : nullptr);
+  if (!job_object) {
+    return false;
+  }
+  js::SetFunctionNativeReserved(job_object, 0, JS::ObjectValue(*callback));
+  return JS::AddPromiseReactions(cx, resolved, job_object, nullptr);
 }
 
 std::optional<ScriptError> ScriptContext::Call(JS::HandleValue function, JS::HandleValue receiver,

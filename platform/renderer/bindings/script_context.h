@@ -210,6 +210,13 @@ class ScriptContext {
   ScriptResult Execute(std::string_view source, std::string_view resource_name,
                        const ScriptOrigin& origin = {});
 
+  // Runs `source`, a classic script named `resource_name`, inside a run
+  // already under way (a native the running script called: a worker's
+  // importScripts), in this context's global. It is no entry of its own:
+  // what it throws stays pending for the caller, which returns false with
+  // it. False too when out of memory.
+  [[nodiscard]] bool RunNestedScript(std::string_view source, std::string_view resource_name);
+
   // Like Execute, but hands the raw completion value to `with_value`
   // (inside the context) instead of converting it.
   using ValueUser = base::OnceCallback<void(JS::HandleValue)>;
@@ -246,6 +253,11 @@ class ScriptContext {
   std::optional<ScriptError> Call(JS::HandleValue function, JS::HandleValue receiver,
                                   const JS::HandleValueArray& args,
                                   JS::MutableHandleValue result);
+  // queueMicrotask(callback), a window's or a worker's: `callback` runs as
+  // a promise job, after the current script and before the next task, as
+  // an entry of its own (what it throws is reported, not lost in a
+  // reaction nobody holds). Inside the realm; false when out of memory.
+  [[nodiscard]] bool QueueMicrotask(JS::HandleObject callback);
 
   // Defines `name` on `target` (an object of this context) as a function
   // that runs `function`. Enumerable like a web API's operations. The

@@ -226,7 +226,9 @@ its own is generated apart, into an include its layer compiles with the
 C++ functions the declarations name:
   generate_dom_bindings.py --module OUTPUT HEADER DOM.idl... -- MODULE.idl...
 (no DOM.idl at all for a module of its own global, a worker's, whose
-dictionaries are then script::global_scope's) writes the glue and tables of MODULE's interfaces (checked with the DOM's,
+dictionaries are then script::global_scope's, and which takes of files it
+shares with the window only the interfaces [Exposed] on a worker and
+their partials, a partial that says [Exposed=Window] left out) writes the glue and tables of MODULE's interfaces (checked with the DOM's,
 whose interfaces they may inherit from and whose types they use) and the
 table kModuleInterfaces the layer installs with
 DomWorld::InstallModuleInterfaces ("partial interface I {...};" adds its
@@ -271,7 +273,9 @@ def main_module(argv):
         sys.stderr.write(__doc__)
         return 2
     try:
-        model = idl_model.Model(base + modules)
+        # A module of a worker's global (no DOM files) takes, of the
+        # files it shares with the window, what a worker has.
+        model = idl_model.Model(base + modules, global_scope_only=not base)
         types = idl_emitter.Types(model.dictionaries, model.callbacks, model.callback_interfaces,
                                   model.node_interfaces, model.element_interfaces,
                                   model.unwrappers, model.enums)

@@ -327,10 +327,33 @@ def required_arguments(operation):
 
 
 
+def exposed_on_a_worker(interfaces):
+    """The interfaces a worker's global has, of files the window shares:
+    those whose [Exposed] names a worker, and the partials of them (a
+    partial of the window's, or of an element's, is the window's alone)."""
+    worker_globals = ('Worker', 'DedicatedWorker', 'SharedWorker', 'ServiceWorker', '*')
+    kept = set()
+    out = []
+    for interface in interfaces:
+        exposed = interface['attributes'].get('Exposed', 'Window')
+        names = exposed if isinstance(exposed, list) else [exposed]
+        on_a_worker = any(name in worker_globals for name in names)
+        if interface.get('partial'):
+            # A partial is where its interface is, unless it names less.
+            if interface['name'] in kept and (on_a_worker or
+                                              'Exposed' not in interface['attributes']):
+                out.append(interface)
+            continue
+        if on_a_worker:
+            kept.add(interface['name'])
+            out.append(interface)
+    return out
+
+
 class Model:
     """Every declaration of the IDL files, checked."""
 
-    def __init__(self, paths):
+    def __init__(self, paths, global_scope_only=False):
         self.interfaces = []
         self.dictionaries = []
         self.callbacks = set()
@@ -355,6 +378,8 @@ class Model:
                     if name in self.enums:
                         raise ParseError('%s: enum %s declared twice' % (path, name))
                     self.enums[name] = values
+        if global_scope_only:
+            self.interfaces = exposed_on_a_worker(self.interfaces)
         check(self.interfaces, ' '.join(paths))
         check_namespaces(self.namespaces, self.interfaces, ' '.join(paths))
         by_name = {interface['name']: interface for interface in self.interfaces
