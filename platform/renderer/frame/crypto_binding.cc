@@ -1,6 +1,7 @@
 #include "renderer/frame/crypto_binding.h"
 
 #include <jsfriendapi.h>
+#include <js/Object.h>
 #include <js/experimental/TypedData.h>
 
 #include <array>
@@ -11,14 +12,15 @@
 #include "base/rand_util.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
-#include "renderer/frame/navigator.h"
+#include "renderer/bindings/script_context.h"
 
 namespace content {
 namespace {
 
 constexpr char kCryptoKey[] = "window.crypto";
-// A world's crypto; slot 0: its frame (which owns the world).
-constexpr JSClass kCryptoClass = {"Crypto", JSCLASS_HAS_RESERVED_SLOTS(1)};
+// A global's crypto: it holds no state (the random source is the
+// platform's).
+constexpr JSClass kCryptoClass = {"Crypto", 0};
 constexpr char kPrefix[] = "Failed to execute 'getRandomValues' on 'Crypto': ";
 
 bool IsIntegerArray(js::Scalar::Type type) {
@@ -40,15 +42,42 @@ bool IsIntegerArray(js::Scalar::Type type) {
 
 }  // namespace
 
-bool WindowCrypto(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
-  return ReturnNavigatorObject(cx, args, frame, kCryptoKey, "Crypto", &kCryptoClass);
+bool ReturnCryptoOfGlobal(JSContext* cx, JS::CallArgs& args) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  if (!context) {
+    return script::ThrowError(cx, JSEXN_TYPEERR, "Crypto has no global here.");
+  }
+  JS::RootedValue kept(cx);
+  if (!context->GetPrivate(kCryptoKey, &kept)) {
+    return false;
+  }
+  if (!kept.isObject()) {
+    JSObject* made = script::NewPlatformObjectOfGlobal(cx, "Crypto", &kCryptoClass);
+    if (!made) {
+      return false;
+    }
+    kept.setObject(*made);
+    if (!context->SetPrivate(kCryptoKey, kept)) {
+      return false;
+    }
+  }
+  args.rval().set(kept);
+  return true;
 }
 
-RenderFrame* ThisCrypto(JSContext* cx, const JS::CallArgs& args) {
-  return FrameOfNavigatorObject(cx, args, &kCryptoClass);
+bool WindowCrypto(JSContext* cx, JS::CallArgs& args, RenderFrame*) {
+  return ReturnCryptoOfGlobal(cx, args);
 }
 
-bool CryptoGetRandomValues(JSContext* cx, JS::CallArgs& args, RenderFrame*,
+JSObject* ThisCrypto(JSContext* cx, const JS::CallArgs& args) {
+  if (!args.thisv().isObject() || JS::GetClass(&args.thisv().toObject()) != &kCryptoClass) {
+    script::ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+    return nullptr;
+  }
+  return &args.thisv().toObject();
+}
+
+bool CryptoGetRandomValues(JSContext* cx, JS::CallArgs& args, JSObject*,
                            JS::HandleObject array) {
   // 1. Only an integer typed array (a DataView has no type of its own).
   if (!JS_IsTypedArrayObject(array) || !IsIntegerArray(JS_GetArrayBufferViewType(array))) {
@@ -77,7 +106,7 @@ bool CryptoGetRandomValues(JSContext* cx, JS::CallArgs& args, RenderFrame*,
   return true;
 }
 
-bool CryptoRandomUUID(JSContext* cx, JS::CallArgs& args, RenderFrame*) {
+bool CryptoRandomUUID(JSContext* cx, JS::CallArgs& args, JSObject*) {
   std::array<uint8_t, 16> bytes;
   base::RandBytes(bytes);
   // Version 4, variant 10.

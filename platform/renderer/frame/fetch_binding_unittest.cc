@@ -745,7 +745,7 @@ constexpr FetchStep kFetchSteps[] = {
     {"get with body", "TypeError"},
     {"bad init", "TypeError"},
     {"bad header", "TypeError"},
-    {"aborted", "AbortError", "no signals"},
+    {"aborted", "AbortError"},
     {"brand", "TypeError"},
     // A network answer's body read through its stream, in chunks: every
     // byte (their sum mod 65521), the body used and locked after.
@@ -757,7 +757,7 @@ constexpr FetchStep kFetchSteps[] = {
     {"xhr binary", "255 0 128 65", "no xhr"},
     {"bom", "\"hi\""},
     {"network error", "TypeError"},
-    {"abort reason", "RangeError:mine", "no signals"},
+    {"abort reason", "RangeError:mine"},
     {"no input", "TypeError"},
 };
 

@@ -9,7 +9,6 @@
 #include "url/url_constants.h"
 
 namespace content {
-namespace {
 
 bool IsJavaScriptMimeType(const std::string& mime_type) {
   const std::string essence = base::ToLowerASCII(base::TrimWhitespaceASCII(
@@ -23,6 +22,8 @@ bool IsJavaScriptMimeType(const std::string& mime_type) {
   }
   return false;
 }
+
+namespace {
 
 std::string HeaderOf(const std::map<std::string, std::string>& headers, std::string_view name) {
   for (const auto& [key, value] : headers) {

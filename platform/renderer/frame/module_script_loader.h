@@ -33,6 +33,11 @@
 
 namespace content {
 
+// Whether `mime_type` (a Content-Type's value) names JavaScript: its
+// essence, case-insensitive, one of the HTML standard's JavaScript MIME
+// types.
+bool IsJavaScriptMimeType(const std::string& mime_type);
+
 class ModuleScriptLoader {
  public:
   static constexpr size_t kMaxModuleBytes = 4u << 20;

@@ -773,7 +773,7 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       return true;
                     },
                     frame)) &&
-         define("startWorker", 3,
+         define("startWorker", 4,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
                       std::optional<std::string> url = args.UsvStringAt(0);
@@ -792,8 +792,12 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       if (!KeepCallback(args, 2, key)) {
                         return false;
                       }
+                      // (url, source, callback, module)
+                      const WorkerScriptType script_type = args.args().get(3).isTrue()
+                                                               ? WorkerScriptType::kModule
+                                                               : WorkerScriptType::kClassic;
                       std::unique_ptr<DedicatedWorker> worker = StartDedicatedWorker(
-                          frame, *url, *source,
+                          frame, *url, *source, script_type,
                           base::BindRepeating(&DeliverWorkerEvent, args.context(), key));
                       if (worker) {
                         clients.workers[id] = std::move(worker);

@@ -19,21 +19,23 @@ bool ReturnClock(double (script::DomWorld::*clock)() const, script::ScriptArgume
   return true;
 }
 
-}  // namespace
+// A worker's clock: from its start, coarsened as a window's.
+bool ReturnWorkerNow(base::TimeTicks origin, script::ScriptArguments& args) {
+  args.Return(
+      script::DomWorld::CoarsenMilliseconds((base::TimeTicks::Now() - origin).InMillisecondsF()));
+  return true;
+}
+bool ReturnWorkerTimeOrigin(base::Time origin, script::ScriptArguments& args) {
+  args.Return(script::DomWorld::CoarsenMilliseconds(origin.InMillisecondsFSinceUnixEpoch()));
+  return true;
+}
 
-bool InstallPerformance(script::ScriptContext* context) {
-  JSContext* cx = context->cx();
-  script::ContextScope scope(context);
-  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  JS::RootedObject global(cx, context->global());
-  // The window's `performance` is there from the start; the script behind
-  // it (its marks and measures) runs when a page first reads it.
-  return natives && script::DefineScriptImplementationNatives(context, natives) &&
-         context->DefineFunction(natives, "now", 0,
-                                 base::BindRepeating(&ReturnClock,
-                                                     &script::DomWorld::PerformanceNow)) &&
-         context->DefineFunction(natives, "timeOrigin", 0,
-                                 base::BindRepeating(&ReturnClock, &script::DomWorld::TimeOrigin)) &&
+// The global's `performance` is there from the start; the script behind it
+// (its marks and measures) runs when a script first reads it. `natives`
+// has the clock.
+bool AddPerformance(script::ScriptContext* context, JS::HandleObject natives) {
+  JS::RootedObject global(context->cx(), context->global());
+  return script::DefineScriptImplementationNatives(context, natives) &&
          DefineReplaceableImplementedGetter(context, global, "performance",
                                             "WindowOrWorkerGlobalScope.performance") &&
          AddLazyPlatformScript(
@@ -46,6 +48,34 @@ bool InstallPerformance(script::ScriptContext* context) {
                             "PerformanceMeasure", "structuredClone"},
               .platform_event_targets = {"Performance"}},
              natives);
+}
+
+}  // namespace
+
+bool InstallPerformance(script::ScriptContext* context) {
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  return natives &&
+         context->DefineFunction(natives, "now", 0,
+                                 base::BindRepeating(&ReturnClock,
+                                                     &script::DomWorld::PerformanceNow)) &&
+         context->DefineFunction(natives, "timeOrigin", 0,
+                                 base::BindRepeating(&ReturnClock, &script::DomWorld::TimeOrigin)) &&
+         AddPerformance(context, natives);
+}
+
+bool InstallWorkerPerformance(script::ScriptContext* context, base::TimeTicks origin_ticks,
+                              base::Time origin) {
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  return natives &&
+         context->DefineFunction(natives, "now", 0,
+                                 base::BindRepeating(&ReturnWorkerNow, origin_ticks)) &&
+         context->DefineFunction(natives, "timeOrigin", 0,
+                                 base::BindRepeating(&ReturnWorkerTimeOrigin, origin)) &&
+         AddPerformance(context, natives);
 }
 
 }  // namespace content

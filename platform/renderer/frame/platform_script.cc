@@ -1405,12 +1405,12 @@ bool AddRanges(script::ScriptContext* context) {
 }
 
 // The smaller window APIs (js/web_apis.js): run when a page first uses one
-// of them, or a request first takes a signal.
+// of them.
 const LazyPlatformScript& WebApisScript() {
   static const LazyPlatformScript* const script = new LazyPlatformScript{
       .body = platform_scripts::kWebApisScript,
       .name = "web_apis",
-      .implements = {"DOMParser", "AbortSignal", "AbortController", "IdleDeadline",
+      .implements = {"DOMParser", "IdleDeadline",
                      "Window.requestIdleCallback", "Window.cancelIdleCallback",
                      "IntersectionObserver", "IntersectionObserverEntry", "ResizeObserver",
                      "ResizeObserverEntry", "ResizeObserverSize"},
@@ -1431,13 +1431,41 @@ bool SetListenerSignalsNative(script::ScriptArguments& args) {
   return args.context()->SetPrivate(script::kListenerSignalsKey, args.args().get(0));
 }
 
-// runWebApis(): js/web_apis.js now, if it has not run.
-bool RunWebApisNative(script::ScriptArguments& args) {
+// AbortController and AbortSignal (js/abort.js), a window's or a
+// worker's: run when a script first uses one, or a request first takes a
+// signal.
+const LazyPlatformScript& AbortScript() {
+  static const LazyPlatformScript* const script = new LazyPlatformScript{
+      .body = platform_scripts::kAbortScript,
+      .name = "abort",
+      .implements = {"AbortSignal", "AbortController"},
+      .originals = {"setTimeout", "Event", "EventTarget", "EventTarget.prototype.dispatchEvent",
+                    "EventTarget.prototype.removeEventListener", "AbortSignal",
+                    "AbortController"}};
+  return *script;
+}
+
+// runAbort(): js/abort.js now, if it has not run.
+bool RunAbortNative(script::ScriptArguments& args) {
   args.args().rval().setUndefined();
-  return RunLazyPlatformScript(args.context(), WebApisScript());
+  return RunLazyPlatformScript(args.context(), AbortScript());
 }
 
 }  // namespace
+
+bool AddAbort(script::ScriptContext* context, JS::HandleObject natives) {
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  // Natives of its own (its originals are its own); a window's DOM targets
+  // ask it of their listeners' signals.
+  JS::RootedObject own(cx, JS_NewPlainObject(cx));
+  return own && script::DefineScriptImplementationNatives(context, own) &&
+         (!script::DomWorld::FromContext(context) ||
+          context->DefineFunction(own, "setListenerSignals", 1,
+                                  base::BindRepeating(&SetListenerSignalsNative))) &&
+         AddLazyPlatformScript(context, AbortScript(), own) &&
+         context->DefineFunction(natives, "runAbort", 0, base::BindRepeating(&RunAbortNative));
+}
 
 bool InstallWebApis(script::ScriptContext* context) {
   JSContext* cx = context->cx();
@@ -1466,10 +1494,7 @@ bool InstallWebApis(script::ScriptContext* context) {
 
          script::DefineScriptImplementationNatives(context, natives) &&
          script::DefineStyleSheetNatives(context, natives) &&
-         context->DefineFunction(natives, "runWebApis", 0,
-                                 base::BindRepeating(&RunWebApisNative)) &&
-         context->DefineFunction(natives, "setListenerSignals", 1,
-                                 base::BindRepeating(&SetListenerSignalsNative)) &&
+         AddAbort(context, natives) &&
          AddLazyPlatformScript(context, WebApisScript(), natives) &&
          RunPlatformScript(context, platform_scripts::kInterfacesScript, "interfaces", natives) &&
          AddCssomRules(context) && AddSvgTypes(context) && AddXPath(context) &&
@@ -1775,6 +1800,8 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
          InstallDialogNatives(context, natives) &&
          DefineTextDecoderNatives(context, natives) && DefineFormUrlencodedNative(context, natives) &&
          script::DefineScriptImplementationNatives(context, natives) &&
+         RunPlatformScript(context, platform_scripts::kTextEncodingScript, "text_encoding",
+                           natives) &&
          RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives) &&
          AddTraversal(context) && AddXmlSerializer(context) && AddRanges(context) &&
          AddEditing(context, frame) &&

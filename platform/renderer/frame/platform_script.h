@@ -94,6 +94,11 @@ class RenderFrame;
 // The DOM members written in script (element.dataset), in every world;
 // with `frame`, its forms submit to the browser.
 bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame = nullptr);
+// AbortController and AbortSignal (js/abort.js), made on first use, and
+// natives.runAbort() on `natives` to make them sooner: a window's world's
+// (after its DOM scripts) or a worker's global's (after its scope script).
+// False when out of memory.
+[[nodiscard]] bool AddAbort(script::ScriptContext* context, JS::HandleObject natives);
 // The window's smaller APIs written in script (js/web_apis.js): crypto's
 // random numbers, AbortController, idle callbacks, focus, observers, message
 // channels. After the DOM scripts and messaging.

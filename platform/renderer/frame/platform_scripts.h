@@ -22,6 +22,8 @@ extern const std::string_view kBuiltinsLazyScript;  // js/builtins_lazy.js
 extern const std::string_view kBlobScript;         // js/blob.js
 extern const std::string_view kDeviceScript;       // js/device.js
 extern const std::string_view kDomScript;          // js/dom.js
+extern const std::string_view kTextEncodingScript; // js/text_encoding.js
+extern const std::string_view kAbortScript;        // js/abort.js
 extern const std::string_view kFileInputScript;    // js/file_input.js
 extern const std::string_view kFontFaceScript;     // js/font_face.js
 extern const std::string_view kMediaScript;        // js/media.js

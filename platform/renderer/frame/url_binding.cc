@@ -17,7 +17,6 @@
 
 #include "base/functional/bind.h"
 #include "base/strings/utf_string_conversions.h"
-#include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
@@ -110,21 +109,8 @@ JSObject* ThisObject(const JS::CallArgs& args) {
 
 // --- The objects ---------------------------------------------------------------
 
-script::DomWorld* WorldOf(JSContext* cx, std::string_view what) {
-  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
-  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
-  if (!world) {
-    idl::ThrowTypeError(cx, std::string(what) + ": no window here.");
-  }
-  return world;
-}
-
-JSObject* NewUrlObject(JSContext* cx, GURL url, std::string_view what) {
-  script::DomWorld* world = WorldOf(cx, what);
-  if (!world) {
-    return nullptr;
-  }
-  JS::RootedObject object(cx, world->NewPlatformObject("URL", &kUrlClass));
+JSObject* NewUrlObject(JSContext* cx, GURL url) {
+  JS::RootedObject object(cx, script::NewPlatformObjectOfGlobal(cx, "URL", &kUrlClass));
   if (!object) {
     return nullptr;
   }
@@ -135,12 +121,9 @@ JSObject* NewUrlObject(JSContext* cx, GURL url, std::string_view what) {
   return object;
 }
 
-JSObject* NewSearchParamsObject(JSContext* cx, FormPairs list, std::string_view what) {
-  script::DomWorld* world = WorldOf(cx, what);
-  if (!world) {
-    return nullptr;
-  }
-  JS::RootedObject object(cx, world->NewPlatformObject("URLSearchParams", &kSearchParamsClass));
+JSObject* NewSearchParamsObject(JSContext* cx, FormPairs list) {
+  JS::RootedObject object(
+      cx, script::NewPlatformObjectOfGlobal(cx, "URLSearchParams", &kSearchParamsClass));
   if (!object) {
     return nullptr;
   }
@@ -436,7 +419,7 @@ bool ConstructUrl(JSContext* cx, JS::CallArgs& args, const std::string& url,
   if (!parsed) {
     return idl::ThrowTypeError(cx, "Failed to construct 'URL': Invalid URL");
   }
-  JS::RootedObject object(cx, NewUrlObject(cx, std::move(*parsed), "Failed to construct 'URL'"));
+  JS::RootedObject object(cx, NewUrlObject(cx, std::move(*parsed)));
   if (!object || !script::AdoptNewTargetPrototype(cx, args, object)) {
     return false;
   }
@@ -451,7 +434,7 @@ bool UrlParse(JSContext* cx, JS::CallArgs& args, const std::string& url,
     args.rval().setNull();
     return true;
   }
-  JSObject* object = NewUrlObject(cx, std::move(*parsed), "Failed to execute 'parse' on 'URL'");
+  JSObject* object = NewUrlObject(cx, std::move(*parsed));
   if (!object) {
     return false;
   }
@@ -573,7 +556,7 @@ bool UrlSearchParamsOf(JSContext* cx, JS::CallArgs& args, UrlState* self) {
   JS::RootedValue kept(cx, JS::GetReservedSlot(url_object, kPeerSlot));
   if (!kept.isObject()) {
     JSObject* params =
-        NewSearchParamsObject(cx, QueryPairs(self->url), "Failed to read 'searchParams' on 'URL'");
+        NewSearchParamsObject(cx, QueryPairs(self->url));
     if (!params) {
       return false;
     }
@@ -612,7 +595,7 @@ bool ConstructSearchParams(JSContext* cx, JS::CallArgs& args, JS::HandleValue in
   if (!PairsOfInit(cx, init, &list)) {
     return false;
   }
-  JS::RootedObject object(cx, NewSearchParamsObject(cx, std::move(list), kConstruct));
+  JS::RootedObject object(cx, NewSearchParamsObject(cx, std::move(list)));
   if (!object || !script::AdoptNewTargetPrototype(cx, args, object)) {
     return false;
   }

@@ -1,4 +1,5 @@
-// URL and URLSearchParams objects (idl/url.idl, in the Web API module):
+// URL and URLSearchParams objects (idl/url.idl, in the Web API module and
+// a worker's global's):
 // a URL is a GURL, parsed by the platform's URL parser; a URLSearchParams
 // is an application/x-www-form-urlencoded list of name-value pairs. A
 // URL's searchParams object and the URL hold each other: a change of the
@@ -9,7 +10,8 @@
 // collector reclaims forgotten ones; what a page can keep is bounded by
 // the renderer's memory ceiling as its own script's objects are.
 //
-// Renderer main thread.
+// On the thread of the global whose objects they are (the renderer's main
+// thread, or a worker's).
 #ifndef RENDERER_FRAME_URL_BINDING_H_
 #define RENDERER_FRAME_URL_BINDING_H_
 

@@ -1370,7 +1370,7 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
                                           "xpath",   "network",   "traversal",      "range",
                                           "xml_serializer", "performance", "storage",
                                           "cssom_rules", "file_input", "custom_elements",
-                                          "web_apis", "message", "animations"};
+                                          "web_apis", "abort", "message", "animations"};
   const struct {
     const char* use;
     const char* runs;  // the scripts it runs (comma-joined), or ""
@@ -1398,11 +1398,11 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
       // The interface is the glue's; its first use runs the script.
       {"typeof Headers", ""},
       {"new Headers({a: '1'}).get('a')", "network"},
-      {"new Request('https://site.test/').signal.aborted", "network,web_apis"},
+      {"new Request('https://site.test/').signal.aborted", "network,abort"},
       {"typeof AbortController + typeof AbortSignal.abort + typeof requestIdleCallback", ""},
       {"typeof IntersectionObserver + typeof ResizeObserver + typeof IdleDeadline", ""},
-      {"new AbortController().signal.aborted", "web_apis"},
-      {"AbortSignal.timeout(5).aborted", "web_apis"},
+      {"new AbortController().signal.aborted", "abort"},
+      {"AbortSignal.timeout(5).aborted", "abort"},
       {"typeof requestIdleCallback(() => {})", "web_apis"},
       {"typeof new ResizeObserver(() => {}).observe", "web_apis"},
       {"typeof DOMParser", ""},
@@ -1468,7 +1468,7 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
     ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
     EXPECT_EQ(WaitingScripts(site, kLazy),
               "fonts,media,device,svg_types,xpath,network,traversal,range,xml_serializer,"
-              "performance,storage,cssom_rules,file_input,custom_elements,web_apis,"
+              "performance,storage,cssom_rules,file_input,custom_elements,web_apis,abort,"
               "message,animations");
     EXPECT_EQ(site.EvaluateString(std::string("String(") + row.use + ")").rfind("error", 0),
               std::string::npos);

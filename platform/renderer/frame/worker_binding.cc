@@ -15,7 +15,9 @@
 #include "base/logging.h"
 #include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/memory/ref_counted.h"
 #include "base/memory/weak_ptr.h"
+#include "base/synchronization/waitable_event.h"
 #include "base/system/sys_info.h"
 #include "base/task/single_thread_task_runner.h"
 #include "base/threading/thread.h"
@@ -25,12 +27,16 @@
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/bindings/script_isolate.h"
+#include "renderer/frame/crypto_binding.h"
 #include "renderer/frame/json_parse_binding.h"
 #include "renderer/frame/message_binding.h"
+#include "renderer/frame/module_script_loader.h"
 #include "renderer/frame/navigator.h"
+#include "renderer/frame/performance_binding.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/structured_clone_binding.h"
+#include "renderer/frame/text_decoder_natives.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/resource_fetcher.h"
@@ -111,6 +117,43 @@ bool DefineLocationParts(JSContext* cx, JS::HandleObject natives, const GURL& ur
          JS_DefineProperty(cx, natives, "locationParts", value, 0);
 }
 
+// One load importScripts waits for: the creator's thread answers it, the
+// worker's thread waits (its termination wakes it too).
+class ImportedScriptLoad : public base::RefCountedThreadSafe<ImportedScriptLoad> {
+ public:
+  ImportedScriptLoad() = default;
+  ImportedScriptLoad(const ImportedScriptLoad&) = delete;
+  ImportedScriptLoad& operator=(const ImportedScriptLoad&) = delete;
+
+  // On the creator's thread.
+  void Finish(ResourceFetcher::Response response) {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      response_ = std::move(response);
+    }
+    done_.Signal();
+  }
+  // From any thread: the waiter gives up (the worker is ending).
+  void Abandon() { done_.Signal(); }
+  // On the worker's thread: the response, or none when it did not come
+  // within `timeout` or the load was abandoned.
+  std::optional<ResourceFetcher::Response> Wait(base::TimeDelta timeout) {
+    if (!done_.TimedWait(timeout)) {
+      return std::nullopt;
+    }
+    std::lock_guard<std::mutex> hold(lock_);
+    return std::move(response_);
+  }
+
+ private:
+  friend class base::RefCountedThreadSafe<ImportedScriptLoad>;
+  ~ImportedScriptLoad() = default;
+
+  base::WaitableEvent done_;
+  std::mutex lock_;
+  std::optional<ResourceFetcher::Response> response_;  // guarded by lock_
+};
+
 // What lives on the worker's thread: its engine, its scope.
 class WorkerScopeImpl : public WorkerScope {
  public:
@@ -166,14 +209,15 @@ using WorkerKind = WorkerGlobalKind;
 // script, and ends both when stopped.
 class WorkerThread : public base::Thread {
  public:
-  WorkerThread(WorkerKind kind, std::string name, std::string url, std::string source,
-               std::unique_ptr<WorkerScopeImpl> scope, script::ScriptBudget budget,
-               scoped_refptr<base::SingleThreadTaskRunner> creator,
+  WorkerThread(WorkerKind kind, WorkerScriptType script_type, std::string name, std::string url,
+               std::string source, std::unique_ptr<WorkerScopeImpl> scope,
+               script::ScriptBudget budget, scoped_refptr<base::SingleThreadTaskRunner> creator,
                base::WeakPtr<WorkerHost> worker)
       : base::Thread(kind == WorkerKind::kShared    ? "Shared worker"
                      : kind == WorkerKind::kService ? "Service worker"
                                                     : "Dedicated worker"),
         kind_(kind),
+        script_type_(script_type),
         name_(std::move(name)),
         url_(std::move(url)),
         source_(std::move(source)),
@@ -204,6 +248,17 @@ class WorkerThread : public base::Thread {
   bool StartTimer(script::ScriptArguments& args);
   void FireTimer(double id);
   void OnFetched(uint64_t id, bool cross_origin, ResourceFetcher::Response response);
+  // natives.importScripts(urls): each of the page's values (an array) a
+  // USVString, each resolved (one that does not parse is a SyntaxError
+  // before any load), then each loaded and run in the global in order. A
+  // load that fails, answers no 2xx status, is no JavaScript or does not
+  // come within the run's time limit is a NetworkError; what a script
+  // throws is the caller's. A module worker has none (TypeError).
+  bool ImportScripts(script::ScriptArguments& args);
+  // `request` through the worker's host, waited for here: none when it did
+  // not come within `timeout` or the worker is ending.
+  std::optional<ResourceFetcher::Response> LoadAndWait(ResourceFetcher::Request request,
+                                                       base::TimeDelta timeout);
   // On the creator's thread: ends the script the worker runs now and any
   // it would run after (its engine may not be made yet), so that stopping
   // the thread waits for no budget.
@@ -212,6 +267,10 @@ class WorkerThread : public base::Thread {
     terminating_ = true;
     if (isolate_) {
       isolate_->RequestTermination();
+    }
+    // A script waiting for an import stops waiting.
+    if (import_load_) {
+      import_load_->Abandon();
     }
   }
 
@@ -237,6 +296,7 @@ class WorkerThread : public base::Thread {
   void SendUnreported(const script::ScriptError& error);
 
   const WorkerKind kind_;
+  const WorkerScriptType script_type_;
   const std::string name_;
   const std::string url_;
   const std::string source_;
@@ -248,9 +308,13 @@ class WorkerThread : public base::Thread {
   // lock, to end its runs.
   std::mutex isolate_lock_;
   bool terminating_ = false;  // guarded by isolate_lock_
+  // The import the worker's script waits for now.
+  scoped_refptr<ImportedScriptLoad> import_load_;  // guarded by isolate_lock_
   std::unique_ptr<script::ScriptIsolate> isolate_;
   std::unique_ptr<script::ScriptContext> context_;
   bool closed_ = false;
+  base::TimeTicks started_ticks_;
+  base::Time started_;
   int fetches_in_flight_ = 0;
   uint64_t next_fetch_id_ = 1;
 };
@@ -305,13 +369,15 @@ class DedicatedWorkerImpl : public DedicatedWorker, public WorkerHost {
       : on_event_(std::move(on_event)) {}
   ~DedicatedWorkerImpl() override { RetiredWorkers::Retire(frame_.get(), std::move(thread_)); }
 
-  bool Start(RenderFrame* frame, const std::string& url, std::string source) {
+  bool Start(RenderFrame* frame, const std::string& url, std::string source,
+             WorkerScriptType script_type) {
     frame_ = frame->GetDocumentWeakPtr();
     auto scope = std::make_unique<WorkerScopeImpl>(
         url::Origin::Create(GURL(url)), frame->render_thread()->command_line(),
         WorkerHooks::For(frame), WorkerHooks::For(frame).WillStartWorker(frame));
     thread_ = std::make_unique<WorkerThread>(
-        WorkerKind::kDedicated, std::string(), url, std::move(source), std::move(scope),
+        WorkerKind::kDedicated, script_type, std::string(), url, std::move(source),
+        std::move(scope),
         frame->render_thread()->isolate()->budget(),
         base::SingleThreadTaskRunner::GetCurrentDefault(), weak_factory_.GetWeakPtr());
     base::Thread::Options options;
@@ -354,6 +420,9 @@ void WorkerThread::Send(WorkerEvent event) {
 }
 
 void WorkerThread::Init() {
+  // The worker's clock starts with it.
+  started_ticks_ = base::TimeTicks::Now();
+  started_ = base::Time::Now();
   std::unique_ptr<script::ScriptIsolate> isolate = script::ScriptIsolate::Create(budget_);
   {
     std::lock_guard<std::mutex> hold(isolate_lock_);
@@ -471,6 +540,98 @@ bool WorkerThread::ResolveUrl(script::ScriptArguments& args) {
   }
   const GURL url = Resolve(*text);
   args.Return(url.is_valid() ? std::string_view(url.spec()) : std::string_view());
+  return true;
+}
+
+std::optional<ResourceFetcher::Response> WorkerThread::LoadAndWait(
+    ResourceFetcher::Request request, base::TimeDelta timeout) {
+  auto load = base::MakeRefCounted<ImportedScriptLoad>();
+  {
+    std::lock_guard<std::mutex> hold(isolate_lock_);
+    if (terminating_) {
+      return std::nullopt;
+    }
+    import_load_ = load;
+  }
+  // The host may be gone by the time the task runs: the load ends at once.
+  creator_->PostTask(
+      FROM_HERE,
+      base::BindOnce(
+          [](base::WeakPtr<WorkerHost> host, ResourceFetcher::Request request,
+             scoped_refptr<ImportedScriptLoad> load) {
+            if (!host) {
+              ResourceFetcher::Response aborted;
+              aborted.net_error = net::ERR_ABORTED;
+              load->Finish(std::move(aborted));
+              return;
+            }
+            host->Fetch(std::move(request), base::BindOnce(&ImportedScriptLoad::Finish, load));
+          },
+          worker_, std::move(request), load));
+  std::optional<ResourceFetcher::Response> response = load->Wait(timeout);
+  std::lock_guard<std::mutex> hold(isolate_lock_);
+  import_load_ = nullptr;
+  return terminating_ ? std::nullopt : std::move(response);
+}
+
+bool WorkerThread::ImportScripts(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  constexpr char kPrefix[] = "Failed to execute 'importScripts' on 'WorkerGlobalScope': ";
+  // 1. A module worker's script imports as modules do.
+  if (script_type_ == WorkerScriptType::kModule) {
+    return args.ThrowTypeError(std::string(kPrefix) +
+                               "Module scripts don't support importScripts().");
+  }
+  if (!args.args().get(0).isObject()) {
+    return args.ThrowTypeError(std::string(kPrefix) + "the URLs could not be read.");
+  }
+  JS::RootedObject list(cx, &args.args().get(0).toObject());
+  uint32_t length = 0;
+  if (!JS::GetArrayLength(cx, list, &length)) {
+    return false;
+  }
+  // 2. Every URL converted and resolved before any is loaded.
+  std::vector<GURL> urls;
+  JS::RootedValue item(cx);
+  for (uint32_t i = 0; i < length; ++i) {
+    std::optional<std::string> text;
+    if (!JS_GetElement(cx, list, i, &item) || !(text = script::idl::ToUsvString(cx, item))) {
+      return false;
+    }
+    GURL url = Resolve(*text);
+    if (!url.is_valid()) {
+      return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kSyntaxError,
+                                            std::string(kPrefix) + "The URL '" + *text +
+                                                "' is invalid.");
+    }
+    urls.push_back(std::move(url));
+  }
+  // 3. Each loaded through the worker's network as a script of its
+  // document's, and run before the next is asked for.
+  for (const GURL& url : urls) {
+    const std::string failed =
+        std::string(kPrefix) + "The script at '" + url.spec() + "' failed to load.";
+    if (!url.SchemeIsHTTPOrHTTPS()) {
+      return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kNetworkError,
+                                            failed);
+    }
+    ResourceFetcher::Request request;
+    request.url = url;
+    request.type = ResourceType::kScript;
+    request.initiator_type = "script";
+    // The run cannot outlast its budget: nor does the wait.
+    std::optional<ResourceFetcher::Response> response = LoadAndWait(
+        std::move(request),
+        base::Milliseconds(static_cast<int64_t>(budget_.run_time_limit.count())));
+    if (!response || !response->ok() || !IsJavaScriptMimeType(response->mime_type)) {
+      return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kNetworkError,
+                                            failed);
+    }
+    if (!context_->RunNestedScript(response->body, response->url.spec())) {
+      return false;
+    }
+  }
+  args.args().rval().setUndefined();
   return true;
 }
 
@@ -763,6 +924,21 @@ bool WorkerThread::InstallScope() {
                                                                    ApproximatedDeviceMemory());
                        }) &&
       define("fetch", 5, base::BindRepeating(&WorkerThread::StartFetch, base::Unretained(this))) &&
+      define("importScripts", 1,
+             base::BindRepeating(&WorkerThread::ImportScripts, base::Unretained(this))) &&
+      // The window's own crypto and microtask queue, of this global.
+      define("crypto", 0, base::BindRepeating([](script::ScriptArguments& args) {
+               return ReturnCryptoOfGlobal(args.cx(), args.args());
+             })) &&
+      define("queueMicrotask", 1, base::BindRepeating([](script::ScriptArguments& args) {
+               if (!args.args().get(0).isObject()) {
+                 return args.ThrowTypeError("queueMicrotask: not a function");
+               }
+               JS::RootedObject callback(args.cx(), &args.args().get(0).toObject());
+               args.args().rval().setUndefined();
+               return args.context()->QueueMicrotask(callback);
+             })) &&
+      DefineTextDecoderNatives(context, natives) &&
       define("resolve", 1, base::BindRepeating(&WorkerThread::ResolveUrl, base::Unretained(this))) &&
       define("startTimer", 2,
              base::BindRepeating(&WorkerThread::StartTimer, base::Unretained(this))) &&
@@ -819,6 +995,11 @@ bool WorkerThread::InstallScope() {
       !InstallWorkerInterfaces(context, kind_)) {
     return false;
   }
+  // The window's TextEncoder and TextDecoder, run as the window runs them.
+  if (!RunPlatformScript(context, platform_scripts::kTextEncodingScript, "text_encoding",
+                         natives)) {
+    return false;
+  }
   std::string scripts(platform_scripts::kBase64Script);
   scripts += '\n';
   scripts += platform_scripts::kStreamsScript;
@@ -826,7 +1007,8 @@ bool WorkerThread::InstallScope() {
   scripts += platform_scripts::kFetchScript;
   scripts += '\n';
   scripts += platform_scripts::kWorkerScopeScript;
-  if (!RunPlatformScript(context, scripts, "worker", natives)) {
+  if (!RunPlatformScript(context, scripts, "worker", natives) || !AddAbort(context, natives) ||
+      !InstallWorkerPerformance(context, started_ticks_, started_)) {
     return false;
   }
   worker->hooks().DidCreateWorkerScriptContext(worker, context);
@@ -913,7 +1095,7 @@ class SharedWorkerImpl : public WorkerHost {
         url::Origin::Create(GURL(url)), frame->render_thread()->command_line(), hooks,
         hooks.WillStartSharedWorker(frame, std::move(settings)));
     thread_ = std::make_unique<WorkerThread>(
-        kind_, name, url, std::move(source), std::move(scope),
+        kind_, WorkerScriptType::kClassic, name, url, std::move(source), std::move(scope),
         frame->render_thread()->isolate()->budget(),
         base::SingleThreadTaskRunner::GetCurrentDefault(), weak_factory_.GetWeakPtr());
     base::Thread::Options options;
@@ -1055,10 +1237,10 @@ std::unique_ptr<WorkerConnection> ConnectServiceWorker(
 }
 
 std::unique_ptr<DedicatedWorker> StartDedicatedWorker(
-    RenderFrame* frame, const std::string& url, std::string source,
+    RenderFrame* frame, const std::string& url, std::string source, WorkerScriptType script_type,
     base::RepeatingCallback<void(WorkerEvent)> on_event) {
   auto worker = std::make_unique<DedicatedWorkerImpl>(std::move(on_event));
-  if (!worker->Start(frame, url, std::move(source))) {
+  if (!worker->Start(frame, url, std::move(source), script_type)) {
     return nullptr;
   }
   return worker;

@@ -2,9 +2,11 @@
 // same origin as the document; the script comes through the frame's
 // network) runs the script on a thread of its own with a script engine of
 // its own and a global scope with `self`, `postMessage`,
-// `onmessage`/message listeners, `close`, `console`, timers, `fetch` and a
-// `navigator` (user agent, languages, processors, memory, each through the
-// embedder's worker hooks). A shared worker (`new SharedWorker(url, name)`)
+// `onmessage`/message listeners, `close`, `console`, timers, microtasks,
+// `fetch`, `importScripts` (through the same network, waited for), the
+// window's URL, encodings and crypto, and a `navigator` (user agent,
+// languages, processors, memory, each through the embedder's worker
+// hooks). A shared worker (`new SharedWorker(url, name)`)
 // is the renderer's one worker of its origin, script URL and name for every
 // document that connects to it: its scope hears a `connect` event with a
 // port per connection, and each document's SharedWorker talks to its port.
@@ -57,6 +59,10 @@ class WorkerConnection {
   virtual void PostMessage(base::Value message) = 0;
 };
 
+// How a dedicated worker's script is run: a module worker's runs as a
+// classic script does, but has no importScripts.
+enum class WorkerScriptType { kClassic, kModule };
+
 // A dedicated worker: its thread and its scope. Destroying it ends the
 // worker: the script it runs now is stopped, and its thread is joined by a
 // task of the document's own (at once when the document is gone), so the
@@ -66,7 +72,7 @@ class DedicatedWorker : public WorkerConnection {};
 // Starts `source` as a worker of `frame`'s document; `on_event` runs on
 // the frame's thread (never after the returned worker is gone).
 std::unique_ptr<DedicatedWorker> StartDedicatedWorker(
-    RenderFrame* frame, const std::string& url, std::string source,
+    RenderFrame* frame, const std::string& url, std::string source, WorkerScriptType script_type,
     base::RepeatingCallback<void(WorkerEvent)> on_event);
 
 // Connects `frame`'s document to the renderer's shared worker of the

@@ -8,8 +8,10 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/functional/bind.h"
+#include "base/files/file_util.h"
 #include "base/json/json_reader.h"
 #include "base/strings/escape.h"
 #include "base/strings/string_number_conversions.h"
@@ -372,6 +374,262 @@ TEST_F(WorkerGlobalScopeTest, ASharedWorkersGlobalIsItsOwnScopesWithPortsForItsC
                 "a port postMessage of the global": "throw:TypeError",
                 "new MessagePort()": "throw:TypeError"}})json")
                 .value());
+}
+
+
+// The window's URL, encodings, crypto, microtask queue and performance
+// timeline, as a worker's global has them: rows Node (a real peer with the
+// same classes) answers too.
+const std::vector<std::string> kSharedApiRows = {
+    "new URL('b/../c?x=1#h', 'http://EXAMPLE.com:80/a/').href",
+    "new URL('x')",
+    "URL.canParse('http://[')",
+    "new URL('http://h/p?a=1&b=2').searchParams.get('b')",
+    "(() => { const u = new URL('http://h/?a=1'); u.searchParams.append('b', 'c d'); "
+    "return u.href; })()",
+    "(() => { const p = new URLSearchParams('a=1&b=2&a=3'); p.sort(); "
+    "return p.toString() + ',' + p.getAll('a') + ',' + p.size; })()",
+    "new URLSearchParams({x: '\u00e9', y: '&'}).toString()",
+    "new URLSearchParams([['a']])",
+    "JSON.stringify(new URL('https://u:p@h.test:8080/x').toJSON())",
+    "new URL('http://h/').origin + ',' + new URL('http://h:80/').port",
+    "new Request('http://h/', {method: 'POST', body: new URLSearchParams('a=1')})"
+    ".headers.get('content-type')",
+    "Array.from(new TextEncoder().encode('\u00e9\u20ac\\ud83d\\ude00\\ud800')).join()",
+    "JSON.stringify(new TextEncoder().encodeInto('a\u20ac\\ud83d\\ude00', new Uint8Array(5)))",
+    "new TextDecoder().decode(new Uint8Array([0xef, 0xbb, 0xbf, 0xe2, 0x82, 0xac]))",
+    "new TextDecoder('latin1').encoding",
+    "new TextDecoder('shift_jis').decode(new Uint8Array([0x82, 0xa0]))",
+    "new TextDecoder('nope')",
+    "new TextDecoder('utf-8', {fatal: true}).decode(new Uint8Array([255]))",
+    "(() => { const d = new TextDecoder(); return d.decode(new Uint8Array([0xe2, 0x82]), "
+    "{stream: true}) + '|' + d.decode(new Uint8Array([0xac])); })()",
+    "new TextDecoder('utf-16le').decode(new Uint8Array([65, 0, 66]))",
+    "crypto.getRandomValues(new Uint8Array(8)).length",
+    "crypto.getRandomValues(new Float32Array(1))",
+    "crypto.getRandomValues(new Uint8Array(65537))",
+    "crypto.getRandomValues(new DataView(new ArrayBuffer(4)))",
+    "Crypto.prototype.getRandomValues.call({}, new Uint8Array(1))",
+    "crypto.randomUUID().length",
+    "queueMicrotask(5)",
+    "typeof queueMicrotask(() => {})",
+    "typeof performance.now() + ',' + typeof performance.timeOrigin",
+    "performance instanceof Performance",
+    "(() => { performance.mark('a'); performance.mark('b', {detail: 5}); "
+    "const m = performance.measure('ab', 'a', 'b'); return [m.entryType, m.name, m.duration >= 0, "
+    "performance.getEntriesByType('mark').map(e => e.name + ':' + e.detail).join(' ')].join(); })()",
+    "performance.measure('x', 'nope')",
+    "new PerformanceMark('p', {detail: {n: 1}}).detail.n + new PerformanceMark('p').entryType",
+    "performance.getEntriesByName('ab')[0] instanceof PerformanceMeasure",
+    "(() => { performance.clearMarks('a'); return performance.getEntriesByType('mark').length; })()",
+    "Math.abs(performance.timeOrigin + performance.now() - Date.now()) < 1000",
+    "(() => { const c = new AbortController(); c.abort('why'); "
+    "return [c.signal.aborted, c.signal.reason, c.signal instanceof EventTarget].join(); })()",
+    "AbortSignal.abort().reason.name",
+    "(() => { const c = new AbortController(); let heard = 0; "
+    "c.signal.addEventListener('abort', () => ++heard); c.signal.onabort = () => ++heard; "
+    "c.abort(); c.abort(); return heard; })()",
+    "AbortSignal.any([new AbortController().signal, AbortSignal.abort(1)]).reason",
+    "(() => { try { AbortSignal.abort('r').throwIfAborted(); } catch (e) { return e; } })()",
+    "new Request('http://h/', {signal: AbortSignal.abort()}).signal.aborted",
+    "new Request('http://h/', {signal: 5})",
+    "(() => { const t = new EventTarget(), c = new AbortController(); let n = 0; "
+    "t.addEventListener('x', () => ++n, {signal: c.signal}); t.dispatchEvent(new Event('x')); "
+    "c.abort(); t.dispatchEvent(new Event('x')); "
+    "t.addEventListener('x', () => ++n, {signal: c.signal}); t.dispatchEvent(new Event('x')); "
+    "return n; })()",
+    "new EventTarget().addEventListener('x', () => {}, {signal: 1})",
+    // (Node's signal timers do not keep it running: a timer of the page's
+    // does.)
+    "new Promise(r => { const s = AbortSignal.timeout(5); s.onabort = () => r(s.reason.name); "
+    "setTimeout(() => {}, 100); })",
+    "fetch('http://127.0.0.1:9/', {signal: AbortSignal.abort()})",
+    "(() => { const c = new AbortController(); const p = fetch('http://127.0.0.1:9/', "
+    "{signal: c.signal}); c.abort(); return p; })()",
+};
+
+// The worker: the shared rows (as fetch_reference.mjs runs them), then a
+// table of its own (importScripts, the global's crypto), then the order
+// of its microtasks and what its error listener heard of one that threw.
+constexpr char kImportingScript[] = R"js(
+const run = f => { try { return 'ok:' + String(f()); } catch (e) { return 'throw:' + e.name; } };
+// As fetch_reference.mjs runs them: a promise is waited for.
+const sharedDone = (async () => {
+  const outcomes = [];
+  for (const source of rows) {
+    let value;
+    try { value = (0, eval)(source); } catch (e) { outcomes.push('throw:' + e.name); continue; }
+    outcomes.push(value instanceof Promise ? await value.then(v => 'ok ' + v, e => e.name)
+                                           : String(value));
+  }
+  return outcomes;
+})();
+const named = f => () => { self.order = []; let name = 'none';
+                           try { f(); } catch (e) { name = e.name; } return name + ':' + self.order.join(); };
+const cases = {
+  'crypto': () => [crypto === self.crypto, crypto instanceof Crypto, Object.prototype.toString.call(crypto),
+                   Object.getPrototypeOf(crypto) === Crypto.prototype].join(),
+  'new Crypto()': () => new Crypto(),
+  'randomUUID of another object': () => Crypto.prototype.randomUUID.call({}),
+  'randomUUID': () => /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/.test(crypto.randomUUID()),
+  'URL objects': () => [new URL('http://a/') instanceof URL,
+                        Object.getPrototypeOf(new URL('http://a/?q').searchParams) === URLSearchParams.prototype,
+                        Object.prototype.toString.call(new URLSearchParams())].join(),
+  'importScripts()': () => importScripts(),
+  'in order': named(() => importScripts('/imports/a.js', 'imports/b.js')),
+  'each URL converted': named(() => importScripts({toString: () => '/imports/a.js'})),
+  'every URL resolved first': named(() => importScripts('/imports/a.js', 'http://[')),
+  'a missing script': named(() => importScripts('/imports/missing.js')),
+  'a script served as text': named(() => importScripts('/imports/plain.txt')),
+  'stops at a failure': named(() => importScripts('/imports/a.js', '/imports/missing.js', '/imports/b.js')),
+  'what a script throws': () => { try { importScripts('/imports/throws.js'); } catch (e) { return e.message; } },
+  'a script that does not parse': () => importScripts('/imports/broken.js'),
+  'its globals': () => { importScripts('/imports/a.js'); return typeof fromA + ',' + fromA(); },
+  'a library': () => { importScripts('/lib/mustache/mustache.min.js', '/lib/marked/lib/marked.umd.js');
+                       return Mustache.render('{{a}} & {{b}}', {a: 1, b: '<x>'}) + '|' +
+                              marked.parse('# Hi *there*'); },
+};
+const table = {};
+for (const [name, f] of Object.entries(cases)) table[name] = run(f);
+const timeline = [];
+addEventListener('error', e => { timeline.push('error ' + e.message); e.preventDefault(); });
+setTimeout(() => timeline.push('timeout'), 0);
+queueMicrotask(() => timeline.push('micro 1'));
+queueMicrotask(() => { throw new Error('from a microtask'); });
+queueMicrotask(() => timeline.push('micro 2'));
+timeline.push('sync');
+sharedDone.then(shared => setTimeout(() => postMessage({shared, table, timeline}), 20));
+)js";
+
+// A module worker has no importScripts; a blob: worker imports from its
+// document's origin.
+constexpr char kModuleScript[] = R"js(
+try { importScripts('/imports/a.js'); postMessage('imported'); } catch (e) { postMessage(e.name); }
+)js";
+
+constexpr char kImportingPage[] = R"(<html><body><script>
+const results = {};
+const answer = worker => new Promise(resolve => {
+  worker.onmessage = e => resolve(e.data);
+  worker.onerror = e => resolve('error ' + e.message);
+});
+const blob = new Blob(["importScripts('/imports/a.js'); postMessage(typeof fromA);"],
+                      {type: 'text/javascript'});
+Promise.all([answer(new Worker('/worker.js')),
+             answer(new Worker('/module.js', {type: 'module'})),
+             answer(new Worker(URL.createObjectURL(blob)))])
+    .then(([classic, module, fromBlob]) => fetch('/report', {method: 'POST',
+        body: encodeURIComponent(JSON.stringify({classic, module, fromBlob}))}));
+</script></body></html>)";
+
+TEST_F(WorkerGlobalScopeTest, AWorkerHasTheWindowsUrlEncodingsCryptoAndImportsScripts) {
+  std::optional<base::Value::List> expected = NodeRowOutcomes("", kSharedApiRows);
+  ASSERT_TRUE(expected) << "Node did not run (npm ci in platform/renderer/test/js)";
+  const std::string worker_script = "const rows = " + RowsJson(kSharedApiRows) + ";\n" +
+                                    kImportingScript;
+  server_.RegisterRequestHandler(base::BindRepeating(
+      [](PageReport* report_to, const std::string* worker_script,
+         const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        const std::string path = request.relative_url.substr(0, request.relative_url.find('?'));
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("text/javascript");
+        static constexpr struct {
+          const char* path;
+          const char* body;
+        } kImports[] = {
+            {"/imports/a.js", "(self.order ||= []).push('a'); function fromA() { return 'a'; }"},
+            {"/imports/b.js", "self.order.push('b:' + typeof fromA);"},
+            {"/imports/throws.js", "throw new Error('thrown by the import');"},
+            {"/imports/broken.js", "self.order.push('never'"},
+        };
+        if (path == "/report") {
+          // Posted: the report is longer than a URL may be.
+          net::test_server::HttpRequest report = request;
+          report.relative_url = "/report?" + request.content;
+          report_to->Take(report);
+          response->set_content_type("text/plain");
+        } else if (path == "/worker.js") {
+          response->set_content(*worker_script);
+        } else if (path == "/module.js") {
+          response->set_content(kModuleScript);
+        } else if (path == "/imports/plain.txt") {
+          response->set_content_type("text/plain");
+          response->set_content("self.order.push('text');");
+        } else if (path.starts_with("/lib/") && path.find("..") == std::string::npos) {
+          std::string body;
+          if (!base::ReadFileToString(ReferencePackages().Append(path.substr(5)), &body)) {
+            response->set_code(net::HTTP_NOT_FOUND);
+          }
+          response->set_content(body);
+        } else if (path.starts_with("/imports/")) {
+          response->set_code(net::HTTP_NOT_FOUND);
+          for (const auto& script : kImports) {
+            if (path == script.path) {
+              response->set_code(net::HTTP_OK);
+              response->set_content(script.body);
+            }
+          }
+        } else {
+          response->set_content_type("text/html");
+          response->set_content(kImportingPage);
+        }
+        return response;
+      },
+      &report_, &worker_script));
+  const std::string reported = OpenAndWaitForReport();
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  std::optional<base::Value::Dict> parsed = base::JSONReader::ReadDict(reported);
+  ASSERT_TRUE(parsed) << reported;
+  const base::Value::List* shared = parsed->FindListByDottedPath("classic.shared");
+  ASSERT_TRUE(shared && shared->size() == kSharedApiRows.size()) << reported;
+  for (size_t i = 0; i < kSharedApiRows.size(); ++i) {
+    SCOPED_TRACE(kSharedApiRows[i]);
+    EXPECT_EQ((*shared)[i], (*expected)[i]);
+  }
+  const base::Value::Dict* table = parsed->FindDictByDottedPath("classic.table");
+  ASSERT_TRUE(table) << reported;
+  struct Row {
+    const char* name;
+    const char* outcome;
+  };
+  const Row kRows[] = {
+      {"crypto", "ok:true,true,[object Crypto],true"},
+      {"new Crypto()", "throw:TypeError"},
+      {"randomUUID of another object", "throw:TypeError"},
+      {"randomUUID", "ok:true"},
+      {"URL objects", "ok:true,true,[object URLSearchParams]"},
+      {"importScripts()", "ok:undefined"},
+      {"in order", "ok:none:a,b:function"},
+      {"each URL converted", "ok:none:a"},
+      {"every URL resolved first", "ok:SyntaxError:"},
+      {"a missing script", "ok:NetworkError:"},
+      {"a script served as text", "ok:NetworkError:"},
+      {"stops at a failure", "ok:NetworkError:a"},
+      {"what a script throws", "ok:thrown by the import"},
+      {"a script that does not parse", "throw:SyntaxError"},
+      {"its globals", "ok:function,a"},
+      // The libraries' own documented output (a template's text is its
+      // own; a value is escaped).
+      {"a library", "ok:1 & &lt;x&gt;|<h1>Hi <em>there</em></h1>\n"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    const std::string* outcome = table->FindString(row.name);
+    EXPECT_EQ(outcome ? *outcome : "(none)", row.outcome);
+  }
+  // Microtasks run after the script, in order, before the timer; the one
+  // that threw was reported and the next still ran.
+  const base::Value::List* timeline = parsed->FindListByDottedPath("classic.timeline");
+  ASSERT_TRUE(timeline) << reported;
+  EXPECT_EQ(base::Value(timeline->Clone()),
+            base::JSONReader::Read(R"(["sync", "micro 1", "error Error: from a microtask",
+                                       "micro 2", "timeout"])")
+                .value());
+  const std::string* module = parsed->FindString("module");
+  EXPECT_EQ(module ? *module : "(none)", "TypeError");
+  const std::string* from_blob = parsed->FindString("fromBlob");
+  EXPECT_EQ(from_blob ? *from_blob : "(none)", "function");
 }
 
 }  // namespace

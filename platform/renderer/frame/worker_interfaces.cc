@@ -2,6 +2,7 @@
 
 #include <jsapi.h>
 #include <js/PropertySpec.h>
+#include <js/experimental/TypedData.h>
 
 #include <iterator>
 #include <optional>
@@ -11,7 +12,10 @@
 #include "renderer/bindings/dom_exception.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/crypto_binding.h"
+#include "renderer/frame/url_binding.h"
 #include "renderer/frame/worker_dictionaries.h"
 
 namespace content {
@@ -19,12 +23,18 @@ namespace {
 
 namespace idl = script::idl;
 using script::CallScriptImplementation;
+using script::CallScriptImplementationOn;
+using script::CheckScriptImplementedItems;
 using script::InterfaceConstant;
 using script::IsScriptImplementedAs;
 using script::ModuleInterfaceSpec;
 using script::NewString;
+using script::ReportGeneratedWebApiUse;
 using script::ReturnRejectionOnFailure;
+using script::ReturnString;
 using script::ThisScriptImplemented;
+using script::ToScriptValueSequence;
+using script::WebApiUse;
 
 #include "renderer/frame/worker_interfaces.inc"
 

@@ -1,9 +1,11 @@
 // The interfaces of a worker's global (worker.idl): its global scope's,
 // its navigator's and location's, and those it shares with the window
-// (EventTarget, the events it hears, fetch's Headers and Response, and
-// DOMException, dom_exception.h's), each
-// on the kinds of worker its [Exposed] names. Their members are the
-// worker's scope script's (worker_scope.js), behind generated glue.
+// (EventTarget, the events it hears, fetch's Headers and Response, the
+// streams, URL and URLSearchParams, TextEncoder and TextDecoder, Crypto,
+// and DOMException, dom_exception.h's), each on the kinds of worker its
+// [Exposed] names. Their members are the worker's scope script's
+// (worker_scope.js) or the window's own implementations (url_binding.h,
+// crypto_binding.h, text_encoding.js), behind generated glue.
 //
 // On the worker's thread.
 #ifndef RENDERER_FRAME_WORKER_INTERFACES_H_

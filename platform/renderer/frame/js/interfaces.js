@@ -41,50 +41,17 @@ setPrototypeOf(PlatformEventTarget, EventTargetOf);
 platformShared.eventAt = natives.eventAt;
 platformShared.reportException = natives.reportException;
 
-// --- Implementations made on first use --------------------------------------
-// The implementation table of a class's members (for natives.implement;
-// none without a class), with `extra`'s too. Built when first used, after
-// the page's scripts: only builtins taken before them, and descriptors of
-// no prototype (a page's getters on Object.prototype are not read as their
-// fields).
-{
-  const hasOwnOf = uncurry(Object.prototype.hasOwnProperty);
-  const copyMember = (table, source, name) => {
-    const found = getOwnPropertyDescriptor(source, name);
-    const copy = objectCreate(null);
-    if (hasOwnOf(found, 'get')) {
-      copy.get = found.get;
-      copy.set = found.set;
-    } else {
-      copy.value = found.value;
-      copy.writable = found.writable;
-    }
-    copy.enumerable = found.enumerable;
-    copy.configurable = found.configurable;
-    defineProperty(table, name, copy);
-  };
-  platformShared.implementationOf = (Class, extra) => {
-    const table = objectCreate(null);
-    const names = Class ? getOwnPropertyNames(Class.prototype) : [];
-    for (let i = 0; i < names.length; ++i) {
-      if (names[i] !== 'constructor') { copyMember(table, Class.prototype, names[i]); }
-    }
-    const more = getOwnPropertyNames(extra);
-    for (let i = 0; i < more.length; ++i) { copyMember(table, extra, more[i]); }
-    return table;
-  };
-}
-// A request's signal (network.js) is AbortSignal's (web_apis.js, made on
+// A request's signal (network.js) is AbortSignal's (abort.js, made on
 // first use): no signal exists before that script has run, and the first
 // request runs it.
 if (!platformShared.signalFollowing) {
   platformShared.isAbortSignal = value => false;
   platformShared.signalFollowing = source => {
-    natives.runWebApis();
+    natives.runAbort();
     return platformShared.signalFollowing(source);
   };
   platformShared.newAbortController = () => {
-    natives.runWebApis();
+    natives.runAbort();
     return platformShared.newAbortController();
   };
 }

@@ -750,14 +750,16 @@ const workerError = (message, where = undefined) => trustedEvent('ErrorEvent', '
   colno: where ? where.colno : 0, error: null, cancelable: true});
 
 // Dedicated workers: the script is loaded through the frame's network.
-// Its options' type and credentials are taken and not used: the script runs
-// as a classic one, loaded as the document's own loads are.
+// Its options' credentials are taken and not used; a module worker's
+// script runs as a classic one, loaded as the document's own loads are,
+// without importScripts.
 class Worker extends EventTargetOf {
   #id = 0;
   #pending = [];
   #terminated = false;
   constructor(url, options) {
     super();
+    const module = options.type === 'module';
     // A script of the document's own, behind an object URL: its blob's
     // bytes as UTF-8, the worker of the document's origin.
     const objectBlob = platformShared.objectUrlBlob ? platformShared.objectUrlBlob(url) : null;
@@ -765,7 +767,7 @@ class Worker extends EventTargetOf {
       const bytes = platformShared.blobBytes(objectBlob);
       const source = decodeUtf8Bytes(bytes);
       this.#id = natives.startWorker(url, source, (error, data, where, failed) => dispatchTrusted(this,
-          error ? workerError(data, where) : messageEvent(failed ? 'messageerror' : 'message', data)));
+          error ? workerError(data, where) : messageEvent(failed ? 'messageerror' : 'message', data)), module);
       return;
     }
     const resolved = natives.resolve(url);
@@ -789,7 +791,7 @@ class Worker extends EventTargetOf {
       }
       try {
         this.#id = natives.startWorker(resolved, b, (error, data, where, failed) => dispatchTrusted(this,
-            error ? workerError(data, where) : messageEvent(failed ? 'messageerror' : 'message', data)));
+            error ? workerError(data, where) : messageEvent(failed ? 'messageerror' : 'message', data)), module);
       } catch (e) {
         // Refused (too many workers): the page hears it as the worker's error.
         dispatchTrusted(this, workerError(StringOf(e.message)));

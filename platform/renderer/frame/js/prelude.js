@@ -211,6 +211,40 @@ function membersOf(prototype) {
 // scripts install does not matter.
 const platformShared = objectCreate(null);
 
+// The implementation table of a class's members (for natives.implement;
+// none without a class), with `extra`'s too, for the scripts of every
+// global (a window's, a worker's). Built when first used, after the page's
+// scripts: only builtins taken before them, and descriptors of no
+// prototype (a page's getters on Object.prototype are not read as their
+// fields).
+{
+  const hasOwnOf = uncurry(Object.prototype.hasOwnProperty);
+  const copyMember = (table, source, name) => {
+    const found = getOwnPropertyDescriptor(source, name);
+    const copy = objectCreate(null);
+    if (hasOwnOf(found, 'get')) {
+      copy.get = found.get;
+      copy.set = found.set;
+    } else {
+      copy.value = found.value;
+      copy.writable = found.writable;
+    }
+    copy.enumerable = found.enumerable;
+    copy.configurable = found.configurable;
+    defineProperty(table, name, copy);
+  };
+  platformShared.implementationOf = (Class, extra) => {
+    const table = objectCreate(null);
+    const names = Class ? getOwnPropertyNames(Class.prototype) : [];
+    for (let i = 0; i < names.length; ++i) {
+      if (names[i] !== 'constructor') { copyMember(table, Class.prototype, names[i]); }
+    }
+    const more = getOwnPropertyNames(extra);
+    for (let i = 0; i < more.length; ++i) { copyMember(table, extra, more[i]); }
+    return table;
+  };
+}
+
 // DOMException: the bindings' objects (dom_exception.h), one shape for
 // every thrower. domError makes one in this world through the prelude's
 // native, never through the global's DOMException (a page's to replace);

@@ -41,6 +41,24 @@ function platformObject(name, newTarget = undefined) {
 brand(kind === 'shared' ? 'SharedWorkerGlobalScope'
       : kind === 'service' ? 'ServiceWorkerGlobalScope' : 'DedicatedWorkerGlobalScope', global);
 
+// A signal is abort.js's, made when a script first uses one: none exists
+// before, and the first request that asks for one runs it.
+platformShared.isAbortSignal = value => false;
+platformShared.signalState = value => 0;
+platformShared.signalFollowing = source => {
+  natives.runAbort();
+  return platformShared.signalFollowing(source);
+};
+platformShared.newAbortController = () => {
+  natives.runAbort();
+  return platformShared.newAbortController();
+};
+
+// The platform scripts' own event targets (the prelude's; performance is
+// one) are EventTargets to the worker's script.
+setPrototypeOf(PlatformEventTarget.prototype, global.EventTarget.prototype);
+setPrototypeOf(PlatformEventTarget, global.EventTarget);
+
 // --- Events -----------------------------------------------------------------
 const kAtTarget = 2;
 const eventStates = new WeakMapOf();
@@ -216,20 +234,28 @@ function dispatch(target, event) {
 implement('EventTarget', {
   constructor(newTarget) { return platformObject('EventTarget', newTarget); },
   addEventListener(type, callback, options) {
-    let capture = false, once = false, passive = false;
+    let capture = false, once = false, passive = false, signal;
     if (isObject(options)) {
       // The dictionary's members, in their order.
       capture = !!options.capture;
       once = !!options.once;
       passive = !!options.passive;
-      if (options.signal !== undefined) {
-        // A worker has no AbortSignal of its own: no value is one.
-        throw new TypeErrorOf("Failed to execute 'addEventListener' on 'EventTarget': member signal is not of type 'AbortSignal'.");
-      }
+      signal = options.signal;
     } else {
       capture = !!options;
     }
-    if (callback !== null) { addListener(this, type, callback, capture, once, passive); }
+    // A signal that has aborted adds nothing; a live one removes the
+    // listener as it aborts.
+    const signalState = signal === undefined ? 2 : platformShared.signalState(signal);
+    if (signalState === 0) {
+      throw new TypeErrorOf("Failed to execute 'addEventListener' on 'EventTarget': member signal is not of type 'AbortSignal'.");
+    }
+    if (callback !== null && signalState === 2) {
+      addListener(this, type, callback, capture, once, passive);
+      if (signal !== undefined) {
+        platformShared.removeOnAbort(signal, () => { removeListener(this, type, callback, capture); });
+      }
+    }
   },
   removeEventListener(type, callback, options) {
     if (callback !== null) { removeListener(this, type, callback, captureOf(options)); }
@@ -289,6 +315,10 @@ function runHandler(target, type, record, event) {
   }
   if (callFunction(handler, target, event) === false) { cancel(state); }
 }
+// The other platform scripts' targets keep their handlers here too
+// (abort.js's signals).
+platformShared.eventHandlerOf = handlerOf;
+platformShared.setEventHandler = setHandler;
 // An implementation table of on<type> accessors and `members` (copied as
 // they are: accessors stay accessors).
 const withHandlers = (names, members) => {
@@ -341,24 +371,39 @@ implement('WorkerLocation', locationTable);
 
 // --- fetch() ----------------------------------------------------------------------
 // Headers, Request and Response are fetch.js's (run before this, in this
-// script), over the worker's URLs; a body is text or a buffer (a worker has
-// no Blob, FormData, URLSearchParams or AbortSignal).
+// script), over the worker's URLs; a body is text, a buffer or a
+// URLSearchParams, urlencoded; its signals are abort.js's (a worker has no
+// Blob or FormData).
 const jsonStringifyOf = JSON.stringify;
+// The list's text, or null for an object that is none (its glue's brand
+// check refuses it).
+const searchParamsToString = uncurry(global.URLSearchParams.prototype.toString);
+function searchParamsText(value) {
+  if (!isObject(value)) { return null; }
+  try { return searchParamsToString(value); } catch (e) { return null; }
+}
 const fetchTables = fetchImplementations({
   __proto__: null,
   prototypeOf: name => prototypes[name],
   brand,
   resolve: url => natives.resolve(url),
   origin: () => natives.origin,
-  extractBody: body => (body instanceof ArrayBufferOf || arrayBufferIsView(body)
-      ? {__proto__: null, body: bufferToBytes(body), type: '', bytes: true}
-      : {__proto__: null, body: StringOf(body), type: '', bytes: false}),
-  isAbortSignal: value => false,
-  signalFollowing: signal => null,
-  signalAborted: signal => false,
-  signalReason: signal => undefined,
-  followAbort: (signal, follower) => () => {},
-  newAbortController: () => null,
+  extractBody: body => {
+    const searchText = searchParamsText(body);
+    if (searchText !== null) {
+      return {__proto__: null, body: searchText, type: 'application/x-www-form-urlencoded;charset=UTF-8',
+              bytes: false};
+    }
+    return body instanceof ArrayBufferOf || arrayBufferIsView(body)
+        ? {__proto__: null, body: bufferToBytes(body), type: '', bytes: true}
+        : {__proto__: null, body: StringOf(body), type: '', bytes: false};
+  },
+  isAbortSignal: value => platformShared.isAbortSignal(value),
+  signalFollowing: signal => platformShared.signalFollowing(signal),
+  signalAborted: signal => platformShared.signalState(signal) === 1,
+  signalReason: signal => platformShared.signalReason(signal),
+  followAbort: (signal, follower) => platformShared.followAbort(signal, follower),
+  newAbortController: () => platformShared.newAbortController(),
   makeBlob: (bytes, type) => null,
   jsonStringify: value => callFunction(jsonStringifyOf, undefined, value),
 });
@@ -385,9 +430,23 @@ function fetch(input, init) {
     for (let i = 0; i < names.length; ++i) { append(list, names[i]); append(list, record[names[i]]); }
     const method = request.method;
     const body = request.body.none ? '' : request.body.text;
+    // Its signal's abort rejects it with the signal's reason; the answer
+    // that comes after is dropped.
+    const signal = request.signal;
+    if (signal !== null && platformShared.signalState(signal) === 1) {
+      reject(platformShared.signalReason(signal));
+      return;
+    }
+    let settled = false;
+    const unfollow = signal === null ? null : platformShared.followAbort(signal, reason => {
+      if (!settled) { settled = true; reject(reason); }
+    });
     request.body.used = !request.body.none;
     try {
       natives.fetch(request.url, method, list, body, (status, finalUrl, headers, text, bytes, error) => {
+        if (settled) { return; }
+        settled = true;
+        if (unfollow !== null) { unfollow(); }
         if (error !== null) { reject(new TypeErrorOf(error)); return; }
         // A name the answer gives twice has its values combined.
         const answer = objectCreate(null);
@@ -459,6 +518,7 @@ implement('WorkerGlobalScope', withHandlers(['error'], {
   get self() { return global; },
   get location() { return locationObject; },
   get navigator() { return navigatorObject; },
+  get crypto() { return natives.crypto(); },
   btoa(data) { return callFunction(btoaOf, global, data); },
   atob(data) { return callFunction(atobOf, global, data); },
   setTimeout(handler, timeout, ...args) { return startTimer(handler, timeout, args, false); },
@@ -467,6 +527,8 @@ implement('WorkerGlobalScope', withHandlers(['error'], {
   clearInterval(id) { clearTimer(id); },
   structuredClone(value, options) { return callFunction(structuredCloneOf, global, value, options); },
   fetch,
+  importScripts(...urls) { natives.importScripts(urls); },
+  queueMicrotask(callback) { natives.queueMicrotask(callback); },
 }));
 const closeScope = () => { natives.close(); };
 if (kind === 'shared') {
