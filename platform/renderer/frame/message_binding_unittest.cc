@@ -215,8 +215,8 @@ TEST_F(CrossDocumentMessagingTest, FramesOfTwoOriginsTalkOnlyToTheOriginsTheyNam
 // What crosses to a frame of another site and to a worker is the value's
 // structured copy: dates, maps and sets, regular expressions, errors,
 // views sharing a buffer, cycles, blobs and files, DOMExceptions; a
-// transferred buffer is detached where it was sent, both ways. A worker
-// cannot make a Blob: it hears a messageerror for that message alone.
+// transferred buffer is detached where it was sent, both ways. A worker's
+// Blob is the window's: it reads the one it was sent.
 constexpr char kEchoFramePage[] = R"(<html><body><script>
 addEventListener('message', event => {
   const data = event.data;
@@ -227,6 +227,11 @@ parent.postMessage('ready', '*');
 </script></body></html>)";
 constexpr char kEchoWorkerScript[] = R"(
 onmessage = event => {
+  const blob = event.data.blob;
+  if (blob) {
+    postMessage({workerBlob: (blob instanceof Blob) + ' ' + new FileReaderSync().readAsText(blob)});
+    return;
+  }
   postMessage(event.data, [event.data.buffer]);
   postMessage({workerKeeps: event.data.buffer.byteLength});
 };
@@ -269,11 +274,12 @@ const worker = new Worker('/worker.js');
 const o = rich();
 worker.postMessage(o, [o.buffer]);
 report.pageKeepsForWorker = o.buffer.byteLength;
-worker.postMessage({blob: new Blob(['no blobs there'])});
+worker.postMessage({blob: new Blob(['a blob there'])});
 worker.onmessage = event => {
   const d = event.data;
   if ('workerKeeps' in d) report.workerKeeps = d.workerKeeps;
   else if ('messageerror' in d) report.workerHeard = 'messageerror ' + d.messageerror;
+  else if ('workerBlob' in d) report.workerHeard = d.workerBlob;
   else report.worker = read(d);
   done();
 };
@@ -299,7 +305,7 @@ TEST_F(CrossDocumentMessagingTest, StructuredDataCrossesToAFrameOfAnotherSiteAnd
           "self": true)";
   EXPECT_EQ(base::JSONReader::Read(std::string(R"({"pageKeepsForFrame": 0, "frameKeeps": 0,
               "pageKeepsForWorker": 0, "workerKeeps": 0,
-              "workerHeard": "messageerror null",
+              "workerHeard": "true a blob there",
               "frame": )") + kRead + R"(, "blob": "text/plain:hi", "file": "f.txt7f",
                         "exception": "AbortError"},
               "worker": )" + kRead + "}}"),

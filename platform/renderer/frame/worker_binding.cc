@@ -36,6 +36,7 @@
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/structured_clone_binding.h"
+#include "renderer/frame/structured_serialization.h"
 #include "renderer/frame/text_decoder_natives.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
@@ -1009,6 +1010,14 @@ bool WorkerThread::InstallScope() {
   scripts += platform_scripts::kWorkerScopeScript;
   if (!RunPlatformScript(context, scripts, "worker", natives) || !AddAbort(context, natives) ||
       !InstallWorkerPerformance(context, started_ticks_, started_)) {
+    return false;
+  }
+  // The window's Blob and File (and a worker's FileReaderSync), which
+  // cross to other globals as the window's do.
+  JS::RootedObject blob_natives(cx, JS_NewPlainObject(cx));
+  if (!blob_natives || !script::DefineScriptImplementationNatives(context, blob_natives) ||
+      !DefineBlobSerializationNative(context, blob_natives) ||
+      !RunPlatformScript(context, platform_scripts::kBlobScript, "blob", blob_natives)) {
     return false;
   }
   worker->hooks().DidCreateWorkerScriptContext(worker, context);

@@ -377,9 +377,9 @@ TEST_F(WorkerGlobalScopeTest, ASharedWorkersGlobalIsItsOwnScopesWithPortsForItsC
 }
 
 
-// The window's URL, encodings, crypto, microtask queue and performance
-// timeline, as a worker's global has them: rows Node (a real peer with the
-// same classes) answers too.
+// The window's URL, encodings, crypto, microtask queue, performance
+// timeline, abort signals and blobs, as a worker's global has them: rows
+// Node (a real peer with the same classes) answers too.
 const std::vector<std::string> kSharedApiRows = {
     "new URL('b/../c?x=1#h', 'http://EXAMPLE.com:80/a/').href",
     "new URL('x')",
@@ -446,6 +446,17 @@ const std::vector<std::string> kSharedApiRows = {
     "fetch('http://127.0.0.1:9/', {signal: AbortSignal.abort()})",
     "(() => { const c = new AbortController(); const p = fetch('http://127.0.0.1:9/', "
     "{signal: c.signal}); c.abort(); return p; })()",
+    "new Blob(['a', new Uint8Array([98]), 'é']).size",
+    "new Blob(['x'], {type: 'Text/Plain'}).type",
+    "new Blob(['abcdef']).slice(1, -1).text()",
+    "(() => { const f = new File(['x'], 'f.txt', {lastModified: 5}); "
+    "return [f.name, f.lastModified, f instanceof Blob, f.size].join(); })()",
+    "new Blob(['hi']).arrayBuffer().then(b => new Uint8Array(b).join())",
+    "new Response(new Blob(['q'], {type: 'a/b'})).headers.get('content-type')",
+    "new Response(new Blob(['q'])).text()",
+    "new Response('zz').blob().then(b => b.size + ',' + (b instanceof Blob))",
+    "new Blob('x')",
+    "Object.prototype.toString.call(new File([], 'n'))",
 };
 
 // The worker: the shared rows (as fetch_reference.mjs runs them), then a
@@ -472,6 +483,11 @@ const cases = {
   'new Crypto()': () => new Crypto(),
   'randomUUID of another object': () => Crypto.prototype.randomUUID.call({}),
   'randomUUID': () => /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/.test(crypto.randomUUID()),
+  'FileReaderSync': () => { const r = new FileReaderSync(), b = new Blob(['h\u00e9'], {type: 'text/plain'});
+                            return [r.readAsText(b), r.readAsBinaryString(b).length,
+                                    new Uint8Array(r.readAsArrayBuffer(b)).join(), r.readAsDataURL(b),
+                                    r.readAsText(new Blob([new Uint8Array([0xe9])]), 'latin1')].join('|'); },
+  'FileReaderSync of another object': () => new FileReaderSync().readAsText({}),
   'URL objects': () => [new URL('http://a/') instanceof URL,
                         Object.getPrototypeOf(new URL('http://a/?q').searchParams) === URLSearchParams.prototype,
                         Object.prototype.toString.call(new URLSearchParams())].join(),
@@ -498,7 +514,9 @@ queueMicrotask(() => timeline.push('micro 1'));
 queueMicrotask(() => { throw new Error('from a microtask'); });
 queueMicrotask(() => timeline.push('micro 2'));
 timeline.push('sync');
-sharedDone.then(shared => setTimeout(() => postMessage({shared, table, timeline}), 20));
+// A blob crosses to the page as the window's do.
+sharedDone.then(shared => setTimeout(() => postMessage({shared, table, timeline,
+    blob: new File(['from the worker'], 'w.txt', {type: 'text/plain'})}), 20));
 )js";
 
 // A module worker has no importScripts; a blob: worker imports from its
@@ -518,6 +536,11 @@ const blob = new Blob(["importScripts('/imports/a.js'); postMessage(typeof fromA
 Promise.all([answer(new Worker('/worker.js')),
              answer(new Worker('/module.js', {type: 'module'})),
              answer(new Worker(URL.createObjectURL(blob)))])
+    .then(async ([classic, module, fromBlob]) => {
+      const blob = classic.blob;
+      classic.blob = blob instanceof File ? [blob.name, blob.type, await blob.text()].join() : String(blob);
+      return [classic, module, fromBlob];
+    })
     .then(([classic, module, fromBlob]) => fetch('/report', {method: 'POST',
         body: encodeURIComponent(JSON.stringify({classic, module, fromBlob}))}));
 </script></body></html>)";
@@ -598,6 +621,8 @@ TEST_F(WorkerGlobalScopeTest, AWorkerHasTheWindowsUrlEncodingsCryptoAndImportsSc
       {"new Crypto()", "throw:TypeError"},
       {"randomUUID of another object", "throw:TypeError"},
       {"randomUUID", "ok:true"},
+      {"FileReaderSync", "ok:hé|3|104,195,169|data:text/plain;base64,aMOp|é"},
+      {"FileReaderSync of another object", "throw:TypeError"},
       {"URL objects", "ok:true,true,[object URLSearchParams]"},
       {"importScripts()", "ok:undefined"},
       {"in order", "ok:none:a,b:function"},
@@ -626,6 +651,8 @@ TEST_F(WorkerGlobalScopeTest, AWorkerHasTheWindowsUrlEncodingsCryptoAndImportsSc
             base::JSONReader::Read(R"(["sync", "micro 1", "error Error: from a microtask",
                                        "micro 2", "timeout"])")
                 .value());
+  const std::string* blob = parsed->FindStringByDottedPath("classic.blob");
+  EXPECT_EQ(blob ? *blob : "(none)", "w.txt,text/plain,from the worker");
   const std::string* module = parsed->FindString("module");
   EXPECT_EQ(module ? *module : "(none)", "TypeError");
   const std::string* from_blob = parsed->FindString("fromBlob");

@@ -1,9 +1,11 @@
-// Blob, File and FileReader of blob.idl (the glue has checked `this` and
-// converted the arguments before any member here runs), toBlob() and
-// convertToBlob() over the canvas natives (encodeForBlob), and the object
-// URLs that name blobs. The interfaces' implementations are built when a
-// page first uses one of them (or the platform makes a blob): after the
-// page's scripts, so they use only builtins taken before them.
+// Blob, File, FileReader and FileReaderSync of blob.idl (the glue has
+// checked `this` and converted the arguments before any member here runs),
+// toBlob() and convertToBlob() over the canvas natives (encodeForBlob), and
+// the object URLs that name blobs. A window's worlds and a worker's global
+// run it: a worker has Blob, File and FileReaderSync, and none of the
+// window's parts below them. The interfaces' implementations are built
+// when a page first uses one of them (or the platform makes a blob): after
+// the page's scripts, so they use only builtins taken before them.
 const setTimeoutOf = global.setTimeout;
 const setPrototypeOfOf = Object.setPrototypeOf;
 const hasOwnOf = uncurry(Object.prototype.hasOwnProperty);
@@ -12,7 +14,7 @@ const EventTargetOf = global.EventTarget;
 const base64Of = global.btoa;
 const BlobPrototype = global.Blob.prototype;
 const FilePrototype = global.File.prototype;
-const FileReaderPrototype = global.FileReader.prototype;
+const FileReaderPrototype = global.FileReader ? global.FileReader.prototype : null;
 const later = f => callFunction(setTimeoutOf, global, f, 0);
 // A blob's stream is a ReadableStream the platform fills (through the
 // controller's members as they were before any page script).
@@ -235,6 +237,37 @@ natives.keepBlobSerialization(blob => {
     ? platformShared.makeBlob(bytes, blobType(type))
     : platformShared.makeFile(bytes, name, {__proto__: null, type, lastModified}));
 
+// A data: URL of a blob's bytes, of its type.
+function dataUrlOf(bytes, blob) {
+  const type = blobTypeOf(blob);
+  return 'data:' + (type || 'application/octet-stream') + ';base64,' + callFunction(base64Of, global, bytes);
+}
+
+// --- FileReaderSync -----------------------------------------------------------
+// A worker's: the blob's bytes, read as asked before the call returns.
+if (global.FileReaderSync) {
+  const FileReaderSyncPrototype = global.FileReaderSync.prototype;
+  natives.implementOnUse(['FileReaderSync'], () => {
+    natives.implement('FileReaderSync', {
+      __proto__: null,
+      constructor(newTarget) {
+        const reader = {};
+        setPrototypeOfOf(reader, prototypeOf(newTarget, FileReaderSyncPrototype));
+        natives.brand('FileReaderSync', reader);
+        return reader;
+      },
+      readAsArrayBuffer(blob) { return bytesToArrayBuffer(bytesOf(blob)); },
+      readAsBinaryString(blob) { return bytesOf(blob); },
+      readAsText(blob, encoding) { return readText(bytesOf(blob), encoding, blobTypeOf(blob)); },
+      readAsDataURL(blob) { return dataUrlOf(bytesOf(blob), blob); },
+    });
+  });
+}
+
+// The rest is a window's: its reader of events, its object URLs and its
+// canvases.
+if (FileReaderPrototype === null) { return; }
+
 // --- FileReader ---------------------------------------------------------------
 // Reads a blob's bytes as the page asks, in a task of its own after the
 // call returns, with the events of a read (loadstart, progress, load or
@@ -296,12 +329,7 @@ const buildReader = once(() => {
     readAsArrayBuffer(blob) { this.#start(blob, bytes => bytesToArrayBuffer(bytes)); }
     readAsBinaryString(blob) { this.#start(blob, bytes => bytes); }
     readAsText(blob, encoding) { this.#start(blob, (bytes, source) => readText(bytes, encoding, blobTypeOf(source))); }
-    readAsDataURL(blob) {
-      this.#start(blob, (bytes, source) => {
-        const type = blobTypeOf(source);
-        return 'data:' + (type || 'application/octet-stream') + ';base64,' + callFunction(base64Of, global, bytes);
-      });
-    }
+    readAsDataURL(blob) { this.#start(blob, dataUrlOf); }
     abort() {
       if (this.#state !== 1) { return; }
       ++this.#generation;

@@ -372,8 +372,8 @@ implement('WorkerLocation', locationTable);
 // --- fetch() ----------------------------------------------------------------------
 // Headers, Request and Response are fetch.js's (run before this, in this
 // script), over the worker's URLs; a body is text, a buffer or a
-// URLSearchParams, urlencoded; its signals are abort.js's (a worker has no
-// Blob or FormData).
+// URLSearchParams, urlencoded, or a Blob (blob.js's, run after this); its
+// signals are abort.js's (a worker has no FormData).
 const jsonStringifyOf = JSON.stringify;
 // The list's text, or null for an object that is none (its glue's brand
 // check refuses it).
@@ -389,6 +389,10 @@ const fetchTables = fetchImplementations({
   resolve: url => natives.resolve(url),
   origin: () => natives.origin,
   extractBody: body => {
+    const blobBytes = platformShared.blobBytes(body);
+    if (blobBytes !== null) {
+      return {__proto__: null, body: blobBytes, type: platformShared.blobType(body), bytes: true};
+    }
     const searchText = searchParamsText(body);
     if (searchText !== null) {
       return {__proto__: null, body: searchText, type: 'application/x-www-form-urlencoded;charset=UTF-8',
@@ -404,7 +408,7 @@ const fetchTables = fetchImplementations({
   signalReason: signal => platformShared.signalReason(signal),
   followAbort: (signal, follower) => platformShared.followAbort(signal, follower),
   newAbortController: () => platformShared.newAbortController(),
-  makeBlob: (bytes, type) => null,
+  makeBlob: (bytes, type) => platformShared.makeBlob(bytes, type),
   jsonStringify: value => callFunction(jsonStringifyOf, undefined, value),
 });
 implement('Headers', fetchTables.Headers);
