@@ -38,26 +38,50 @@ std::string_view DefaultDisplay(const Element& element) {
       {"address", "block"},   {"article", "block"},  {"aside", "block"},
       {"blockquote", "block"}, {"body", "block"},    {"center", "block"},
       {"dd", "block"},        {"details", "block"},  {"dialog", "block"},
-      {"div", "block"},       {"dl", "block"},       {"dt", "block"},
-      {"fieldset", "block"},  {"figcaption", "block"}, {"figure", "block"},
-      {"footer", "block"},    {"form", "block"},     {"h1", "block"},
-      {"h2", "block"},        {"h3", "block"},       {"h4", "block"},
-      {"h5", "block"},        {"h6", "block"},       {"header", "block"},
-      {"hgroup", "block"},    {"hr", "block"},       {"html", "block"},
-      {"legend", "block"},    {"li", "list-item"},   {"main", "block"},
+      {"dir", "block"},       {"div", "block"},      {"dl", "block"},
+      {"dt", "block"},        {"fieldset", "block"}, {"figcaption", "block"},
+      {"figure", "block"},    {"footer", "block"},   {"form", "block"},
+      {"frameset", "block"},  {"h1", "block"},       {"h2", "block"},
+      {"h3", "block"},        {"h4", "block"},       {"h5", "block"},
+      {"h6", "block"},        {"header", "block"},   {"hgroup", "block"},
+      {"hr", "block"},        {"html", "block"},     {"legend", "block"},
+      {"li", "list-item"},    {"listing", "block"},  {"main", "block"},
       {"menu", "block"},      {"nav", "block"},      {"ol", "block"},
-      {"p", "block"},         {"pre", "block"},      {"section", "block"},
-      {"summary", "block"},   {"ul", "block"},       {"table", "table"},
-      {"tr", "table-row"},    {"td", "table-cell"},  {"th", "table-cell"},
-      {"thead", "table-header-group"}, {"tbody", "table-row-group"},
-      {"tfoot", "table-footer-group"}, {"caption", "table-caption"},
-      {"head", "none"},       {"script", "none"},    {"style", "none"},
-      {"link", "none"},       {"meta", "none"},      {"title", "none"},
-      {"template", "none"},   {"noscript", "none"},  {"base", "none"},
+      {"optgroup", "block"},  {"option", "block"},   {"p", "block"},
+      {"plaintext", "block"}, {"pre", "block"},      {"search", "block"},
+      {"section", "block"},   {"summary", "block"},  {"ul", "block"},
+      {"xmp", "block"},       {"table", "table"},    {"tr", "table-row"},
+      {"td", "table-cell"},   {"th", "table-cell"},  {"col", "table-column"},
+      {"colgroup", "table-column-group"},            {"thead", "table-header-group"},
+      {"tbody", "table-row-group"},                  {"tfoot", "table-footer-group"},
+      {"caption", "table-caption"},
+      // The form controls and widgets are boxes of their own in a line.
+      {"button", "inline-block"},   {"input", "inline-block"},  {"select", "inline-block"},
+      {"textarea", "inline-block"}, {"meter", "inline-block"},  {"progress", "inline-block"},
+      {"marquee", "inline-block"},
+      {"area", "none"},       {"base", "none"},      {"datalist", "none"},
+      {"head", "none"},       {"link", "none"},      {"meta", "none"},
+      {"noembed", "none"},    {"noframes", "none"},  {"noscript", "none"},
+      {"param", "none"},      {"rp", "none"},        {"script", "none"},
+      {"style", "none"},      {"template", "none"},  {"title", "none"},
       {"iframe", "inline"},   {"img", "inline"},     {"slot", "contents"},
   };
   if (element.HasAttribute("hidden")) {
     return "none";
+  }
+  if (element.IsHtml()) {
+    // A dialog shows only while open; a hidden input and an audio element
+    // without controls have nothing to show.
+    if (element.HasTag("dialog") && !element.HasAttribute("open")) {
+      return "none";
+    }
+    const std::string* type = element.HasTag("input") ? element.GetAttribute("type") : nullptr;
+    if (type && base::EqualsCaseInsensitiveASCII(*type, "hidden")) {
+      return "none";
+    }
+    if (element.HasTag("audio") && !element.HasAttribute("controls")) {
+      return "none";
+    }
   }
   static const auto* const kByTag = [] {
     auto* map = new std::unordered_map<std::string_view, std::string_view>();

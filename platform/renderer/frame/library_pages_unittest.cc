@@ -826,6 +826,18 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
         {{"", "<?xml-stylesheet href=\"a.css\">"},
          {"", "<?xml-stylesheet changed!>"},
          {"undefined", "nl"}}}},
+      {"100-default-display.html",
+       {"jsdom's default style sheet is older than HTML's: it has no area, noembed, rp and "
+        "audio without controls undisplayed, no search block, and no display for an open "
+        "dialog or an audio with controls (it answers \"\" for them, as for every inline box)",
+        {{"area{} inline", "area{} none"},
+         {"noembed{} ", "noembed{} none"},
+         {"rp{} ", "rp{} none"},
+         {"search{} ", "search{} block"},
+         {"dialog{\"open\":\"\"} ", "dialog{\"open\":\"\"} block"},
+         {"audio{} ", "audio{} none"},
+         {"audio{\"controls\":\"\"} ", "audio{\"controls\":\"\"} inline"},
+         {"(open)", "block"}}}},
       {"54-geometry.html",
        {"jsdom keeps a scroll offset set on an element that has nothing to scroll; a browser "
         "clamps it to the scrollable range, here 0; and jsdom lays nothing out, so its boxes "
