@@ -181,6 +181,41 @@ TEST_F(HistoryAndDialogsEndToEndTest, BackAndForwardMoveWithinTheDocumentThatMad
   EXPECT_EQ(0, RequestsFor("/app/one"));
 }
 
+// An entry the page pushes after going back takes the place of the
+// entries ahead of it, in the tab and in history.length alike, whether the
+// document made those entries or loaded among them.
+TEST_F(HistoryAndDialogsEndToEndTest, ANewEntryAfterGoingBackDropsTheEntriesAhead) {
+  content::WebContents* tab = Open("/app");
+  content::NavigationController& history = tab->GetController();
+  EXPECT_EQ("3", Eval(tab, "history.pushState(1, '', '/app/a'); history.pushState(2, '', '/app/b');"
+                           " String(history.length)"));
+  Eval(tab, "history.back(); ''");
+  EXPECT_EQ("popstate 1", WaitForEvents(tab, 1));
+  EXPECT_EQ("3 1", Eval(tab, "history.length + ' ' + history.state"));
+  EXPECT_EQ("/app/c 3", Eval(tab, "history.pushState(3, '', '/app/c');"
+                                  " location.pathname + ' ' + history.length"));
+  EXPECT_EQ(3, history.GetEntryCount());
+  Eval(tab, "history.go(-2); ''");
+  EXPECT_EQ("popstate 1, popstate null", WaitForEvents(tab, 2));
+  EXPECT_EQ("3 2", Eval(tab, "String(history.length) + ' ' +"
+                             " (history.replaceState(4, ''), history.pushState(5, ''),"
+                             " history.length)"));
+  EXPECT_EQ(2, history.GetEntryCount());
+
+  // A document loaded on an entry with one ahead of it.
+  const GURL other = server_.GetURL("/other");
+  history.LoadURL(other);
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == other; }));
+  history.GoBack();
+  const GURL app = server_.GetURL("/app");
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == app; }));
+  EXPECT_EQ("3 3", Eval(tab, "String(history.length) + ' ' +"
+                             " (history.pushState(6, '', '/app/d'), history.length)"));
+  EXPECT_EQ(3, history.GetEntryCount());
+}
+
 TEST_F(HistoryAndDialogsEndToEndTest, AStateKeptOnAnEntryComesBackWhenItsDocumentLoadsAgain) {
   content::WebContents* tab = Open("/app");
   Eval(tab, "history.pushState({kept: ['a', new Date(5)]}, '', '/app/kept'); ''");

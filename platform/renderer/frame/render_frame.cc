@@ -216,6 +216,11 @@ void RenderFrame::RequestNavigation(const GURL& url, bool should_replace_current
   }
 }
 
+void RenderFrame::SetHistoryPlace(int32_t length, int32_t index) {
+  history_length_ = std::clamp(length, 1, kMaxSessionHistoryEntries);
+  history_index_ = std::clamp(index, 0, history_length_ - 1);
+}
+
 bool RenderFrame::AllowHistoryChange() {
   constexpr int kMaxChangesPerWindow = 200;
   constexpr base::TimeDelta kWindow = base::Seconds(10);
@@ -245,7 +250,10 @@ void RenderFrame::DidNavigateSameDocument(const GURL& url, bool replace,
   history_state_ = std::move(state);
   ++history_state_version_;
   if (!replace) {
-    history_length_ = std::min(history_length_ + 1, kMaxSessionHistoryEntries);
+    // The new entry follows the current one in place of any forward
+    // entries; at the limit the oldest goes.
+    history_length_ = std::min(history_index_ + 2, kMaxSessionHistoryEntries);
+    history_index_ = history_length_ - 1;
   }
   if (host_) {
     const bool has_state = history_state_.has_value();
@@ -284,7 +292,7 @@ void RenderFrame::RunJavaScriptDialog(mojom::JavaScriptDialogType type,
 
 void RenderFrame::RestoreSameDocumentEntry(const std::string& url, bool has_state,
                                            const std::vector<uint8_t>& state,
-                                           int32_t history_length) {
+                                           int32_t history_length, int32_t history_index) {
   const GURL target(url);
   // The browser's word, still held to the document's own origin.
   if (!document_ || !CanDocumentRewriteURL(document_url_, target)) {
@@ -298,7 +306,7 @@ void RenderFrame::RestoreSameDocumentEntry(const std::string& url, bool has_stat
     history_state_ = state;
   }
   ++history_state_version_;
-  history_length_ = std::max(1, history_length);
+  SetHistoryPlace(history_length, history_index);
   render_thread_->task_runner()->PostTask(
       FROM_HERE, base::BindOnce(&RenderFrame::FireRestoredEntryEvents,
                                 weak_factory_.GetWeakPtr(), old_url, target.spec()));
@@ -821,7 +829,7 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
                               : mojom::PreferredColorScheme::kLight;
   web_preferences_.allow_non_empty_navigator_plugins =
       params->web_preferences && params->web_preferences->allow_non_empty_navigator_plugins;
-  history_length_ = std::max(1, params->history_length);
+  SetHistoryPlace(params->history_length, params->history_index);
   history_state_.reset();
   if (params->has_history_state && params->history_state.size() <= kMaxHistoryStateBytes) {
     history_state_ = std::move(params->history_state);
@@ -1096,6 +1104,7 @@ void RenderFrame::CommitInitialEmptyDocument() {
   params->web_preferences->allow_non_empty_navigator_plugins =
       parent_->web_preferences().allow_non_empty_navigator_plugins;
   params->history_length = 1;
+  params->history_index = 0;
   // The console errors so far are the loading parent's.
   committing_initial_document_ = true;
   RunCommit(std::move(params), base::DoNothing());

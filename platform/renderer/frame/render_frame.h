@@ -279,8 +279,8 @@ class RenderFrame : public mojom::Frame {
   void MoveMouseOver(const std::string& selector) override;
 
   void RestoreSameDocumentEntry(const std::string& url, bool has_state,
-                                const std::vector<uint8_t>& state,
-                                int32_t history_length) override;
+                                const std::vector<uint8_t>& state, int32_t history_length,
+                                int32_t history_index) override;
 
   // The session history as the document sees it: set at the commit, then
   // kept up to date by the document's own same-document navigations.
@@ -317,6 +317,9 @@ class RenderFrame : public mojom::Frame {
 
  private:
   bool AllowHistoryChange();
+  // The browser's word on the tab's history, kept to what can be: at least
+  // one entry, the document on one of them.
+  void SetHistoryPlace(int32_t length, int32_t index);
   void ScheduleMetaRefresh();
   void FireRestoredEntryEvents(std::string old_url, std::string new_url);
   void RunCommit(mojom::CommitNavigationParamsPtr params, CommitNavigationCallback callback);
@@ -436,6 +439,8 @@ class RenderFrame : public mojom::Frame {
   mojom::FrameLoadReport report_;
   int load_delays_ = 0;
   int history_length_ = 1;
+  // The entry the document is on, from 0: a new entry drops those after it.
+  int history_index_ = 0;
   std::optional<std::vector<uint8_t>> history_state_;
   uint64_t history_state_version_ = 0;
   base::TimeTicks history_window_start_;

@@ -215,7 +215,8 @@ TEST_F(TrustedEventsTest, AnEntryOfTheDocumentComesBackWithATrustedPopState) {
                           "history.pushState({n: 2}, '', '#two');"
                           "</script></body></html>"));
   // The browser's word: the first entry again, with no state.
-  site.frame()->RestoreSameDocumentEntry("https://site.test/page", /*has_state=*/false, {}, 3);
+  site.frame()->RestoreSameDocumentEntry("https://site.test/page", /*has_state=*/false, {}, 3,
+                                         /*history_index=*/0);
   const std::string kSeen =
       "[object PopStateEvent]|popstate|true|true|null|true|false|false|false|true|\n"
       "[object HashChangeEvent]|hashchange|true|true";

@@ -298,6 +298,8 @@ void FrameLoader::CommitInRenderer() {
   // left on the main frame's entry (a history navigation back to it).
   NavigationController& controller = web_contents_->GetController();
   params->history_length = std::max(1, controller.GetEntryCount());
+  params->history_index =
+      std::clamp(controller.GetLastCommittedEntryIndex(), 0, params->history_length - 1);
   const NavigationEntry* entry = controller.GetLastCommittedEntry();
   if (params->is_main_frame && !is_error_page_ && entry && entry->GetState()) {
     params->has_history_state = true;

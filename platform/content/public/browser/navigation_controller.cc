@@ -131,7 +131,7 @@ void NavigationController::GoToIndex(int index) {
   const NavigationEntry* current = GetLastCommittedEntry();
   if (current && index != last_committed_index_ && !GetPendingEntry() &&
       entry.GetDocumentSequenceNumber() == current->GetDocumentSequenceNumber() &&
-      web_contents_->GetPrimaryMainFrame()->RestoreSameDocumentEntry(entry, GetEntryCount())) {
+      web_contents_->GetPrimaryMainFrame()->RestoreSameDocumentEntry(entry, GetEntryCount(), index)) {
     last_committed_index_ = index;
     failed_typed_entry_.reset();
     web_contents_->OnMainFrameSameDocumentNavigation();

@@ -190,7 +190,9 @@ class RenderFrameHost : public mojom::FrameHost {
   // The tab's history moved to `entry`, one of the committed document's:
   // the document takes its URL and state and hears popstate. False when
   // the frame's document cannot take it (it must load instead).
-  bool RestoreSameDocumentEntry(const NavigationEntry& entry, int history_length);
+  // `history_index` is the entry's place among the `history_length`.
+  bool RestoreSameDocumentEntry(const NavigationEntry& entry, int history_length,
+                                int history_index);
   // The tab went to the background or came back: the frame's document
   // hears of it (nothing when the frame has no renderer yet: its commit
   // says how the tab stands).

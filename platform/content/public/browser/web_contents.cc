@@ -610,7 +610,8 @@ void RenderFrameHost::SetHidden(bool hidden) {
   }
 }
 
-bool RenderFrameHost::RestoreSameDocumentEntry(const NavigationEntry& entry, int history_length) {
+bool RenderFrameHost::RestoreSameDocumentEntry(const NavigationEntry& entry, int history_length,
+                                               int history_index) {
   if (!EnsureRendererFrame() || last_committed_url_.is_empty() || is_error_document_ ||
       !CanDocumentRewriteURL(last_committed_url_, entry.GetURL())) {
     return false;
@@ -619,7 +620,7 @@ bool RenderFrameHost::RestoreSameDocumentEntry(const NavigationEntry& entry, int
   const bool has_state = entry.GetState().has_value();
   renderer_frame_->RestoreSameDocumentEntry(entry.GetURL().spec(), has_state,
                                             has_state ? *entry.GetState() : std::vector<uint8_t>(),
-                                            history_length);
+                                            history_length, history_index);
   return true;
 }
 
