@@ -175,6 +175,56 @@ void LiveRange::HeldBy(Node* node) {
   }
 }
 
+std::vector<LiveRange::SelectedPiece> LiveRange::SelectedPieces() const {
+  const Node* start = start_.node.get();
+  const Node* end = end_.node.get();
+  const auto length_of = [](const Node* text) {
+    return static_cast<uint32_t>(base::UTF8ToUTF16(text->data()).size());
+  };
+  std::vector<SelectedPiece> pieces;
+  if (start == end && start->IsText()) {
+    const uint32_t length = length_of(start);
+    const uint32_t from = std::min(start_.offset, length);
+    pieces.push_back({start, from, std::max(from, std::min(end_.offset, length))});
+    return pieces;
+  }
+  const Node* node;
+  if (start->IsCharacterData()) {
+    if (start->IsText()) {
+      const uint32_t length = length_of(start);
+      pieces.push_back({start, std::min(start_.offset, length), length});
+    }
+    node = AfterSubtree(start);
+  } else {
+    node = start_.offset < start->children().size() ? start->children()[start_.offset].get()
+                                                    : AfterSubtree(start);
+  }
+  const Node* stop;
+  if (end->IsCharacterData()) {
+    stop = end;
+  } else {
+    stop = end_.offset < end->children().size() ? end->children()[end_.offset].get()
+                                                : AfterSubtree(end);
+  }
+  while (node && node != stop) {
+    // An element the end point is not inside is held whole, and with it
+    // its subtree.
+    if (node->IsElement() && !node->Contains(end)) {
+      pieces.push_back({node, 0, 0});
+      node = AfterSubtree(node);
+      continue;
+    }
+    if (node->IsText()) {
+      pieces.push_back({node, 0, length_of(node)});
+    }
+    node = node->NextInTree(nullptr);
+  }
+  if (end->IsText()) {
+    pieces.push_back({end, 0, std::min(end_.offset, length_of(end))});
+  }
+  return pieces;
+}
+
 std::u16string LiveRange::Text() const {
   const Node* start = start_.node.get();
   const Node* end = end_.node.get();

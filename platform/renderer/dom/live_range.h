@@ -72,6 +72,19 @@ class LiveRange {
   // the points, without recursion.
   std::u16string Text() const;
 
+  // What the range selects, as its client rectangles come from it: each
+  // Text node it selects or cuts, with the run of UTF-16 units selected
+  // (the start's and end's cut at their offsets; an empty run where both
+  // points are in one place), and each element it holds whole whose
+  // parent it does not (`from` and `to` 0), in tree order. Walks only the
+  // nodes between the points, without recursion.
+  struct SelectedPiece {
+    const Node* node;
+    uint32_t from;
+    uint32_t to;
+  };
+  std::vector<SelectedPiece> SelectedPieces() const;
+
   // The tree's mutation steps, from the tree and the character data
   // members. Each looks first at the list of the document of the node
   // changed, and does nothing more when it is empty.

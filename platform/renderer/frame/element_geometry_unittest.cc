@@ -135,6 +135,82 @@ TEST_F(ElementGeometryTest, AnElementWithABoxAnswersItAndOneWithoutAnswersNothin
   ExpectEachExpression(site_, kGeometryPrelude, kCases);
 }
 
+// A range's client rectangles are the boxes of what it selects: the run of
+// text it selects or cuts (set in its element's font; a caret's where both
+// points meet), each element it holds whole (those without a box give
+// none), all at the origin; the bounding one is their union.
+TEST_F(ElementGeometryTest, ARangesRectanglesAreTheBoxesOfWhatItSelects) {
+  const ExpressionCase kCases[] = {
+      // All of the span's text is as wide as the span.
+      {"(() => { const r = document.createRange(); r.selectNodeContents($('text').firstChild);"
+       "  return [r.getClientRects().length, rect(r.getBoundingClientRect()) ==="
+       "          rect($('text').getBoundingClientRect()), r.getBoundingClientRect() instanceof"
+       "          DOMRect].join(); })()",
+       "1,true,true"},
+      {"(() => { const r = document.createRange(); const t = $('text').firstChild;"
+       "  r.setStart(t, 0); r.setEnd(t, 2); const part = r.getBoundingClientRect().width;"
+       "  return [part > 0, part < $('text').getBoundingClientRect().width].join(); })()",
+       "true,true"},
+      // A caret: no width, a line's height, and the bounding rectangle is it.
+      {"(() => { const r = document.createRange(); r.setStart($('text').firstChild, 1);"
+       "  const [caret] = r.getClientRects(); const b = r.getBoundingClientRect();"
+       "  return [r.getClientRects().length, caret.width, caret.height > 0,"
+       "          b.height === caret.height].join(); })()",
+       "1,0,true,true"},
+      {"(() => { const r = document.createRange(); r.selectNode($('block'));"
+       "  return [...r.getClientRects()].map(rect).join('|') + ' ' +"
+       "         rect(r.getBoundingClientRect()); })()",
+       "0,0,130,40 0,0,130,40"},
+      // The body's children: the span, the block and the svg (the hidden
+      // div has no box, white space none).
+      {"(() => { const r = document.createRange(); r.selectNodeContents(document.body);"
+       "  return [...r.getClientRects()].map(rect).join('|') === [$('text'), $('block'),"
+       "          document.querySelector('svg')].map(e => rect(e.getBoundingClientRect()))"
+       "          .join('|'); })()",
+       "true"},
+      {"(() => { const r = document.createRange(); const p = document.createElement('p');"
+       "  p.textContent = 'away'; r.selectNodeContents(p.firstChild);"
+       "  return [r.getClientRects().length, rect(r.getBoundingClientRect())].join(); })()",
+       "0,0,0,0,0"},
+      {"(() => { const t = document.body.appendChild(document.createTextNode('  \\n '));"
+       "  const r = document.createRange(); r.selectNodeContents(t);"
+       "  const n = r.getClientRects().length; t.remove(); return n; })()",
+       "0"},
+  };
+  ExpectEachExpression(site_, kGeometryPrelude, kCases);
+}
+
+// A box's lengths are read as the computed style resolves them: in em
+// (of the element's own font size), rem, the absolute units and through
+// custom properties, as in px; a percentage or auto still gives no box,
+// as no container is laid out. (A colour picker waits for its button, two
+// em wide, to have a width before it starts.)
+TEST_F(ElementGeometryTest, LengthsInOtherUnitsAreTheirPixels) {
+  ASSERT_TRUE(site_.Commit(
+      "<!DOCTYPE html><style>:root { --side: 40px } .pick { width: 2em; height: 2em;"
+      " padding: .5em; box-sizing: border-box }</style><body>"
+      "<div id=em style='font-size: 10px; width: 2em; height: 3em; padding: .5em'></div>"
+      "<div id=rem style='width: 3rem; height: 1in; border: .25em solid'></div>"
+      "<div id=var style='width: var(--side); height: calc(1px); padding-left: 2pt'></div>"
+      "<div id=percent style='width: 50%; height: 2em'></div>"
+      "<button id=pick class=pick></button></body>"));
+  const ExpressionCase kCases[] = {
+      // 20x30 and 5px of padding on each side.
+      {"[$('em').offsetWidth, $('em').offsetHeight, $('em').clientWidth].join()", "30,40,30"},
+      // 48x96 inside borders of 4px.
+      {"[$('rem').offsetWidth, $('rem').offsetHeight, $('rem').clientHeight].join()",
+       "56,104,96"},
+      // 40px through the property and 2pt of padding (8/3 px); calc() is not resolved.
+      {"[$('var').getBoundingClientRect().width.toFixed(3), $('var').offsetHeight].join()",
+       "42.667,0"},
+      {"[$('percent').offsetWidth, $('percent').getClientRects().length].join()", "0,0"},
+      {"[getComputedStyle($('pick')).display, $('pick').offsetWidth, $('pick').offsetHeight]"
+       ".join()",
+       "inline-block,32,32"},
+  };
+  ExpectEachExpression(site_, kGeometryPrelude, kCases);
+}
+
 // The scrolling element's client box is the viewport: the root's in a
 // standards document, the body's in quirks mode (no scroll bar is drawn,
 // so innerWidth less it is 0, which scroll locks reserve as the bar's

@@ -205,6 +205,14 @@ std::optional<double> PixelLength(std::string_view value, bool bare_number_allow
   return number;
 }
 
+// A box length of `element` in CSS pixels, as getComputedStyle resolves
+// it (em, rem, the absolute units and var() references become px); none
+// for percentages and auto, which need a containing block.
+std::optional<double> BoxLength(const dom::Document& document, const dom::Element& element,
+                                std::string_view property) {
+  return PixelLength(document.ResolvedValue(element, property), /*bare_number_allowed=*/false);
+}
+
 // A replaced element's box: its CSS width and height in px where given,
 // else its own size (a canvas's bitmap, an image's dimension attributes or
 // decoded size, an svg's attributes), else the default object size of
@@ -249,31 +257,27 @@ std::optional<canvas::TextRunSize> ReplacedBoxOf(const dom::Document& document,
     box.width += 4;
     box.height += 4;
   }
-  if (std::optional<double> width =
-          PixelLength(document.Compute(element, "width").value, /*bare_number_allowed=*/false)) {
+  if (std::optional<double> width = BoxLength(document, element, "width")) {
     box.width = *width;
   }
-  if (std::optional<double> height =
-          PixelLength(document.Compute(element, "height").value, /*bare_number_allowed=*/false)) {
+  if (std::optional<double> height = BoxLength(document, element, "height")) {
     box.height = *height;
   }
   return box;
 }
 
-// A side's padding or border width in px (0 when it is not a px length).
+// A side's padding or border width in px (0 when it is no length).
 double SideLength(const dom::Document& document, const dom::Element& element, const char* name) {
-  return PixelLength(document.Compute(element, name).value, /*bare_number_allowed=*/false)
-      .value_or(0);
+  return BoxLength(document, element, name).value_or(0);
 }
 
-// A block's box from its CSS width and height in px: content-box sizes
-// grow by the padding and borders, border-box ones hold them. None when
-// the width is not a px length (the block would take its container's,
-// which is never laid out).
+// A block's box from its CSS width and height as lengths: content-box
+// sizes grow by the padding and borders, border-box ones hold them. None
+// when the width is no length (auto or a percentage: the block would take
+// its container's, which is never laid out).
 std::optional<ElementBox> BlockBoxOf(const dom::Document& document, const dom::Element& element,
                                      double content_height = 0) {
-  std::optional<double> width =
-      PixelLength(document.Compute(element, "width").value, /*bare_number_allowed=*/false);
+  std::optional<double> width = BoxLength(document, element, "width");
   if (!width) {
     return std::nullopt;
   }
@@ -285,8 +289,7 @@ std::optional<ElementBox> BlockBoxOf(const dom::Document& document, const dom::E
                           SideLength(document, element, "border-right-width");
   const double border_y = SideLength(document, element, "border-top-width") +
                           SideLength(document, element, "border-bottom-width");
-  std::optional<double> height =
-      PixelLength(document.Compute(element, "height").value, /*bare_number_allowed=*/false);
+  std::optional<double> height = BoxLength(document, element, "height");
   if (!height && content_height > 0) {
     // Its content's height, inside the padding and borders.
     height = document.Compute(element, "box-sizing").value == "border-box"
@@ -304,7 +307,54 @@ std::optional<ElementBox> BlockBoxOf(const dom::Document& document, const dom::E
   return box;
 }
 
+// White space collapsed to single spaces, trimmed at the ends.
+std::string CollapsedText(std::string_view text) {
+  std::string collapsed;
+  for (char c : text) {
+    const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    if (!space) {
+      collapsed.push_back(c);
+    } else if (!collapsed.empty() && collapsed.back() != ' ') {
+      collapsed.push_back(' ');
+    }
+  }
+  if (!collapsed.empty() && collapsed.back() == ' ') {
+    collapsed.pop_back();
+  }
+  return collapsed;
+}
+
+// The font `element`'s text is set in.
+canvas::TextRunFont FontOf(RenderFrame* frame, const dom::Document& document,
+                           const dom::Element& element) {
+  canvas::TextRunFont font;
+  font.family = ResolveFontFamily(frame, InheritedValue(document, element, "font-family"));
+  font.size_px = FontSizeOf(document, element);
+  const std::string weight = base::ToLowerASCII(InheritedValue(document, element, "font-weight"));
+  int weight_number = 0;
+  font.bold = weight == "bold" || weight == "bolder" ||
+              (base::StringToInt(weight, &weight_number) && weight_number >= 600);
+  const std::string style = base::ToLowerASCII(InheritedValue(document, element, "font-style"));
+  font.italic = style == "italic" || style.starts_with("oblique");
+  return font;
+}
+
 }  // namespace
+
+std::optional<canvas::TextRunSize> TextRunBoxIn(RenderFrame* frame, const dom::Element& parent,
+                                                std::string_view text) {
+  const dom::Document* document = parent.document();
+  if (!document || document->HasNoBox(parent) ||
+      parent.element_namespace() != dom::Element::Namespace::kHtml) {
+    return std::nullopt;
+  }
+  const std::string collapsed = CollapsedText(text);
+  if (collapsed.empty() && !text.empty()) {
+    // White space alone collapses away.
+    return std::nullopt;
+  }
+  return canvas::MeasureTextRun(collapsed, FontOf(frame, *document, parent));
+}
 
 std::string ResolveFontFamily(RenderFrame* frame, std::string_view families) {
   for (std::string_view part :
@@ -353,29 +403,8 @@ std::optional<ElementBox> ElementBoxOf(RenderFrame* frame, const dom::Element& e
     // The shapes inside an svg are geometry, not lines of text.
     return std::nullopt;
   }
-  // White space collapses to single spaces, trimmed at the ends.
-  std::string text;
-  for (char c : element.TextContent()) {
-    const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-    if (!space) {
-      text.push_back(c);
-    } else if (!text.empty() && text.back() != ' ') {
-      text.push_back(' ');
-    }
-  }
-  if (!text.empty() && text.back() == ' ') {
-    text.pop_back();
-  }
-  canvas::TextRunFont font;
-  font.family = ResolveFontFamily(frame, InheritedValue(*document, element, "font-family"));
-  font.size_px = FontSizeOf(*document, element);
-  const std::string weight = base::ToLowerASCII(InheritedValue(*document, element, "font-weight"));
-  int weight_number = 0;
-  font.bold = weight == "bold" || weight == "bolder" ||
-              (base::StringToInt(weight, &weight_number) && weight_number >= 600);
-  const std::string style = base::ToLowerASCII(InheritedValue(*document, element, "font-style"));
-  font.italic = style == "italic" || style.starts_with("oblique");
-  const canvas::TextRunSize line = canvas::MeasureTextRun(text, font);
+  const canvas::TextRunSize line =
+      canvas::MeasureTextRun(CollapsedText(element.TextContent()), FontOf(frame, *document, element));
   // An inline-block or absolutely placed element given a width in px is
   // that wide (a tooltip, a positioned button), its height its own or its
   // line's; a plain inline element's width does not apply (one placed

@@ -56,6 +56,13 @@ struct ElementBox {
   canvas::TextRunSize client;
 };
 std::optional<ElementBox> ElementBoxOf(RenderFrame* frame, const dom::Element& element);
+// The box of `text`, a run of a Text node's data whose parent is `parent`,
+// set on one line in the parent's font (its white space collapsed): an
+// empty run is a caret's, of no width and the line's height. None when
+// the parent has no box or is no HTML element (an svg's text is geometry),
+// and for a run of white space alone, which collapses away.
+std::optional<canvas::TextRunSize> TextRunBoxIn(RenderFrame* frame, const dom::Element& parent,
+                                                std::string_view text);
 // The border box of ElementBoxOf.
 std::optional<canvas::TextRunSize> TextBoxOf(RenderFrame* frame, const dom::Element& element);
 

@@ -1,20 +1,27 @@
 #include "renderer/frame/live_range_natives.h"
 
+#include <js/Array.h>
 #include <js/Class.h>
 #include <js/Conversions.h>
 #include <js/Object.h>
 #include <js/String.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/functional/bind.h"
+#include "base/strings/utf_string_conversions.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/node_wrapper_result.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/live_range.h"
 #include "renderer/dom/node.h"
+#include "renderer/frame/dom_rect.h"
+#include "renderer/frame/fonts_binding.h"
+#include "renderer/frame/frame_window.h"
 
 namespace content {
 namespace {
@@ -154,6 +161,76 @@ bool RangeTextNative(script::ScriptArguments& args, JS::HandleObject handle,
   return true;
 }
 
+// The client rectangles of what the range selects, in tree order: each
+// element's border box and each selected run of text's box (none for what
+// has no box), all at the origin, as nothing is laid out. With argument 1
+// true, their bounding rectangle instead: the union of those not empty,
+// else the first, else an empty one.
+bool RangeRectsNative(script::ScriptArguments& args, JS::HandleObject handle,
+                      dom::LiveRange& range) {
+  JSContext* cx = args.cx();
+  const bool bounding = args.args().get(1).isTrue();
+  std::vector<canvas::TextRunSize> boxes;
+  if (RenderFrame* frame = FrameOfCurrentWorld(cx)) {
+    for (const dom::LiveRange::SelectedPiece& piece : range.SelectedPieces()) {
+      std::optional<canvas::TextRunSize> box;
+      if (piece.node->IsElement()) {
+        if (std::optional<ElementBox> element_box =
+                ElementBoxOf(frame, *piece.node->AsElement())) {
+          box = element_box->border;
+        }
+      } else if (const dom::Node* parent = piece.node->parent(); parent && parent->IsElement()) {
+        const std::u16string data = base::UTF8ToUTF16(piece.node->data());
+        const size_t from = std::min<size_t>(piece.from, data.size());
+        const size_t to = std::clamp<size_t>(piece.to, from, data.size());
+        box = TextRunBoxIn(frame, *parent->AsElement(),
+                           base::UTF16ToUTF8(std::u16string_view(data).substr(from, to - from)));
+      }
+      if (box) {
+        boxes.push_back(*box);
+      }
+    }
+  } else {
+    // A world without a frame draws nothing.
+    JS_ClearPendingException(cx);
+  }
+  if (bounding) {
+    canvas::TextRunSize bounds = boxes.empty() ? canvas::TextRunSize{0, 0} : boxes.front();
+    bool any_whole = false;
+    for (const canvas::TextRunSize& box : boxes) {
+      if (box.width > 0 && box.height > 0) {
+        bounds = any_whole ? canvas::TextRunSize{std::max(bounds.width, box.width),
+                                                 std::max(bounds.height, box.height)}
+                           : box;
+        any_whole = true;
+      }
+    }
+    JSObject* rect = NewDomRectObject(cx, 0, 0, bounds.width, bounds.height);
+    if (!rect) {
+      return false;
+    }
+    args.args().rval().setObject(*rect);
+    return true;
+  }
+  JS::RootedObject rects(cx, JS::NewArrayObject(cx, 0));
+  if (!rects) {
+    return false;
+  }
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    JS::RootedValue rect(cx);
+    JSObject* made = NewDomRectObject(cx, 0, 0, boxes[i].width, boxes[i].height);
+    if (!made) {
+      return false;
+    }
+    rect.setObject(*made);
+    if (!JS_DefineElement(cx, rects, static_cast<uint32_t>(i), rect, JSPROP_ENUMERATE)) {
+      return false;
+    }
+  }
+  args.args().rval().setObject(*rects);
+  return true;
+}
+
 }  // namespace
 
 bool DefineLiveRangeNatives(script::ScriptContext* context, JS::HandleObject natives) {
@@ -166,6 +243,8 @@ bool DefineLiveRangeNatives(script::ScriptContext* context, JS::HandleObject nat
                                  base::BindRepeating(&OfHandle<&SetRangeNative>)) &&
          context->DefineFunction(natives, "rangeText", 1,
                                  base::BindRepeating(&OfHandle<&RangeTextNative>)) &&
+         context->DefineFunction(natives, "rangeRects", 2,
+                                 base::BindRepeating(&OfHandle<&RangeRectsNative>)) &&
          context->DefineFunction(natives, "insertionError", 3,
                                  base::BindRepeating(&InsertionErrorNative));
 }

@@ -364,11 +364,13 @@ class RangeImpl {
   }
   // Markup parsed as a template's contents (its scripts do not run).
   createContextualFragment(markup) { return natives.contextualFragment(this.#node(false), markup); }
-  // The world's DOMRect (the geometry interfaces come after this script
-  // is registered).
-  getBoundingClientRect() { const DOMRectOf = natives.interfaceObject('DOMRect'); return new DOMRectOf(0, 0, 0, 0); }
-  // A list as an element's is (cssom_view.idl).
-  getClientRects() { return []; }
+  // The union of the client rectangles that are not empty (all at the
+  // origin, as nothing is laid out); the first of them when all are, an
+  // empty one when there is none.
+  getBoundingClientRect() { return natives.rangeRects(this.#live, true); }
+  // The boxes of the elements it holds whole and of the text it selects,
+  // in a list as an element's is (cssom_view.idl).
+  getClientRects() { return natives.rangeRects(this.#live, false); }
 }
 natives.implement('Range', implementationOf(RangeImpl, {
   constructor(newTarget) { return rangeIn(global.document, newTarget); },
