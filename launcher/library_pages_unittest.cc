@@ -884,6 +884,127 @@ const std::vector<LibraryPage>& Pages() {
       {"aos.html", "AOS (animate on scroll: settings on the body, a mutation observer, refresh)"},
       {"split-type.html",
        "SplitType (text split into lines, words and chars, split again, reverted)"},
+      {"turbo.html",
+       "Turbo Streams (stream actions, a custom one, a held render, a source, a morph)"},
+      {"tagify.html",
+       "Tagify (a tags input: a whitelist, a pattern, its dropdown, Enter, removals, a limit)"},
+      {"masonry.html",
+       "Masonry (items placed in the column that ends highest: appended, removed, prepended)"},
+      {"turbo-drive.html",
+       "Turbo Drive and Frames (a frame's link and form load its part, visits, back, its API)",
+       "jsdom has no fetch, which Turbo loads every frame and visit with",
+       // The frame's link loads only its part of the next page (the address stays), the form
+       // aimed at it sends its query; a link outside visits the next page in place (its title,
+       // body and body script, one entry more, the same window), back restores this one, and
+       // the API's visit after it drops the entry ahead; replacing, the entries stay two.
+       {"true", "false", "<p>Panel from the second page</p>", "/page/turbo-drive-second.html",
+        "First", "/page/turbo-drive.html", "Panel from the second page",
+        "turbo-drive-second.html text/html | turbo-drive-second.html?q=owls text/html",
+        "turbo drive two", "Second", "/page/turbo-drive-second.html", "1", "true", "ran null",
+        "click@next before-visit before-fetch-request visit before-render render load",
+        "turbo drive", "First", "/page/turbo-drive.html", "/page/turbo-drive-second.html", "1",
+        "Second", "/page/turbo-drive.html", "1", "First", "1"}},
+      {"editorjs.html",
+       "Editor.js (blocks from saved data, a tool of the page's, its API, typing, save())",
+       "jsdom has no matchMedia, which Editor.js calls as it builds its toolbox (given one, jsdom "
+       "gives these values, but leaves no selection where the caret is set)",
+       // Three blocks, the script of the third sanitised away on save; two inserted (one first),
+       // one moved, changed and removed; a typed word saved and the changes told in one batch;
+       // the caret set is the selection; rendered again, read-only and back, cleared, destroyed.
+       {"3", "3", "Hello <b>bold</b> world", "true", "Be brief.", "2.31.7",
+        "[[\"p1\",\"paragraph\",\"Hello <b>bold</b> world\"],[\"q1\",\"quote\",\"Be brief.\"],[\"p2"
+        "\",\"paragraph\",\"Script and <i>italic</i>\"]]", "5", "Added <u>first</u>", "p1",
+        "paragraph", "2",
+        "[[\"p3\",\"paragraph\",\"Added last\"],[\"p1\",\"paragraph\",\"Hello again\"],[\"q1\",\"qu"
+        "ote\",\"Be brief.\"],[\"q0\",\"quote\",\"Added <u>first</u>\"]]", "Added last typed",
+        "true", "block-added+block-added+block-moved+block-changed+block-removed", "1", "true",
+        "true", "2", "Fresh|Start", "true", "false", "true", "1", "0", ""}},
+      {"codemirror.html",
+       "CodeMirror (a view over its state: transactions, decorations, keys, typing read back)",
+       "jsdom runs no module scripts (its modules run in node over jsdom's window give these "
+       "values, but for contentEditable, which jsdom has not)",
+       // Three lines with numbers; two changes in one transaction, mapped; a mark decoration
+       // moved with the text before it; the page's Mod-u binding on the selection; a compartment
+       // reconfigured; text written into its DOM read back by its observer; the active line and
+       // the DOM selection follow; emptied, the placeholder; destroyed, nothing left.
+       {"cm-editor", "true", "textbox", "function hello() {|  return \"world\";|}", "9,1,2,3", "3",
+        "4", "true", "// greet\nfunction hello() {\n  return \"there\";\n}",
+        "// greet|function hello() {|  return \"there\";|}", "0", "47", "hello", "1",
+        "/**/// GREET", "true", "true", "8", "  return \"there\";", "2", "} // ok", "4",
+        "function hello() {", "1", "true", "empty", "0", ""}},
+      {"fast-element.html",
+       "FAST Element (web components: attributes both ways, repeat, when, ref, slotted, styles)",
+       "jsdom runs no module scripts (its module run in node over jsdom's window gives these "
+       "values, but jsdom has no adoptedStyleSheets, so FAST puts a style element in each view)",
+       // Rendered into the shadow root with the adopted style of the host; clicks set the
+       // count and its attribute; the attribute and the property set the greeting (three calls
+       // of its changed callback); an unreadable number is null; the list repeats its pushes and
+       // splices (its count is not an observed array's); an element made later connects again.
+       {"true", "true", "<h3 part=\"title\">HELLO, nobody</h3> <button>+</button>",
+        "rgb(0, 0, 255)", "inline-block", "1", "2", "2",
+        "<h3 part=\"title\">HELLO, 2</h3> <button>+</button>", "Hi", "Hi", "3",
+        "<h3 part=\"title\">HI, 2</h3> <button>+</button>", "null",
+        "<h3 part=\"title\">HI, nobody</h3> <button>+</button>",
+        "<h4><slot name=\"title\"></slot> (1)</h4> <ul><li class=\"even\">milk</li></ul> <input><bu"
+        "tton class=\"add\">Add</button>", "Chores",
+        "<h4><slot name=\"title\"></slot> (1)</h4> <ul><li class=\"even\">milk</li><li class=\"odd"
+        "\">tea</li><li class=\"even\">bread</li></ul> <input><button class=\"add\">Add</button>",
+        "",
+        "<h4><slot name=\"title\"></slot> (1)</h4> <ul><li class=\"even\">bread</li></ul> <input><b"
+        "utton class=\"add\">Add</button>",
+        "<h4><slot name=\"title\"></slot> (0)</h4> <ul></ul> <p class=\"empty\">nothing to do</p> <"
+        "input><button class=\"add\">Add</button>",
+        "<h3 part=\"title\">LATER, nobody</h3> <button>+</button>", "Later", "true", "false",
+        "<h3 part=\"title\">LATER, 7</h3> <button>+</button>", "7"}},
+      {"hybrids.html",
+       "hybrids (components of plain objects: properties, a store model, children, events)",
+       "jsdom runs no module scripts",
+       // The counter from its attribute, clicked twice, observed; an attribute set later is not
+       // read again; the app's store takes two to-dos from its form, its children are counted,
+       // a child's checkbox toggles it (reflected, its event heard), a child removed leaves.
+       {"42", "84", "<button>Count: 42</button><span>84</span>", "44",
+        "<button>Count: 44</button><span>88</span>", "undefined->42,42->44", "44", "88", "2", "2",
+        "<form><input name=\"text\"><button>Add</button></form> <ul></ul> <p>2 left</p> <slot></slo"
+        "t>", "bread,jam", "", "true", "true", "done", "1", "tea", "1 left", "rgb(0, 128, 0)", "1",
+        "0"}},
+      {"cropper.html",
+       "Cropper.js (an image cropper of custom elements: its selection moved, dragged, cropped)",
+       "jsdom has no canvas, which the page draws its picture on and Cropper.js crops into",
+       // The image replaced by its canvas of elements, fitted into the 400x200 canvas (scale 2);
+       // the selection changed, moved and dragged by its move handle; cropped whole, the left red
+       // and the right blue; a middle strip at its own size half of each; an aspect ratio held;
+       // zoomed; destroyed, the image again.
+       {"none", "cropper-canvas", "true", "Halves", "true", "true", "9", "400x200",
+        "2,0,0,2,100,50", "0.5", "20,30,120,60", "translate(20px, 30px)", "350,10,120,60",
+        "140,70,100,50", "120,60|140,70", "400x200", "red", "blue", "40x100", "red", "blue",
+        "0,0,200,100", "2", "4,0,0,4,100,50", "null", "", "1"}},
+      {"medium-editor.html",
+       "MediumEditor (an inline editor: its toolbar, actions, links, selections, pastes)",
+       "jsdom has no execCommand nor a range's client rectangles, which MediumEditor places its "
+       "toolbar by",
+       // Two elements made editable, one showing its placeholder; "quiet" bold by its action and
+       // italic by its button; the line a list; a link over "Hello"; a selection exported and
+       // imported; pasted markup cleaned of its styles and span; content set, read, reset;
+       // destroyed, plain elements again.
+       {"true", "textbox", "true", "true", "true", "false", "true",
+        "bold,italic,createLink,append-h2,append-blockquote,insertunorderedlist", "2", "5.23.3",
+        "<p>Hello <b>quiet</b> world</p>", "true", "B", "<p>Hello <b><i>quiet</i></b> world</p>",
+        "UL", "1", "<a href=\"https://example.test/\">Hello</a>", "{\"start\":1,\"end\":3}", "el",
+        "<p>pasted <b>bold</b> <font size=\"7\">text</font></p>", "false", "<p>replaced</p>",
+        "<p>replaced</p>", "true", "", "false", "false", "0"}},
+      {"vanilla-tilt.html",
+       "vanilla-tilt (a card tilted toward the pointer over its box, with a glare)",
+       "jsdom lays nothing out: the card's size is 0 and vanilla-tilt's angles NaN",
+       // Level at its start; at three quarters across and a quarter down both angles are -7.5
+       // (of 15), the glare turned by atan2(50, 25) and a quarter bright; past the corner, held
+       // at 15; left, level again at its own size; destroyed, no transform.
+       {"object", "perspective(1000px) rotateX(0.00deg) rotateY(0.00deg) scale3d(1, 1, 1)", "1",
+        "200", "100",
+        "perspective(1000px) rotateX(-7.50deg) rotateY(-7.50deg) scale3d(1.1, 1.1, 1.1)", "-7.50",
+        "-7.50", "75", "25", "63.43", "0.25", "rotate(63.43494882292201deg) translate(-50%, -50%)",
+        "perspective(1000px) rotateX(-15.00deg) rotateY(-15.00deg) scale3d(1.1, 1.1, 1.1)",
+        "perspective(1000px) rotateX(0.00deg) rotateY(0.00deg) scale3d(1, 1, 1)", "0",
+        "-7.50/-7.50,-15.00/-15.00,0.00/0.00", "", "true"}},
   };
   return *pages;
 }
@@ -959,6 +1080,27 @@ const std::map<std::string, ResultCorrection>& ResultCorrections() {
         {{18, "canvastext", "red"},
          {19, "margin-left: 4px; display: none;", "color: red; margin-left: 4px; display: none;"},
          {22, "margin-left: 4px;", "color: red; margin-left: 4px;"}}}},
+      {"sweetalert2.html",
+       {"jsdom lays nothing out: the popup, var(--swal2-width) (32em) wide, has no width there, "
+        "so SweetAlert2 finds it hidden; a browser's popup is 512px wide and shown, before its "
+        "validation message and after",
+        {{0, "false", "true"}, {13, "false", "true"}}}},
+      {"tagify.html",
+       {"jsdom has no isContentEditable, which the page reads off Tagify's editable field",
+        {{6, "undefined", "true"}}}},
+      {"masonry.html",
+       {"jsdom's computed style keeps a height in em as written (\"4em\"), which Masonry reads "
+        "as 4 px; a browser computes 40px (at the item's 10px font), so the column under it "
+        "ends 36 px lower and the items placed after it move with it",
+        {{6, "a:0px,0px b:100px,0px c:200px,0px d:200px,30px e:0px,50px w:0px,80px",
+          "a:0px,0px b:100px,0px c:200px,0px d:200px,30px e:0px,50px w:0px,90px"},
+         {7, "110px", "120px"},
+         {8, "a:0px,0px c:100px,0px d:200px,0px e:100px,30px w:0px,50px",
+          "a:0px,0px c:100px,0px d:200px,0px e:100px,30px w:0px,70px"},
+         {9, "80px", "100px"},
+         {12, "p:0px,0px a:100px,0px c:200px,0px d:0px,30px e:200px,30px w:100px,50px",
+          "p:0px,0px a:100px,0px c:200px,0px d:0px,30px e:200px,30px w:100px,70px"},
+         {13, "90px", "100px"}}}},
       {"body-scroll-lock.html",
        {"jsdom lays nothing out: its root's clientWidth is 0, so body-scroll-lock takes the whole "
         "innerWidth (1024) for the scroll bar's width and pads the body by it; a browser's root "
