@@ -992,6 +992,25 @@ const std::vector<LibraryPage>& Pages() {
         "UL", "1", "<a href=\"https://example.test/\">Hello</a>", "{\"start\":1,\"end\":3}", "el",
         "<p>pasted <b>bold</b> <font size=\"7\">text</font></p>", "false", "<p>replaced</p>",
         "<p>replaced</p>", "true", "", "false", "false", "0"}},
+      {"dropzone.html",
+       "Dropzone (files added, checked against its limits, a thumbnail, sent as form data)",
+       "jsdom has no canvas, which the page draws its picture with and Dropzone its thumbnail",
+       // Its message and hidden file input; of five files, the too big and the refused type are
+       // rejected with its messages, three kept; the picture's thumbnail a PNG; the queue sent
+       // in three requests of multipart form data with the page's parameter, each refused by
+       // the server's 404; removed and destroyed, nothing is left.
+       {"true", "Drop files here to upload", "1", "true", "image/*,.txt", "5",
+        "note.txt,blue.png,more.txt", "big.txt,tool.exe",
+        "big.txt: File is too big (0MiB). Max filesize: 0.001MiB. | tool.exe: You can't upload file"
+        "s of this type.", "5", "true", "blue.png data:image/png;base64,",
+        "note.txt text/plain trip | blue.png image/png trip | more.txt text/plain trip",
+        "note.txt: Server responded with 404 code. | blue.png: Server responded with 404 code. | mo"
+        "re.txt: Server responded with 404 code.", "5", "5",
+        "addedfile note.txt,addedfile blue.png,addedfile big.txt,error big.txt,complete big.txt,add"
+        "edfile tool.exe,error tool.exe,complete tool.exe,addedfile more.txt,thumbnail blue.png,sen"
+        "ding note.txt,sending blue.png,sending more.txt,error note.txt,complete note.txt,error blu"
+        "e.png,complete blue.png,error more.txt,complete more.txt,queuecomplete", "0", "0",
+        "false", "0", "false"}},
       {"vanilla-tilt.html",
        "vanilla-tilt (a card tilted toward the pointer over its box, with a glare)",
        "jsdom lays nothing out: the card's size is 0 and vanilla-tilt's angles NaN",
