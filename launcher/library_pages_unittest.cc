@@ -890,6 +890,8 @@ const std::vector<LibraryPage>& Pages() {
        "Tagify (a tags input: a whitelist, a pattern, its dropdown, Enter, removals, a limit)"},
       {"masonry.html",
        "Masonry (items placed in the column that ends highest: appended, removed, prepended)"},
+      {"intl-tel-input.html",
+       "intl-tel-input (a telephone field: its country picker, numbers checked and formatted)"},
       {"turbo-drive.html",
        "Turbo Drive and Frames (a frame's link and form load its part, visits, back, its API)",
        "jsdom has no fetch, which Turbo loads every frame and visit with",
