@@ -200,7 +200,8 @@ TEST_F(TrustedEventsTest, TextTheUserPutsInIsAnInputEvent) {
 
 // The browser taking the tab back to an entry of the page's own document
 // (history.back() after pushState) fires a PopStateEvent with the entry's
-// state, the same object history.state reads, and then hashchange.
+// state, the same object history.state reads, and then hashchange; the
+// document then counts its entries from the one it is on.
 TEST_F(TrustedEventsTest, AnEntryOfTheDocumentComesBackWithATrustedPopState) {
   script::ScriptBudget budget;
   SiteRenderer site(budget);
@@ -222,6 +223,16 @@ TEST_F(TrustedEventsTest, AnEntryOfTheDocumentComesBackWithATrustedPopState) {
       "[object HashChangeEvent]|hashchange|true|true";
   EXPECT_EQ(LogOnceItReads(site, kSeen), kSeen);
   EXPECT_EQ(site.EvaluateString("String(history.state)"), "null");
+  // An entry pushed there takes the place of the two ahead of it; so does
+  // one pushed at an entry the browser gives out of range (the last).
+  EXPECT_EQ(site.EvaluateString("[history.length, (history.pushState(3, ''), history.length)]"
+                                ".join()"),
+            "3,2");
+  site.frame()->RestoreSameDocumentEntry("https://site.test/page", /*has_state=*/false, {}, 4,
+                                         /*history_index=*/9);
+  EXPECT_EQ(site.EvaluateString("[history.length, (history.pushState(4, ''), history.length)]"
+                                ".join()"),
+            "4,5");
 }
 
 // Moving to another fragment of the document (location.hash, a link)
