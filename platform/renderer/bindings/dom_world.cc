@@ -4872,7 +4872,7 @@ bool DomWorld::RunActivationBehavior(dom::Node* target, JS::HandleObject event,
   dom::Node* changed = step == ActivationStep::kNotCanceled && result.isObject()
                            ? UnwrapNode(&result.toObject())
                            : nullptr;
-  if (changed && changed->IsConnected()) {
+  if (changed && changed->IsShadowIncludingConnected()) {
     scoped_refptr<dom::Node> keep_changed(changed);
     DispatchEvent(changed, "input");
     DispatchEvent(changed, "change");
