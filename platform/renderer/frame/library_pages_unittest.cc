@@ -838,6 +838,13 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
          {"audio{} ", "audio{} none"},
          {"audio{\"controls\":\"\"} ", "audio{\"controls\":\"\"} inline"},
          {"(open)", "block"}}}},
+      {"99-submission-checks-constraints.html",
+       {"jsdom checks the controls of a submission whose submitter says formnovalidate; the "
+        "submitter's attribute lets the form go unchecked, as the form's novalidate does",
+        {{"a formnovalidate button: invalid name true, invalid mail true",
+          "a formnovalidate button: submit f by skip"},
+         {"requestSubmit with it: invalid name true, invalid mail true",
+          "requestSubmit with it: submit f by skip"}}}},
       {"54-geometry.html",
        {"jsdom keeps a scroll offset set on an element that has nothing to scroll; a browser "
         "clamps it to the scrollable range, here 0; and jsdom lays nothing out, so its boxes "

@@ -521,10 +521,19 @@ function targetOf(form, submitter) {
   const base = querySelectorOf(global.document, 'base[target]');
   return base ? getAttribute(base, 'target') : '';
 }
-// `events`: a submit event goes first (not for form.submit()).
+// The form's own checkValidity (each invalid control hears an invalid
+// event), whatever the page has put on the prototype.
+const formCheckValidity = generated(global.HTMLFormElement.prototype, 'checkValidity', 'value');
+// `events`: not for form.submit(): unless the form or its submitter says
+// novalidate, an invalid control holds the submission back; then a submit
+// event goes first.
 function submitForm(form, submitter, events = true) {
   if (!isConnectedOf(form)) { return; }
   if (events) {
+    const noValidate = getAttribute(form, 'novalidate') !== null ||
+                       (submitter !== undefined && submitter !== null &&
+                        getAttribute(submitter, 'formnovalidate') !== null);
+    if (!noValidate && !formCheckValidity(form)) { return; }
     const init = objectCreate(null);
     init.bubbles = true;
     init.cancelable = true;
