@@ -749,7 +749,8 @@ const std::vector<LibraryPage>& Pages() {
        // Each renders into its shadow root (the button's part classes, the input's label); the
        // empty required input keeps the form from submitting and is marked invalid; typed into,
        // it holds and the form's entries carry it and the switch (added by their formdata
-       // listeners); the switch turned off leaves them; the second tab shows its panel; a number
+       // listeners); the switch turned off leaves them (its click tells sl-change, the input
+       // event of the check box inside it sl-input); the second tab shows its panel; a number
        // in euros in German; the components' own events. Then the details open (the body left
        // at its full height, no animation left on it) and close; the dialog opens (taking its
        // animation's 250 ms, its panel's opacity between 0 and 1 on the way) and closes; the
@@ -757,7 +758,8 @@ const std::vector<LibraryPage>& Pages() {
        {" button button--primary button--medium button--standard button--has-label ", "submit",
         "true", "User", "null", "false", "true", "true", "ada", "true", "user=ada&news=on",
         "false", "user=ada", "a:false,b:true", "true", "1.234,50\u00a0\u20ac",
-        "sl-input:sl-input,sl-change:sl-input,sl-change:sl-switch,sl-tab-show:sl-tab-group",
+        "sl-input:sl-input,sl-change:sl-input,sl-change:sl-switch,sl-input:sl-switch,"
+        "sl-tab-show:sl-tab-group",
         "true", "auto", "0", "false", "false", "true", "false", "0", "true", "true", "false",
         "true", "true", "0", "false",
         "details show,details after-show,details hide,details after-hide,dialog show,"
@@ -1013,6 +1015,17 @@ const std::vector<LibraryPage>& Pages() {
         "ding note.txt,sending blue.png,sending more.txt,error note.txt,complete note.txt,error blu"
         "e.png,complete blue.png,error more.txt,complete more.txt,queuecomplete", "0", "0",
         "false", "0", "false"}},
+      {"material-web.html",
+       "Material Web (web components as ES modules in a form: a text field, a checkbox, a switch, "
+       "a button that submits)",
+       "jsdom runs no module scripts",
+       // Each renders into its shadow root and belongs to the form; the empty required field
+       // keeps its button's submission back (its message set); typed into, checked by a click
+       // on the host (which clicks the check box inside) and switched, the form submits the
+       // three; reset, only the empty field's entry is left; a disabled checkbox leaves it.
+       {"true", "Name", "true", "true", "Send", "true", "true", "true", "false", "0", "false",
+        "true", "Ada", "true", "true", "true", "true", "name=Ada&news=yes&dark=on", "", "false",
+        "false", "1", "name=Grace", "true"}},
       {"vanilla-tilt.html",
        "vanilla-tilt (a card tilted toward the pointer over its box, with a glare)",
        "jsdom lays nothing out: the card's size is 0 and vanilla-tilt's angles NaN",
