@@ -31,7 +31,7 @@ class QuietFrameHost : public content::mojom::FrameHost {
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string&) override {}
   void UpdateTitle(const std::string&) override {}
-  void WriteClipboardText(const std::string&, bool) override {}
+  void WriteClipboard(const std::string&, const std::string&, bool) override {}
   void UpdateOutline(const std::string&) override {}
   void DidNavigateSameDocument(const std::string&, bool, bool, const std::vector<uint8_t>&) override {}
   void GoToHistoryOffset(int32_t) override {}

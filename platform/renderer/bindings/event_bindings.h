@@ -146,6 +146,16 @@ bool FocusEventRelatedTarget(JSContext* cx, JS::CallArgs& args, EventState::UiFi
 bool InputEventData(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
 bool InputEventIsComposing(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
 bool InputEventInputType(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool InputEventDataTransfer(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+// A new array of the event's target ranges each call.
+bool InputEventGetTargetRanges(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+// The platform's own input event (`event`, an InputEvent the editing
+// commands made) gets its data transfer (a DataTransfer or null) and target
+// ranges (an array of the platform's, of StaticRanges), set after it is
+// made so that no page-replaceable iterator reads the list. False with a
+// TypeError when either is not of its type.
+bool SetInputEventTransferAndRanges(JSContext* cx, JS::HandleObject event,
+                                    JS::HandleValue data_transfer, JS::HandleValue ranges);
 bool CompositionEventData(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
 bool InitCompositionEvent(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self,
                           const std::string& type, bool bubbles, bool cancelable,

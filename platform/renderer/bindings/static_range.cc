@@ -67,6 +67,10 @@ bool ConstructStaticRange(JSContext* cx, JS::CallArgs& args, const StaticRangeIn
   return true;
 }
 
+bool IsStaticRange(JSObject* object) {
+  return object && JS::GetClass(object) == &kStaticRangeClass;
+}
+
 JSObject* ThisAbstractRange(JSContext* cx, const JS::CallArgs& args) {
   JSObject* object = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
   if (!object ||

@@ -32,6 +32,8 @@ struct StaticRangeState {
 // new StaticRange(init): the glue has converted the dictionary (its
 // required members present, the containers nodes).
 bool ConstructStaticRange(JSContext* cx, JS::CallArgs& args, const StaticRangeInit& init);
+// Whether `object` is a StaticRange (not a Range).
+bool IsStaticRange(JSObject* object);
 // `this` as a StaticRange or a Range (the object), or null after a
 // TypeError.
 JSObject* ThisAbstractRange(JSContext* cx, const JS::CallArgs& args);

@@ -18,6 +18,7 @@
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/platform_events.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/bindings/static_range.h"
 
 namespace script {
 namespace {
@@ -552,6 +553,53 @@ bool ConstructFocusEvent(JSContext* cx, JS::CallArgs& args, const std::string& t
   return Finish(cx, args, type, std::move(state), std::move(fields), init.relatedTarget);
 }
 
+namespace {
+
+// An input event keeps its data transfer and target ranges together in one
+// array of its own ([transfer or null, [ranges...]]), never handed out:
+// getTargetRanges() answers a new array each time.
+JSObject* KeptTransferAndRanges(JSContext* cx, JS::HandleValue data_transfer,
+                                JS::HandleValue ranges, const char* what) {
+  if (!data_transfer.isNullOrUndefined() &&
+      !(data_transfer.isObject() &&
+        IsScriptImplementedAs(cx, &data_transfer.toObject(), "DataTransfer"))) {
+    ThrowError(cx, JSEXN_TYPEERR,
+               std::string(what) + "member dataTransfer is not of type 'DataTransfer'.");
+    return nullptr;
+  }
+  // A sequence member left out is an empty list.
+  JS::RootedObject given(cx, ranges.isObject() ? &ranges.toObject() : nullptr);
+  uint32_t length = 0;
+  if (given && !JS::GetArrayLength(cx, given, &length)) {
+    return nullptr;
+  }
+  JS::RootedObject copy(cx, JS::NewArrayObject(cx, length));
+  if (!copy) {
+    return nullptr;
+  }
+  JS::RootedValue item(cx);
+  for (uint32_t i = 0; i < length; ++i) {
+    if (!JS_GetElement(cx, given, i, &item)) {
+      return nullptr;
+    }
+    if (!item.isObject() || !IsStaticRange(&item.toObject())) {
+      ThrowError(cx, JSEXN_TYPEERR,
+                 std::string(what) + "member targetRanges has an item that is not of type "
+                                     "'StaticRange'.");
+      return nullptr;
+    }
+    if (!JS_DefineElement(cx, copy, i, item, JSPROP_ENUMERATE)) {
+      return nullptr;
+    }
+  }
+  JS::RootedValueArray<2> parts(cx);
+  parts[0].set(data_transfer.isUndefined() ? JS::NullValue() : data_transfer.get());
+  parts[1].setObject(*copy);
+  return JS::NewArrayObject(cx, parts);
+}
+
+}  // namespace
+
 bool ConstructInputEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
                          const InputEventInit& init) {
   auto state = std::make_unique<EventState>();
@@ -561,7 +609,27 @@ bool ConstructInputEvent(JSContext* cx, JS::CallArgs& args, const std::string& t
   fields.data = init.data;
   fields.is_composing = init.isComposing;
   fields.input_type = init.inputType;
-  return Finish(cx, args, type, std::move(state), std::move(fields));
+  JS::RootedObject kept(cx, KeptTransferAndRanges(cx, init.dataTransfer, init.targetRanges,
+                                                  "Failed to construct 'InputEvent': "));
+  if (!kept) {
+    return false;
+  }
+  JS::RootedValue kept_value(cx, JS::ObjectValue(*kept));
+  return Finish(cx, args, type, std::move(state), std::move(fields), kept_value);
+}
+
+bool SetInputEventTransferAndRanges(JSContext* cx, JS::HandleObject event,
+                                    JS::HandleValue data_transfer, JS::HandleValue ranges) {
+  EventState* state = EventStateOf(event);
+  if (!state || !state->ui || state->ui->kind != Kind::kInput) {
+    return ThrowError(cx, JSEXN_TYPEERR, "not an InputEvent");
+  }
+  JS::RootedObject kept(cx, KeptTransferAndRanges(cx, data_transfer, ranges, ""));
+  if (!kept) {
+    return false;
+  }
+  SetEventValue(event, EventValue::kFirst, JS::ObjectValue(*kept));
+  return true;
 }
 
 bool ConstructCompositionEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -640,6 +708,54 @@ bool InputEventIsComposing(JSContext*, JS::CallArgs& args, UiFields* self) {
 }
 bool InputEventInputType(JSContext* cx, JS::CallArgs& args, UiFields* self) {
   return ReturnText(cx, args, self->input_type);
+}
+namespace {
+
+// Part `index` of the event's kept array (undefined when it has none).
+bool KeptPart(JSContext* cx, const JS::CallArgs& args, uint32_t index,
+              JS::MutableHandleValue part) {
+  JS::RootedValue kept(cx, GetEventValue(&args.thisv().toObject(), EventValue::kFirst));
+  if (!kept.isObject()) {
+    part.setUndefined();
+    return true;
+  }
+  JS::RootedObject array(cx, &kept.toObject());
+  return JS_GetElement(cx, array, index, part);
+}
+
+}  // namespace
+
+bool InputEventDataTransfer(JSContext* cx, JS::CallArgs& args, UiFields*) {
+  JS::RootedValue transfer(cx);
+  if (!KeptPart(cx, args, 0, &transfer)) {
+    return false;
+  }
+  args.rval().set(transfer.isObject() ? transfer.get() : JS::NullValue());
+  return true;
+}
+bool InputEventGetTargetRanges(JSContext* cx, JS::CallArgs& args, UiFields*) {
+  JS::RootedValue ranges(cx);
+  if (!KeptPart(cx, args, 1, &ranges)) {
+    return false;
+  }
+  uint32_t length = 0;
+  JS::RootedObject list(cx, ranges.isObject() ? &ranges.toObject() : nullptr);
+  if (list && !JS::GetArrayLength(cx, list, &length)) {
+    return false;
+  }
+  JS::RootedObject copy(cx, JS::NewArrayObject(cx, length));
+  if (!copy) {
+    return false;
+  }
+  JS::RootedValue item(cx);
+  for (uint32_t i = 0; i < length; ++i) {
+    if (!JS_GetElement(cx, list, i, &item) ||
+        !JS_DefineElement(cx, copy, i, item, JSPROP_ENUMERATE)) {
+      return false;
+    }
+  }
+  args.rval().setObject(*copy);
+  return true;
 }
 bool CompositionEventData(JSContext* cx, JS::CallArgs& args, UiFields* self) {
   return ReturnText(cx, args, self->data.value_or(std::string()));

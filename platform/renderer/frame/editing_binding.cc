@@ -5,6 +5,7 @@
 
 #include "base/functional/bind.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/event_bindings.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/css_color.h"
@@ -33,6 +34,19 @@ bool CssColorNative(script::ScriptArguments& args) {
   return true;
 }
 
+bool SetInputEventExtrasNative(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  if (!args.args().get(0).isObject()) {
+    return args.ThrowTypeError("setInputEventExtras(event, transfer, ranges)");
+  }
+  JS::RootedObject event(cx, &args.args()[0].toObject());
+  if (!script::SetInputEventTransferAndRanges(cx, event, args.args().get(1), args.args().get(2))) {
+    return false;
+  }
+  args.args().rval().setUndefined();
+  return true;
+}
+
 }  // namespace
 
 bool AddEditing(script::ScriptContext* context, RenderFrame* frame) {
@@ -51,23 +65,27 @@ bool AddEditing(script::ScriptContext* context, RenderFrame* frame) {
                  },
                  frame)) &&
          context->DefineFunction(
-             natives, "writeClipboard", 1,
+             natives, "writeClipboard", 2,
              base::BindRepeating(
                  [](RenderFrame* frame, script::ScriptArguments& args) {
                    std::optional<std::string> text = args.DomStringAt(0);
-                   if (!text) {
+                   std::optional<std::string> html =
+                       text ? args.DomStringAt(1) : std::nullopt;
+                   if (!html) {
                      return false;
                    }
-                   args.Return(frame && frame->WriteClipboardText(*text));
+                   args.Return(frame && frame->WriteClipboard(*text, *html));
                    return true;
                  },
                  frame)) &&
+         context->DefineFunction(natives, "setInputEventExtras", 3,
+                                 base::BindRepeating(&SetInputEventExtrasNative)) &&
          script::DefineScriptImplementationNatives(context, natives) &&
          AddLazyPlatformScript(
              context,
              {.body = platform_scripts::kEditingScript,
               .name = "editing",
-              .implements = {"DataTransfer", "Document.designMode", "Document.execCommand",
+              .implements = {"DataTransfer", "Editing.userPaste", "Document.designMode", "Document.execCommand",
                              "Document.queryCommandEnabled", "Document.queryCommandIndeterm",
                              "Document.queryCommandState", "Document.queryCommandSupported",
                              "Document.queryCommandValue", "HTMLElement.contentEditable",
@@ -105,7 +123,9 @@ bool AddEditing(script::ScriptContext* context, RenderFrame* frame) {
                             "get HTMLInputElement.prototype.readOnly",
                             "get HTMLTextAreaElement.prototype.readOnly",
                             "get HTMLInputElement.prototype.disabled",
-                            "get HTMLTextAreaElement.prototype.disabled"}},
+                            "get HTMLTextAreaElement.prototype.disabled", "StaticRange",
+                            "get Document.prototype.implementation",
+                            "DOMImplementation.prototype.createHTMLDocument"}},
              natives);
 }
 

@@ -5,9 +5,15 @@
 //                         ("rgb(255, 0, 0)"), or null when it names none
 //   hasUserActivation()   whether the frame's document has the user's
 //                         activation (false without a frame)
-//   writeClipboard(text)  the text to the browser for the clipboard (which
-//                         checks the activation again); false when not
-//                         sent (no frame, no activation, too long)
+//   writeClipboard(text, html)  the text and its markup ("" for none) to
+//                         the browser for the clipboard (which checks the
+//                         activation again); false when not sent (no
+//                         frame, no activation, too long)
+//   setInputEventExtras(event, transfer, ranges)  an InputEvent the script
+//                         made gets its dataTransfer (or null) and target
+//                         ranges (an array of StaticRanges)
+// The script implements "Editing.userPaste" (text, html), which the frame
+// calls when the user pastes.
 //
 // Lives on the renderer's main thread, in one world's realm.
 #ifndef RENDERER_FRAME_EDITING_BINDING_H_

@@ -5,7 +5,9 @@
 // children by { and }.
 #include <string>
 
+#include "base/run_loop.h"
 #include "base/test/task_environment.h"
+#include "base/threading/platform_thread.h"
 #include "gtest/gtest.h"
 #include "renderer/bindings/script_isolate.h"
 #include "renderer/test/library_site.h"
@@ -406,6 +408,287 @@ TEST_F(EditingCommandsTest, ClipboardDataAndEventsAreCheckedAndActless) {
        "true,false,false"},
   };
   ExpectEachExpression(site_, std::string(kSurfacePrelude) + kEditingPrelude, kCases);
+}
+
+// The edit a beforeinput announces: getTargetRanges() gives StaticRanges
+// of what the edit will change (the selection, or the character a deletion
+// at the caret takes, a surrogate pair as one), a new array each call;
+// input and the history's steps name none, and no command's event carries
+// a DataTransfer.
+TEST_F(EditingCommandsTest, BeforeInputNamesTheRangesTheEditWillChange) {
+  constexpr char kRanges[] = R"(
+const nameOf = node => node === ed ? 'ed' : node.nodeType === 3 ? JSON.stringify(node.data) : node.localName;
+const ranges = (markup, command, value) => {
+  load(markup);
+  const seen = [];
+  const hear = e => {
+    const list = e.getTargetRanges();
+    seen.push(e.type + '=' + list.map(r => (r instanceof StaticRange ? '' : 'not static ') +
+        nameOf(r.startContainer) + ':' + r.startOffset + '-' + nameOf(r.endContainer) + ':' +
+        r.endOffset).join(';') + (e.dataTransfer === null ? '' : ' with data') +
+        (list === e.getTargetRanges() ? ' same array' : ''));
+  };
+  ed.addEventListener('beforeinput', hear);
+  ed.addEventListener('input', hear);
+  document.execCommand(command, false, value);
+  ed.removeEventListener('beforeinput', hear);
+  ed.removeEventListener('input', hear);
+  return seen.join(' ');
+};
+)";
+  const ExpressionCase kCases[] = {
+      {"ranges('a[bc]d', 'bold')", "beforeinput=\"abcd\":1-\"abcd\":3 input="},
+      {"ranges('ab|c', 'delete')", "beforeinput=\"abc\":1-\"abc\":2 input="},
+      {"ranges('a|bc', 'forwardDelete')", "beforeinput=\"abc\":1-\"abc\":2 input="},
+      {"ranges('a\\u{1F600}|b', 'delete')",
+       "beforeinput=\"a\xF0\x9F\x98\x80" "b\":1-\"a\xF0\x9F\x98\x80" "b\":3 input="},
+      {"ranges('|\\u{1F600}', 'forwardDelete')",
+       "beforeinput=\"\xF0\x9F\x98\x80\":0-\"\xF0\x9F\x98\x80\":2 input="},
+      {"ranges('|', 'insertText', 'x')", "beforeinput=\"\":0-\"\":0 input="},
+      {"ranges('<b>a[b</b>c]', 'insertHTML', '<i>x</i>')", "beforeinput=\"ab\":1-\"c\":1 input="},
+      {"(load('a[b]'), document.execCommand('italic'), ranges('', 'undo'))",
+       "beforeinput= input="},
+  };
+  ExpectEachExpression(site_, std::string(kEditingPrelude) + kRanges, kCases);
+}
+
+// InputEvent's dataTransfer and targetRanges members, as a page makes
+// one: kept as given (a DataTransfer or null; StaticRanges only, not a
+// live Range), the list copied on the way in and out.
+TEST_F(EditingCommandsTest, InputEventsKeepTheirDataTransferAndTargetRanges) {
+  const ExpressionCase kCases[] = {
+      {"(() => { const d = new DataTransfer(); const r = new StaticRange({startContainer: ed,"
+       "  startOffset: 0, endContainer: ed, endOffset: 0}); const given = [r];"
+       "  const e = new InputEvent('beforeinput', {inputType: 'insertFromPaste', dataTransfer: d,"
+       "                                           targetRanges: given});"
+       "  given.push(r); const out = e.getTargetRanges(); out.push(r);"
+       "  return [e.dataTransfer === d, e.getTargetRanges().length, e.getTargetRanges()[0] === r,"
+       "          e.getTargetRanges() !== e.getTargetRanges(), e.inputType].join(); })()",
+       "true,1,true,true,insertFromPaste"},
+      {"(() => { const e = new InputEvent('input'); return [e.dataTransfer,"
+       "  e.getTargetRanges().length, Array.isArray(e.getTargetRanges())].join(); })()",
+       ",0,true"},
+      {"String(new InputEvent('input', {dataTransfer: null}).dataTransfer)", "null"},
+      {"run(() => new InputEvent('input', {dataTransfer: {}}))", "throw:TypeError"},
+      {"run(() => new InputEvent('input', {dataTransfer: new Event('x')}))", "throw:TypeError"},
+      {"run(() => new InputEvent('input', {targetRanges: [document.createRange()]}))",
+       "throw:TypeError"},
+      {"run(() => new InputEvent('input', {targetRanges: [{}]}))", "throw:TypeError"},
+      {"run(() => new InputEvent('input', {targetRanges: 5}))", "throw:TypeError"},
+      {"run(() => InputEvent.prototype.getTargetRanges.call(new UIEvent('x')))",
+       "throw:TypeError:Illegal invocation"},
+      {"run(() => Object.getOwnPropertyDescriptor(InputEvent.prototype, 'dataTransfer')"
+       "  .get.call(new Event('x')))",
+       "throw:TypeError:Illegal invocation"},
+      {"[shape(InputEvent.prototype, 'dataTransfer'), shape(InputEvent.prototype,"
+       " 'getTargetRanges')].join(' ')",
+       "function,undefined,undefined,true,true, undefined,undefined,function,true,true,true"},
+  };
+  ExpectEachExpression(site_, std::string(kSurfacePrelude) + kEditingPrelude, kCases);
+}
+
+// The user's paste (the browser's Frame.Paste): a paste event whose
+// read-only clipboardData holds the text and the markup (readable only
+// while it runs), then, unless it was canceled, the data where the user
+// edits, as insertFromPaste with the data in its input events. Pasted
+// markup keeps only harmless elements and attributes: nothing in it runs
+// or loads before it is in the page, nor after.
+class UserPasteTest : public EditingCommandsTest {
+ protected:
+  // Pastes `text` and `html` once `setup` (an expression) has run, and
+  // answers `result` (an expression) once the page's paste listener ran,
+  // or "no paste heard" after about five seconds.
+  std::string PasteAndRead(const std::string& setup, const std::string& text,
+                           const std::string& html, const std::string& result) {
+    const std::string ready = site_.EvaluateString(
+        "(() => {" + std::string(kEditingPrelude) + kPasteRecorder + "; " + setup +
+        "; return 'ready'; })()");
+    if (ready != "ready") {
+      return ready;
+    }
+    site_.frame()->Paste(text, html);
+    for (int attempt = 0; attempt < 500; ++attempt) {
+      if (site_.EvaluateString("String(window.pastes.length > 0)") == "true") {
+        return site_.EvaluateString("(() => {" + std::string(kEditingPrelude) +
+                                    "return String(" + result + "); })()");
+      }
+      base::PlatformThread::Sleep(base::Milliseconds(10));
+    }
+    return "no paste heard";
+  }
+
+  // pastes: what each paste event saw (its kind, trust, types and data);
+  // heard: the input events' types, data and DataTransfer's markup.
+  static constexpr char kPasteRecorder[] = R"(
+window.pastes = []; window.heard = []; window.kept = null;
+if (!window.recording) {
+  window.recording = true;
+  document.addEventListener('paste', e => {
+    const d = e.clipboardData;
+    d.setData('text/plain', 'changed'); d.clearData();
+    pastes.push([e.isTrusted, e instanceof ClipboardEvent, e.cancelable, d.types.join('+'),
+                 d.getData('text'), d.getData('text/html')].join(','));
+    window.kept = d;
+    if (window.cancelPaste) { e.preventDefault(); }
+  });
+  for (const type of ['beforeinput', 'input']) {
+    document.addEventListener(type, e => {
+      const d = e.dataTransfer;
+      if (d) { d.setData('text/html', 'changed'); }
+      heard.push(type + ':' + e.inputType + ':' + e.data + ':' +
+                 (d ? d.types.join('+') + '=' + d.getData('text/html') : 'none') + ':' +
+                 e.getTargetRanges().length);
+    });
+  }
+}
+window.cancelPaste = false;
+)";
+};
+
+TEST_F(UserPasteTest, ThePasteEventHoldsTheDataAndTheEditingHostTakesIt) {
+  EXPECT_EQ(PasteAndRead("load('a|b')", "pasted", "<b>pasted</b>",
+                         "[pastes.join(), heard.join(' '), show(), kept.getData('text'),"
+                         " kept.types.join('+')].join(' / ')"),
+            "true,true,true,text/plain+text/html,pasted,<b>pasted</b> / "
+            "beforeinput:insertFromPaste:null:text/plain+text/html=<b>pasted</b>:1 "
+            "input:insertFromPaste:null:text/plain+text/html=<b>pasted</b>:0 / "
+            "a<b>pasted</b>{}b /  / text/plain+text/html");
+}
+
+TEST_F(UserPasteTest, WhereTheUserPastesDecidesWhatGoesIn) {
+  const struct {
+    const char* name;
+    const char* setup;
+    const char* text;
+    const char* html;
+    const char* result;
+    const char* expected;
+  } kCases[] = {
+      {"a canceled paste changes nothing", "(load('a|b'), window.cancelPaste = true)", "x", "<i>x</i>",
+       "[pastes.length, heard.length, show()].join()", "1,0,a|b"},
+      {"text alone goes in as text", "load('a[b]')", "one\ntwo", "",
+       "[show(), heard.join(' ')].join(' / ')",
+       "aone\ntwo| / beforeinput:insertFromPaste:null:text/plain=:1 "
+       "input:insertFromPaste:null:text/plain=:0"},
+      {"a plain-text host takes the text of markup",
+       "(load('a|'), ed.setAttribute('contenteditable', 'plaintext-only'))", "bold", "<b>bold</b>",
+       "(ed.setAttribute('contenteditable', ''), show())", "abold|"},
+      {"a focused field takes the text, with the data in the event",
+       "(() => { const f = document.getElementById('field'); f.value = 'ab'; f.focus();"
+       " f.setSelectionRange(1, 1); })()",
+       "X", "<b>X</b>",
+       "[document.getElementById('field').value, heard.join(' ')].join(' / ')",
+       "aXb / beforeinput:insertFromPaste:X:none:0 input:insertFromPaste:X:none:0"},
+      {"nowhere editable, nothing goes in",
+       "(getSelection().selectAllChildren(document.getElementById('plain')), window.heard = [])",
+       "x", "<b>x</b>", "[pastes.length, heard.length, document.getElementById('plain').innerHTML].join()",
+       "1,0,plain text"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PasteAndRead(std::string("(document.activeElement && document.activeElement.blur(),") +
+                               c.setup + ")",
+                           c.text, c.html, c.result),
+              c.expected);
+  }
+}
+
+TEST_F(UserPasteTest, PastedMarkupKeepsNothingThatRunsLoadsOrNamesThePagesObjects) {
+  const struct {
+    const char* name;
+    const char* html;
+    const char* pasted;  // the editor's markup after
+  } kCases[] = {
+      {"handlers and scripts go", "<b onclick=\"pwn(1)\">b</b><script>pwn(2)</script>"
+       "<img src=\"x.png\" onerror=\"pwn(3)\" alt=a>",
+       "<b>b</b><img src=\"x.png\" alt=\"a\">"},
+      {"a script URL goes, however spelled",
+       "<a href=\"javascript:pwn(4)\">1</a><a href=\" JaVa&#x09;Script:pwn(5)\">2</a>"
+       "<a href=\"https://site.test/ok\" title=t>3</a><a href=\"rel/page\">4</a>"
+       "<a href=\"data:text/html,x\">5</a>",
+       "<a>1</a><a>2</a><a title=\"t\" href=\"https://site.test/ok\">3</a><a href=\"rel/page\">4</a>"
+       "<a>5</a>"},
+      {"an image's data URL only of a raster type",
+       "<img src=\"data:image/png;base64,AA==\"><img src=\"data:image/svg+xml,<svg onload=pwn(6)>\">",
+       "<img src=\"data:image/png;base64,AA==\"><img>"},
+      {"names, classes and styles go",
+       "<p id=\"cookie\" name=\"x\" class=\"c\" style=\"background:url(https://site.test/track)\">p</p>",
+       "<p>p</p>"},
+      {"embedded documents, forms and foreign content go with what they hold",
+       "<iframe srcdoc=\"<script>pwn(7)</script>\"></iframe><form action=\"/steal\"><input name=a>"
+       "</form><svg><script>pwn(8)</script></svg><math><mi>x</mi></math><style>*{}</style>"
+       "<object data=\"x\"></object><template><b>t</b></template>k",
+       "k"},
+      {"unknown elements give way to what they hold",
+       "<details open ontoggle=\"pwn(9)\"><summary>s</summary>d</details><custom-tag>c</custom-tag>"
+       "<font color=red>f</font><!-- comment -->",
+       "sdcf"},
+      {"a table keeps its cells' spans",
+       "<table><tr><td colspan=\"2\" onmouseover=\"pwn(10)\">c</td></tr></table>",
+       "<table><tbody><tr><td colspan=\"2\">c</td></tr></tbody></table>"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PasteAndRead("(window.pwned = [], window.pwn = n => pwned.push(n), load('|'))", "text",
+                           c.html, "ed.innerHTML"),
+              c.pasted);
+  }
+  // Nothing ran meanwhile or since: a handler whose element loaded, or
+  // failed to, would have had its turn.
+  base::PlatformThread::Sleep(base::Milliseconds(300));
+  EXPECT_EQ(site_.EvaluateString("String(pwned.length)"), "0");
+  for (const mojom::FetchRequestPtr& request : site_.network().requests) {
+    EXPECT_EQ(request->url.find("track"), std::string::npos) << request->url;
+    EXPECT_EQ(request->url.find("steal"), std::string::npos) << request->url;
+  }
+}
+
+// Deep markup is no danger to the browser: the work stack is the script's
+// own, and the parser bounds the depth.
+TEST_F(UserPasteTest, DeeplyNestedMarkupPastesWithoutHarm) {
+  std::string html;
+  for (int i = 0; i < 20000; ++i) {
+    html += "<span>";
+  }
+  html += "deep";
+  // The editor holds what the page's own parse of the markup holds.
+  EXPECT_EQ(PasteAndRead("(load('|'), window.deep = '<span>'.repeat(20000) + 'deep')", "deep", html,
+                         "(() => { const d = document.createElement('div'); d.innerHTML = deep;"
+                         " return [d.querySelectorAll('span').length === ed.querySelectorAll('span').length,"
+                         " d.textContent === ed.textContent].join(); })()"),
+            "true,true");
+  EXPECT_EQ(site_.EvaluateString("String(1 + 1)"), "2");
+}
+
+// A copy in the user's act puts the selection's text and its markup on
+// the clipboard; a listener's own data may be markup too.
+TEST_F(EditingCommandsTest, CopyGivesTheBrowserTheTextAndItsMarkup) {
+  site_.frame()->NotifyUserActivation();
+  // The act reaches the frame on its own pipe: the copy is tried until it
+  // has (refused tries write nothing).
+  std::string copied;
+  for (int attempt = 0; attempt < 500 && copied != "true"; ++attempt) {
+    copied = site_.EvaluateString("(() => {" + std::string(kEditingPrelude) +
+                                  "load('a[b<b>c]d</b>'); return String(document.execCommand('copy')); })()");
+  }
+  ASSERT_EQ(copied, "true");
+  EXPECT_EQ(site_.EvaluateString(
+                "(() => {" + std::string(kEditingPrelude) +
+                "load('[x]'); const give = e => { e.clipboardData.setData('text/html', '<i>own</i>');"
+                " e.preventDefault(); }; document.addEventListener('copy', give);"
+                "const ok = document.execCommand('copy'); document.removeEventListener('copy', give);"
+                "return String(ok); })()"),
+            "true");
+  for (int attempt = 0; attempt < 500 && site_.browser().clipboard_writes.size() < 2; ++attempt) {
+    base::RunLoop().RunUntilIdle();
+    base::PlatformThread::Sleep(base::Milliseconds(10));
+  }
+  ASSERT_EQ(site_.browser().clipboard_writes.size(), 2u);
+  EXPECT_EQ(site_.browser().clipboard_writes[0].text, "bc");
+  EXPECT_EQ(site_.browser().clipboard_writes[0].html, "b<b>c</b>");
+  EXPECT_TRUE(site_.browser().clipboard_writes[0].user_gesture);
+  EXPECT_EQ(site_.browser().clipboard_writes[1].text, "");
+  EXPECT_EQ(site_.browser().clipboard_writes[1].html, "<i>own</i>");
 }
 
 }  // namespace

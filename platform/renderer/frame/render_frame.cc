@@ -17,6 +17,7 @@
 #include "content/public/common/resource_type.h"
 #include "content/public/renderer/content_renderer_client.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/dom/html_parser.h"
 #include "renderer/dom/selector.h"
 #include "renderer/frame/audio_binding.h"
@@ -352,12 +353,12 @@ bool RenderFrame::SubmitForm(mojom::FormSubmissionParamsPtr params) {
   return true;
 }
 
-bool RenderFrame::WriteClipboardText(const std::string& text) {
+bool RenderFrame::WriteClipboard(const std::string& text, const std::string& html) {
   if (!host_ || !document_ || text.size() > kMaxClipboardTextBytes ||
-      !HasTransientUserActivation()) {
+      html.size() > kMaxClipboardTextBytes || !HasTransientUserActivation()) {
     return false;
   }
-  host_->WriteClipboardText(text, /*user_gesture=*/true);
+  host_->WriteClipboard(text, html, /*user_gesture=*/true);
   return true;
 }
 
@@ -508,6 +509,33 @@ void RenderFrame::ReplaceSelection(const std::string& text) {
   for (auto& [world_id, context] : isolated_worlds_) {
     script::DomWorld::FromContext(context.get())->DispatchTextInput(target, text);
   }
+}
+
+void RenderFrame::Paste(const std::string& text, const std::string& html) {
+  // The page's own world hears the paste; the editing commands (its
+  // editing.js) act on it there.
+  if (!document_ || !main_world_ || text.size() > kMaxClipboardTextBytes ||
+      html.size() > kMaxClipboardTextBytes) {
+    return;
+  }
+  script::ScriptContext* context = main_world_.get();
+  JSContext* cx = context->cx();
+  script::EntryScope entry(context);
+  JS::RootedObject document(cx, script::DomWorld::FromContext(context)
+                                    ? script::DomWorld::FromContext(context)->Wrap(document_.get())
+                                    : nullptr);
+  JS::RootedString text_string(cx, document ? script::NewString(cx, text) : nullptr);
+  JS::RootedString html_string(cx, text_string ? script::NewString(cx, html) : nullptr);
+  bool ok = html_string != nullptr;
+  if (ok) {
+    JS::RootedValueArray<2> values(cx);
+    values[0].setString(text_string);
+    values[1].setString(html_string);
+    JS::RootedValue receiver(cx, JS::ObjectValue(*document));
+    JS::RootedValue ignored(cx);
+    ok = script::CallScriptImplementationOn(cx, receiver, "Editing.userPaste", values, &ignored);
+  }
+  (void)entry.Finish(ok);
 }
 
 void RenderFrame::ExecuteEditCommand(const std::string& command) {

@@ -224,10 +224,11 @@ class RenderFrame : public mojom::Frame {
   // checked by the browser against its own record.
   static constexpr base::TimeDelta kTransientActivationDuration = base::Seconds(5);
   bool HasTransientUserActivation() const;
-  // The document's copy or cut, for the browser to put `text` on the
-  // clipboard: false (nothing sent) without the user's activation or a
-  // browser to send it to, or past kMaxClipboardTextBytes.
-  bool WriteClipboardText(const std::string& text);
+  // The document's copy or cut, for the browser to put `text` (and its
+  // markup `html`, "" for none) on the clipboard: false (nothing sent)
+  // without the user's activation or a browser to send it to, or past
+  // kMaxClipboardTextBytes.
+  bool WriteClipboard(const std::string& text, const std::string& html);
   static constexpr size_t kMaxClipboardTextBytes = 4u << 20;
   // True (and the activation is gone) when it was live.
   bool ConsumeTransientUserActivation();
@@ -270,6 +271,7 @@ class RenderFrame : public mojom::Frame {
   void SelectText(const std::string& selector, SelectTextCallback callback) override;
   void ContextMenuAt(const std::string& selector, int32_t x, int32_t y) override;
   void ReplaceSelection(const std::string& text) override;
+  void Paste(const std::string& text, const std::string& html) override;
   void ExecuteEditCommand(const std::string& command) override;
   void RequestImageAtPoint(int32_t x, int32_t y, RequestImageAtPointCallback callback) override;
   void NotifyUserActivation() override;

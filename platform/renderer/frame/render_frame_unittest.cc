@@ -263,7 +263,7 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string& url) override { target_urls.push_back(url); }
   void UpdateTitle(const std::string& title) override { titles.push_back(title); }
-  void WriteClipboardText(const std::string&, bool) override {}
+  void WriteClipboard(const std::string&, const std::string&, bool) override {}
   void UpdateOutline(const std::string& outline) override { outlines.push_back(outline); }
   void DidNavigateSameDocument(const std::string& url, bool, bool,
                                const std::vector<uint8_t>&) override {

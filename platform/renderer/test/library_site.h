@@ -249,14 +249,20 @@ class SiteFrameHost : public mojom::FrameHost {
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string&) override {}
   void UpdateTitle(const std::string&) override {}
-  // Kept as the renderer sent them (the text, and whether it claimed the
-  // user's act).
-  void WriteClipboardText(const std::string& text, bool user_gesture) override {
+  // Kept as the renderer sent them (the text, its markup, and whether it
+  // claimed the user's act).
+  struct ClipboardWrite {
+    std::string text;
+    std::string html;
+    bool user_gesture = false;
+  };
+  void WriteClipboard(const std::string& text, const std::string& html,
+                      bool user_gesture) override {
     if (clipboard_writes.size() < kMaxKept) {
-      clipboard_writes.emplace_back(text, user_gesture);
+      clipboard_writes.push_back({text, html, user_gesture});
     }
   }
-  std::vector<std::pair<std::string, bool>> clipboard_writes;
+  std::vector<ClipboardWrite> clipboard_writes;
   void UpdateOutline(const std::string&) override {}
   void DidNavigateSameDocument(const std::string& url, bool, bool,
                                const std::vector<uint8_t>&) override {

@@ -42,6 +42,40 @@ std::optional<std::string> ClipboardText() {
   return text ? std::optional<std::string>(base::UTF16ToUTF8(*text)) : std::nullopt;
 }
 
+// /paste: an editor whose marked run the page copies once the user has
+// acted (tried until it may), and a second editor that reports each paste
+// it hears and what went in.
+constexpr char kPastePage[] = R"(<!doctype html>
+<div id=from contenteditable>one <b>two</b> three</div><div id=to contenteditable></div>
+<script>
+const from = document.getElementById('from'), to = document.getElementById('to');
+const report = text => fetch('/report?' + encodeURIComponent(text));
+const tryCopy = () => {
+  const range = document.createRange();
+  range.setStart(from.firstChild, 4);
+  range.setEnd(from.lastChild, 0);
+  getSelection().removeAllRanges();
+  getSelection().addRange(range);
+  if (document.execCommand('copy')) {
+    const caret = document.createRange();
+    caret.setStart(to, 0);
+    getSelection().removeAllRanges();
+    getSelection().addRange(caret);
+    report('copied');
+  } else {
+    setTimeout(tryCopy, 20);
+  }
+};
+report('ready');
+tryCopy();
+document.addEventListener('paste', e => {
+  const data = e.clipboardData;
+  setTimeout(() => report('pasted ' + data.types.join('+') + ' [' + to.innerHTML + ']'), 0);
+});
+to.addEventListener('beforeinput', e => report('before ' + e.inputType + ' ' +
+                                                 e.dataTransfer.getData('text/html')));
+</script>)";
+
 class PageClipboardTest : public testing::Test {
  protected:
   PageClipboardTest() {
@@ -71,6 +105,11 @@ class PageClipboardTest : public testing::Test {
     }
     if (request.relative_url == "/allowed") {
       response->set_content(std::to_string(allowed_.load()));
+      return response;
+    }
+    if (request.relative_url == "/paste") {
+      response->set_content_type("text/html");
+      response->set_content(kPastePage);
       return response;
     }
     response->set_content_type("text/html");
@@ -156,14 +195,21 @@ TEST_F(PageClipboardTest, TheBrowserWritesOnlyInTheUsersActItSaw) {
     const char* name;
     bool click_first;
     std::string text;
+    std::string html;
     bool claimed;
     std::optional<std::string> written;
+    std::optional<std::string> written_html;
   } cases[] = {
-      {"a claim with no input delivered", false, "stolen", true, std::nullopt},
-      {"no claim, after a click", true, "unasked", false, std::nullopt},
-      {"a claim after a click", true, "asked", true, "asked"},
-      {"not UTF-8", true, "\xff\xfe", true, std::nullopt},
-      {"past the limit", true, std::string(RenderFrameHost::kMaxClipboardTextBytes + 1, 'x'), true,
+      {"a claim with no input delivered", false, "stolen", "", true, std::nullopt, std::nullopt},
+      {"no claim, after a click", true, "unasked", "", false, std::nullopt, std::nullopt},
+      {"a claim after a click", true, "asked", "", true, "asked", std::nullopt},
+      {"with its markup", true, "asked", "<b>asked</b>", true, "asked", "<b>asked</b>"},
+      {"not UTF-8", true, "\xff\xfe", "", true, std::nullopt, std::nullopt},
+      {"markup not UTF-8", true, "text", "\xff", true, std::nullopt, std::nullopt},
+      {"past the limit", true, std::string(RenderFrameHost::kMaxClipboardTextBytes + 1, 'x'), "",
+       true, std::nullopt, std::nullopt},
+      {"markup past the limit", true, "text",
+       std::string(RenderFrameHost::kMaxClipboardTextBytes + 1, 'x'), true, std::nullopt,
        std::nullopt},
   };
   for (const Case& c : cases) {
@@ -172,8 +218,9 @@ TEST_F(PageClipboardTest, TheBrowserWritesOnlyInTheUsersActItSaw) {
     if (c.click_first) {
       ClickIn(frame);
     }
-    frame->WriteClipboardText(c.text, c.claimed);
+    frame->WriteClipboard(c.text, c.html, c.claimed);
     EXPECT_EQ(ClipboardText(), c.written);
+    EXPECT_EQ(ui::Clipboard::GetForCurrentThread()->ReadHTML(), c.written_html);
   }
   tab.reset();
 }
@@ -215,6 +262,29 @@ TEST_F(PageClipboardTest, CopyAndCutReachTheClipboardOnlyAfterTheUsersAct) {
                                      base::Seconds(30)))
         << ClipboardText().value_or("<nothing>");
   }
+  tab.reset();
+}
+
+// The user's copy and paste through the tab: the page's copy puts the
+// selection's text and markup on the clipboard, and the tab's paste brings
+// both back to the page, whose editor takes the markup.
+TEST_F(PageClipboardTest, TheTabsPasteBringsTheCopiedMarkupBackToThePage) {
+  std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
+  tab->GetController().LoadURL(server_.GetURL("/paste"));
+  ASSERT_TRUE(base::test::RunUntil([&] { return ReportSeen("ready"); }, base::Seconds(30)));
+  ClickIn(tab->GetPrimaryMainFrame());
+  ASSERT_TRUE(base::test::RunUntil([&] { return ReportSeen("copied"); }, base::Seconds(30)));
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return ui::Clipboard::GetForCurrentThread()->ReadHTML().has_value(); },
+      base::Seconds(30)));
+  EXPECT_EQ(ClipboardText(), "two");
+  EXPECT_EQ(ui::Clipboard::GetForCurrentThread()->ReadHTML(), "<b>two</b>");
+
+  tab->Paste();
+  ASSERT_TRUE(base::test::RunUntil([&] { return ReportSeen("pasted"); }, base::Seconds(30)));
+  EXPECT_TRUE(ReportSeen("before%20insertFromPaste%20%3Cb%3Etwo%3C%2Fb%3E"));
+  EXPECT_TRUE(ReportSeen("pasted%20text%2Fplain%2Btext%2Fhtml%20%5B%3Cb%3Etwo%3C%2Fb%3E%5D"))
+      << ::testing::PrintToString(Reports());
   tab.reset();
 }
 

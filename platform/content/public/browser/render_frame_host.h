@@ -153,10 +153,12 @@ class RenderFrameHost : public mojom::FrameHost {
   // start one download without the user's act; more need one each.
   void DownloadURL(const std::string& url, const std::string& suggested_name,
                    bool user_gesture) override;
-  // The page's copy or cut goes on the clipboard, named as the frame's,
-  // only in the user's act the browser saw, as valid UTF-8 of at most
-  // kMaxClipboardTextBytes; anything else is dropped (and logged).
-  void WriteClipboardText(const std::string& text, bool user_gesture) override;
+  // The page's copy or cut goes on the clipboard (its text, and its markup
+  // when it gave some), named as the frame's, only in the user's act the
+  // browser saw, each valid UTF-8 of at most kMaxClipboardTextBytes;
+  // anything else is dropped (and logged).
+  void WriteClipboard(const std::string& text, const std::string& html,
+                      bool user_gesture) override;
   static constexpr size_t kMaxClipboardTextBytes = 4u << 20;
   static constexpr int kMaxChildFramesPerDocument = 64;
   // The link under the pointer, for the tab's delegate (its window's status
@@ -217,6 +219,10 @@ class RenderFrameHost : public mojom::FrameHost {
   // mojom::Frame::ReplaceSelection); not a paste, so the page hears no
   // paste event and cannot refuse it.
   void ReplaceSelection(const std::u16string& text);
+  // The user pastes the clipboard's `text` and `markup` (UTF-8, "" for
+  // none) into the document (see mojom::Frame::Paste). Nothing past
+  // kMaxClipboardTextBytes or not UTF-8 goes.
+  void Paste(const std::string& text, const std::string& markup);
   // Runs one of the browser's editing commands on the document (see
   // mojom::Frame::ExecuteEditCommand).
   void ExecuteEditCommand(const std::string& command);

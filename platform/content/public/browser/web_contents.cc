@@ -743,6 +743,16 @@ void RenderFrameHost::ReplaceSelection(const std::u16string& text) {
   }
 }
 
+void RenderFrameHost::Paste(const std::string& text, const std::string& markup) {
+  if (text.size() > kMaxClipboardTextBytes || markup.size() > kMaxClipboardTextBytes ||
+      !base::IsStringUTF8(text) || !base::IsStringUTF8(markup)) {
+    return;
+  }
+  if (EnsureRendererFrame() && !last_committed_url_.is_empty()) {
+    renderer_frame_->Paste(text, markup);
+  }
+}
+
 void RenderFrameHost::ExecuteEditCommand(const std::string& command) {
   if (EnsureRendererFrame() && !last_committed_url_.is_empty()) {
     renderer_frame_->ExecuteEditCommand(command);
@@ -867,14 +877,17 @@ void RenderFrameHost::DownloadURL(const std::string& url, const std::string& sug
   GetBrowserContext()->GetDownloadManager()->DownloadForPage(std::move(params));
 }
 
-void RenderFrameHost::WriteClipboardText(const std::string& text, bool user_gesture) {
+void RenderFrameHost::WriteClipboard(const std::string& text, const std::string& html,
+                                     bool user_gesture) {
   if (is_error_document_ || last_committed_url_.is_empty() ||
-      text.size() > kMaxClipboardTextBytes || !base::IsStringUTF8(text)) {
-    VLOG(1) << "RenderFrameHost::WriteClipboardText refused " << text.size() << " bytes";
+      text.size() > kMaxClipboardTextBytes || html.size() > kMaxClipboardTextBytes ||
+      !base::IsStringUTF8(text) || !base::IsStringUTF8(html)) {
+    VLOG(1) << "RenderFrameHost::WriteClipboard refused " << text.size() << " + " << html.size()
+            << " bytes";
     return;
   }
   // A page's script writes nothing the user did not ask for.
-  if (!CheckRendererUserGesture(user_gesture, ActivationUse::kRead, "WriteClipboardText")) {
+  if (!CheckRendererUserGesture(user_gesture, ActivationUse::kRead, "WriteClipboard")) {
     return;
   }
   const RenderFrameHost* top = this;
@@ -883,6 +896,9 @@ void RenderFrameHost::WriteClipboardText(const std::string& text, bool user_gest
   }
   ui::ScopedClipboardWriter writer;
   writer.WriteText(base::UTF8ToUTF16(text));
+  if (!html.empty()) {
+    writer.WriteHTML(html);
+  }
   writer.SetDataSource(last_committed_url_, top->last_committed_url_);
 }
 
@@ -1510,9 +1526,20 @@ void WebContents::Focus() {
 }
 
 void WebContents::Paste() {
+  auto weak = GetWeakPtr();
   for (WebContentsObserver& observer : observers_) {
     observer.OnPaste();
   }
+  // An observer may have closed the tab.
+  if (!weak) {
+    return;
+  }
+  const ui::Clipboard* clipboard = ui::Clipboard::GetForCurrentThread();
+  RenderFrameHost* frame = GetFocusedFrame();
+  if (!frame || !clipboard->ReadText()) {
+    return;
+  }
+  frame->Paste(base::UTF16ToUTF8(*clipboard->ReadText()), clipboard->ReadHTML().value_or(""));
 }
 
 bool WebContents::AbortSubresourceLoads() {

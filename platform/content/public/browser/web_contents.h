@@ -164,7 +164,9 @@ class WebContents : public base::SupportsUserData {
   void EnterFullscreenMode(bool will_cause_resize);
   void ExitFullscreen(bool will_cause_resize);
   bool IsFullscreen() const { return fullscreen_; }
-  // The user pastes into the page: observers hear of it first.
+  // The user pastes into the page: observers hear of it first, then the
+  // focused frame's document gets what the clipboard holds (nothing when
+  // it holds nothing).
   void Paste();
   // The frame the user last acted in: the frame of the last page menu while
   // it lives, else the main frame.

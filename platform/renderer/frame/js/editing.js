@@ -889,21 +889,60 @@ function remember(entry) {
   }
 }
 
-// Fires `type` (an InputEvent) at `target`; false when a listener
-// canceled it.
-function fireInput(target, type, inputType, data, cancelable) {
+// Fires `type` (an InputEvent) at `target`, with the data it carries as a
+// DataTransfer (or null) and the ranges the edit will change (null: none);
+// false when a listener canceled it.
+function fireInput(target, type, inputType, data, cancelable, transfer = null, ranges = null) {
   const init = objectCreate(null);
   init.bubbles = true;
   init.cancelable = cancelable;
   init.composed = true;
   init.inputType = inputType;
   init.data = data;
-  return dispatchTrusted(target, trustedEvent('InputEvent', type, init));
+  const event = trustedEvent('InputEvent', type, init);
+  // Given to the event directly: the dictionary's list would be read
+  // through an iterator the page can replace.
+  if (transfer !== null || ranges !== null) {
+    natives.setInputEventExtras(event, transfer, ranges === null ? [] : ranges);
+  }
+  return dispatchTrusted(target, event);
+}
+// What an edit of the selection will change, as StaticRanges: the
+// selection, or the character a deletion at a caret in a text takes. Undo
+// and redo name none (the history holds what they change).
+const StaticRangeOf = originals.StaticRange;
+function staticRange(startContainer, startOffset, endContainer, endOffset) {
+  const init = objectCreate(null);
+  init.startContainer = startContainer;
+  init.startOffset = startOffset;
+  init.endContainer = endContainer;
+  init.endOffset = endOffset;
+  return new StaticRangeOf(init);
+}
+function targetRangesOf(context, inputType) {
+  if (inputType === 'historyUndo' || inputType === 'historyRedo') { return []; }
+  const range = context.range;
+  const startNode = R().startContainer(range), endNode = R().endContainer(range);
+  let startOffset = R().startOffset(range), endOffset = R().endOffset(range);
+  if (R().collapsed(range) && isText(startNode)) {
+    const data = dataOf(startNode);
+    // A surrogate pair is one character.
+    const isLow = at => at >= 0 && at < data.length && stringCharCodeAt(data, at) >= 0xdc00 &&
+                        stringCharCodeAt(data, at) <= 0xdfff;
+    if (inputType === 'deleteContentBackward' && startOffset > 0) {
+      startOffset -= startOffset > 1 && isLow(startOffset - 1) ? 2 : 1;
+    } else if (inputType === 'deleteContentForward' && endOffset < data.length) {
+      endOffset += endOffset + 1 < data.length && isLow(endOffset + 1) ? 2 : 1;
+    }
+  }
+  return [staticRange(startNode, startOffset, endNode, endOffset)];
 }
 // Runs `change` on the host as one editing step: beforeinput first (a
-// cancel stops it), then the change, the history entry and input.
-function editStep(context, inputType, data, change) {
-  if (!fireInput(context.host, 'beforeinput', inputType, data, true)) { return false; }
+// cancel stops it), then the change, the history entry and input. An edit
+// that inserts data of a DataTransfer (a paste) gives it as `transfer`.
+function editStep(context, inputType, data, change, transfer = null) {
+  if (!fireInput(context.host, 'beforeinput', inputType, data, true, transfer,
+                 targetRangesOf(context, inputType))) { return false; }
   // A listener may have moved the selection or the host.
   const now = editingContext(documentOf(context.host));
   if (now === null || now.host !== context.host) { return false; }
@@ -912,7 +951,7 @@ function editStep(context, inputType, data, change) {
   if (changed === false) { return false; }
   const after = innerHTMLOf(context.host);
   if (after !== before) { remember({host: context.host, before, after}); }
-  fireInput(context.host, 'input', inputType, data, false);
+  fireInput(context.host, 'input', inputType, data, false, transfer);
   return true;
 }
 // The focused field's selected text replaced by `text`, as typing does.
@@ -1327,21 +1366,37 @@ function formatKey(format) {
   const lower = stringToLowerCase(format);
   return lower === 'text' ? 'text/plain' : lower === 'url' ? 'text/uri-list' : lower;
 }
-let plainTextOf, newDataTransfer;
+// The modes of a transfer's data: a copy's listener writes it, a paste's
+// reads it, and once its event is over nobody reads it.
+const kReadWrite = 0, kReadOnly = 1, kProtected = 2;
+let formatDataOf, newDataTransfer, transferWith, protectTransfer;
 class DataTransferImpl {
   // The formats in the order set, and their data.
   #formats = [];
   #data = new MapOf();
+  #mode = kReadWrite;
   #dropEffect = 'none';
   #effectAllowed = 'uninitialized';
   static {
-    plainTextOf = transfer => mapHas(transfer.#data, 'text/plain') ? mapGet(transfer.#data, 'text/plain') : null;
+    // The data of a format the transfer holds, or null.
+    formatDataOf = (transfer, key) => mapHas(transfer.#data, key) ? mapGet(transfer.#data, key) : null;
     newDataTransfer = (prototype = DataTransferPrototype) => {
       const transfer = new DataTransferImpl();
       setPrototypeOf(transfer, prototype !== null && typeof prototype === 'object' ? prototype : DataTransferPrototype);
       natives.brand('DataTransfer', transfer);
       return transfer;
     };
+    // A read-only transfer of `entries` ([format, data] pairs, in order).
+    transferWith = entries => {
+      const transfer = newDataTransfer();
+      for (let i = 0; i < entries.length; ++i) {
+        append(transfer.#formats, entries[i][0]);
+        mapSet(transfer.#data, entries[i][0], entries[i][1]);
+      }
+      transfer.#mode = kReadOnly;
+      return transfer;
+    };
+    protectTransfer = transfer => { transfer.#mode = kProtected; };
   }
   get dropEffect() { return this.#dropEffect; }
   set dropEffect(value) { if (arrayIncludes(kDropEffects, value)) { this.#dropEffect = value; } }
@@ -1349,15 +1404,18 @@ class DataTransferImpl {
   set effectAllowed(value) { if (arrayIncludes(kEffectsAllowed, value)) { this.#effectAllowed = value; } }
   get types() { return freeze(copyList(this.#formats)); }
   getData(format) {
+    if (this.#mode === kProtected) { return ''; }
     const key = formatKey(format);
     return mapHas(this.#data, key) ? mapGet(this.#data, key) : '';
   }
   setData(format, data) {
+    if (this.#mode !== kReadWrite) { return; }
     const key = formatKey(format);
     if (!mapHas(this.#data, key)) { append(this.#formats, key); }
     mapSet(this.#data, key, data);
   }
   clearData(format) {
+    if (this.#mode !== kReadWrite) { return; }
     if (format === undefined) {
       this.#formats = [];
       this.#data = new MapOf();
@@ -1373,38 +1431,59 @@ natives.implement('DataTransfer', platformShared.implementationOf(DataTransferIm
   constructor(newTarget) { return newDataTransfer(newTarget.prototype); },
 }));
 
-// Copy and cut: a ClipboardEvent at the selection's element (or the
-// focused field) first, whose listener may give the data itself by
-// canceling it; then the text goes to the browser, and a cut takes it out
-// of an editable selection.
-function clipboardCommand(document, type) {
-  if (!natives.hasUserActivation()) { return false; }
-  const range = currentRange(document);
-  const field = focusedField(document);
-  let text = '';
-  let target = bodyOf(document);
-  if (field !== null) {
-    const value = fieldValue[field.which](field.element);
-    text = stringSlice(value, fieldSelectionStart[field.which](field.element), fieldSelectionEnd[field.which](field.element));
-    target = field.element;
-  } else if (range !== null) {
-    text = R().toString(range);
+// The markup of what `range` holds (the elements it is partly in too).
+function markupOf(range) {
+  const holder = createElement(R().startContainer(range), 'div');
+  appendChild(holder, R().cloneContents(range));
+  return innerHTMLOf(holder);
+}
+// Where the user's copy, cut or paste happens: the focused field, else the
+// selection's element, else the body (null without one).
+function clipboardTarget(document, field, range) {
+  if (field !== null) { return field.element; }
+  if (range !== null) {
     const start = R().startContainer(range);
-    target = isElement(start) ? start : parentOf(start);
+    return isElement(start) ? start : parentOf(start);
   }
-  if (target === null) { return false; }
-  const clipboardData = newDataTransfer();
+  return bodyOf(document);
+}
+function clipboardInit(clipboardData) {
   const init = objectCreate(null);
   init.bubbles = true;
   init.cancelable = true;
   init.composed = true;
   init.clipboardData = clipboardData;
-  if (!dispatchTrusted(target, trustedEvent('ClipboardEvent', type, init))) {
-    // The listener's data, or nothing it did not give.
-    const given = plainTextOf(clipboardData);
-    return given === null ? true : natives.writeClipboard(given);
+  return init;
+}
+// Copy and cut: a ClipboardEvent at the selection's element (or the
+// focused field) first, whose listener may give the data itself by
+// canceling it; then the text and its markup go to the browser, and a cut
+// takes them out of an editable selection.
+function clipboardCommand(document, type) {
+  if (!natives.hasUserActivation()) { return false; }
+  const range = currentRange(document);
+  const field = focusedField(document);
+  let text = '', html = '';
+  if (field !== null) {
+    const value = fieldValue[field.which](field.element);
+    text = stringSlice(value, fieldSelectionStart[field.which](field.element), fieldSelectionEnd[field.which](field.element));
+  } else if (range !== null) {
+    text = R().toString(range);
+    if (!R().collapsed(range)) { html = markupOf(range); }
   }
-  if (!natives.writeClipboard(text)) { return false; }
+  const target = clipboardTarget(document, field, range);
+  if (target === null) { return false; }
+  const clipboardData = newDataTransfer();
+  const proceed = dispatchTrusted(target, trustedEvent('ClipboardEvent', type, clipboardInit(clipboardData)));
+  const givenText = formatDataOf(clipboardData, 'text/plain');
+  const givenHtml = formatDataOf(clipboardData, 'text/html');
+  protectTransfer(clipboardData);
+  if (!proceed) {
+    // The listener's data, or nothing it did not give.
+    if (givenText === null && givenHtml === null) { return true; }
+    return natives.writeClipboard(givenText === null ? '' : givenText, givenHtml === null ? '' : givenHtml);
+  }
+  if (!natives.writeClipboard(text, html)) { return false; }
   if (type === 'cut' && text !== '') {
     if (field !== null) {
       editField(field, 'deleteByCut', null, '');
@@ -1415,6 +1494,121 @@ function clipboardCommand(document, type) {
   }
   return true;
 }
+
+// --- The user's paste ------------------------------------------------------
+// Pasted markup is another site's (or anyone's): only these elements are
+// kept, each with only the attributes below; an element of neither list
+// gives way to its children, and these go with all they hold.
+const kPastedElements = ['a', 'abbr', 'address', 'b', 'bdi', 'bdo', 'blockquote', 'br', 'caption', 'cite',
+                         'code', 'col', 'colgroup', 'dd', 'del', 'dfn', 'div', 'dl', 'dt', 'em', 'figcaption',
+                         'figure', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'hr', 'i', 'img', 'ins', 'kbd', 'li',
+                         'mark', 'ol', 'p', 'pre', 'q', 's', 'samp', 'small', 'span', 'strike', 'strong',
+                         'sub', 'sup', 'table', 'tbody', 'td', 'tfoot', 'th', 'thead', 'tr', 'u', 'ul', 'var'];
+const kPastedDropped = ['script', 'style', 'template', 'iframe', 'frame', 'frameset', 'object', 'embed',
+                        'applet', 'noscript', 'noembed', 'noframes', 'title', 'head', 'meta', 'link', 'base',
+                        'form', 'input', 'textarea', 'select', 'option', 'optgroup', 'button', 'datalist',
+                        'audio', 'video', 'source', 'track', 'picture', 'canvas', 'map', 'area', 'dialog',
+                        'slot', 'param', 'xmp', 'plaintext', 'listing'];
+// No id, name, class or style (which clobber the page's names, take its
+// styles or load from anywhere) and no handlers.
+const kPastedAttributes = {__proto__: null,
+  a: ['href'], img: ['src', 'alt', 'width', 'height'], td: ['colspan', 'rowspan'],
+  th: ['colspan', 'rowspan', 'scope'], ol: ['start', 'reversed', 'type'], li: ['value'],
+  col: ['span'], colgroup: ['span'], q: ['cite'], blockquote: ['cite']};
+const kGlobalPastedAttributes = ['title', 'lang', 'dir'];
+const kLinkSchemes = ['http', 'https', 'mailto'];
+const kImageSchemes = ['http', 'https'];
+// Whether a pasted URL may stay: relative, or of one of `schemes` (an
+// image's data: URL only for a raster type). Tabs, newlines and the
+// controls around it do not hide a scheme, as the URL parser drops them.
+function isPastableUrl(value, schemes) {
+  let url = '';
+  for (let i = 0; i < value.length; ++i) {
+    const code = stringCharCodeAt(value, i);
+    if (code > 0x20) { url += value[i]; }
+  }
+  url = stringToLowerCase(url);
+  const scheme = regExpExec(/^([a-z][a-z0-9+.-]*):/, url);
+  if (scheme === null) { return true; }
+  if (arrayIncludes(schemes, scheme[1])) { return true; }
+  return schemes === kImageSchemes && regExpTest(/^data:image\/(png|jpeg|gif|webp)[;,]/, url);
+}
+function copyPastedAttributes(from, to, names) {
+  for (let i = 0; i < names.length; ++i) {
+    const value = getAttribute(from, names[i]);
+    if (value === null) { continue; }
+    const schemes = names[i] === 'src' ? kImageSchemes : names[i] === 'href' || names[i] === 'cite' ? kLinkSchemes : null;
+    if (schemes !== null && !isPastableUrl(value, schemes)) { continue; }
+    setAttribute(to, names[i], value);
+  }
+}
+// The markup as a fragment of `document`, rebuilt of what the lists keep.
+// It is parsed in a document of its own, which runs nothing and loads
+// nothing; the work stack is explicit, as the markup sets the depth.
+const createHTMLDocument = methodOf('DOMImplementation.prototype.createHTMLDocument');
+const implementationOf = getterOf('Document.prototype.implementation');
+function sanitizedFragment(document, markup) {
+  const inert = createHTMLDocument(implementationOf(document), '');
+  const source = bodyOf(inert);
+  setInnerHTML(source, markup);
+  const fragment = createFragment(document);
+  const work = [];
+  const pushChildren = (node, into) => {
+    for (let child = lastChildOf(node); child !== null; child = previousOf(child)) { append(work, [child, into]); }
+  };
+  pushChildren(source, fragment);
+  while (work.length > 0) {
+    const item = work[work.length - 1];
+    removeAt(work, work.length - 1);
+    const node = item[0], into = item[1];
+    if (isText(node)) { appendChild(into, createTextNode(document, dataOf(node))); continue; }
+    // Comments, and SVG's and MathML's elements, go.
+    if (!isHtmlElement(node)) { continue; }
+    const name = localNameOf(node);
+    if (arrayIncludes(kPastedDropped, name)) { continue; }
+    if (!arrayIncludes(kPastedElements, name)) { pushChildren(node, into); continue; }
+    const copy = createElementOf(document, name);
+    copyPastedAttributes(node, copy, kGlobalPastedAttributes);
+    if (kPastedAttributes[name] !== undefined) { copyPastedAttributes(node, copy, kPastedAttributes[name]); }
+    appendChild(into, copy);
+    pushChildren(node, copy);
+  }
+  return fragment;
+}
+// The user pastes the clipboard's text and markup: a paste event at where
+// the user edits, whose listener may read the data (read-only) and cancel
+// it; otherwise a field takes the text, and an editing host the sanitised
+// markup (or the text, when there is no markup or it takes plain text
+// only) as one editing step whose input events carry the data.
+function userPaste(document, text, html) {
+  if (!isWindowDocument(document)) { return false; }
+  const entries = [['text/plain', text]];
+  if (html !== '') { append(entries, ['text/html', html]); }
+  const target = clipboardTarget(document, focusedField(document), currentRange(document));
+  if (target === null) { return false; }
+  const clipboardData = transferWith(entries);
+  const proceed = dispatchTrusted(target, trustedEvent('ClipboardEvent', 'paste', clipboardInit(clipboardData)));
+  protectTransfer(clipboardData);
+  if (!proceed) { return false; }
+  // The listeners may have moved the focus or the selection.
+  const field = focusedField(document);
+  if (field !== null) { return editField(field, 'insertFromPaste', text, text); }
+  const context = editingContext(document);
+  if (context === null) { return false; }
+  const plainOnly = html === '' || editableState(context.host) === 'plaintext-only';
+  const transfer = transferWith(entries);
+  const done = editStep(context, 'insertFromPaste', null, now => {
+    if (plainOnly) { insertText(now, text); return; }
+    const fragment = sanitizedFragment(documentOf(now.host), html);
+    if (firstChildOf(fragment) === null) { deleteSelection(now); return; }
+    insertAtCaret(now, fragment);
+  }, transfer);
+  protectTransfer(transfer);
+  return done;
+}
+natives.implement('Editing', {
+  userPaste(text, html) { return userPaste(this, StringOf(text), StringOf(html)); },
+});
 
 // The command of a name (in any case), or undefined.
 const commandOf = name => commands[stringToLowerCase(name)];

@@ -30,6 +30,7 @@ ScopedClipboardWriter::~ScopedClipboardWriter() {
   if (text_) {
     Clipboard* clipboard = Clipboard::GetForCurrentThread();
     clipboard->text_ = std::move(text_);
+    clipboard->html_ = std::move(html_);
     clipboard->confidential_ = confidential_;
     // Confidential data is nobody's business but the paste's.
     const GURL url(base::UTF16ToUTF8(*clipboard->text_));

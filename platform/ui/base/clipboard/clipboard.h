@@ -1,6 +1,8 @@
-// The copy-paste clipboard of the process: text written through a
-// ScopedClipboardWriter, which commits when it goes. Headless: the text is
-// kept in memory, one clipboard per process as the system has one.
+// The copy-paste clipboard of the process: text, and perhaps its markup,
+// written through a ScopedClipboardWriter, which commits when it goes. Each
+// commit replaces all the clipboard held (text without markup leaves none).
+// Headless: the data is kept in memory, one clipboard per process as the
+// system has one.
 //
 // A writer may mark what it writes as confidential (a password, a one-time
 // code): readers that would act on the text by themselves, without the
@@ -37,11 +39,15 @@ class Clipboard {
 
   // The text last committed; none when nothing was copied.
   const std::optional<std::u16string>& ReadText() const { return text_; }
+  // The markup written with that text (UTF-8, as the writer gave it); none
+  // when the last write had none.
+  const std::optional<std::string>& ReadHTML() const { return html_; }
   // Whether what the clipboard holds was marked confidential by the
   // program that wrote it.
   bool IsMarkedByOriginatorAsConfidential() const { return text_ && confidential_; }
   void Clear() {
     text_.reset();
+    html_.reset();
     confidential_ = false;
   }
   // Observers stay registered until they remove themselves.
@@ -54,6 +60,7 @@ class Clipboard {
   ~Clipboard();
 
   std::optional<std::u16string> text_;
+  std::optional<std::string> html_;
   bool confidential_ = false;
   std::vector<ClipboardWriteObserver*> observers_;
 };
@@ -66,6 +73,8 @@ class ScopedClipboardWriter {
   ~ScopedClipboardWriter();
 
   void WriteText(const std::u16string& text) { text_ = text; }
+  // Markup of the same data; committed only with text.
+  void WriteHTML(const std::string& markup) { html_ = markup; }
   // What this writer commits carries the confidential mark.
   void MarkAsConfidential() { confidential_ = true; }
   // The frame (and its main frame) the written data comes from.
@@ -76,6 +85,7 @@ class ScopedClipboardWriter {
 
  private:
   std::optional<std::u16string> text_;
+  std::optional<std::string> html_;
   bool confidential_ = false;
   GURL source_frame_url_;
   GURL source_main_frame_url_;
