@@ -73,6 +73,8 @@ enum Tag : uint8_t {
   kGeometry,   // a point, rectangle or matrix: its interface and numbers
   kImageData,  // its width, height and pixels (a Uint8ClampedArray)
   kImageBitmap,  // its width, height and premultiplied pixels
+  kPickedFile,   // a file the user picked: its id with the chooser, size, type, name, time
+  kFileList,     // its length, then each of its files
   kTagCount,
 };
 
@@ -655,6 +657,9 @@ class Serializer {
       if (*brand == "Blob" || *brand == "File") {
         return WriteBlob(object);
       }
+      if (*brand == "FileList") {
+        return WriteFileList(object, depth);
+      }
       return Refuse(*brand + " object could not be cloned.");
     }
     return Tagged(kObject) && WriteProperties(object, depth) && Tagged(kEnd);
@@ -842,11 +847,22 @@ class Serializer {
       return Refuse("A picked file could not be cloned.");
     }
     JS::RootedObject list(cx_, &parts.toObject());
-    JS::RootedValue bytes(cx_), type(cx_), name(cx_), modified(cx_);
+    JS::RootedValue bytes(cx_), type(cx_), name(cx_), modified(cx_), picked(cx_), size(cx_);
     if (!JS_GetElement(cx_, list, 0, &bytes) || !JS_GetElement(cx_, list, 1, &type) ||
         !JS_GetElement(cx_, list, 2, &name) || !JS_GetElement(cx_, list, 3, &modified) ||
-        !bytes.isString() || !type.isString()) {
-      return !JS_IsExceptionPending(cx_) ? Refuse("The Blob could not be cloned.") : false;
+        !JS_GetElement(cx_, list, 4, &picked) || !JS_GetElement(cx_, list, 5, &size)) {
+      return false;
+    }
+    // A picked file goes as the chooser's id for it: the bytes stay with
+    // the browser, which lets only the document it was picked for read them.
+    if (bytes.isNull() && picked.isString() && type.isString() && name.isString() &&
+        size.isNumber() && size.toNumber() >= 0) {
+      return Tagged(kPickedFile) && String(picked.toString()) &&
+             Double(size.toNumber()) && String(type.toString()) && String(name.toString()) &&
+             Double(modified.isNumber() ? modified.toNumber() : 0);
+    }
+    if (!bytes.isString() || !type.isString()) {
+      return Refuse("The Blob could not be cloned.");
     }
     const bool file = name.isString();
     if (!Tagged(file ? kFile : kBlob) || !ByteString(bytes.toString()) || !String(type.toString())) {
@@ -854,6 +870,31 @@ class Serializer {
     }
     return !file ||
            (String(name.toString()) && Double(modified.isNumber() ? modified.toNumber() : 0));
+  }
+
+  // A FileList: its own files in order (read as the list holds them, not
+  // through members a page can replace).
+  bool WriteFileList(JS::HandleObject list, uint32_t depth) {
+    uint32_t length = 0;
+    JS::RootedId index(cx_);
+    for (bool has = true;; ++length) {
+      if (!JS_IndexToId(cx_, length, &index) || !JS_HasOwnPropertyById(cx_, list, index, &has)) {
+        return false;
+      }
+      if (!has) {
+        break;
+      }
+    }
+    if (!Tagged(kFileList) || !U32(length)) {
+      return false;
+    }
+    JS::RootedValue file(cx_);
+    for (uint32_t i = 0; i < length; ++i) {
+      if (!JS_GetElement(cx_, list, i, &file) || !WriteValue(file, depth + 1)) {
+        return false;
+      }
+    }
+    return true;
   }
 
   // A byte string's bytes (each character one byte).
@@ -1253,6 +1294,10 @@ class Deserializer {
       case kBlob:
       case kFile:
         return ReadBlob(tag == kFile, value);
+      case kPickedFile:
+        return ReadPickedFile(value);
+      case kFileList:
+        return ReadFileList(value, depth);
       case kGeometry:
         return ReadGeometry(value);
       case kImageData:
@@ -1548,6 +1593,84 @@ class Deserializer {
       return false;
     }
     return Fill(slot, &blob.toObject(), value);
+  }
+
+  // Made by the file chooser's script of this world; a world without one
+  // (a worker's) cannot take the file.
+  bool ReadPickedFile(JS::MutableHandleValue value) {
+    JS::RootedString id(cx_), type(cx_), name(cx_);
+    double size = 0, modified = 0;
+    if (!String(&id) || !Double(&size) || !String(&type) || !String(&name) || !Double(&modified)) {
+      return false;
+    }
+    if (!(size >= 0)) {
+      return Malformed();
+    }
+    size_t slot = 0;
+    if (!Reserve(&slot)) {
+      return false;
+    }
+    if (!script::HasScriptImplementation(cx_, "FileList.pickedFile")) {
+      return Malformed();
+    }
+    JS::RootedValueArray<5> parts(cx_);
+    parts[0].setString(id);
+    parts[1].setString(name);
+    parts[2].setNumber(size);
+    parts[3].setString(type);
+    parts[4].setNumber(modified);
+    JS::RootedValue file(cx_);
+    if (!script::CallScriptImplementationOn(cx_, JS::UndefinedHandleValue, "FileList.pickedFile",
+                                            parts, &file) ||
+        !file.isObject()) {
+      return false;
+    }
+    return Fill(slot, &file.toObject(), value);
+  }
+
+  bool ReadFileList(JS::MutableHandleValue value, uint32_t depth) {
+    uint32_t length = 0;
+    if (!U32(&length)) {
+      return false;
+    }
+    // Each file takes a byte at least.
+    if (length > wire_.size() - at_) {
+      return Malformed();
+    }
+    size_t slot = 0;
+    if (!Reserve(&slot)) {
+      return false;
+    }
+    JS::RootedObject files(cx_, JS::NewArrayObject(cx_, 0));
+    if (!files) {
+      return false;
+    }
+    JS::RootedValue file(cx_);
+    for (uint32_t i = 0; i < length; ++i) {
+      if (!ReadValue(&file, depth + 1)) {
+        return false;
+      }
+      std::optional<std::string> brand =
+          file.isObject() ? script::ScriptImplementationBrand(cx_, &file.toObject()) : std::nullopt;
+      if (!brand || *brand != "File") {
+        return Malformed();
+      }
+      if (!JS_DefineElement(cx_, files, i, file, JSPROP_ENUMERATE)) {
+        return false;
+      }
+    }
+    if (!script::HasScriptImplementation(cx_, "FileList.fromFiles")) {
+      return Malformed();
+    }
+    JS::RootedValueArray<1> argv(cx_);
+    argv[0].setObject(*files);
+    JS::RootedValue list(cx_);
+    if (!script::CallScriptImplementationOn(cx_, JS::UndefinedHandleValue, "FileList.fromFiles",
+                                            argv, &list) ||
+        !list.isObject()) {
+      return false;
+    }
+    return Fill(slot, &list.toObject(), value);
   }
 
   JSContext* const cx_;

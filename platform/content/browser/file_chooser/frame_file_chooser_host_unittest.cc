@@ -275,6 +275,43 @@ class FileInputPageTest : public testing::Test {
       return response;
     }
     response->set_content_type("text/html");
+    if (request.relative_url == "/clone") {
+      // The picked files copied as a page copies values: structuredClone(),
+      // the history's state and a message through a port. Each copy reads
+      // the bytes the user picked; a copy of the list is a FileList.
+      response->set_content(R"(<!doctype html>
+<input type=file id=file multiple>
+<script>
+const input = document.getElementById('file');
+const describe = async list => [list instanceof FileList, list.length,
+  ...(await Promise.all(Array.from(list, async f => [f instanceof File, f.name, f.size, f.type,
+                                                      await f.text()].join(' '))))].join(',');
+input.addEventListener('change', async () => {
+  const files = input.files;
+  const out = [];
+  const copy = structuredClone(files);
+  out.push('clone ' + (copy !== files) + ' ' + await describe(copy));
+  const one = structuredClone(files[1]);
+  out.push('file ' + (one !== files[1]) + ' ' + one.name + ' ' +
+           (one.lastModified === files[1].lastModified) + ' ' + await one.text());
+  const shared = structuredClone({a: files, b: files});
+  out.push('shared ' + (shared.a === shared.b));
+  history.pushState({list: files}, '');
+  out.push('state ' + await describe(history.state.list));
+  const channel = new MessageChannel();
+  const sent = await new Promise(resolve => {
+    channel.port2.onmessage = e => resolve(e.data);
+    channel.port1.postMessage(files);
+  });
+  out.push('port ' + await describe(sent));
+  fetch('/report?' + encodeURIComponent(out.join(';')));
+});
+fetch('/report?ready');
+const clickAgain = () => { input.click(); setTimeout(clickAgain, 20); };
+clickAgain();
+</script>)");
+      return response;
+    }
     if (request.relative_url == "/form") {
       // A form whose page never reads the input's files: its entries still
       // hold what the user picked.
@@ -406,6 +443,32 @@ TEST_F(FileInputPageTest, AFormsEntriesHoldThePickedFilesThePageNeverRead) {
   ASSERT_TRUE(base::test::RunUntil([&] { return Reports().size() > 1; }, base::Seconds(30)))
       << "chooser runs: " << delegate.runs;
   EXPECT_EQ(Reports()[1], "upload%20notes.txt%203%20abc%3Bupload%20more.txt%202%20de");
+  tab.reset();
+}
+
+// The files a user picked are the page's values: their copies (a list's
+// too) read what was picked, as the originals do, and keep their names,
+// types and times.
+TEST_F(FileInputPageTest, PickedFilesAndTheirListCopyAsThePagesValues) {
+  PickingDelegate delegate;
+  const base::FilePath notes = dir_.GetPath().Append("notes.txt");
+  const base::FilePath data = dir_.GetPath().Append("data.json");
+  ASSERT_TRUE(base::WriteFile(notes, "abc"));
+  ASSERT_TRUE(base::WriteFile(data, "{}"));
+  delegate.answer = {notes, data};
+  std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
+  tab->SetDelegate(&delegate);
+  tab->GetController().LoadURL(server_.GetURL("/clone"));
+  ASSERT_TRUE(base::test::RunUntil([&] { return !Reports().empty(); }, base::Seconds(30)));
+  Click(tab->GetPrimaryMainFrame());
+  ASSERT_TRUE(base::test::RunUntil([&] { return Reports().size() > 1; }, base::Seconds(30)))
+      << "chooser runs: " << delegate.runs;
+  constexpr char kList[] =
+      "true%2C2%2Ctrue%20notes.txt%203%20text%2Fplain%20abc%2Ctrue%20data.json%202%20"
+      "application%2Fjson%20%7B%7D";
+  EXPECT_EQ(Reports()[1], std::string("clone%20true%20") + kList +
+                              "%3Bfile%20true%20data.json%20true%20%7B%7D%3Bshared%20true%3B"
+                              "state%20" + kList + "%3Bport%20" + kList);
   tab.reset();
 }
 

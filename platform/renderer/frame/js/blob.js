@@ -227,9 +227,13 @@ platformShared.makeFile = (bytes, name, options) => {
 
 // How a Blob or a File crosses to another world (structured_serialization.h):
 // [bytes, type, name, lastModified], a Blob that is no File without the
-// last two; null for a picked file, whose bytes the chooser still holds.
+// last two; a picked file, whose bytes the chooser still holds, as [null,
+// type, name, lastModified, its id with the chooser, size].
 natives.keepBlobSerialization(blob => {
-  if (pickedSize(blob) !== null) { return null; }
+  const picked = platformShared.pickedId ? platformShared.pickedId(blob) : null;
+  if (picked !== null) {
+    return [null, blobTypeOf(blob), fileNameOf(blob), fileModifiedOf(blob), picked, pickedSize(blob)];
+  }
   const name = fileNameOf(blob);
   return name === null ? [bytesOf(blob), blobTypeOf(blob)]
                        : [bytesOf(blob), blobTypeOf(blob), name, fileModifiedOf(blob)];

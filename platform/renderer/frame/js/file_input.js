@@ -27,6 +27,7 @@ const readPicked = file => promiseThen(natives.read(weakMapGet(pickedIds, file))
 platformShared.readPicked = file => weakMapHas(pickedIds, file)
     ? promiseThen(readPicked(file), buffer => bufferToBytes(buffer)) : null;
 platformShared.pickedSize = file => weakMapHas(pickedIds, file) ? weakMapGet(pickedSizes, file) : null;
+platformShared.pickedId = file => weakMapHas(pickedIds, file) ? weakMapGet(pickedIds, file) : null;
 function pickedFile(entry) {
   const options = objectCreate(null);
   defineData(options, 'type', entry[3]);
@@ -51,13 +52,17 @@ function newFileList(files) {
   natives.brand('FileList', list);
   return list;
 }
-// The glue has checked `this` and converted the index.
+// The glue has checked `this` and converted the index. The serialiser
+// makes copies through the last two: a picked file by its id (readable
+// where the chooser lets this document read it) and a list of files.
 natives.implement('FileList', {
   get length() { return weakMapGet(fileLists, this).length; },
   item(index) {
     const files = weakMapGet(fileLists, this);
     return index < files.length ? files[index] : null;
   },
+  pickedFile(id, name, size, type, lastModified) { return pickedFile([id, name, size, type, lastModified]); },
+  fromFiles(files) { return newFileList(copyList(files)); },
 });
 
 // Per input: the FileList of its last pick, and one a script assigned
