@@ -111,6 +111,9 @@ class Host : public content::mojom::FrameHost {
   void UpdateTargetURL(const std::string&) override {}
   void UpdateTitle(const std::string&) override {}
   void WriteClipboard(const std::string&, const std::string&, bool) override {}
+  void ReadClipboard(bool, ReadClipboardCallback callback) override {
+    std::move(callback).Run(false, std::string(), std::string());
+  }
   void DidNavigateSameDocument(const std::string&, bool, bool, const std::vector<uint8_t>&) override {}
   void GoToHistoryOffset(int32_t) override {}
   void RunJavaScriptDialog(content::mojom::JavaScriptDialogType, const std::string&,

@@ -32,6 +32,9 @@ class QuietFrameHost : public content::mojom::FrameHost {
   void UpdateTargetURL(const std::string&) override {}
   void UpdateTitle(const std::string&) override {}
   void WriteClipboard(const std::string&, const std::string&, bool) override {}
+  void ReadClipboard(bool, ReadClipboardCallback callback) override {
+    std::move(callback).Run(false, std::string(), std::string());
+  }
   void UpdateOutline(const std::string&) override {}
   void DidNavigateSameDocument(const std::string&, bool, bool, const std::vector<uint8_t>&) override {}
   void GoToHistoryOffset(int32_t) override {}

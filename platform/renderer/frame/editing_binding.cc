@@ -1,5 +1,7 @@
 #include "renderer/frame/editing_binding.h"
 
+#include <js/Array.h>
+
 #include <optional>
 #include <string>
 
@@ -78,6 +80,29 @@ bool AddEditing(script::ScriptContext* context, RenderFrame* frame) {
                    return true;
                  },
                  frame)) &&
+         context->DefineFunction(
+             natives, "readClipboard", 0,
+             base::BindRepeating(
+                 [](RenderFrame* frame, script::ScriptArguments& args) {
+                   std::optional<RenderFrame::ClipboardData> data =
+                       frame ? frame->ReadClipboard() : std::nullopt;
+                   if (!data) {
+                     args.args().rval().setNull();
+                     return true;
+                   }
+                   JSContext* cx = args.cx();
+                   JS::RootedString text(cx, script::NewString(cx, data->text));
+                   JS::RootedString html(cx, text ? script::NewString(cx, data->html) : nullptr);
+                   if (!html) {
+                     return false;
+                   }
+                   JS::RootedValueArray<2> parts(cx);
+                   parts[0].setString(text);
+                   parts[1].setString(html);
+                   args.ReturnObject(JS::NewArrayObject(cx, parts));
+                   return args.args().rval().isObject();
+                 },
+                 frame)) &&
          context->DefineFunction(natives, "setInputEventExtras", 3,
                                  base::BindRepeating(&SetInputEventExtrasNative)) &&
          script::DefineScriptImplementationNatives(context, natives) &&
@@ -85,7 +110,8 @@ bool AddEditing(script::ScriptContext* context, RenderFrame* frame) {
              context,
              {.body = platform_scripts::kEditingScript,
               .name = "editing",
-              .implements = {"DataTransfer", "Editing.userPaste", "Document.designMode", "Document.execCommand",
+              .implements = {"DataTransfer", "Editing.userPaste", "ClipboardItem", "Clipboard",
+                             "Navigator.clipboard", "Document.designMode", "Document.execCommand",
                              "Document.queryCommandEnabled", "Document.queryCommandIndeterm",
                              "Document.queryCommandState", "Document.queryCommandSupported",
                              "Document.queryCommandValue", "HTMLElement.contentEditable",
@@ -125,7 +151,8 @@ bool AddEditing(script::ScriptContext* context, RenderFrame* frame) {
                             "get HTMLInputElement.prototype.disabled",
                             "get HTMLTextAreaElement.prototype.disabled", "StaticRange",
                             "get Document.prototype.implementation",
-                            "DOMImplementation.prototype.createHTMLDocument"}},
+                            "DOMImplementation.prototype.createHTMLDocument"},
+              .platform_event_targets = {"Clipboard"}},
              natives);
 }
 

@@ -9,6 +9,8 @@
 //                         the browser for the clipboard (which checks the
 //                         activation again); false when not sent (no
 //                         frame, no activation, too long)
+//   readClipboard()       [text, html] of the clipboard as the browser gave
+//                         them, or null (no frame, no activation, refused)
 //   setInputEventExtras(event, transfer, ranges)  an InputEvent the script
 //                         made gets its dataTransfer (or null) and target
 //                         ranges (an array of StaticRanges)

@@ -691,5 +691,85 @@ TEST_F(EditingCommandsTest, CopyGivesTheBrowserTheTextAndItsMarkup) {
   EXPECT_EQ(site_.browser().clipboard_writes[1].html, "<i>own</i>");
 }
 
+// navigator.clipboard and ClipboardItem: an item keeps its types and
+// data (a string or Blob, or a promise of either) as given; the clipboard
+// is read and written only in the user's act, one item of text/plain and
+// text/html, and markup read from it is sanitised as pasted markup is.
+TEST_F(EditingCommandsTest, TheAsyncClipboardHoldsItemsAndNeedsTheUsersAct) {
+  const ExpressionCase kSurface[] = {
+      {"[navigator.clipboard === navigator.clipboard, navigator.clipboard instanceof Clipboard,"
+       " navigator.clipboard instanceof EventTarget, Object.prototype.toString.call(navigator.clipboard),"
+       " ClipboardItem.supports('text/html'), ClipboardItem.supports('image/png')].join()",
+       "true,true,true,[object Clipboard],true,false"},
+      {"(() => { const item = new ClipboardItem({'text/plain': 'a', 'text/html': Promise.resolve('<b>')});"
+       "  return [item.types.join('+'), item.types === item.types, Object.isFrozen(item.types),"
+       "          item.presentationStyle, new ClipboardItem({x: ''}, {presentationStyle: 'inline'})"
+       "          .presentationStyle].join(); })()",
+       "text/plain+text/html,true,true,unspecified,inline"},
+      {"run(() => new ClipboardItem({}))", "throw:TypeError"},
+      {"run(() => new ClipboardItem(5))", "throw:TypeError"},
+      {"run(() => new ClipboardItem({a: ''}, {presentationStyle: 'loud'}))", "throw:TypeError"},
+  };
+  ExpectEachExpression(site_, std::string(kSurfacePrelude), kSurface);
+  // Each call's outcome: "ok" and its value, or the rejection's name.
+  const auto outcomes = [this](const std::string& calls) {
+    const std::string started = site_.EvaluateString(
+        "window.outcomes = []; (" + calls + ").forEach((call, i) => call().then("
+        "v => { outcomes[i] = 'ok ' + v; }, e => { outcomes[i] = e.name; })); ''");
+    return started.empty() ? site_.EvaluateString("outcomes.join('|')") : started;
+  };
+  EXPECT_EQ(outcomes(R"([
+      () => new ClipboardItem({'text/plain': 'caf\u00e9'}).getType('text/plain').then(b => b.text().then(
+                t => [b instanceof Blob, b.type, b.size, t].join())),
+      () => new ClipboardItem({'text/plain': new Blob(['x'], {type: 'text/plain'})}).getType('text/plain')
+                .then(b => b.size),
+      () => new ClipboardItem({'text/plain': 'a'}).getType('text/html'),
+      () => navigator.clipboard.readText(),
+      () => navigator.clipboard.read(),
+      () => navigator.clipboard.writeText('unasked'),
+      () => navigator.clipboard.write([new ClipboardItem({'text/plain': 'unasked'})]),
+      () => navigator.clipboard.write(['not an item']),
+      () => ClipboardItem.prototype.getType.call({}, 'a'),
+      () => Clipboard.prototype.readText.call({}),
+    ])"),
+            "ok true,text/plain,5,caf\xC3\xA9|ok 1|NotFoundError|NotAllowedError|NotAllowedError|"
+            "NotAllowedError|NotAllowedError|TypeError|TypeError|TypeError");
+  EXPECT_TRUE(site_.browser().clipboard_read_claims.empty()) << "asked the browser without the act";
+
+  // After the user's act (which reaches the frame on a pipe of its own).
+  site_.frame()->NotifyUserActivation();
+  std::string first;
+  for (int attempt = 0; attempt < 500 && first != "ok undefined"; ++attempt) {
+    first = outcomes("[() => navigator.clipboard.writeText('first')]");
+  }
+  ASSERT_EQ(first, "ok undefined");
+  site_.browser().clipboard = {"from the browser",
+                               "<b onclick=\"pwn()\">b</b><script>pwn()</script><a href=\"javascript:pwn()\">a</a>"};
+  EXPECT_EQ(outcomes(R"([
+      () => navigator.clipboard.write([new ClipboardItem({'text/plain': Promise.resolve('plain'),
+                                                          'text/html': new Blob(['<i>rich</i>'])})]),
+      () => navigator.clipboard.write([new ClipboardItem({'image/png': new Blob([])})]),
+      () => navigator.clipboard.write([new ClipboardItem({'text/plain': 'a'}),
+                                       new ClipboardItem({'text/plain': 'b'})]),
+      () => navigator.clipboard.write([new ClipboardItem({'text/plain': Promise.reject(new RangeError())})]),
+      () => navigator.clipboard.readText(),
+      () => navigator.clipboard.read().then(items => Promise.all([items.length, items[0].types.join('+'),
+                ...items[0].types.map(type => items[0].getType(type).then(b => b.text()))])),
+    ])"),
+            "ok undefined|NotAllowedError|NotAllowedError|RangeError|ok from the browser|"
+            "ok 1,text/plain+text/html,from the browser,<b>b</b><a>a</a>");
+  base::RunLoop().RunUntilIdle();
+  for (int attempt = 0; attempt < 500 && site_.browser().clipboard_writes.size() < 2; ++attempt) {
+    base::RunLoop().RunUntilIdle();
+    base::PlatformThread::Sleep(base::Milliseconds(10));
+  }
+  ASSERT_EQ(site_.browser().clipboard_writes.size(), 2u);
+  EXPECT_EQ(site_.browser().clipboard_writes[0].text, "first");
+  EXPECT_EQ(site_.browser().clipboard_writes[0].html, "");
+  EXPECT_EQ(site_.browser().clipboard_writes[1].text, "plain");
+  EXPECT_EQ(site_.browser().clipboard_writes[1].html, "<i>rich</i>");
+  EXPECT_EQ(site_.browser().clipboard_read_claims, (std::vector<bool>{true, true}));
+}
+
 }  // namespace
 }  // namespace content

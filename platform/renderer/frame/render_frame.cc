@@ -362,6 +362,19 @@ bool RenderFrame::WriteClipboard(const std::string& text, const std::string& htm
   return true;
 }
 
+std::optional<RenderFrame::ClipboardData> RenderFrame::ReadClipboard() {
+  if (!host_ || !document_ || !HasTransientUserActivation()) {
+    return std::nullopt;
+  }
+  bool allowed = false;
+  ClipboardData data;
+  if (!host_->ReadClipboard(/*user_gesture=*/true, &allowed, &data.text, &data.html) || !allowed ||
+      data.text.size() > kMaxClipboardTextBytes || data.html.size() > kMaxClipboardTextBytes) {
+    return std::nullopt;
+  }
+  return data;
+}
+
 bool RenderFrame::HasTransientUserActivation() const {
   return !transient_activation_expiry_.is_null() &&
          base::TimeTicks::Now() < transient_activation_expiry_;

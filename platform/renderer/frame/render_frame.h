@@ -229,6 +229,14 @@ class RenderFrame : public mojom::Frame {
   // without the user's activation or a browser to send it to, or past
   // kMaxClipboardTextBytes.
   bool WriteClipboard(const std::string& text, const std::string& html);
+  // The clipboard's text and markup for the document's script, asked of
+  // the browser while the script waits: none without the user's activation
+  // or a browser, when the browser refuses, or past kMaxClipboardTextBytes.
+  struct ClipboardData {
+    std::string text;
+    std::string html;
+  };
+  std::optional<ClipboardData> ReadClipboard();
   static constexpr size_t kMaxClipboardTextBytes = 4u << 20;
   // True (and the activation is gone) when it was live.
   bool ConsumeTransientUserActivation();

@@ -263,6 +263,20 @@ class SiteFrameHost : public mojom::FrameHost {
     }
   }
   std::vector<ClipboardWrite> clipboard_writes;
+  // What the clipboard holds for the page's reads, which it gets when it
+  // claims the user's act; the claims, in order.
+  ClipboardWrite clipboard;
+  std::vector<bool> clipboard_read_claims;
+  void ReadClipboard(bool user_gesture, ReadClipboardCallback callback) override {
+    if (clipboard_read_claims.size() < kMaxKept) {
+      clipboard_read_claims.push_back(user_gesture);
+    }
+    if (!user_gesture) {
+      std::move(callback).Run(false, std::string(), std::string());
+      return;
+    }
+    std::move(callback).Run(true, clipboard.text, clipboard.html);
+  }
   void UpdateOutline(const std::string&) override {}
   void DidNavigateSameDocument(const std::string& url, bool, bool,
                                const std::vector<uint8_t>&) override {

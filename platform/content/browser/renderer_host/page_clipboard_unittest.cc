@@ -225,6 +225,57 @@ TEST_F(PageClipboardTest, TheBrowserWritesOnlyInTheUsersActItSaw) {
   tab.reset();
 }
 
+// A page's read of the clipboard (navigator.clipboard): the browser gives
+// what it holds only in the user's act it saw, and never data its writer
+// marked confidential.
+TEST_F(PageClipboardTest, TheBrowserGivesItsClipboardOnlyInTheUsersActAndNeverConfidentialData) {
+  std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
+  tab->GetController().LoadURL(server_.GetURL("/page"));
+  ASSERT_TRUE(base::test::RunUntil([&] { return !Reports().empty(); }, base::Seconds(30)));
+  RenderFrameHost* frame = tab->GetPrimaryMainFrame();
+  struct Case {
+    const char* name;
+    bool click_first;
+    bool claimed;
+    bool confidential;
+    bool allowed;
+  } cases[] = {
+      {"a claim with no input delivered", false, true, false, false},
+      {"no claim, after a click", true, false, false, false},
+      {"a claim after a click", true, true, false, true},
+      {"confidential data", true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      ui::ScopedClipboardWriter writer;
+      writer.WriteText(u"secret");
+      writer.WriteHTML("<b>secret</b>");
+      if (c.confidential) {
+        writer.MarkAsConfidential();
+      }
+    }
+    if (c.click_first) {
+      ClickIn(frame);
+    }
+    bool allowed = false;
+    std::string text = "unset", html = "unset";
+    frame->ReadClipboard(c.claimed, base::BindOnce(
+                                        [](bool* allowed, std::string* text, std::string* html,
+                                           bool got_allowed, const std::string& got_text,
+                                           const std::string& got_html) {
+                                          *allowed = got_allowed;
+                                          *text = got_text;
+                                          *html = got_html;
+                                        },
+                                        &allowed, &text, &html));
+    EXPECT_EQ(allowed, c.allowed);
+    EXPECT_EQ(text, c.allowed ? "secret" : "");
+    EXPECT_EQ(html, c.allowed ? "<b>secret</b>" : "");
+  }
+  tab.reset();
+}
+
 // The page's own copy and cut: refused (false, no event, nothing written)
 // before the user's act; after a click the selection's text goes on the
 // clipboard with a trusted ClipboardEvent first, a cut takes the text out

@@ -159,6 +159,10 @@ class RenderFrameHost : public mojom::FrameHost {
   // anything else is dropped (and logged).
   void WriteClipboard(const std::string& text, const std::string& html,
                       bool user_gesture) override;
+  // The page's script reads the clipboard only in the user's act the
+  // browser saw, and never what its writer marked confidential (a
+  // password): refused then, and on an error page.
+  void ReadClipboard(bool user_gesture, ReadClipboardCallback callback) override;
   static constexpr size_t kMaxClipboardTextBytes = 4u << 20;
   static constexpr int kMaxChildFramesPerDocument = 64;
   // The link under the pointer, for the tab's delegate (its window's status

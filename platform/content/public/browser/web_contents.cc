@@ -902,6 +902,20 @@ void RenderFrameHost::WriteClipboard(const std::string& text, const std::string&
   writer.SetDataSource(last_committed_url_, top->last_committed_url_);
 }
 
+void RenderFrameHost::ReadClipboard(bool user_gesture, ReadClipboardCallback callback) {
+  const ui::Clipboard* clipboard = ui::Clipboard::GetForCurrentThread();
+  if (is_error_document_ || last_committed_url_.is_empty() ||
+      clipboard->IsMarkedByOriginatorAsConfidential() ||
+      !CheckRendererUserGesture(user_gesture, ActivationUse::kRead, "ReadClipboard")) {
+    std::move(callback).Run(false, std::string(), std::string());
+    return;
+  }
+  std::move(callback).Run(true,
+                          clipboard->ReadText() ? base::UTF16ToUTF8(*clipboard->ReadText())
+                                                : std::string(),
+                          clipboard->ReadHTML().value_or(std::string()));
+}
+
 void RenderFrameHost::AbortDocumentLoads() {
   if (network_host_) {
     network_host_->AbortLoads();

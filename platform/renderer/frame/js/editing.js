@@ -1610,6 +1610,205 @@ natives.implement('Editing', {
   userPaste(text, html) { return userPaste(this, StringOf(text), StringOf(html)); },
 });
 
+// --- navigator.clipboard ----------------------------------------------------
+// The formats the browser's clipboard holds.
+const kClipboardTypes = ['text/plain', 'text/html'];
+const kPresentationStyles = ['unspecified', 'inline', 'attachment'];
+const ClipboardItemPrototype = platformShared.interfaceObject('ClipboardItem').prototype;
+const ClipboardPrototype = platformShared.interfaceObject('Clipboard').prototype;
+const rejectWith = (name, message) => promiseReject(domError(name, message));
+// A string as its UTF-8 bytes (a byte string); a lone surrogate is U+FFFD.
+function utf8Bytes(text) {
+  let out = '';
+  for (let i = 0; i < text.length; ++i) {
+    let code = stringCharCodeAt(text, i);
+    if (code >= 0xd800 && code <= 0xdbff && i + 1 < text.length) {
+      const next = stringCharCodeAt(text, i + 1);
+      if (next >= 0xdc00 && next <= 0xdfff) { code = 0x10000 + ((code - 0xd800) << 10) + (next - 0xdc00); ++i; }
+    }
+    if (code >= 0xd800 && code <= 0xdfff) { code = 0xfffd; }
+    if (code < 0x80) {
+      out += fromCharCode(code);
+    } else if (code < 0x800) {
+      out += fromCharCode(0xc0 | (code >> 6), 0x80 | (code & 63));
+    } else if (code < 0x10000) {
+      out += fromCharCode(0xe0 | (code >> 12), 0x80 | ((code >> 6) & 63), 0x80 | (code & 63));
+    } else {
+      out += fromCharCode(0xf0 | (code >> 18), 0x80 | ((code >> 12) & 63), 0x80 | ((code >> 6) & 63),
+                          0x80 | (code & 63));
+    }
+  }
+  return out;
+}
+// A new promise that settles as `promise` does, `map` applied to its value
+// (the page's promise is never asked for its constructor or then).
+function settleAs(promise, map) {
+  return new PromiseOf((resolve, reject) => {
+    uponPromise(promise, value => { try { resolve(map(value)); } catch (error) { reject(error); } }, reject);
+  });
+}
+// An item's data (a string or a Blob, as the union converts it) as a
+// promise of its text.
+function textOfItemData(value) {
+  if (platformShared.blobBytes(value) !== null) {
+    const picked = platformShared.readPicked ? platformShared.readPicked(value) : null;
+    return picked !== null ? settleAs(picked, bytes => decodeUtf8Bytes(bytes))
+                           : promiseResolve(decodeUtf8Bytes(platformShared.blobBytes(value)));
+  }
+  return promiseResolve(StringOf(value));
+}
+
+let newClipboardItem;
+const clipboardItems = new WeakMapOf();
+class ClipboardItemImpl {
+  // The types in the order given, and a promise of each one's data.
+  #types = [];
+  #data = new MapOf();
+  #frozenTypes = null;
+  #style = 'unspecified';
+  static {
+    // `entries`: [type, promise] pairs.
+    newClipboardItem = (entries, style, prototype = ClipboardItemPrototype) => {
+      const item = new ClipboardItemImpl();
+      for (let i = 0; i < entries.length; ++i) {
+        if (!mapHas(item.#data, entries[i][0])) { append(item.#types, entries[i][0]); }
+        mapSet(item.#data, entries[i][0], entries[i][1]);
+      }
+      item.#frozenTypes = freeze(copyList(item.#types));
+      item.#style = style;
+      setPrototypeOf(item, prototype !== null && typeof prototype === 'object' ? prototype : ClipboardItemPrototype);
+      natives.brand('ClipboardItem', item);
+      weakMapSet(clipboardItems, item, true);
+      return item;
+    };
+  }
+  get presentationStyle() { return this.#style; }
+  get types() { return this.#frozenTypes; }
+  getType(type) {
+    if (!mapHas(this.#data, type)) {
+      return rejectWith('NotFoundError', "Failed to execute 'getType' on 'ClipboardItem': The type was not found");
+    }
+    return settleAs(mapGet(this.#data, type), value => {
+      if (platformShared.blobBytes(value) !== null) { return value; }
+      return platformShared.makeBlob(utf8Bytes(StringOf(value)), type);
+    });
+  }
+  // The item's data for the clipboard: a promise of [text, html].
+  static dataFor(item) {
+    const types = item.#types;
+    for (let i = 0; i < types.length; ++i) {
+      if (!arrayIncludes(kClipboardTypes, types[i])) {
+        return rejectWith('NotAllowedError', "Failed to execute 'write' on 'Clipboard': Type " + types[i] +
+                          ' not supported on write.');
+      }
+    }
+    const text = mapHas(item.#data, 'text/plain') ? mapGet(item.#data, 'text/plain') : promiseResolve('');
+    const html = mapHas(item.#data, 'text/html') ? mapGet(item.#data, 'text/html') : promiseResolve('');
+    return new PromiseOf((resolve, reject) => {
+      const parts = ['', ''];
+      let waiting = 2;
+      const take = (index, data) => {
+        uponPromise(data, value => {
+          uponPromise(textOfItemData(value), got => {
+            parts[index] = got;
+            if (--waiting === 0) { resolve(parts); }
+          }, reject);
+        }, reject);
+      };
+      take(0, text);
+      take(1, html);
+    });
+  }
+}
+const clipboardDataFor = ClipboardItemImpl.dataFor;
+natives.implement('ClipboardItem', platformShared.implementationOf(ClipboardItemImpl, {
+  // The glue has checked that `items` is an object; the record is its own
+  // enumerable keys, as Web IDL converts one.
+  constructor(newTarget, items, options) {
+    const keys = ReflectOwnKeys(items);
+    const entries = [];
+    for (let i = 0; i < keys.length; ++i) {
+      if (typeof keys[i] !== 'string') { continue; }
+      const found = ReflectGetOwnPropertyDescriptor(items, keys[i]);
+      if (found === undefined || !found.enumerable) { continue; }
+      append(entries, [keys[i], promiseResolve(ReflectGet(items, keys[i]))]);
+    }
+    if (entries.length === 0) {
+      throw new TypeErrorOf("Failed to construct 'ClipboardItem': Empty dictionary argument");
+    }
+    let style = 'unspecified';
+    if (options !== undefined && options !== null) {
+      const given = options.presentationStyle;
+      if (given !== undefined) {
+        style = StringOf(given);
+        if (!arrayIncludes(kPresentationStyles, style)) {
+          throw new TypeErrorOf("Failed to construct 'ClipboardItem': The provided value '" + style +
+                                "' is not a valid enum value of type PresentationStyle.");
+        }
+      }
+    }
+    return newClipboardItem(entries, style, newTarget.prototype);
+  },
+  'static supports'(type) { return arrayIncludes(kClipboardTypes, type); },
+}));
+
+// The one navigator's clipboard, made on first use.
+let clipboard = null;
+natives.implement('Navigator', {
+  get clipboard() {
+    if (clipboard === null) {
+      clipboard = new PlatformEventTarget();
+      setPrototypeOf(clipboard, ClipboardPrototype);
+      natives.brand('Clipboard', clipboard);
+    }
+    return clipboard;
+  },
+});
+const kReadRefused = 'Read permission denied.';
+const kWriteRefused = 'Write permission denied.';
+natives.implement('Clipboard', {
+  read() {
+    const data = natives.readClipboard();
+    if (data === null) { return rejectWith('NotAllowedError', kReadRefused); }
+    const entries = [['text/plain', promiseResolve(platformShared.makeBlob(utf8Bytes(data[0]), 'text/plain'))]];
+    if (data[1] !== '') {
+      // Another site's markup, as a paste takes it.
+      const holder = createElementOf(global.document, 'div');
+      appendChild(holder, sanitizedFragment(global.document, data[1]));
+      append(entries, ['text/html', promiseResolve(platformShared.makeBlob(utf8Bytes(innerHTMLOf(holder)), 'text/html'))]);
+    }
+    return promiseResolve([newClipboardItem(entries, 'unspecified')]);
+  },
+  readText() {
+    const data = natives.readClipboard();
+    return data === null ? rejectWith('NotAllowedError', kReadRefused) : promiseResolve(data[0]);
+  },
+  writeText(data) {
+    if (!natives.hasUserActivation() || !natives.writeClipboard(data, '')) {
+      return rejectWith('NotAllowedError', kWriteRefused);
+    }
+    return promiseResolve(undefined);
+  },
+  // The glue has made `data` a list of objects.
+  write(data) {
+    for (let i = 0; i < data.length; ++i) {
+      if (!weakMapHas(clipboardItems, data[i])) {
+        return promiseReject(new TypeErrorOf("Failed to execute 'write' on 'Clipboard': The provided value " +
+                                             "is not of type 'ClipboardItem'."));
+      }
+    }
+    if (!natives.hasUserActivation()) { return rejectWith('NotAllowedError', kWriteRefused); }
+    if (data.length > 1) {
+      return rejectWith('NotAllowedError', 'Support for multiple ClipboardItems is not implemented.');
+    }
+    if (data.length === 0) { return promiseResolve(undefined); }
+    return settleAs(clipboardDataFor(data[0]), parts => {
+      if (!natives.writeClipboard(parts[0], parts[1])) { throw domError('NotAllowedError', kWriteRefused); }
+      return undefined;
+    });
+  },
+});
+
 // The command of a name (in any case), or undefined.
 const commandOf = name => commands[stringToLowerCase(name)];
 const isWindowDocument = document => document === global.document;
