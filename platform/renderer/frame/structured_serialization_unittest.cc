@@ -435,7 +435,8 @@ TEST_F(WireFormatTest, TheFuzzersSeedsAreGoodMessages) {
 TEST_F(WireFormatTest, MalformedMessagesAreRefused) {
   // Tags: 5 int32, 6 double, 7 string, 8 bigint, 9 back reference, 10
   // object, 11 array, 13 regexp, 14 boolean box, 18 buffer, 19 view, 22
-  // error, 24 blob, 26 transferred buffer, 27 transferred port.
+  // error, 24 blob, 26 transferred buffer, 27 transferred port, 31 picked
+  // file, 32 file list.
   struct Case {
     const char* name;
     std::vector<uint8_t> wire;
@@ -500,6 +501,15 @@ TEST_F(WireFormatTest, MalformedMessagesAreRefused) {
        Message({30, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8})},
       {"an ImageBitmap where there is none",
        Message({30, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4})},
+      {"a picked file where there is no chooser",
+       Message({31, 0, 1, 0, 0, 0, 'i', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                0, 0, 0, 0, 0, 0, 0, 0, 0})},
+      {"a picked file of a negative size",
+       Message({31, 0, 1, 0, 0, 0, 'i', 0, 0, 0, 0, 0, 0, 0xF0, 0xBF, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+      {"a file list longer than the message", Message({32, 0xFF, 0xFF, 0xFF, 0x7F, 2})},
+      {"a file list of what is no file", Message({32, 1, 0, 0, 0, 5, 0, 0, 0, 0})},
+      {"a file list where there are none", Message({32, 0, 0, 0, 0})},
   };
   for (const Case& test : kCases) {
     SCOPED_TRACE(test.name);
