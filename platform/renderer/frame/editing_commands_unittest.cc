@@ -418,12 +418,13 @@ TEST_F(EditingCommandsTest, ClipboardDataAndEventsAreCheckedAndActless) {
 TEST_F(EditingCommandsTest, BeforeInputNamesTheRangesTheEditWillChange) {
   constexpr char kRanges[] = R"(
 const nameOf = node => node === ed ? 'ed' : node.nodeType === 3 ? JSON.stringify(node.data) : node.localName;
+const StaticRangeType = StaticRange;
 const ranges = (markup, command, value) => {
   load(markup);
   const seen = [];
   const hear = e => {
     const list = e.getTargetRanges();
-    seen.push(e.type + '=' + list.map(r => (r instanceof StaticRange ? '' : 'not static ') +
+    seen.push(e.type + '=' + list.map(r => (r instanceof StaticRangeType ? '' : 'not static ') +
         nameOf(r.startContainer) + ':' + r.startOffset + '-' + nameOf(r.endContainer) + ':' +
         r.endOffset).join(';') + (e.dataTransfer === null ? '' : ' with data') +
         (list === e.getTargetRanges() ? ' same array' : ''));
@@ -448,6 +449,20 @@ const ranges = (markup, command, value) => {
       {"ranges('<b>a[b</b>c]', 'insertHTML', '<i>x</i>')", "beforeinput=\"ab\":1-\"c\":1 input="},
       {"(load('a[b]'), document.execCommand('italic'), ranges('', 'undo'))",
        "beforeinput= input="},
+      // The page's replacements of the list iterator, StaticRange and what
+      // a dictionary's reads would find change nothing.
+      {"(() => { const iterator = Array.prototype[Symbol.iterator], made = window.StaticRange;"
+       "  Array.prototype[Symbol.iterator] = function () { throw new Error('iterated'); };"
+       "  window.StaticRange = function () { throw new Error('made'); };"
+       "  const names = ['startContainer', 'targetRanges', 'dataTransfer'];"
+       "  for (let i = 0; i < names.length; ++i) {"
+       "    Object.defineProperty(Object.prototype, names[i], {configurable: true,"
+       "      get() { throw new Error('read ' + names[i]); }}); }"
+       "  let out; try { out = ranges('a[b]', 'bold'); } catch (e) { out = 'threw ' + e.message; }"
+       "  Array.prototype[Symbol.iterator] = iterator; window.StaticRange = made;"
+       "  for (let i = 0; i < names.length; ++i) { delete Object.prototype[names[i]]; }"
+       "  return out; })()",
+       "beforeinput=\"ab\":1-\"ab\":2 input="},
   };
   ExpectEachExpression(site_, std::string(kEditingPrelude) + kRanges, kCases);
 }
