@@ -32,6 +32,7 @@ class QuietFrameHost : public content::mojom::FrameHost {
   void UpdateTargetURL(const std::string&) override {}
   void UpdateTitle(const std::string&) override {}
   void WriteClipboard(const std::string&, const std::string&, bool) override {}
+  void UpdateFormState(int64_t, const std::vector<uint8_t>&) override {}
   void ReadClipboard(bool, ReadClipboardCallback callback) override {
     std::move(callback).Run(false, std::string(), std::string());
   }

@@ -18,6 +18,7 @@
 #include "content/public/renderer/content_renderer_client.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/generated_glue.h"
+#include "renderer/frame/form_state.h"
 #include "renderer/dom/html_parser.h"
 #include "renderer/dom/selector.h"
 #include "renderer/frame/audio_binding.h"
@@ -155,6 +156,13 @@ void RenderFrame::MaybeFinishLoad() {
 }
 
 
+
+void RenderFrame::SendFormState() {
+  if (!host_ || !document_ || !IsMainFrame() || is_error_page_ || document_sequence_number_ <= 0) {
+    return;
+  }
+  host_->UpdateFormState(document_sequence_number_, SaveFormState(*document_));
+}
 
 void RenderFrame::ResetDocument() {
   weak_factory_.InvalidateWeakPtrs();
@@ -839,6 +847,7 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
       std::move(*replaced).Run(report_.Clone());
     }
   }
+  SendFormState();
   ResetDocument();
   report_ = mojom::FrameLoadReport();
   if (!committing_initial_document_) {
@@ -876,6 +885,11 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
     history_state_ = std::move(params->history_state);
   }
   ++history_state_version_;
+  document_sequence_number_ = params->document_sequence_number;
+  form_state_to_restore_.clear();
+  if (!is_error_page_ && params->form_state.size() <= kMaxFormStateBytes) {
+    form_state_to_restore_ = std::move(params->form_state);
+  }
   for (RenderFrameObserver& observer : observers_) {
     observer.ReadyToCommitNavigation();
   }
@@ -964,6 +978,12 @@ void RenderFrame::OnParserScriptsDone() {
   // The page's media asking to play by themselves (there is no media
   // engine: the answer only decides what is reported).
   CheckAutoplayElements();
+  // What the user left in the form when the entry last showed this page,
+  // once the parser has made the controls.
+  if (!form_state_to_restore_.empty()) {
+    RestoreFormState(*document_, form_state_to_restore_);
+    form_state_to_restore_.clear();
+  }
   document_->set_ready_state(dom::Document::ReadyState::kInteractive);
   document_loader_->LoadStyleSheetImports();
   // The readiness changed: readystatechange, then DOMContentLoaded.

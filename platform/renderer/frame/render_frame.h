@@ -333,6 +333,9 @@ class RenderFrame : public mojom::Frame {
   void ScheduleMetaRefresh();
   void FireRestoredEntryEvents(std::string old_url, std::string new_url);
   void RunCommit(mojom::CommitNavigationParamsPtr params, CommitNavigationCallback callback);
+  // The current main-frame document's form state, to the browser for its
+  // history entry (form_state.h), as the document goes.
+  void SendFormState();
   void ResetDocument();
   void CreateMainWorld();
   void OnParserScriptsDone();
@@ -401,6 +404,10 @@ class RenderFrame : public mojom::Frame {
   WebContentSettingsClient* content_settings_client_ = nullptr;
   WindowGeometry window_geometry_;
 
+  // The browser's number for the current document, and the form state to
+  // give it once parsed (form_state.h).
+  int64_t document_sequence_number_ = 0;
+  std::vector<uint8_t> form_state_to_restore_;
   scoped_refptr<dom::Document> document_;
   GURL document_url_;
   // Where the document's last right click met an image, and its source:

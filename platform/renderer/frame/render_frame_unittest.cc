@@ -264,6 +264,7 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   void UpdateTargetURL(const std::string& url) override { target_urls.push_back(url); }
   void UpdateTitle(const std::string& title) override { titles.push_back(title); }
   void WriteClipboard(const std::string&, const std::string&, bool) override {}
+  void UpdateFormState(int64_t, const std::vector<uint8_t>&) override {}
   void ReadClipboard(bool, ReadClipboardCallback callback) override {
     std::move(callback).Run(false, std::string(), std::string());
   }

@@ -263,6 +263,13 @@ class SiteFrameHost : public mojom::FrameHost {
     }
   }
   std::vector<ClipboardWrite> clipboard_writes;
+  // The form states the frame's documents sent, by document number.
+  void UpdateFormState(int64_t document_sequence_number, const std::vector<uint8_t>& state) override {
+    if (form_states.size() < kMaxKept) {
+      form_states.emplace_back(document_sequence_number, std::string(state.begin(), state.end()));
+    }
+  }
+  std::vector<std::pair<int64_t, std::string>> form_states;
   // What the clipboard holds for the page's reads, which it gets when it
   // claims the user's act; the claims, in order.
   ClipboardWrite clipboard;

@@ -305,6 +305,12 @@ void FrameLoader::CommitInRenderer() {
     params->has_history_state = true;
     params->history_state = *entry->GetState();
   }
+  // The entry's number for the document, and what the user left in the
+  // form controls when it last showed one (back, forward, a reload).
+  if (params->is_main_frame && !is_error_page_ && entry) {
+    params->document_sequence_number = entry->GetDocumentSequenceNumber();
+    params->form_state = entry->GetFormState();
+  }
   frame_->CommitInRenderer(std::move(params), base::BindOnce(&FrameLoader::OnRendererDone,
                                                              weak_factory_.GetWeakPtr()));
 }

@@ -148,6 +148,19 @@ void NavigationController::GoToIndex(int index) {
   Navigate(params, index);
 }
 
+void NavigationController::SetFormStateOfDocument(int64_t document_sequence_number,
+                                                  const std::vector<uint8_t>& state) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (document_sequence_number <= 0) {
+    return;
+  }
+  for (const std::unique_ptr<NavigationEntry>& entry : entries_) {
+    if (entry->GetDocumentSequenceNumber() == document_sequence_number) {
+      entry->SetFormState(state);
+    }
+  }
+}
+
 NavigationEntry* NavigationController::GetLastCommittedEntry() const {
   return last_committed_index_ < 0 ? nullptr : GetEntryAtIndex(last_committed_index_);
 }

@@ -114,6 +114,9 @@ class NavigationController {
 
   // The content layer's main-frame navigations report here.
   void DidCommitMainFrameNavigation(const GURL& url, int http_status_code, bool is_error_page);
+  // The form state of the document `document_sequence_number` goes on
+  // each entry that document showed (none: nothing kept).
+  void SetFormStateOfDocument(int64_t document_sequence_number, const std::vector<uint8_t>& state);
   // The document that committed (above) was loaded by a POST of `data`.
   void SetLastCommittedPostData(std::optional<std::string> data, std::string content_type);
   // The main frame's document moved to `url` without loading (a fragment,

@@ -60,6 +60,10 @@ class NavigationEntry {
   // its renderer; none when it kept nothing.
   const std::optional<std::vector<uint8_t>>& GetState() const { return state_; }
   void SetState(std::optional<std::vector<uint8_t>> state) { state_ = std::move(state); }
+  // What the user left in the form controls of the document the entry
+  // last showed, as its renderer serialised it; empty for none.
+  const std::vector<uint8_t>& GetFormState() const { return form_state_; }
+  void SetFormState(std::vector<uint8_t> state) { form_state_ = std::move(state); }
 
  private:
   GURL url_;
@@ -73,6 +77,7 @@ class NavigationEntry {
   std::string post_content_type_;
   int64_t document_sequence_number_ = 0;
   std::optional<std::vector<uint8_t>> state_;
+  std::vector<uint8_t> form_state_;
 };
 
 }  // namespace content

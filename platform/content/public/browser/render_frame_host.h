@@ -163,6 +163,10 @@ class RenderFrameHost : public mojom::FrameHost {
   // browser saw, and never what its writer marked confidential (a
   // password): refused then, and on an error page.
   void ReadClipboard(bool user_gesture, ReadClipboardCallback callback) override;
+  // The main frame's document's form state goes on its history entries;
+  // a child frame's, or one past kMaxFormStateBytes, is dropped.
+  void UpdateFormState(int64_t document_sequence_number, const std::vector<uint8_t>& state) override;
+  static constexpr size_t kMaxFormStateBytes = 256u << 10;
   static constexpr size_t kMaxClipboardTextBytes = 4u << 20;
   static constexpr int kMaxChildFramesPerDocument = 64;
   // The link under the pointer, for the tab's delegate (its window's status

@@ -916,6 +916,14 @@ void RenderFrameHost::ReadClipboard(bool user_gesture, ReadClipboardCallback cal
                           clipboard->ReadHTML().value_or(std::string()));
 }
 
+void RenderFrameHost::UpdateFormState(int64_t document_sequence_number,
+                                      const std::vector<uint8_t>& state) {
+  if (GetParent() || state.size() > kMaxFormStateBytes) {
+    return;
+  }
+  web_contents_->GetController().SetFormStateOfDocument(document_sequence_number, state);
+}
+
 void RenderFrameHost::AbortDocumentLoads() {
   if (network_host_) {
     network_host_->AbortLoads();
