@@ -22,6 +22,7 @@ namespace {
 constexpr char kValue[] = "v";
 constexpr char kChecked[] = "c";
 constexpr char kSelected[] = "s";
+constexpr char kCustom[] = "f";
 
 std::string AttributeOr(const dom::Element& element, std::string_view name) {
   const std::string* value = element.GetAttribute(name);
@@ -79,9 +80,23 @@ void ForEachControl(const dom::Document& document, Visit visit) {
 
 }  // namespace
 
-std::vector<uint8_t> SaveFormState(const dom::Document& document) {
+std::vector<uint8_t> SaveFormState(const dom::Document& document,
+                                   const std::vector<CustomElementFormState>& custom) {
   base::Value::List records;
   size_t bytes = 0;
+  for (const CustomElementFormState& element : custom) {
+    const size_t size = element.key.size() + element.state.size() + 32;
+    if (bytes + size > kMaxFormStateBytes) {
+      break;
+    }
+    bytes += size;
+    base::Value::List record;
+    record.Append(kCustom);
+    record.Append(element.key);
+    record.Append(element.ordinal);
+    record.Append(element.state);
+    records.Append(std::move(record));
+  }
   ForEachControl(document, [&](dom::Element& control, const std::string& key, int ordinal) {
     base::Value::List record;
     if (control.HasTag("select")) {
@@ -131,14 +146,15 @@ std::vector<uint8_t> SaveFormState(const dom::Document& document) {
   return std::vector<uint8_t>(json.begin(), json.end());
 }
 
-int RestoreFormState(dom::Document& document, std::span<const uint8_t> state) {
+RestoredFormState RestoreFormState(dom::Document& document, std::span<const uint8_t> state) {
+  RestoredFormState result;
   if (state.empty() || state.size() > kMaxFormStateBytes) {
-    return 0;
+    return result;
   }
   std::optional<base::Value> parsed =
       base::JSONReader::Read(std::string_view(reinterpret_cast<const char*>(state.data()), state.size()));
   if (!parsed || !parsed->is_list()) {
-    return 0;
+    return result;
   }
   // The records by key and ordinal.
   std::map<std::pair<std::string, int>, const base::Value::List*> records;
@@ -148,9 +164,16 @@ int RestoreFormState(dom::Document& document, std::span<const uint8_t> state) {
         !(*fields)[2].is_int()) {
       continue;
     }
+    if ((*fields)[0].GetString() == kCustom) {
+      if ((*fields)[3].is_string()) {
+        result.custom.push_back({(*fields)[1].GetString(), (*fields)[2].GetInt(),
+                                 (*fields)[3].GetString()});
+      }
+      continue;
+    }
     records[{(*fields)[1].GetString(), (*fields)[2].GetInt()}] = fields;
   }
-  int restored = 0;
+  int& restored = result.restored;
   ForEachControl(document, [&](dom::Element& control, const std::string& key, int ordinal) {
     auto found = records.find({key, ordinal});
     if (found == records.end()) {
@@ -184,7 +207,7 @@ int RestoreFormState(dom::Document& document, std::span<const uint8_t> state) {
       ++restored;
     }
   });
-  return restored;
+  return result;
 }
 
 }  // namespace content

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace dom {
@@ -33,12 +34,28 @@ namespace content {
 
 inline constexpr size_t kMaxFormStateBytes = 256u << 10;
 
-// The document's controls' state; empty when none has any.
-std::vector<uint8_t> SaveFormState(const dom::Document& document);
+// A form-associated custom element's state (the string it gave
+// setFormValue), as its world's script finds the element again: its key
+// (its local name and name) and its place among the elements of that key.
+struct CustomElementFormState {
+  std::string key;
+  int ordinal = 0;
+  std::string state;
+};
 
-// Gives the document's controls the state `state` holds for them; returns
-// how many took one.
-int RestoreFormState(dom::Document& document, std::span<const uint8_t> state);
+// The document's controls' state, with `custom` elements'; empty when
+// none has any.
+std::vector<uint8_t> SaveFormState(const dom::Document& document,
+                                   const std::vector<CustomElementFormState>& custom = {});
+
+// Gives the document's controls the state `state` holds for them: how many
+// took one, and the custom elements' states, for their script to give them
+// (formStateRestoreCallback).
+struct RestoredFormState {
+  int restored = 0;
+  std::vector<CustomElementFormState> custom;
+};
+RestoredFormState RestoreFormState(dom::Document& document, std::span<const uint8_t> state);
 
 }  // namespace content
 

@@ -1,7 +1,8 @@
 // A form's controls show again what the user left in them when the tab
 // goes back to their page: the page, loaded again for its history entry,
 // has its values, checkedness and selectedness once parsed, except a
-// password's and what autocomplete=off keeps out. Through a real tab and
+// password's and what autocomplete=off keeps out, and a form-associated
+// custom element gets its state back through formStateRestoreCallback. Through a real tab and
 // its history, on pages of a loopback server.
 #include <memory>
 #include <string>
@@ -26,7 +27,17 @@ namespace {
 // second it reports its controls as its script saw them while parsing and
 // at DOMContentLoaded.
 constexpr char kFormPage[] = R"(<!doctype html>
+<script>
+addEventListener('error', e => fetch('/report?' + encodeURIComponent('error: ' + e.message)));
+customElements.define('x-rating', class extends HTMLElement {
+  static formAssociated = true;
+  constructor() { super(); this.internals = this.attachInternals(); }
+  rate(stars) { this.internals.setFormValue(String(stars), 'rated ' + stars); }
+  formStateRestoreCallback(state, mode) { (window.restored = window.restored || []).push(state + ' ' + mode); }
+});
+</script>
 <form>
+<x-rating id=rating name=stars></x-rating>
 <input id=text name=t value=default>
 <input id=secret type=password name=p>
 <input id=off name=o autocomplete=off>
@@ -43,14 +54,15 @@ constexpr char kFormPage[] = R"(<!doctype html>
 const $ = id => document.getElementById(id);
 const values = () => [$('text').value, $('secret').value, $('off').value, $('check').checked,
   $('radio').checked, $('one').selectedIndex, Array.from($('many').selectedOptions, o => o.text).join('+'),
-  JSON.stringify($('area').value), $('untouched').value, $('number').value, $('inoff').value].join('|');
+  JSON.stringify($('area').value), $('untouched').value, $('number').value, $('inoff').value,
+  (window.restored || []).join()].join('|');
 if (!history.state) {
   $('text').value = 'typed'; $('secret').value = 'hunter2'; $('off').value = 'one-time';
   $('check').checked = true; $('radio').checked = true; $('one').selectedIndex = 2;
   $('many').options[0].selected = true; $('many').options[2].selected = true;
   $('area').value = 'many\nlines'; $('number').value = '42'; $('inoff').value = 'code';
   history.replaceState({visited: true}, '');
-  addEventListener('load', () => setTimeout(() => { location.href = '/other'; }, 0));
+  addEventListener('load', () => setTimeout(() => { $('rating').rate(4); location.href = '/other'; }, 0));
 } else {
   const whileParsing = values();
   addEventListener('DOMContentLoaded', () =>
@@ -78,8 +90,8 @@ class FormStateTest : public LoopbackTabTest {
 
 TEST_F(FormStateTest, GoingBackShowsWhatTheUserLeftInTheForm) {
   EXPECT_EQ(OpenAndWaitForReport("/form"),
-            "default|||false|false|0||\"default text\"|as-marked|| / "
-            "typed|||true|true|2|1+3|\"many\\nlines\"|as-marked|42|");
+            "default|||false|false|0||\"default text\"|as-marked||| / "
+            "typed|||true|true|2|1+3|\"many\\nlines\"|as-marked|42||rated 4 restore");
 }
 
 // The state comes back through the browser: whatever its bytes, a restore
@@ -115,7 +127,7 @@ TEST(FormStateBytesTest, OnlyWhatFitsTheControlsIsRestored) {
         "<input type=password name=p><select name=s><option>a<option>b</select>",
         "https://site.test/");
     const std::vector<uint8_t> bytes(c.state.begin(), c.state.end());
-    EXPECT_EQ(RestoreFormState(*document, bytes), c.restored);
+    EXPECT_EQ(RestoreFormState(*document, bytes).restored, c.restored);
     dom::Element* text = document->GetElementById("t");
     ASSERT_TRUE(text);
     EXPECT_EQ(dom::ControlValue(*text), c.value);
@@ -139,7 +151,7 @@ TEST(FormStateBytesTest, ASavedStateRestoresInTheSamePage) {
   EXPECT_EQ(std::string(state.begin(), state.end()).find("secret"), std::string::npos);
   EXPECT_EQ(std::string(state.begin(), state.end()).find("code"), std::string::npos);
   scoped_refptr<dom::Document> again = dom::ParseHtmlDocument(kMarkup, "https://site.test/");
-  EXPECT_EQ(RestoreFormState(*again, state), 3);
+  EXPECT_EQ(RestoreFormState(*again, state).restored, 3);
   EXPECT_EQ(dom::ControlValue(*again->GetElementById("t")), "typed");
   EXPECT_TRUE(dom::Checkedness(*again->GetElementById("c")));
   EXPECT_EQ(dom::ControlValue(*again->GetElementById("a")), "text\narea");

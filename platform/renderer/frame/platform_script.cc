@@ -1,3 +1,4 @@
+#include "renderer/frame/render_frame.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/animation_binding.h"
 #include "renderer/frame/platform_scripts.h"
@@ -1749,6 +1750,7 @@ bool InstallCustomElements(script::ScriptContext* context) {
          context->DefineFunction(natives, "setIsValue", 2, base::BindRepeating(&SetIsValueNative)) &&
          context->DefineFunction(natives, "setCustomElementReactions", 1,
                                  base::BindRepeating(&SetCustomElementReactionsNative)) &&
+         DefineFormStateHooksNative(context, natives) &&
          context->DefineFunction(natives, "interfacePrototype", 1,
                                  base::BindRepeating(&InterfacePrototypeNative)) &&
          script::DefineScriptImplementationNatives(context, natives) &&

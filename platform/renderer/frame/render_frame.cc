@@ -1,5 +1,7 @@
 #include "renderer/frame/render_frame.h"
 
+#include <js/Array.h>
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -157,11 +159,126 @@ void RenderFrame::MaybeFinishLoad() {
 
 
 
+namespace {
+
+// Where custom_elements.js keeps its two hooks of the form state: save()
+// gives [key, ordinal, state] of each form-associated element with a
+// string state, restore(records) gives the elements theirs back.
+constexpr char kFormStateHooksKey[] = "formState.hooks";
+
+// The page world's hook `name` called with `argument` (undefined: none):
+// false when the world has none, or it threw (reported).
+bool CallFormStateHook(script::ScriptContext* context, const char* name, JS::HandleValue argument,
+                       JS::MutableHandleValue result) {
+  JSContext* cx = context->cx();
+  script::EntryScope entry(context);
+  JS::RootedValue hooks(cx), hook(cx);
+  bool ok = context->GetPrivate(kFormStateHooksKey, &hooks);
+  if (ok && !hooks.isObject()) {
+    (void)entry.Finish(true);
+    return false;
+  }
+  if (ok) {
+    JS::RootedObject hooks_object(cx, &hooks.toObject());
+    JS::RootedValueArray<1> argv(cx);
+    argv[0].set(argument);
+    ok = JS_GetProperty(cx, hooks_object, name, &hook) &&
+         JS::Call(cx, JS::UndefinedHandleValue, hook, argv, result);
+  }
+  return !entry.Finish(ok).has_value() && ok;
+}
+
+std::vector<CustomElementFormState> SavedCustomElementStates(script::ScriptContext* context) {
+  std::vector<CustomElementFormState> states;
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JS::RootedValue list(cx);
+  if (!CallFormStateHook(context, "save", JS::UndefinedHandleValue, &list) || !list.isObject()) {
+    return states;
+  }
+  JS::RootedObject array(cx, &list.toObject());
+  uint32_t length = 0;
+  if (!JS::GetArrayLength(cx, array, &length)) {
+    JS_ClearPendingException(cx);
+    return states;
+  }
+  JS::RootedValue record(cx), key(cx), ordinal(cx), state(cx);
+  for (uint32_t i = 0; i < length; ++i) {
+    if (!JS_GetElement(cx, array, i, &record) || !record.isObject()) {
+      break;
+    }
+    JS::RootedObject fields(cx, &record.toObject());
+    if (!JS_GetElement(cx, fields, 0, &key) || !JS_GetElement(cx, fields, 1, &ordinal) ||
+        !JS_GetElement(cx, fields, 2, &state) || !key.isString() || !ordinal.isInt32() ||
+        !state.isString()) {
+      break;
+    }
+    states.push_back({script::ToUtf8(cx, key.toString()), ordinal.toInt32(),
+                      script::ToUtf8(cx, state.toString())});
+  }
+  JS_ClearPendingException(cx);
+  return states;
+}
+
+void RestoreCustomElementStates(script::ScriptContext* context,
+                                const std::vector<CustomElementFormState>& states) {
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JS::RootedObject records(cx, JS::NewArrayObject(cx, 0));
+  if (!records) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  for (size_t i = 0; i < states.size(); ++i) {
+    JS::RootedString key(cx, script::NewString(cx, states[i].key));
+    JS::RootedString state(cx, key ? script::NewString(cx, states[i].state) : nullptr);
+    if (!state) {
+      JS_ClearPendingException(cx);
+      return;
+    }
+    JS::RootedValueArray<3> fields(cx);
+    fields[0].setString(key);
+    fields[1].setInt32(states[i].ordinal);
+    fields[2].setString(state);
+    JS::RootedObject record(cx, JS::NewArrayObject(cx, fields));
+    if (!record || !JS_DefineElement(cx, records, static_cast<uint32_t>(i), record, JSPROP_ENUMERATE)) {
+      JS_ClearPendingException(cx);
+      return;
+    }
+  }
+  JS::RootedValue argument(cx, JS::ObjectValue(*records)), ignored(cx);
+  (void)CallFormStateHook(context, "restore", argument, &ignored);
+}
+
+}  // namespace
+
+bool DefineFormStateHooksNative(script::ScriptContext* context, JS::HandleObject natives) {
+  return context->DefineFunction(
+      natives, "keepFormStateHooks", 2, base::BindRepeating([](script::ScriptArguments& args) {
+        JSContext* cx = args.cx();
+        if (!args.args().get(0).isObject() || !args.args().get(1).isObject()) {
+          return args.ThrowTypeError("keepFormStateHooks(save, restore)");
+        }
+        JS::RootedObject hooks(cx, JS_NewObjectWithGivenProto(cx, nullptr, nullptr));
+        if (!hooks || !JS_DefineProperty(cx, hooks, "save", args.args()[0], 0) ||
+            !JS_DefineProperty(cx, hooks, "restore", args.args()[1], 0)) {
+          return false;
+        }
+        JS::RootedValue value(cx, JS::ObjectValue(*hooks));
+        args.args().rval().setUndefined();
+        return args.context()->SetPrivate(kFormStateHooksKey, value);
+      }));
+}
+
 void RenderFrame::SendFormState() {
   if (!host_ || !document_ || !IsMainFrame() || is_error_page_ || document_sequence_number_ <= 0) {
     return;
   }
-  host_->UpdateFormState(document_sequence_number_, SaveFormState(*document_));
+  std::vector<CustomElementFormState> custom;
+  if (main_world_) {
+    custom = SavedCustomElementStates(main_world_.get());
+  }
+  host_->UpdateFormState(document_sequence_number_, SaveFormState(*document_, custom));
 }
 
 void RenderFrame::ResetDocument() {
@@ -981,8 +1098,11 @@ void RenderFrame::OnParserScriptsDone() {
   // What the user left in the form when the entry last showed this page,
   // once the parser has made the controls.
   if (!form_state_to_restore_.empty()) {
-    RestoreFormState(*document_, form_state_to_restore_);
+    const RestoredFormState restored = RestoreFormState(*document_, form_state_to_restore_);
     form_state_to_restore_.clear();
+    if (!restored.custom.empty() && main_world_) {
+      RestoreCustomElementStates(main_world_.get(), restored.custom);
+    }
   }
   document_->set_ready_state(dom::Document::ReadyState::kInteractive);
   document_loader_->LoadStyleSheetImports();

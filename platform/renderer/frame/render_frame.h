@@ -58,6 +58,11 @@ class ResourceFetcher;
 
 class DocumentScroll;
 
+// Defines natives.keepFormStateHooks(save, restore) for custom_elements.js:
+// the form-associated custom elements' part of the form state (see
+// form_state.h). False when out of memory.
+bool DefineFormStateHooksNative(script::ScriptContext* context, JS::HandleObject natives);
+
 class RenderFrame : public mojom::Frame {
  public:
   // `owner_element_id`: the element of the parent's document that hosts

@@ -946,6 +946,41 @@ function tellFormState(element) {
 // A form's reset reaches its form-associated elements through this.
 natives.setCustomElementReactions((element, name) => { runCallback(element, name, []); });
 
+// The history entry's part of the form state (form_state.h): each
+// connected form-associated element of the document, in tree order, keyed
+// by its local name and name and its place among those of that key; only
+// a string state (setFormValue's) is kept. Restoring gives each element
+// found again its own through formStateRestoreCallback(state, 'restore').
+function eachFormAssociated(visit) {
+  const elements = querySelectorAllOf(theDocument(), '*');
+  const seen = objectCreate(null);
+  for (let i = 0; i < elements.length; ++i) {
+    const element = elements[i];
+    if (!isFormAssociated(element)) { continue; }
+    const name = getAttributeNow(element, 'name');
+    const key = 'face|' + localNameOf(element) + '|' + (name === null ? '' : name);
+    const ordinal = seen[key] === undefined ? 0 : seen[key];
+    seen[key] = ordinal + 1;
+    visit(element, key, ordinal);
+  }
+}
+natives.keepFormStateHooks(() => {
+  const records = [];
+  eachFormAssociated((element, key, ordinal) => {
+    const internals = weakMapGet(attachedInternals, element);
+    const state = internals === undefined ? undefined : weakMapGet(internalsState, internals).state;
+    if (typeof state === 'string') { append(records, [key, ordinal, state]); }
+  });
+  return records;
+}, records => {
+  const byKey = objectCreate(null);
+  for (let i = 0; i < records.length; ++i) { byKey[records[i][0] + '#' + records[i][1]] = records[i][2]; }
+  eachFormAssociated((element, key, ordinal) => {
+    const state = byKey[key + '#' + ordinal];
+    if (state !== undefined) { runCallback(element, 'formStateRestoreCallback', [state, 'restore']); }
+  });
+});
+
 // --- slots ------------------------------------------------------------------------
 // A shadow tree's slots take the host's children whose slot name is
 // theirs ("" for the default slot; text goes there too), or, where its
