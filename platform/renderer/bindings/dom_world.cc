@@ -4801,6 +4801,13 @@ void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
     JS_ClearPendingException(cx);
     return;
   }
+  // A control's input event crosses the shadow trees it is in, as the
+  // user's typing does: a component hears its inner control's.
+  if (type == "input") {
+    if (EventState* state = EventStateOf(event)) {
+      state->composed = true;
+    }
+  }
   scoped_refptr<dom::Node> keep_target(target);
   DispatchEventAt(this, target, event);
 }

@@ -231,7 +231,7 @@ class DomWorld : public ScriptContext::Data,
   // (null: the window), through the target's path; of these,
   // DOMContentLoaded, fullscreenchange, fullscreenerror, a form control's
   // input, change and cancel, the pointer's mouseover and mouseout, and
-  // the document's scroll bubble.
+  // the document's scroll bubble, and input is composed.
   // pageshow and pagehide are PageTransitionEvents.
   void DispatchEvent(dom::Node* target, const std::string& type);
   // The `input` of text the user put in `target` (an InputEvent of

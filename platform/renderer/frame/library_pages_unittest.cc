@@ -977,9 +977,16 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
           "id=\"s2\"></i>"}}}},
       {"93-checkable-inputs-take-a-click.html",
        {"jsdom leaves a radio group with none checked after a cancelled click on one of its "
-        "buttons; HTML checks again the button that was checked before",
+        "buttons; HTML checks again the button that was checked before. And jsdom's input "
+        "event of a check box is not composed, so a shadow tree's host does not hear it",
         {{"a cancelled click on a radio: 100010 | click r3 true false",
-          "a cancelled click on a radio: 101010 | click r3 true false"}}}},
+          "a cancelled click on a radio: 101010 | click r3 true false"},
+         {"a check box in a shadow tree: 101010 | shadowed input true, shadowed change true",
+          "a check box in a shadow tree: 101010 | shadowed input true, host heard input true, "
+          "shadowed change true"},
+         {"a click dispatched at it: 101010 | shadowed input false, shadowed change false",
+          "a click dispatched at it: 101010 | shadowed input false, host heard input true, "
+          "shadowed change false"}}}},
       {"97-cssom-rule-tree.html",
        {"jsdom's style sheets (a library of their own) take any selector and a second rule "
         "after the first, read @page as a style rule, refuse @layer, give @container a type "
