@@ -4492,6 +4492,9 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
         constructor = JS::GetReservedSlot(proto, kLazyConstructorSlot);
       } else if (!JS_DefineProperties(cx, proto, spec->properties) ||
                  !JS_DefineFunctions(cx, proto, spec->methods) ||
+                 // (The window's [LegacyUnforgeable] members are its own too.)
+                 (window && (!JS_DefineProperties(cx, proto, spec->unforgeable_properties) ||
+                             !JS_DefineFunctions(cx, proto, spec->unforgeable_methods))) ||
                  !DefineRuntimeMethods(cx, proto, spec->runtime_methods, enabled) ||
                  !DefineConstants(cx, proto, spec->constants) ||
                  !JS_GetProperty(cx, proto, "constructor", &constructor)) {
@@ -4896,6 +4899,11 @@ void DomWorld::OnMutation(const dom::MutationRecord& record) {
 
 void DomWorld::OnTreeMutation(const dom::TreeMutationRecord& record) {
   mutation_observers_->OnTreeMutation(record);
+  // A frame's container may have come, gone or moved: the window's indices
+  // are found again when next looked up.
+  if (!context_->ForgetChildWindowIndices()) {
+    JS_ClearPendingException(context_->isolate()->cx());
+  }
 }
 
 void DomWorld::DeliverMutations() {

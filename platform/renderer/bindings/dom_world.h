@@ -263,6 +263,10 @@ class DomWorld : public ScriptContext::Data,
   bool HasUnmadeGlobalNames() const override { return unmade_global_names_ != 0; }
   bool MakeGlobalName(JSContext* cx, JS::HandleId id, bool* made) override;
   bool AppendUnmadeGlobalNames(JSContext* cx, JS::MutableHandleIdVector names) override;
+  // ... and the window's indices, its child frames' windows (ChildWindow).
+  bool ChildWindowAt(JSContext* cx, uint32_t index, JS::MutableHandleValue window) override {
+    return ChildWindow(cx, ChildWindowKey(index), window);
+  }
 
   // Used by the natives.
   // The listeners of `target` (null: the window) in this world; with

@@ -53,7 +53,7 @@ constexpr JSClass kFunctionDataClass = {
 // The default global's hooks, with the lazy names (AddLazyGlobal) after
 // the standard classes.
 constexpr JSClassOps kGlobalClassOps = {nullptr,
-                                        nullptr,
+                                        &ScriptContext::DeleteGlobalProperty,
                                         nullptr,
                                         &ScriptContext::EnumerateGlobal,
                                         &ScriptContext::ResolveGlobal,
@@ -624,6 +624,9 @@ bool ScriptContext::ResolveGlobal(JSContext* cx, JS::HandleObject global, JS::Ha
   if (*resolved && context && context->standard_class_additions_) {
     return context->RunStandardClassAddition(id);
   }
+  if (!*resolved && context && id.isInt() && id.toInt() >= 0 && context->embedder_data_) {
+    return context->DefineChildWindowIndex(static_cast<uint32_t>(id.toInt()), resolved);
+  }
   if (*resolved || !context || !id.isString()) {
     return true;
   }
@@ -661,6 +664,69 @@ bool ScriptContext::ResolveGlobal(JSContext* cx, JS::HandleObject global, JS::Ha
   return JS_AlreadyHasOwnPropertyById(cx, global, id, resolved);
 }
 
+bool ScriptContext::DefineChildWindowIndex(uint32_t index, bool* defined) {
+  *defined = false;
+  if (!embedder_data_) {
+    return true;
+  }
+  JSContext* cx = isolate_->cx();
+  JSAutoRealm realm(cx, global_);
+  JS::RootedValue window(cx);
+  if (!embedder_data_->ChildWindowAt(cx, index, &window)) {
+    return false;
+  }
+  if (!window.isObject()) {
+    return true;
+  }
+  // Configurable, as the standard describes it, so that a change of the
+  // frames can take it away; the delete hook refuses a page's delete.
+  JS::RootedObject global(cx, global_);
+  if (!JS_DefineElement(cx, global, index, window, JSPROP_ENUMERATE | JSPROP_READONLY)) {
+    return false;
+  }
+  child_window_index_end_ = std::max(child_window_index_end_, index + 1);
+  *defined = true;
+  return true;
+}
+
+bool ScriptContext::ForgetChildWindowIndices() {
+  if (child_window_index_end_ == 0) {
+    return true;
+  }
+  JSContext* cx = isolate_->cx();
+  JSAutoRealm realm(cx, global_);
+  JS::RootedObject global(cx, global_);
+  forgetting_child_windows_ = true;
+  bool forgotten = true;
+  for (uint32_t index = 0; forgotten && index < child_window_index_end_; ++index) {
+    // Only the ones defined: looking up a missing one would resolve it,
+    // which runs the frames' script.
+    JS::RootedId id(cx, JS::PropertyKey::Int(static_cast<int32_t>(index)));
+    bool present = false;
+    JS::ObjectOpResult deleted;
+    forgotten = JS_AlreadyHasOwnPropertyById(cx, global, id, &present) &&
+                (!present || JS_DeletePropertyById(cx, global, id, deleted));
+  }
+  forgetting_child_windows_ = false;
+  child_window_index_end_ = 0;
+  return forgotten;
+}
+
+// static
+bool ScriptContext::DeleteGlobalProperty(JSContext* cx, JS::HandleObject global, JS::HandleId id,
+                                         JS::ObjectOpResult& result) {
+  if (!id.isInt()) {
+    return result.succeed();
+  }
+  ScriptContext* context = ContextOfGlobal(global);
+  // A child window stays as long as its frame does.
+  if (context && !context->forgetting_child_windows_ && id.toInt() >= 0 &&
+      static_cast<uint32_t>(id.toInt()) < context->child_window_index_end_) {
+    return result.failCantDelete();
+  }
+  return result.succeed();
+}
+
 bool ScriptContext::RunStandardClassAddition(JS::HandleId id) {
   JSContext* cx = isolate_->cx();
   JS::RootedObject table(cx, standard_class_additions_);
@@ -686,7 +752,8 @@ bool ScriptContext::MayResolveGlobal(const JSAtomState& names, jsid id, JSObject
   if (JS_MayResolveStandardClass(names, id, maybe_global)) {
     return true;
   }
-  if (!maybe_global) {
+  // An index may be a child frame's window, whatever the frames are now.
+  if (!maybe_global || id.isInt()) {
     return true;
   }
   ScriptContext* context = ContextOfGlobal(maybe_global);
@@ -700,6 +767,20 @@ bool ScriptContext::EnumerateGlobal(JSContext* cx, JS::HandleObject global,
   ScriptContext* context = ContextOfGlobal(global);
   if (context && context->listing_own_keys_) {
     return true;
+  }
+  // The child windows first, as an object's indices come before its other
+  // keys (defined too: the engine drops the repeat of a defined one).
+  if (context && context->embedder_data_) {
+    bool defined = true;
+    for (uint32_t index = 0; defined; ++index) {
+      if (!context->DefineChildWindowIndex(index, &defined)) {
+        return false;
+      }
+      if (defined && !properties.append(JS::PropertyKey::Int(static_cast<int32_t>(index)))) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+      }
+    }
   }
   if (!JS_NewEnumerateStandardClasses(cx, global, properties, enumerable_only)) {
     return false;

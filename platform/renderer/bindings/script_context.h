@@ -316,8 +316,16 @@ class ScriptContext {
   // memory.
   bool OwnGlobalKeys(JS::MutableHandleIdVector keys);
 
+  // The global's indices are its child frames' windows (Data::ChildWindowAt),
+  // own data properties that are enumerable and read-only and that a page
+  // cannot delete. They are found when first looked up (or listed) and
+  // kept until this is called: when the frames or their windows may have
+  // changed (a change of the document's tree, a child's new document).
+  // Runs no script. False when out of memory.
+  bool ForgetChildWindowIndices();
+
   // The global class's hooks: the realm's standard classes, then the lazy
-  // names.
+  // names, then the child frames' windows.
   // Runs what waits for the engine's class `id`, just made (AddLazyGlobal).
   bool RunStandardClassAddition(JS::HandleId id);
   static bool ResolveGlobal(JSContext* cx, JS::HandleObject global, JS::HandleId id,
@@ -325,6 +333,8 @@ class ScriptContext {
   static bool MayResolveGlobal(const JSAtomState& names, jsid id, JSObject* maybe_global);
   static bool EnumerateGlobal(JSContext* cx, JS::HandleObject global,
                               JS::MutableHandleIdVector properties, bool enumerable_only);
+  static bool DeleteGlobalProperty(JSContext* cx, JS::HandleObject global, JS::HandleId id,
+                                   JS::ObjectOpResult& result);
 
   // A value kept under `key` where no script can see or change it: a
   // holder object that only C++ reaches.
@@ -400,6 +410,13 @@ class ScriptContext {
     virtual bool AppendUnmadeGlobalNames(JSContext* cx, JS::MutableHandleIdVector names) {
       return true;
     }
+    // The window's child frame at `index` (its frames in the tree order of
+    // their containers), as the global's own property of that index shows
+    // it; undefined when there is none. False after an exception.
+    virtual bool ChildWindowAt(JSContext* cx, uint32_t index, JS::MutableHandleValue window) {
+      window.setUndefined();
+      return true;
+    }
   };
   void set_embedder_data(std::unique_ptr<Data> data) { embedder_data_ = std::move(data); }
   Data* embedder_data() const { return embedder_data_.get(); }
@@ -452,6 +469,12 @@ class ScriptContext {
   std::vector<LazyImplementation> lazy_implementations_;
   // Set while OwnGlobalKeys lists the keys: the enumeration hook adds none.
   bool listing_own_keys_ = false;
+  // The global's indices below this may be child windows it defined
+  // (ForgetChildWindowIndices removes them, and only it may).
+  uint32_t child_window_index_end_ = 0;
+  bool forgetting_child_windows_ = false;
+  // Defines the child window at `index` on the global, if there is one.
+  bool DefineChildWindowIndex(uint32_t index, bool* defined);
   std::unique_ptr<Data> embedder_data_;
   std::unique_ptr<ModuleMap> modules_;
   probe::ProbeSink* probe_sink_ = nullptr;

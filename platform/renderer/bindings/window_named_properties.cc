@@ -151,14 +151,12 @@ class WindowPropertiesHandler : public PlatformObjectProxyHandler {
     if (!world) {
       return true;
     }
-    // 1. A child frame's window, by index or by its container's name.
+    // 1. A child frame's window, by its container's name (its indices are
+    // the window's own properties: ScriptContext::ForgetChildWindowIndices).
     JS::RootedValue value(cx);
-    std::optional<uint32_t> index = ArrayIndexOf(id);
     std::optional<std::string> name = NameOf(cx, id);
-    if (index || (name && !name->empty())) {
-      if (!world->ChildWindow(cx, index ? DomWorld::ChildWindowKey(*index)
-                                        : DomWorld::ChildWindowKey(*name),
-                              &value)) {
+    if (name && !name->empty() && !ArrayIndexOf(id)) {
+      if (!world->ChildWindow(cx, DomWorld::ChildWindowKey(*name), &value)) {
         return false;
       }
       // The call may have run script: the world is looked up again.

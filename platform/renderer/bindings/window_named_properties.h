@@ -1,6 +1,7 @@
-// The window's named properties: `window[0]` is its first child frame's
-// window (as the frame's container's contentWindow gives it), `window.name`
-// the window of the first child frame whose container is so named, and
+// The window's named properties: `window.name` is the window of the first
+// child frame whose container is so named (as the container's
+// contentWindow gives it; the window's indices are its own properties,
+// ScriptContext::ForgetChildWindowIndices), and
 // otherwise `window.someId` (and a bare `someId`) is the element of that
 // id, or of that name for the elements named so (embed, form, img, object),
 // an HTMLCollection of them when several share it.

@@ -278,20 +278,21 @@ function chain(depth) {
   for (let i = 1; i < depth; ++i) { const next = document.createElement('div'); at.appendChild(next); at = next; }
   return [top, at];
 }
-var [top, bottom] = chain(200000);
+// (Not `top`: that global is the window's, which no `var` replaces.)
+var [root, bottom] = chain(200000);
 var host = document.createElement('section');
-host.appendChild(top);
+host.appendChild(root);
 document.body.appendChild(host);
 probe('connected', () => bottom.isConnected);
 </script><script>
 probe('inner-length', () => host.innerHTML.length);
-probe('outer-start', () => top.outerHTML.slice(0, 10));
+probe('outer-start', () => root.outerHTML.slice(0, 10));
 probe('text', () => { bottom.textContent = 'deep'; return host.textContent.endsWith('deep'); });
-probe('contains', () => top.contains(bottom) && !bottom.contains(top));
+probe('contains', () => root.contains(bottom) && !bottom.contains(root));
 probe('closest', () => bottom.closest('body') === document.body);
-probe('cycle', () => bottom.appendChild(top));
+probe('cycle', () => bottom.appendChild(root));
 </script><script>
-probe('clone', () => { const copy = top.cloneNode(true); return copy.isConnected + ' ' + copy.outerHTML.length; });
+probe('clone', () => { const copy = root.cloneNode(true); return copy.isConnected + ' ' + copy.outerHTML.length; });
 </script><script>
 probe('selector-deep', () => document.querySelectorAll('div div div div div div div div div div').length);
 probe('selector-one', () => document.querySelector('body > section > div').tagName);
@@ -300,7 +301,7 @@ probe('selector-far-left', () => document.querySelectorAll('span div').length);
 </script><script>
 probe('selector-has', () => document.querySelectorAll('div:has(span)').length);
 </script><script>
-probe('remove', () => { top.remove(); return bottom.isConnected + ' ' + host.innerHTML.length; });
+probe('remove', () => { root.remove(); return bottom.isConnected + ' ' + host.innerHTML.length; });
 var [nested] = chain(29);
 document.body.appendChild(nested);
 probe('thirty-over-29', () => document.querySelectorAll(Array(30).fill('div').join(' ')).length);

@@ -106,6 +106,61 @@ TEST_F(IndexedNamedPropertiesTest, WindowIndicesAndNamesAreItsChildFrames) {
      "<iframe id=onlyId></iframe>");
 }
 
+// The indices are the window's own properties, listed first in its keys
+// and its for-in, and found again when the frames change (one put before
+// the others after the indices were read takes index 0).
+TEST_F(IndexedNamedPropertiesTest, WindowIndicesAreItsOwnProperties) {
+  site_.MakeOwnChildFrames();
+  ExpectRowsAsJsdomHasThem({
+      "[Object.keys(window).slice(0, 3).join(), Object.getOwnPropertyNames(window).slice(0, 3).join(),"
+      " ownForIn(window).split(',').slice(0, 3).join(), Object.prototype.hasOwnProperty.call(window, 1),"
+      " Object.prototype.hasOwnProperty.call(window, 3), Reflect.ownKeys(window).includes('3')].join('|')",
+      "(() => { const first = window[0]; const f = document.createElement('iframe');"
+      "  document.body.prepend(f); return [window[0] === f.contentWindow, window[1] === first,"
+      "  window.length, Object.keys(window).slice(0, 4).join(), window[3] === $('onlyId').contentWindow]"
+      "  .join('|'); })()",
+      "(() => { $('b').remove(); return [Object.keys(window).filter(k => /^[0-9]+$/.test(k)).join(),"
+      "  window[1] === $('onlyId').contentWindow, 2 in window, window[2]].join('|'); })()",
+  }, "<iframe id=a srcdoc='<p>a'></iframe><iframe id=b></iframe><iframe id=onlyId></iframe>");
+}
+
+// An index's own property is as HTML's WindowProxy describes it: data,
+// read-only, enumerable and configurable, and a page can neither delete it
+// nor set it while its frame is there (jsdom's are accessors, so this is
+// written here). Once its frame goes, so does the property.
+class WindowIndicesTest : public SitePageTest {
+ protected:
+  void SetUp() override {
+    site_.MakeOwnChildFrames();
+    SitePageTest::SetUp();
+  }
+  std::string PageMarkup() const override {
+    return "<!DOCTYPE html><body><iframe id=a srcdoc='<p>a'></iframe><iframe id=b></iframe>"
+           "</body>";
+  }
+};
+
+TEST_F(WindowIndicesTest, AnIndexIsAReadOnlyDataPropertyThatStays) {
+  const std::string prelude = kPropertyHelpers;
+  const ExpressionCase kCases[] = {
+      {"[flags(window, 0), flags(window, 1), flags(window, 2)].join('|')",
+       "object,false,true,true|object,false,true,true|none"},
+      {"(() => { 'use strict'; return [kind(() => { delete window[0]; }),"
+       "  kind(() => { window[1] = 5; }), window[0] === $('a').contentWindow,"
+       "  window[1] === $('b').contentWindow].join(); })()",
+       "TypeError,TypeError,true,true"},
+      {"[delete window[0], (window[0] = 7, window[0] === $('a').contentWindow), delete window[5]]"
+       ".join()",
+       "false,true,true"},
+      {"(() => { const w = window[1]; $('b').remove(); return [flags(window, 1), window[1], 1 in window,"
+       "  delete window[1], window.length, Object.keys(window).indexOf('1'), w === window[1]].join('|'); })()",
+       "none||false|true|1|-1|false"},
+      // A page's own index past the frames is its own to keep and delete.
+      {"(window[4] = 'mine', [window[4], delete window[4], window[4]].join('|'))", "mine|true|"},
+  };
+  ExpectEachExpression(site_, prelude, kCases);
+}
+
 // A style's declared properties are its own indices, live and read-only,
 // in the order declared, as its length and item() give them (longhands
 // only here: jsdom lists a shorthand under its own name).

@@ -52,8 +52,7 @@ const LazyPlatformScript& MessageScript() {
   static const LazyPlatformScript* const script = new LazyPlatformScript{
       .body = platform_scripts::kMessageScript,
       .name = "message",
-      .globals = {"parent", "top", "frames", "length"},
-      .implements = {"HTMLIFrameElement.contentWindow", "HTMLIFrameElement.contentDocument",
+      .implements = {"Window.parent", "Window.top", "HTMLIFrameElement.contentWindow", "HTMLIFrameElement.contentDocument",
                      "HTMLFrameElement.contentWindow", "HTMLFrameElement.contentDocument",
                      "MessageChannel", "MessagePort"},
       .originals = {"setTimeout", "postMessage", "EventTarget", "MessagePort.prototype",
@@ -212,6 +211,14 @@ bool FindChildWindow(RenderFrame* frame, script::ScriptContext* context, JSConte
   return true;
 }
 
+}  // namespace
+
+size_t ChildFrameCount(RenderFrame* frame) {
+  return ChildFrameContainers(frame).size();
+}
+
+namespace {
+
 bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                     JS::HandleObject natives) {
   return context->DefineFunction(
@@ -269,14 +276,6 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                      return false;
                    }
                    args.ReturnObject(global);
-                   return true;
-                 },
-                 frame)) &&
-         context->DefineFunction(
-             natives, "frameCount", 0,
-             base::BindRepeating(
-                 [](RenderFrame* frame, script::ScriptArguments& args) {
-                   args.Return(static_cast<int32_t>(ChildFrameContainers(frame).size()));
                    return true;
                  },
                  frame)) &&

@@ -43,6 +43,10 @@ inline constexpr size_t kMaxMessageBytes = kMessageLimits.max_bytes;
 
 bool InstallMessaging(RenderFrame* frame, script::ScriptContext* context);
 
+// How many child frames the frame's document has: its containers (iframe
+// and frame elements) in the document that have a frame.
+size_t ChildFrameCount(RenderFrame* frame);
+
 // Defines natives.messageEvent(type, data, origin, lastEventId, source,
 // ports) on a platform script's `natives`: a trusted MessageEvent of the
 // window's interface (ports an array, or undefined). The script hands the

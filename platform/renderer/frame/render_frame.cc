@@ -769,11 +769,27 @@ void RenderFrame::SetIsolatedWorldInfo(int32_t world_id, std::string security_or
   render_thread_->SetIsolatedWorldOrigin(world_id, std::move(security_origin));
 }
 
+void RenderFrame::ForgetChildWindowIndices() {
+  auto forget = [](script::ScriptContext* world) {
+    if (world && !world->ForgetChildWindowIndices()) {
+      JS_ClearPendingException(world->cx());
+    }
+  };
+  forget(main_world_.get());
+  for (auto& entry : isolated_worlds_) {
+    forget(entry.second.get());
+  }
+}
+
 void RenderFrame::CreateMainWorld() {
   main_world_ = script::ScriptContext::Create(render_thread_->isolate(), 0,
                                               security_origin_.Serialize());
   if (main_world_) {
     main_world_->set_probe_target(probe_sink(), document_.get());
+  }
+  // The parent's indices may hold this frame's old window.
+  if (parent_) {
+    parent_->ForgetChildWindowIndices();
   }
   if (!main_world_ || !script::DomWorld::Install(main_world_.get(), document_.get(),
                                                  render_thread_->task_runner())) {

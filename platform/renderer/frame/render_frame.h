@@ -343,6 +343,8 @@ class RenderFrame : public mojom::Frame {
   void SendFormState();
   void ResetDocument();
   void CreateMainWorld();
+  // A child's window changed: its worlds' globals find their indices again.
+  void ForgetChildWindowIndices();
   void OnParserScriptsDone();
   void DispatchToAllWorlds(dom::Node* target, const std::string& type);
   // The document's scroll position changed.

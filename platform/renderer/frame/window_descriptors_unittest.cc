@@ -40,7 +40,8 @@ class WindowDescriptorsTest : public JsdomRowsTest<kDescriptorHelpers> {};
 TEST_F(WindowDescriptorsTest, MembersAreDescribedAsJsdomDescribesThem) {
   std::vector<std::string> rows;
   for (const char* name :
-       {"window", "self", "document", "location", "frames", "parent", "length", "frameElement",
+       {"window", "self", "document", "location", "frames", "parent", "top", "length",
+        "frameElement",
         "navigator", "locationbar", "menubar", "personalbar", "scrollbars", "statusbar",
         "toolbar", "history", "customElements", "screen", "localStorage", "sessionStorage",
         "onload", "onmessage", "crypto", "globalThis", "alert", "setTimeout", "clearTimeout",
@@ -124,9 +125,19 @@ TEST_F(WindowDescriptorsByHandTest, OpenerIsNullAndReplaceable) {
       {"where('performance')", "own:accessor+set,true,true,"},
       {"(window.performance = 1, performance)", "1"},
       {"where('matchMedia')", "own:data,true,true,true"},
-      {"['window', 'self', 'document', 'navigator', 'screen', 'frameElement'].map(name =>"
+      {"['window', 'self', 'document', 'navigator', 'screen', 'frameElement', 'frames', 'parent',"
+       "  'top', 'length'].map(name =>"
        "  kind(() => Object.getOwnPropertyDescriptor(window, name).get.call({}))).join()",
-       "TypeError,TypeError,TypeError,TypeError,TypeError,TypeError"},
+       "TypeError,TypeError,TypeError,TypeError,TypeError,TypeError,TypeError,TypeError,"
+       "TypeError,TypeError"},
+      // A script's own global of a [Replaceable] name takes its place; top
+      // is the window's whatever a script declares (the classic
+      // `var top = ...` leaves it so).
+      {"(() => { const e = document.createElement('script');"
+       "  e.textContent = 'var top = 1, parent = 2, length = 3, frames = 4;';"
+       "  document.body.appendChild(e);"
+       "  return [top === window, parent, length, frames, where('top')].join('|'); })()",
+       "true|2|3|4|own:accessor,true,false,"},
       {"(() => { 'use strict'; return [kind(() => { window.window = 1; }),"
        "  kind(() => { window.document = 1; }), kind(() => { delete window.document; }),"
        "  kind(() => Object.defineProperty(window, 'window', {value: 1})), window === self,"

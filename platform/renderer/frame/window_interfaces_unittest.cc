@@ -1453,7 +1453,9 @@ TEST_F(WindowInterfacesTest, APlatformScriptRunsWhenItsApiIsFirstUsed) {
       {"new MessageEvent('message', {data: 1}).data + typeof postMessage", ""},
       {"Object.getOwnPropertyNames(window).includes('parent')", ""},
       {"top === window", "message"},
-      {"frames.length", "message"},
+      // The window itself and its count of frames are no script's.
+      {"frames === window && frames.length === 0", ""},
+      {"parent === window", "message"},
       {"new MessageChannel().port1 instanceof MessagePort", "message"},
       {"document.createElement('iframe').contentWindow", "message"},
       {"typeof Animation + typeof document.body.animate + typeof document.getAnimations +"

@@ -7,6 +7,7 @@
 #include "renderer/dom/element.h"
 #include "renderer/frame/document_scroll.h"
 #include "renderer/frame/frame_window.h"
+#include "renderer/frame/message_binding.h"
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/render_frame.h"
 
@@ -76,6 +77,11 @@ bool SetWindowOpener(JSContext* cx, JS::CallArgs& args, RenderFrame*, JS::Handle
   JS::RootedObject window(cx, args.thisv().isObject() ? &args.thisv().toObject()
                                                       : JS::CurrentGlobalOrNull(cx));
   return window && JS_DefineProperty(cx, window, "opener", value, JSPROP_ENUMERATE);
+}
+
+bool WindowLength(JSContext*, JS::CallArgs& args, RenderFrame* frame) {
+  args.rval().setNumber(static_cast<double>(ChildFrameCount(frame)));
+  return true;
 }
 
 bool WindowFrameElement(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {

@@ -7,6 +7,7 @@
 //  - the window's opener, null (no window here reaches the one that
 //    opened it); a value other than null set in its place becomes the
 //    window's own data property;
+//  - the window's number of child frames, length;
 //  - the window's frameElement: its frame's container in the parent's
 //    document when that document is of the caller's origin (and the caller
 //    is the page's own world), else null;
@@ -42,6 +43,9 @@ bool BarPropVisible(RenderFrame* frame);
 bool WindowOpener(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 bool SetWindowOpener(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
                      JS::HandleValue value);
+
+// window.length: how many child frames the window's document has.
+bool WindowLength(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 
 // window.frameElement: the container's wrapper in the parent document's
 // main world, as this world holds it, or null.

@@ -8,11 +8,6 @@ const originals = natives.originals;
 // The message events are the browser's (isTrusted), dispatched as it does.
 const dispatchTrusted = (target, event) => platformShared.dispatchTrusted(target, event);
 const kSelf = 0, kParent = 1, kTop = 2, kChild = 3, kContentWindow = 4;
-// A page's own global of the same name takes the place of these (a
-// script's `var top = ...` keeps working).
-const getter = (target, name, get) =>
-    defineProperty(target, name, {__proto__: null, get, set(value) { define(target, name, value); },
-                                  configurable: true, enumerable: true});
 
 // Another frame's window: only what crosses frames here. Its postMessage
 // is the window's own (idl/messaging.idl), whose glue knows it.
@@ -36,10 +31,12 @@ function windowFor(id) {
   return remote;
 }
 
-getter(global, 'parent', () => windowFor(natives.windowId(kParent)));
-getter(global, 'top', () => windowFor(natives.windowId(kTop)));
-getter(global, 'frames', () => global);
-getter(global, 'length', () => natives.frameCount());
+// The frames above this one (window.idl's glue; its own frame when it
+// has none above).
+natives.implement('Window', {
+  get parent() { return windowFor(natives.windowId(kParent)); },
+  get top() { return windowFor(natives.windowId(kTop)); },
+});
 // An iframe's or a frame's window and document (their glue is dom.idl's).
 // A frame the page made itself (about:blank, srcdoc) is reached whole, its
 // document too; any other only for messages.
