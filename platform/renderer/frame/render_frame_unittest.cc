@@ -1386,6 +1386,75 @@ TEST_F(RenderFrameTest, SignalsAbortFetchesAndBeaconsPostTheirData) {
   EXPECT_EQ(beacons, 1);
 }
 
+// A beacon's data is any of a fetch's bodies, sent as a fetch sends it
+// with the type it brings; null sends none, and a stream (whose length
+// cannot be held to the limit before it goes) is refused.
+TEST_F(RenderFrameTest, BeaconsSendEachKindOfBodyAsAFetchDoes) {
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><body>
+      <script>
+        const form = new FormData();
+        form.append('field', 'value');
+        const sent = [
+          navigator.sendBeacon('/blob', new Blob(['blob', ' bytes'], {type: 'text/x-mine'})),
+          navigator.sendBeacon('/buffer', new Uint8Array([104, 105]).buffer),
+          navigator.sendBeacon('/view', new Uint8Array([0, 104, 105, 0]).subarray(1, 3)),
+          navigator.sendBeacon('/params', new URLSearchParams('a=1&b=two words')),
+          navigator.sendBeacon('/form', form),
+          navigator.sendBeacon('/null', null),
+          navigator.sendBeacon('/object', {toString: () => 'as text'}),
+        ];
+        try {
+          navigator.sendBeacon('/stream', new ReadableStream());
+          sent.push('sent');
+        } catch (e) { sent.push(e.name); }
+        fetch('/outcome?' + sent.join(','));
+      </script>
+      </body></html>)");
+  ASSERT_TRUE(report);
+  auto find = [&](const std::string& path) -> mojom::FetchRequest* {
+    for (const mojom::FetchRequestPtr& request : network_.requests) {
+      if (request->url.starts_with("https://site.test" + path)) {
+        return request.get();
+      }
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(base::test::RunUntil([&] { return find("/outcome") && find("/object"); },
+                                   base::Seconds(60)));
+  EXPECT_EQ(find("/outcome")->url,
+            "https://site.test/outcome?true,true,true,true,true,true,true,TypeError");
+  EXPECT_EQ(find("/stream"), nullptr);
+  struct Expected {
+    const char* path;
+    const char* body;
+    const char* type;
+  };
+  const Expected kBeacons[] = {
+      {"/blob", "blob bytes", "text/x-mine"},
+      {"/buffer", "hi", nullptr},
+      {"/view", "hi", nullptr},
+      {"/params", "a=1&b=two+words", "application/x-www-form-urlencoded;charset=UTF-8"},
+      {"/null", "", nullptr},
+      {"/object", "as text", "text/plain;charset=UTF-8"},
+  };
+  for (const Expected& beacon : kBeacons) {
+    SCOPED_TRACE(beacon.path);
+    mojom::FetchRequest* request = find(beacon.path);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->method, "POST");
+    EXPECT_EQ(request->body, beacon.body);
+    if (beacon.type) {
+      EXPECT_EQ(request->headers["Content-Type"], beacon.type);
+    } else {
+      EXPECT_EQ(request->headers.count("Content-Type"), 0u);
+    }
+  }
+  mojom::FetchRequest* form = find("/form");
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->headers["Content-Type"].starts_with("multipart/form-data; boundary="));
+  EXPECT_NE(form->body.find("name=\"field\"\r\n\r\nvalue\r\n"), std::string::npos);
+}
+
 // The renderer's throttles see where a load was redirected and its response
 // before the page does: a redirect to a refused URL ends the load (it went
 // out, but the page never hears of its answer), and a held response reaches

@@ -208,8 +208,11 @@ AllowSharedBufferSource ([AllowShared] takes shared memory),
 Uint8ClampedArray and Uint8Array (the typed array itself), Float32List and
 Int32List (as vectors), dictionaries, unions of these ("(A or B)", converted
 as Web IDL orders the members: null or undefined to a dictionary, objects
-to the first object member they are, then booleans, numbers, strings); T?
-for nullable and "T... name" for a variadic last argument. ByteString is a
+to the first object member they are, then booleans, numbers, strings; a
+member that is a union stands for its members); T? for nullable (also a
+union of no dictionary, whose null or undefined is its null: `is_null` in
+its struct, null for a script) and "T... name" for a variadic last
+argument. ByteString is a
 string whose code units are at most U+00FF (a TypeError otherwise). For a
 script implementation also: sequence<sequence<S>> (a new array of arrays
 of strings) and record<K, S> (K a DOMString or ByteString; a new array of

@@ -271,6 +271,22 @@ class Types:
             lines.extend('  ' + line for line in inner)
             lines.append('}')
             return lines
+        if nullable and kind in ('union', 'script-union'):
+            # Null or undefined is the union's null (it holds no dictionary,
+            # which would take them).
+            if any(self.kind(member) == 'dictionary' for member in union_members(type_name)):
+                raise ParseError('%s?: a nullable union of a dictionary' % type_name)
+            lines.append('if (%s.isNullOrUndefined()) {' % value)
+            lines.append('  %s;' % ('%s.is_null = true' % target if kind == 'union'
+                                    else '%s.setNull()' % target))
+            lines.append('} else {')
+            if kind == 'union':
+                # (It may hold the argument's default, null.)
+                lines.append('  %s.is_null = false;' % target)
+            inner = self.convert_into(type_name, False, attributes, value, target, what)
+            lines.extend('  ' + line for line in inner)
+            lines.append('}')
+            return lines
         if kind == 'string':
             if 'LegacyNullToEmptyString' in attributes:
                 lines.append('if (%s.isNull()) {' % value)
@@ -611,8 +627,10 @@ class Types:
             initial = 'JS::NullValue()' if default == 'null' else 'JS::UndefinedValue()'
             return 'JS::RootedValue %s(cx, %s);' % (var, initial), True
         if kind in ('objects', 'values') + SCRIPT_VALUE_KINDS:
-            # Undefined until converted: an empty list.
-            return 'JS::RootedValue %s(cx, JS::UndefinedValue());' % var, True
+            # Undefined until converted: an empty list (null for a nullable
+            # union whose default is null).
+            initial = 'JS::NullValue()' if default == 'null' else 'JS::UndefinedValue()'
+            return 'JS::RootedValue %s(cx, %s);' % (var, initial), True
         if kind in ('object', 'callback', 'event', 'buffer', 'typed-array') or (
                 kind == 'interface' and type_name in self.unwrappers):
             return 'JS::RootedObject %s(cx);' % var, True
@@ -682,6 +700,8 @@ def argument_lines(types, member, first_index, what_prefix):
         declaration, rooted = types.declare(type_name, nullable, var, argument['default'],
                                             argument['optional'])
         lines.append(declaration)
+        if types.kind(type_name) == 'union' and nullable and argument['default'] == 'null':
+            lines.append('%s.is_null = true;' % var)
         value = 'args.get(%d)' % index
         kind = types.kind(type_name)
         # An `any` with a default keeps it when the argument is missing or
@@ -1010,13 +1030,13 @@ def script_value_lines(types, argument, var, target):
         # The member the conversion picked, as the script takes one of its
         # type.
         struct = union_struct(type_name)
-        lines = []
+        lines = ['if (%s.is_null) {' % var, '  %s.setNull();' % target] if nullable else []
         for index, member in enumerate(union_members(type_name)):
             inner = script_value_lines(
                 types, {'name': argument['name'], 'type': (member, False), 'optional': False,
                         'default': None}, '%s.%s' % (var, union_field(member)), target)
             lines.append('%sif (%s.kind == %s::Kind::%s) {' % (
-                '' if index == 0 else '} else ', var, struct, union_kind_constant(member)))
+                '' if not lines else '} else ', var, struct, union_kind_constant(member)))
             lines.extend('  ' + line for line in inner)
         lines.append('}')
     elif (kind == 'node' or (kind == 'interface' and type_name in types.node_interfaces)) and (
@@ -2080,6 +2100,8 @@ def union_struct_lines(types, union):
                  (struct, ' : ' + ', '.join(rooted) if rooted else '',
                   '' if rooted else ' static_cast<void>(cx); '))
     lines.append('  Kind kind = Kind::%s;' % union_kind_constant(members[0]))
+    # Set for a nullable union's null (then no member is held).
+    lines.append('  bool is_null = false;')
     lines.extend(fields)
     lines.append('};')
     lines.append('')

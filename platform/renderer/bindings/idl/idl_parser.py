@@ -89,7 +89,9 @@ class Parser:
 
     def type(self):
         if self.peek() == '(':
-            # (A or B or ...): a union of types, none of them nullable.
+            # (A or B or ...): a union of types, none of them nullable; a
+            # member that is a union (a typedef of one) stands for its own
+            # members. The union itself may be nullable.
             self.take('(')
             members = [self.type()]
             while self.peek() == 'or':
@@ -98,9 +100,16 @@ class Parser:
             self.take(')')
             if any(nullable for _, nullable in members):
                 raise ParseError('%s: a nullable member of a union' % self.source)
+            flat = []
+            for name, _ in members:
+                flat.extend(name[1:-1].split(' or ') if name.startswith('(') else [name])
+            if len(set(flat)) != len(flat):
+                raise ParseError('%s: a union of a type twice' % self.source)
+            nullable = False
             if self.peek() == '?':
-                raise ParseError('%s: a nullable union' % self.source)
-            return '(' + ' or '.join(name for name, _ in members) + ')', False
+                self.take('?')
+                nullable = True
+            return '(' + ' or '.join(flat) + ')', nullable
         words = [self.take()]
         while words[-1] in ('unsigned', 'unrestricted', 'long') and self.peek() in (
                 'long', 'short', 'double', 'float'):

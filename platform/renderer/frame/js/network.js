@@ -468,7 +468,8 @@ function fetch(input, init) {
 // navigator.sendBeacon: a POST the page does not wait for, of at most
 // 64 KiB (a larger one is refused with false, as browsers do).
 const kMaxBeaconBytes = 64 * 1024;
-// Behind Navigator's glue (navigator.idl): `url` is a string.
+// Behind Navigator's glue (navigator.idl): `url` is a string, `data` null
+// or a BodyInit's member, its body taken as a fetch's is.
 function sendBeacon(url, data) {
   const resolved = natives.resolve(url);
   if (!resolved) {
@@ -478,15 +479,33 @@ function sendBeacon(url, data) {
   if (scheme !== 'http' && scheme !== 'https') {
     throw new TypeErrorOf("Failed to execute 'sendBeacon' on 'Navigator': Beacons are only supported over HTTP(S).");
   }
-  const body = data === undefined || data === null ? '' : bodyText(data);
-  if (body.length > kMaxBeaconBytes) { return false; }
-  const headers = objectCreate(null);
-  if (typeof data === 'string') { headers['Content-Type'] = 'text/plain;charset=UTF-8'; }
-  const id = natives.fetch(resolved, 'POST', body, headers, false, kXhrLoad, kind => {
-    if (kind === 'complete') { natives.cancelFetch(id); }
-  }, 'beacon');
+  // A stream has no length to hold to the limit before it goes, and the
+  // request outlives the page.
+  if (data !== null && readableRecordOf(data) !== null) {
+    throw new TypeErrorOf("Failed to execute 'sendBeacon' on 'Navigator': A beacon's body cannot be a ReadableStream.");
+  }
+  const extracted = data === null ? {__proto__: null, body: '', type: '', bytes: false}
+                                  : extractBody(data);
+  const send = ready => {
+    const headers = objectCreate(null);
+    addContentType(headers, typeof data === 'string' ? 'text/plain;charset=UTF-8' : ready.type);
+    const id = natives.fetch(resolved, 'POST', ready.body, headers, false, kXhrLoad, kind => {
+      if (kind === 'complete') { natives.cancelFetch(id); }
+    }, 'beacon', ready.bytes);
+  };
+  // A form's picked files are read first; the size is known only then
+  // (counted as what goes: UTF-8 text, or the bytes).
+  if (isPending(extracted)) {
+    promiseThen(extracted, ready => { if (beaconBytes(ready) <= kMaxBeaconBytes) { send(ready); } },
+                () => {});
+    return true;
+  }
+  if (beaconBytes(extracted) > kMaxBeaconBytes) { return false; }
+  send(extracted);
   return true;
 }
+const beaconBytes = extracted => extracted.bytes ? extracted.body.length
+                                                 : natives.utf8Length(extracted.body);
 
 // XMLHttpRequest, asynchronous only (a synchronous one would hold the page's
 // thread on the network): the load goes the way every load of the document
