@@ -4390,6 +4390,12 @@ JSObject* DomWorld::UnmadeInterfaceMember(std::string_view name, std::string_vie
   return MemberOfLazyMembers(context_->cx(), interfaces_[index].members.get(), member, part);
 }
 
+const NamedPropertySpec* DomWorld::NamedPropertiesOf(std::string_view name) const {
+  const int index = RecordNamed(name);
+  return index >= 0 && interfaces_[index].module ? interfaces_[index].module->named_properties
+                                                 : nullptr;
+}
+
 bool DomWorld::ModuleInterfaceDerivesFrom(std::string_view name,
                                           std::string_view ancestor) const {
   // Parents come before their children: a walk up ends.

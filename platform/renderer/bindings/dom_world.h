@@ -43,6 +43,7 @@
 namespace script {
 
 struct ModuleInterfaceSpec;
+struct NamedPropertySpec;
 
 class DomWorld : public ScriptContext::Data,
                  public dom::DocumentObserver,
@@ -207,6 +208,9 @@ class DomWorld : public ScriptContext::Data,
                                              const RuntimeFeatureCheck& enabled = {});
   // Whether the module interface `name` is `ancestor` or inherits from it.
   bool ModuleInterfaceDerivesFrom(std::string_view name, std::string_view ancestor) const;
+  // The named property getter, setter and deleter of the module interface
+  // `name`, or null when it has no named getter (or is no such interface).
+  const NamedPropertySpec* NamedPropertiesOf(std::string_view name) const;
   // The platform's scripts put `to` in place of the interface object
   // `from` (on the global): the interfaces made after inherit from `to`.
   // (Those made already are the scripts' to move.)

@@ -15,6 +15,7 @@
 #include "base/logging.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/legacy_platform_object.h"
 #include "renderer/bindings/script_context.h"
 
 namespace script {
@@ -160,6 +161,39 @@ bool Brand(ScriptArguments& args) {
   JS::RootedValue name(cx, args.args()[0]);
   args.args().rval().setUndefined();
   return JS::SetWeakMapEntry(cx, brands, object, name);
+}
+
+// legacyPlatformObject(interfaceName, names): a new object of the
+// interface, branded, whose named properties its IDL's named getter,
+// setter and deleter answer and whose supported names `names()` lists
+// (legacy_platform_object.h). A TypeError for an interface of no named
+// getter.
+bool LegacyPlatformObject(ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  if (args.size() < 2 || !args.args()[0].isString() || !args.args()[1].isObject() ||
+      !JS::IsCallable(&args.args()[1].toObject())) {
+    return args.ThrowTypeError("legacyPlatformObject(interfaceName, names)");
+  }
+  const std::string name = ToUtf8(cx, args.args()[0].toString());
+  DomWorld* world = DomWorld::FromContext(args.context());
+  const NamedPropertySpec* spec = world ? world->NamedPropertiesOf(name) : nullptr;
+  if (!spec) {
+    return args.ThrowTypeError("legacyPlatformObject: " + name + " has no named getter here");
+  }
+  JS::RootedObject prototype(cx, world->InterfacePrototype(name));
+  JS::RootedObject names(cx, &args.args()[1].toObject());
+  JS::RootedObject object(cx, prototype ? NewLegacyPlatformObject(cx, prototype, *spec, names)
+                                        : nullptr);
+  JS::RootedObject brands(cx);
+  if (!object || !Brands(args.context(), /*create=*/true, &brands)) {
+    return false;
+  }
+  JS::RootedValue brand(cx, args.args()[0]);
+  if (!JS::SetWeakMapEntry(cx, brands, object, brand)) {
+    return false;
+  }
+  args.args().rval().setObject(*object);
+  return true;
 }
 
 // implementOnUse(interfaceNames, build): `build` (which calls implement)
@@ -664,6 +698,8 @@ bool DefineScriptImplementationNatives(ScriptContext* context, JS::HandleObject 
          context->DefineFunction(natives, "implementOnUse", 2,
                                  base::BindRepeating(&ImplementOnUse)) &&
          context->DefineFunction(natives, "brand", 2, base::BindRepeating(&Brand)) &&
+         context->DefineFunction(natives, "legacyPlatformObject", 2,
+                                 base::BindRepeating(&LegacyPlatformObject)) &&
          context->DefineFunction(natives, "afterMembers", 2, base::BindRepeating(&AfterMembers)) &&
          context->DefineFunction(natives, "generatedMember", 3,
                                  base::BindRepeating(&GeneratedMemberNative));

@@ -111,6 +111,15 @@ enum ModuleInterfaceExposure : unsigned {
   kExposedServiceWorker = 1u << 3,
 };
 
+// The glue of a script-implemented interface's named property getter,
+// setter and deleter (null: none), which its legacy platform objects
+// (legacy_platform_object.h) call.
+struct NamedPropertySpec {
+  JSNative getter;
+  JSNative setter;
+  JSNative deleter;
+};
+
 // An interface of a Web API module, generated from the module's IDL file.
 struct ModuleInterfaceSpec {
   const char* name;
@@ -148,6 +157,9 @@ struct ModuleInterfaceSpec {
   // A callback interface with constants (NodeFilter): its interface object
   // holds them and cannot be called or constructed; it has no prototype.
   bool callback_interface = false;
+  // Its named properties, when it has a named getter (natives'
+  // legacyPlatformObject makes its objects).
+  const NamedPropertySpec* named_properties = nullptr;
 };
 
 // A namespace of a Web API module (CSS): an object on the window whose

@@ -238,11 +238,7 @@ bool InstallStorage(RenderFrame* frame, script::ScriptContext* context) {
              {.body = platform_scripts::kStorageScript,
               .name = "storage",
               .implements = {"Storage", "WindowLocalStorage.localStorage",
-                             "WindowSessionStorage.sessionStorage"},
-              .originals = {"Reflect.set", "Reflect.has", "Reflect.deleteProperty",
-                            "Reflect.ownKeys", "Reflect.getOwnPropertyDescriptor", "Object.hasOwn",
-                            "Storage", "Storage.prototype.getItem", "Storage.prototype.setItem",
-                            "Storage.prototype.removeItem"}},
+                             "WindowSessionStorage.sessionStorage"}},
              natives);
 }
 

@@ -780,6 +780,15 @@ TEST_F(WindowInterfacesTest, TheWindowsApisDeclaredInModulesAreObjectsOfTheirInt
       {"localStorage.key({valueOf: () => 4294967296})", "5"},
       {"run(() => { localStorage.item = Symbol(); })", "throw:TypeError"},
       {"(localStorage.clear(), localStorage.length)", "0"},
+      // The items as properties go through the interface's own glue,
+      // whatever the page has put on its prototype or the builtins since.
+      {"(() => { const real = Storage.prototype.getItem, reflect = Reflect.get;"
+       " Storage.prototype.getItem = () => 'fake'; Reflect.get = () => 'fake';"
+       " localStorage.setItem('own', 'real'); localStorage.more = 'set';"
+       " const seen = [localStorage.own, localStorage.more, Object.keys(localStorage).sort().join()];"
+       " Storage.prototype.getItem = real; Reflect.get = reflect; localStorage.clear();"
+       " return seen.join('|'); })()",
+       "real|set|more,own"},
       // Its event's area is a Storage (one was refused before Storage
       // existed on the window).
       {"new StorageEvent('storage', {storageArea: localStorage}).storageArea === localStorage",

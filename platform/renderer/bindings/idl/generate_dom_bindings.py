@@ -165,12 +165,15 @@ Interfaces (and "interface mixin M {...};" with "I includes M;"):
                               script gave one (it keeps a view of the
                               objects the member hands out), else fn as
                               [Impl=fn] alone would call it
-  getter/setter/deleter op    (of a [ScriptImpl] interface) the operation
-                              is also its named property getter, setter
-                              or deleter: the script's object (a proxy)
-                              answers a property by name through the
-                              operation's glue, so the name and value are
-                              converted as the operation's arguments are
+  getter/setter/deleter op    (of a [ScriptImpl] interface, of a string
+                              name) the operation is also its named
+                              property getter, setter or deleter: the
+                              module's NamedPropertySpec names their glue,
+                              and natives.legacyPlatformObject makes an
+                              object whose names are its own properties
+                              (legacy_platform_object.h), so a name and a
+                              value are converted as the operation's
+                              arguments are
   [LegacyFactoryFunction=N(args)]  a constructor N on the global (new
                               Image()) calling Construct<N>(cx, args,
                               converted...), whose prototype is the

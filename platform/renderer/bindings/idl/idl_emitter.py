@@ -2072,6 +2072,29 @@ def dictionary_members(types, dictionary):
     return sorted(dictionary['members'], key=lambda member: member['name'])
 
 
+def named_property_spec(types, interface):
+    """The NamedPropertySpec fields of a [ScriptImpl] interface's named
+    getter, setter and deleter (operations of a string name, the glue of
+    each), or None when it has no named getter."""
+    if interface.get('partial'):
+        return None
+    specials = {}
+    for member in interface['members']:
+        for special in member.get('special') or []:
+            arguments = member['arguments']
+            if not arguments or types.kind(arguments[0]['type'][0]) != 'string':
+                continue
+            if special in specials:
+                raise ParseError('%s: two named %ss' % (interface['name'], special))
+            specials[special] = glue_name(interface, member, 'call')
+    if not specials:
+        return None
+    if 'getter' not in specials:
+        raise ParseError('%s: a named setter or deleter without a named getter' %
+                         interface['name'])
+    return ', '.join(specials.get(role, 'nullptr') for role in ('getter', 'setter', 'deleter'))
+
+
 def union_struct_lines(types, union):
     """A union's C++ form: which member it holds, and that member's value
     (the others keep their defaults)."""
@@ -2355,6 +2378,13 @@ def emit_module(interfaces, dictionaries, types, header_name, namespace='script'
     out.extend(glue)
     if namespaces:
         emit_namespaces(types, namespaces, out)
+    named_properties = {}
+    for interface in interfaces:
+        spec = named_property_spec(types, interface)
+        if spec:
+            named_properties[interface['name']] = 'k%sNamedProperties' % interface['name']
+            out.append('const script::NamedPropertySpec k%sNamedProperties = {%s};' %
+                       (interface['name'], spec))
     out.append('const ModuleInterfaceSpec kModuleInterfaces[] = {')
     for interface in interfaces:
         name = interface['name']
@@ -2389,10 +2419,12 @@ def emit_module(interfaces, dictionaries, types, header_name, namespace='script'
         callback = 'true' if interface.get('callback') else 'false'
         out.append('    {"%s", %s, k%sProperties, k%sMethods, k%sUnforgeableProperties, '
                    'k%sUnforgeableMethods, k%sConstants, %s, %d, %s, %s, k%sRuntimeMethods, '
-                   'k%sStaticMethods, k%sStaticProperties, %s, %s, %s, %s, %s, %s},' %
+                   'k%sStaticMethods, k%sStaticProperties, %s, %s, %s, %s, %s, %s, %s},' %
                    (name, parent, table, table, table, table, table, constructor, length,
                     exposed, partial, table, table, table, feature, bits, global_scope,
-                    error_prototype, iteration_entry(interface), callback))
+                    error_prototype, iteration_entry(interface), callback,
+                    '&' + named_properties[name] if name in named_properties and
+                    not interface.get('partial') else 'nullptr'))
     out.append('};')
     out.append('')
     return '\n'.join(out), '\n'.join(header)
