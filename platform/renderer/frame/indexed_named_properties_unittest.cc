@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/threading/platform_thread.h"
+#include "base/time/time.h"
 #include "gtest/gtest.h"
 #include "renderer/test/library_site.h"
 
@@ -159,6 +161,24 @@ TEST_F(WindowIndicesTest, AnIndexIsAReadOnlyDataPropertyThatStays) {
       {"(window[4] = 'mine', [window[4], delete window[4], window[4]].join('|'))", "mine|true|"},
   };
   ExpectEachExpression(site_, prelude, kCases);
+}
+
+// A child frame's new document is a new window: its index names that one
+// once it has come (its container's tree did not change).
+TEST_F(WindowIndicesTest, AFramesNewDocumentIsItsIndexsWindow) {
+  ASSERT_EQ(site_.EvaluateString("window.before = window[1]; 'kept'"), "kept");
+  ASSERT_TRUE(site_.CommitChildDocument(1, "<p>second"));
+  std::string changed;
+  for (int i = 0; i < 200 && changed != "true"; ++i) {
+    base::PlatformThread::Sleep(base::Milliseconds(10));
+    changed = site_.EvaluateString(
+        "String(document.getElementById('b').contentWindow !== window.before)");
+  }
+  ASSERT_EQ(changed, "true");
+  EXPECT_EQ(site_.EvaluateString("String([window[1] === document.getElementById('b').contentWindow,"
+                                 " window[1] !== window.before, window[1].document.body.textContent]"
+                                 ".join())"),
+            "true,true,second");
 }
 
 // A style's declared properties are its own indices, live and read-only,

@@ -395,6 +395,19 @@ class SiteRenderer {
   // srcdoc, of the page's origin) are made too, as the browser makes them;
   // the others stay unmade.
   void MakeOwnChildFrames() { make_own_children_ = true; }
+  // Commits a new document, `srcdoc`'s, into the child frame made
+  // `index`th (as the browser does when a child navigates). False when
+  // none was made so.
+  bool CommitChildDocument(size_t index, const std::string& srcdoc) {
+    if (index >= children_.size()) {
+      return false;
+    }
+    mojom::CommitNavigationParamsPtr params = SitePageParams(srcdoc);
+    params->url = "about:srcdoc";
+    params->is_main_frame = false;
+    children_[index]->frame->CommitNavigation(std::move(params), base::DoNothing());
+    return true;
+  }
 
  private:
   // A child frame of frame `parent` (its routing id).
