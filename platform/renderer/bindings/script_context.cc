@@ -625,7 +625,10 @@ bool ScriptContext::ResolveGlobal(JSContext* cx, JS::HandleObject global, JS::Ha
     return context->RunStandardClassAddition(id);
   }
   if (!*resolved && context && id.isInt() && id.toInt() >= 0 && context->embedder_data_) {
-    return context->DefineChildWindowIndex(static_cast<uint32_t>(id.toInt()), resolved);
+    const ChildWindowIndex found =
+        context->DefineChildWindowIndex(static_cast<uint32_t>(id.toInt()));
+    *resolved = found == ChildWindowIndex::kDefined;
+    return found != ChildWindowIndex::kFailed;
   }
   if (*resolved || !context || !id.isString()) {
     return true;
@@ -664,29 +667,27 @@ bool ScriptContext::ResolveGlobal(JSContext* cx, JS::HandleObject global, JS::Ha
   return JS_AlreadyHasOwnPropertyById(cx, global, id, resolved);
 }
 
-bool ScriptContext::DefineChildWindowIndex(uint32_t index, bool* defined) {
-  *defined = false;
+ScriptContext::ChildWindowIndex ScriptContext::DefineChildWindowIndex(uint32_t index) {
   if (!embedder_data_) {
-    return true;
+    return ChildWindowIndex::kNone;
   }
   JSContext* cx = isolate_->cx();
   JSAutoRealm realm(cx, global_);
   JS::RootedValue window(cx);
   if (!embedder_data_->ChildWindowAt(cx, index, &window)) {
-    return false;
+    return ChildWindowIndex::kFailed;
   }
   if (!window.isObject()) {
-    return true;
+    return ChildWindowIndex::kNone;
   }
   // Configurable, as the standard describes it, so that a change of the
   // frames can take it away; the delete hook refuses a page's delete.
   JS::RootedObject global(cx, global_);
   if (!JS_DefineElement(cx, global, index, window, JSPROP_ENUMERATE | JSPROP_READONLY)) {
-    return false;
+    return ChildWindowIndex::kFailed;
   }
   child_window_index_end_ = std::max(child_window_index_end_, index + 1);
-  *defined = true;
-  return true;
+  return ChildWindowIndex::kDefined;
 }
 
 bool ScriptContext::ForgetChildWindowIndices() {
@@ -771,12 +772,15 @@ bool ScriptContext::EnumerateGlobal(JSContext* cx, JS::HandleObject global,
   // The child windows first, as an object's indices come before its other
   // keys (defined too: the engine drops the repeat of a defined one).
   if (context && context->embedder_data_) {
-    bool defined = true;
-    for (uint32_t index = 0; defined; ++index) {
-      if (!context->DefineChildWindowIndex(index, &defined)) {
+    for (uint32_t index = 0;; ++index) {
+      const ChildWindowIndex found = context->DefineChildWindowIndex(index);
+      if (found == ChildWindowIndex::kFailed) {
         return false;
       }
-      if (defined && !properties.append(JS::PropertyKey::Int(static_cast<int32_t>(index)))) {
+      if (found == ChildWindowIndex::kNone) {
+        break;
+      }
+      if (!properties.append(JS::PropertyKey::Int(static_cast<int32_t>(index)))) {
         JS_ReportOutOfMemory(cx);
         return false;
       }

@@ -474,7 +474,8 @@ class ScriptContext {
   uint32_t child_window_index_end_ = 0;
   bool forgetting_child_windows_ = false;
   // Defines the child window at `index` on the global, if there is one.
-  bool DefineChildWindowIndex(uint32_t index, bool* defined);
+  enum class ChildWindowIndex { kDefined, kNone, kFailed };
+  ChildWindowIndex DefineChildWindowIndex(uint32_t index);
   std::unique_ptr<Data> embedder_data_;
   std::unique_ptr<ModuleMap> modules_;
   probe::ProbeSink* probe_sink_ = nullptr;
