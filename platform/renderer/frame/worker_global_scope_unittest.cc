@@ -514,8 +514,20 @@ queueMicrotask(() => timeline.push('micro 1'));
 queueMicrotask(() => { throw new Error('from a microtask'); });
 queueMicrotask(() => timeline.push('micro 2'));
 timeline.push('sync');
+// A read's events, in their order, each a trusted ProgressEvent.
+const readerDone = new Promise(resolve => {
+  const r = new FileReader(), seen = [];
+  r.onloadstart = e => seen.push('loadstart:' + e.isTrusted);
+  r.addEventListener('progress', e => seen.push('progress:' + e.loaded + '/' + e.total + ':' +
+                                                (e instanceof ProgressEvent)));
+  r.onload = () => seen.push('load:' + r.result + ':' + r.readyState);
+  r.onloadend = () => resolve(seen.join(' '));
+  r.readAsText(new Blob(['h\u00e9']));
+  seen.push('reading:' + r.readyState);
+});
 // A blob crosses to the page as the window's do.
-sharedDone.then(shared => setTimeout(() => postMessage({shared, table, timeline,
+Promise.all([sharedDone, readerDone]).then(([shared, reader]) => setTimeout(() => postMessage({
+    shared, table, timeline, reader,
     blob: new File(['from the worker'], 'w.txt', {type: 'text/plain'})}), 20));
 )js";
 
@@ -651,6 +663,9 @@ TEST_F(WorkerGlobalScopeTest, AWorkerHasTheWindowsUrlEncodingsCryptoAndImportsSc
             base::JSONReader::Read(R"(["sync", "micro 1", "error Error: from a microtask",
                                        "micro 2", "timeout"])")
                 .value());
+  const std::string* reader = parsed->FindStringByDottedPath("classic.reader");
+  EXPECT_EQ(reader ? *reader : "(none)",
+            "reading:1 loadstart:true progress:3/3:true load:hé:2");
   const std::string* blob = parsed->FindStringByDottedPath("classic.blob");
   EXPECT_EQ(blob ? *blob : "(none)", "w.txt,text/plain,from the worker");
   const std::string* module = parsed->FindString("module");

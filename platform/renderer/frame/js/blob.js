@@ -2,8 +2,8 @@
 // checked `this` and converted the arguments before any member here runs),
 // toBlob() and convertToBlob() over the canvas natives (encodeForBlob), and
 // the object URLs that name blobs. A window's worlds and a worker's global
-// run it: a worker has Blob, File and FileReaderSync, and none of the
-// window's parts below them. The interfaces' implementations are built
+// run it: a worker has Blob, File, FileReader and FileReaderSync, and none
+// of the window's parts after them. The interfaces' implementations are built
 // when a page first uses one of them (or the platform makes a blob): after
 // the page's scripts, so they use only builtins taken before them.
 const setTimeoutOf = global.setTimeout;
@@ -14,7 +14,7 @@ const EventTargetOf = global.EventTarget;
 const base64Of = global.btoa;
 const BlobPrototype = global.Blob.prototype;
 const FilePrototype = global.File.prototype;
-const FileReaderPrototype = global.FileReader ? global.FileReader.prototype : null;
+const FileReaderPrototype = global.FileReader.prototype;
 const later = f => callFunction(setTimeoutOf, global, f, 0);
 // A blob's stream is a ReadableStream the platform fills (through the
 // controller's members as they were before any page script).
@@ -268,10 +268,6 @@ if (global.FileReaderSync) {
   });
 }
 
-// The rest is a window's: its reader of events, its object URLs and its
-// canvases.
-if (FileReaderPrototype === null) { return; }
-
 // --- FileReader ---------------------------------------------------------------
 // Reads a blob's bytes as the page asks, in a task of its own after the
 // call returns, with the events of a read (loadstart, progress, load or
@@ -343,13 +339,22 @@ const buildReader = once(() => {
       dispatchAt(this, progress('loadend', 0, null));
     }
     static {
-      // The glue hands a handler as an object or null.
+      // The glue hands a handler as an object or null. A window's
+      // standalone targets read the property as they dispatch; a worker's
+      // keep their handlers in its tables.
+      const handlerOf = platformShared.eventHandlerOf, setHandler = platformShared.setEventHandler;
       for (let i = 0; i < kReaderEvents.length; ++i) {
         const type = kReaderEvents[i];
         defineProperty(ReaderImpl.prototype, 'on' + type, {
           __proto__: null,
-          get() { const handler = this.#handlers[type]; return handler === undefined ? null : handler; },
-          set(handler) { this.#handlers[type] = handler; },
+          get() {
+            if (handlerOf) { return handlerOf(this, type); }
+            const handler = this.#handlers[type];
+            return handler === undefined ? null : handler;
+          },
+          set(handler) {
+            if (setHandler) { setHandler(this, type, handler); } else { this.#handlers[type] = handler; }
+          },
           configurable: true});
       }
     }
@@ -364,6 +369,9 @@ const buildReader = once(() => {
   }));
 });
 natives.implementOnUse(['FileReader'], buildReader);
+
+// The rest is a window's: its object URLs and its canvases.
+if (!natives.keepBlobReader) { return; }
 
 // Object URLs: "blob:<origin>/<id>" names one of the document's blobs
 // until it is revoked; what the document loads from one (a worker's

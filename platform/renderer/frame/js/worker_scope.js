@@ -17,7 +17,7 @@ const brand = (name, object) => { callFunction(brandAs, natives, name, object); 
 // The interfaces' own prototypes, before any page script could replace
 // the interface objects.
 const prototypes = objectCreate(null);
-const kInterfaces = ['EventTarget', 'Event', 'MessageEvent', 'ErrorEvent', 'Headers', 'Request',
+const kInterfaces = ['EventTarget', 'Event', 'MessageEvent', 'ErrorEvent', 'ProgressEvent', 'Headers', 'Request',
                      'Response', 'ReadableStream', 'ReadableStreamDefaultReader', 'ReadableStreamBYOBReader',
                      'ReadableStreamDefaultController', 'ReadableByteStreamController',
                      'ReadableStreamBYOBRequest', 'WritableStream', 'WritableStreamDefaultWriter',
@@ -145,6 +145,18 @@ implement('ErrorEvent', {
   get lineno() { return stateOf(this).extra.lineno; },
   get colno() { return stateOf(this).extra.colno; },
   get error() { return stateOf(this).extra.error; },
+});
+const progressFields = init => ({
+  __proto__: null, lengthComputable: init.lengthComputable === undefined ? false : init.lengthComputable,
+  loaded: init.loaded === undefined ? 0 : init.loaded, total: init.total === undefined ? 0 : init.total,
+});
+implement('ProgressEvent', {
+  constructor(newTarget, type, init) {
+    return newEvent('ProgressEvent', newTarget, type, init, progressFields(init));
+  },
+  get lengthComputable() { return stateOf(this).extra.lengthComputable; },
+  get loaded() { return stateOf(this).extra.loaded; },
+  get total() { return stateOf(this).extra.total; },
 });
 // The events the worker itself fires (isTrusted); their inits, as the
 // glue's dictionaries for a page's events, are read from own members only
@@ -316,9 +328,13 @@ function runHandler(target, type, record, event) {
   if (callFunction(handler, target, event) === false) { cancel(state); }
 }
 // The other platform scripts' targets keep their handlers here too
-// (abort.js's signals).
+// (abort.js's signals, blob.js's readers), and fire their events through
+// this dispatch (a read's progress).
 platformShared.eventHandlerOf = handlerOf;
 platformShared.setEventHandler = setHandler;
+platformShared.trustedEvent = (name, type, init) => trustedEvent(
+    name, type, init, name === 'ProgressEvent' ? progressFields(init) : null);
+platformShared.dispatchTrusted = (target, event) => dispatch(target, event);
 // An implementation table of on<type> accessors and `members` (copied as
 // they are: accessors stay accessors).
 const withHandlers = (names, members) => {
