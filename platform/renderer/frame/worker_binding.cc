@@ -23,6 +23,7 @@
 #include "base/threading/thread.h"
 #include "mojo/public/cpp/bindings/pending_remote.h"
 #include "mojo/public/cpp/bindings/remote.h"
+#include "mojo/public/cpp/bindings/self_owned_receiver.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
@@ -186,6 +187,9 @@ class WorkerHost {
   virtual void OnEvent(WorkerEvent event) = 0;
   virtual void Fetch(ResourceFetcher::Request request,
                      base::OnceCallback<void(ResourceFetcher::Response)> reply) = 0;
+  // The same load, its response and chunks to `client` as they come.
+  virtual void Stream(ResourceFetcher::Request request,
+                      mojo::PendingRemote<mojom::FetchClient> client) = 0;
 
  protected:
   virtual ~WorkerHost() = default;
@@ -202,6 +206,15 @@ void FetchThrough(RenderFrame* frame, ResourceFetcher::Request request,
     return;
   }
   frame->resource_fetcher()->Load(std::move(request), std::move(reply));
+}
+
+// As FetchThrough, streamed to `client` (gone: the client hears the pipe
+// close).
+void StreamThrough(RenderFrame* frame, ResourceFetcher::Request request,
+                   mojo::PendingRemote<mojom::FetchClient> client) {
+  if (frame && frame->resource_fetcher()) {
+    frame->resource_fetcher()->Start(std::move(request), std::move(client));
+  }
 }
 
 using WorkerKind = WorkerGlobalKind;
@@ -235,8 +248,10 @@ class WorkerThread : public base::Thread {
   // port.
   void Connect(int32_t connection);
   // natives.fetch(url, method, headers, body, callback): sends the request
-  // (headers a flat list of names and values); `callback` gets (status,
-  // url, headers, text, bytes, error) once the whole response is there.
+  // (headers a flat list of names and values) through the document's
+  // network, as its own fetches go; `callback` gets ('response', status,
+  // url, headers) as the answer comes, ('data', bytes) for each chunk of
+  // its body, then ('complete', null or the error's text) once.
   bool StartFetch(script::ScriptArguments& args);
   // natives.resolve(url): `url` against the worker's script's URL (a blob:
   // script's, its origin's), "" when it does not parse.
@@ -248,7 +263,14 @@ class WorkerThread : public base::Thread {
   // have passed (the scope keeps what it runs).
   bool StartTimer(script::ScriptArguments& args);
   void FireTimer(double id);
-  void OnFetched(uint64_t id, bool cross_origin, ResourceFetcher::Response response);
+  // A streamed fetch's response (its URL after redirects), each chunk of
+  // its body, and its end (0, or the net error), as the relay hands them
+  // over; an answer of another origin that does not allow this one ends
+  // the fetch with a network error before the script sees any of it.
+  void OnFetchResponse(uint64_t id, int32_t status, GURL url,
+                       std::map<std::string, std::string> headers);
+  void OnFetchData(uint64_t id, std::string chunk);
+  void OnFetchComplete(uint64_t id, int32_t net_error);
   // natives.importScripts(urls): each of the page's values (an array) a
   // USVString, each resolved (one that does not parse is a SyntaxError
   // before any load), then each loaded and run in the global in order. A
@@ -318,6 +340,60 @@ class WorkerThread : public base::Thread {
   base::Time started_;
   int fetches_in_flight_ = 0;
   uint64_t next_fetch_id_ = 1;
+  // The fetches under way: whether each is of another origin.
+  std::map<uint64_t, bool> fetches_;
+  // Ends fetch `id` for the script: it hears nothing more of it.
+  void EndFetch(uint64_t id);
+  // Calls fetch `id`'s callback with `argv`; false when it has none.
+  bool CallFetchCallback(uint64_t id, const JS::HandleValueArray& argv);
+};
+
+// A worker's fetch on the creator's thread: its response, chunks and end
+// go to the worker's thread as they come (a thread that has stopped drops
+// them). Self-owned by its receiver: the load's end, or the fetcher's
+// going, ends it, and a load that ended without an answer is an abort.
+class WorkerFetchRelay : public mojom::FetchClient {
+ public:
+  WorkerFetchRelay(scoped_refptr<base::SingleThreadTaskRunner> worker_runner,
+                   WorkerThread* thread, uint64_t id, GURL url)
+      : worker_runner_(std::move(worker_runner)), thread_(thread), id_(id), url_(std::move(url)) {}
+  WorkerFetchRelay(const WorkerFetchRelay&) = delete;
+  WorkerFetchRelay& operator=(const WorkerFetchRelay&) = delete;
+  ~WorkerFetchRelay() override {
+    if (!completed_) {
+      OnComplete(net::ERR_ABORTED);
+    }
+  }
+
+  // mojom::FetchClient:
+  void OnRedirect(const std::string& new_url, int32_t, const std::string&,
+                  const std::map<std::string, std::string>&) override {
+    url_ = GURL(new_url);
+  }
+  void OnResponse(int32_t status, const std::string&,
+                  const std::map<std::string, std::string>& headers, bool, bool) override {
+    worker_runner_->PostTask(FROM_HERE, base::BindOnce(&WorkerThread::OnFetchResponse,
+                                                       base::Unretained(thread_), id_, status,
+                                                       url_, headers));
+  }
+  void OnData(const std::string& chunk) override {
+    worker_runner_->PostTask(FROM_HERE, base::BindOnce(&WorkerThread::OnFetchData,
+                                                       base::Unretained(thread_), id_, chunk));
+  }
+  void OnComplete(int32_t net_error) override {
+    completed_ = true;
+    worker_runner_->PostTask(FROM_HERE, base::BindOnce(&WorkerThread::OnFetchComplete,
+                                                       base::Unretained(thread_), id_,
+                                                       net_error));
+  }
+
+ private:
+  const scoped_refptr<base::SingleThreadTaskRunner> worker_runner_;
+  // Reached only through tasks of its own thread, which end with it.
+  WorkerThread* const thread_;
+  const uint64_t id_;
+  GURL url_;
+  bool completed_ = false;
 };
 
 // Worker threads that their document ended (terminate(), or the last
@@ -400,6 +476,10 @@ class DedicatedWorkerImpl : public DedicatedWorker, public WorkerHost {
   void Fetch(ResourceFetcher::Request request,
              base::OnceCallback<void(ResourceFetcher::Response)> reply) override {
     FetchThrough(frame_.get(), std::move(request), std::move(reply));
+  }
+  void Stream(ResourceFetcher::Request request,
+              mojo::PendingRemote<mojom::FetchClient> client) override {
+    StreamThrough(frame_.get(), std::move(request), std::move(client));
   }
 
  private:
@@ -722,75 +802,115 @@ bool WorkerThread::StartFetch(script::ScriptArguments& args) {
     return false;
   }
   ++fetches_in_flight_;
+  fetches_[id] = cross_origin;
+  // The relay is made on the creator's thread, where the load runs; its
+  // host gone, the relay's pipe closes and the fetch ends as aborted.
+  mojo::PendingRemote<mojom::FetchClient> client;
+  mojo::PendingReceiver<mojom::FetchClient> receiver = client.InitWithNewPipeAndPassReceiver();
+  const GURL request_url = request.url;
   creator_->PostTask(
       FROM_HERE,
       base::BindOnce(
-          &WorkerHost::Fetch, worker_, std::move(request),
-          base::BindOnce(
-              [](scoped_refptr<base::SingleThreadTaskRunner> worker_thread, WorkerThread* thread,
-                 uint64_t id, bool cross_origin, ResourceFetcher::Response response) {
-                worker_thread->PostTask(
-                    FROM_HERE, base::BindOnce(&WorkerThread::OnFetched, base::Unretained(thread),
-                                              id, cross_origin, std::move(response)));
-              },
-              task_runner(), base::Unretained(this), id, cross_origin)));
+          [](base::WeakPtr<WorkerHost> host, ResourceFetcher::Request request,
+             mojo::PendingRemote<mojom::FetchClient> client,
+             mojo::PendingReceiver<mojom::FetchClient> receiver,
+             scoped_refptr<base::SingleThreadTaskRunner> worker_runner, WorkerThread* thread,
+             uint64_t id, GURL url) {
+            mojo::MakeSelfOwnedReceiver(
+                std::make_unique<WorkerFetchRelay>(std::move(worker_runner), thread, id,
+                                                   std::move(url)),
+                std::move(receiver));
+            if (host) {
+              host->Stream(std::move(request), std::move(client));
+            }
+          },
+          worker_, std::move(request), std::move(client), std::move(receiver), task_runner(),
+          base::Unretained(this), id, request_url));
   args.args().rval().setUndefined();
   return true;
 }
 
-void WorkerThread::OnFetched(uint64_t id, bool cross_origin,
-                             ResourceFetcher::Response response) {
-  --fetches_in_flight_;
-  if (!context_ || closed_) {
+void WorkerThread::EndFetch(uint64_t id) {
+  if (fetches_.erase(id)) {
+    --fetches_in_flight_;
+  }
+  if (context_) {
+    script::ContextScope scope(context_.get());
+    JS::RootedValue none(context_->cx(), JS::UndefinedValue());
+    context_->SetPrivate(kFetchCallbackPrefix + std::to_string(id), none);
+  }
+}
+
+bool WorkerThread::CallFetchCallback(uint64_t id, const JS::HandleValueArray& argv) {
+  JSContext* cx = context_->cx();
+  JS::RootedValue callback(cx);
+  if (!context_->GetPrivate(kFetchCallbackPrefix + std::to_string(id), &callback) ||
+      !callback.isObject()) {
+    return false;
+  }
+  JS::RootedValue none(cx, JS::UndefinedValue());
+  JS::RootedValue ignored(cx);
+  // An entry into the worker's script: its reactions run as it ends.
+  if (std::optional<script::ScriptError> failed = context_->Call(callback, none, argv, &ignored)) {
+    SendUnreported(*failed);
+  }
+  return true;
+}
+
+void WorkerThread::OnFetchResponse(uint64_t id, int32_t status, GURL url,
+                                   std::map<std::string, std::string> headers) {
+  auto fetch = fetches_.find(id);
+  if (!context_ || closed_ || fetch == fetches_.end()) {
     return;
   }
   JSContext* cx = context_->cx();
   script::ContextScope scope(context_.get());
-  const std::string key = kFetchCallbackPrefix + std::to_string(id);
-  JS::RootedValue callback(cx);
-  if (!context_->GetPrivate(key, &callback) || !callback.isObject()) {
-    return;
-  }
-  JS::RootedValue none(cx, JS::UndefinedValue());
-  context_->SetPrivate(key, none);
   // Another origin's answer is the worker's only where that origin allows
   // the worker's (CORS, without credentials).
-  std::string error;
-  if (response.net_error != 0) {
-    error = "Failed to fetch: " + net::ErrorToShortString(response.net_error);
-  } else if (cross_origin) {
-    auto allowed = response.headers.end();
-    for (auto it = response.headers.begin(); it != response.headers.end(); ++it) {
+  if (fetch->second) {
+    auto allowed = headers.end();
+    for (auto it = headers.begin(); it != headers.end(); ++it) {
       if (base::EqualsCaseInsensitiveASCII(it->first, "access-control-allow-origin")) {
         allowed = it;
       }
     }
-    if (allowed == response.headers.end() ||
+    if (allowed == headers.end() ||
         (allowed->second != "*" && allowed->second != scope_->origin().Serialize())) {
-      error = "Failed to fetch: the other origin does not allow this one to read its answer.";
+      JS::RootedValueArray<2> argv(cx);
+      JSString* kind = script::NewString(cx, "complete");
+      JSString* error = kind ? script::NewString(cx, "Failed to fetch: the other origin does "
+                                                     "not allow this one to read its answer.")
+                             : nullptr;
+      if (!error) {
+        JS_ClearPendingException(cx);
+        EndFetch(id);
+        return;
+      }
+      argv[0].setString(kind);
+      argv[1].setString(error);
+      CallFetchCallback(id, argv);
+      EndFetch(id);
+      return;
     }
   }
-  JS::RootedValueArray<6> argv(cx);
+  // ('response', status, url, [name, value, ...]) with lower-case names.
   JS::RootedObject header_list(cx, JS::NewArrayObject(cx, 0));
-  JSString* final_url = script::NewString(cx, response.url.spec());
-  // The text as UTF-8 decodes it, a bad sequence as U+FFFD.
-  const std::u16string decoded = base::UTF8ToUTF16(error.empty() ? response.body : std::string());
-  JSString* text = JS_NewUCStringCopyN(cx, decoded.data(), decoded.size());
-  JSString* bytes = JS_NewStringCopyN(cx, error.empty() ? response.body.data() : "",
-                                      error.empty() ? response.body.size() : 0);
-  if (!header_list || !final_url || !text || !bytes) {
+  JSString* kind = header_list ? script::NewString(cx, "response") : nullptr;
+  JSString* final_url = kind ? script::NewString(cx, url.spec()) : nullptr;
+  if (!final_url) {
     JS_ClearPendingException(cx);
     return;
   }
+  JS::RootedValueArray<4> argv(cx);
+  argv[0].setString(kind);
+  argv[1].setInt32(status);
+  argv[2].setString(final_url);
   uint32_t index = 0;
   JS::RootedValue field(cx);
-  for (const auto& [name, value] : response.headers) {
-    if (!error.empty()) {
-      break;
-    }
+  for (const auto& [name, value] : headers) {
     JSString* name_string = script::NewString(cx, base::ToLowerASCII(name));
-    JSString* value_string = name_string ? JS_NewStringCopyN(cx, value.data(), value.size())
-                                         : nullptr;
+    JSString* value_string =
+        name_string ? JS_NewStringCopyN(cx, value.data(), value.size()) : nullptr;
     if (!value_string) {
       JS_ClearPendingException(cx);
       return;
@@ -803,26 +923,59 @@ void WorkerThread::OnFetched(uint64_t id, bool cross_origin,
       return;
     }
   }
-  argv[0].setInt32(error.empty() ? response.status : 0);
-  argv[1].setString(final_url);
-  argv[2].setObject(*header_list);
-  argv[3].setString(text);
-  argv[4].setString(bytes);
-  if (error.empty()) {
-    argv[5].setNull();
+  argv[3].setObject(*header_list);
+  CallFetchCallback(id, argv);
+}
+
+void WorkerThread::OnFetchData(uint64_t id, std::string chunk) {
+  if (!context_ || closed_ || !fetches_.count(id)) {
+    return;
+  }
+  JSContext* cx = context_->cx();
+  script::ContextScope scope(context_.get());
+  // ('data', bytes): a byte string of the chunk.
+  JSString* kind = script::NewString(cx, "data");
+  JSString* bytes = kind ? JS_NewStringCopyN(cx, chunk.data(), chunk.size()) : nullptr;
+  if (!bytes) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  JS::RootedValueArray<2> argv(cx);
+  argv[0].setString(kind);
+  argv[1].setString(bytes);
+  CallFetchCallback(id, argv);
+}
+
+void WorkerThread::OnFetchComplete(uint64_t id, int32_t net_error) {
+  if (!fetches_.count(id)) {
+    return;
+  }
+  if (!context_ || closed_) {
+    EndFetch(id);
+    return;
+  }
+  JSContext* cx = context_->cx();
+  script::ContextScope scope(context_.get());
+  // ('complete', null or the error's text).
+  JS::RootedValueArray<2> argv(cx);
+  JSString* kind = script::NewString(cx, "complete");
+  JSString* error = kind && net_error != 0
+                        ? script::NewString(cx, "Failed to fetch: " +
+                                                    net::ErrorToShortString(net_error))
+                        : nullptr;
+  if (!kind || (net_error != 0 && !error)) {
+    JS_ClearPendingException(cx);
+    EndFetch(id);
+    return;
+  }
+  argv[0].setString(kind);
+  if (error) {
+    argv[1].setString(error);
   } else {
-    JSString* message = script::NewString(cx, error);
-    if (!message) {
-      JS_ClearPendingException(cx);
-      return;
-    }
-    argv[5].setString(message);
+    argv[1].setNull();
   }
-  JS::RootedValue ignored(cx);
-  // An entry into the worker's script: its reactions run as it ends.
-  if (std::optional<script::ScriptError> failed = context_->Call(callback, none, argv, &ignored)) {
-    SendUnreported(*failed);
-  }
+  CallFetchCallback(id, argv);
+  EndFetch(id);
 }
 
 bool WorkerThread::InstallScope() {
@@ -1159,13 +1312,11 @@ class SharedWorkerImpl : public WorkerHost {
   // Through the frame of the first connected document still there.
   void Fetch(ResourceFetcher::Request request,
              base::OnceCallback<void(ResourceFetcher::Response)> reply) override {
-    RenderFrame* frame = nullptr;
-    for (const auto& [id, connection] : connections_) {
-      if ((frame = connection.frame.get())) {
-        break;
-      }
-    }
-    FetchThrough(frame, std::move(request), std::move(reply));
+    FetchThrough(FirstFrame(), std::move(request), std::move(reply));
+  }
+  void Stream(ResourceFetcher::Request request,
+              mojo::PendingRemote<mojom::FetchClient> client) override {
+    StreamThrough(FirstFrame(), std::move(request), std::move(client));
   }
 
  private:
@@ -1173,6 +1324,15 @@ class SharedWorkerImpl : public WorkerHost {
     base::WeakPtr<RenderFrame> frame;
     base::RepeatingCallback<void(WorkerEvent)> on_event;
   };
+
+  RenderFrame* FirstFrame() const {
+    for (const auto& [id, connection] : connections_) {
+      if (RenderFrame* frame = connection.frame.get()) {
+        return frame;
+      }
+    }
+    return nullptr;
+  }
 
   SharedWorkers* const registry_;
   const std::string key_;

@@ -525,9 +525,17 @@ const readerDone = new Promise(resolve => {
   r.readAsText(new Blob(['h\u00e9']));
   seen.push('reading:' + r.readyState);
 });
+// The answer comes as its headers do, its body as it arrives: the fetch
+// settles well before the body's end (the server waits a second between
+// its two chunks).
+const streamDone = fetch('/dribble').then(async r => {
+  const at = Date.now();
+  const text = await r.text();
+  return [text, Date.now() - at >= 500].join('|');
+}, e => 'rejected ' + e.name);
 // A blob crosses to the page as the window's do.
-Promise.all([sharedDone, readerDone]).then(([shared, reader]) => setTimeout(() => postMessage({
-    shared, table, timeline, reader,
+Promise.all([sharedDone, readerDone, streamDone]).then(([shared, reader, stream]) => setTimeout(() => postMessage({
+    shared, table, timeline, reader, stream,
     blob: new File(['from the worker'], 'w.txt', {type: 'text/plain'})}), 20));
 )js";
 
@@ -586,6 +594,13 @@ TEST_F(WorkerGlobalScopeTest, AWorkerHasTheWindowsUrlEncodingsCryptoAndImportsSc
           response->set_content_type("text/plain");
         } else if (path == "/worker.js") {
           response->set_content(*worker_script);
+        } else if (path == "/dribble") {
+          auto chunked = std::make_unique<net::test_server::ChunkedHttpResponse>();
+          chunked->set_content_type("text/plain");
+          chunked->AddChunk("first");
+          chunked->AddChunk("second");
+          chunked->set_delay_between_chunks(base::Seconds(1));
+          return chunked;
         } else if (path == "/module.js") {
           response->set_content(kModuleScript);
         } else if (path == "/imports/plain.txt") {
@@ -663,6 +678,8 @@ TEST_F(WorkerGlobalScopeTest, AWorkerHasTheWindowsUrlEncodingsCryptoAndImportsSc
             base::JSONReader::Read(R"(["sync", "micro 1", "error Error: from a microtask",
                                        "micro 2", "timeout"])")
                 .value());
+  const std::string* stream = parsed->FindStringByDottedPath("classic.stream");
+  EXPECT_EQ(stream ? *stream : "(none)", "firstsecond|true");
   const std::string* reader = parsed->FindStringByDottedPath("classic.reader");
   EXPECT_EQ(reader ? *reader : "(none)",
             "reading:1 loadstart:true progress:3/3:true load:hé:2");

@@ -434,8 +434,7 @@ for (let i = 0; i < kStreamInterfaces.length; ++i) {
   implement(kStreamInterfaces[i], fetchTables[kStreamInterfaces[i]]);
 }
 // The worker's requests go out through its document's frame, as the
-// document's own loads do; the answer is read whole, into a Response
-// whose body reads once.
+// document's own loads do; the answer's body streams in as it arrives.
 function fetch(input, init) {
   return new PromiseOf((resolve, reject) => {
     const request = fetchRequest(input, init, reject);
@@ -457,25 +456,47 @@ function fetch(input, init) {
       reject(platformShared.signalReason(signal));
       return;
     }
-    let settled = false;
+    // After the answer, its body errors with the signal's reason.
+    let settled = false, sink = null;
     const unfollow = signal === null ? null : platformShared.followAbort(signal, reason => {
+      if (sink !== null) { sink.error(reason); sink = null; return; }
       if (!settled) { settled = true; reject(reason); }
     });
     request.body.used = !request.body.none;
+    // The answer comes with its headers; its body's chunks go into its
+    // stream as they arrive (`sink`), within the network's bound on a body.
+    // (A stream the script cancels drops the chunks still to come.)
     try {
-      natives.fetch(request.url, method, list, body, (status, finalUrl, headers, text, bytes, error) => {
-        if (settled) { return; }
-        settled = true;
-        if (unfollow !== null) { unfollow(); }
-        if (error !== null) { reject(new TypeErrorOf(error)); return; }
-        // A name the answer gives twice has its values combined.
-        const answer = objectCreate(null);
-        for (let i = 0; i + 1 < headers.length; i += 2) {
-          const name = stringToLowerCase(headers[i]);
-          answer[name] = answer[name] === undefined ? headers[i + 1] : answer[name] + ', ' + headers[i + 1];
+      natives.fetch(request.url, method, list, body, (kind, a, b, c) => {
+        if (kind === 'response') {
+          if (settled) { return; }
+          settled = true;
+          // A name the answer gives twice has its values combined.
+          const answer = objectCreate(null);
+          for (let i = 0; i + 1 < c.length; i += 2) {
+            const name = stringToLowerCase(c[i]);
+            answer[name] = answer[name] === undefined ? c[i + 1] : answer[name] + ', ' + c[i + 1];
+          }
+          if (arrayIncludes(kNullBodyStatus, a) || method === 'HEAD') {
+            if (unfollow !== null) { unfollow(); }
+            resolve(networkResponse(b, a, answer, '', true));
+            return;
+          }
+          const made = networkStreamResponse(b, a, answer, () => { sink = null; });
+          sink = made.sink;
+          resolve(made.response);
+        } else if (kind === 'data') {
+          if (sink !== null) { sink.push(a); }
+        } else if (kind === 'complete') {
+          if (unfollow !== null) { unfollow(); }
+          if (sink !== null) {
+            if (a === null) { sink.close(); } else { sink.error(new TypeErrorOf(a)); }
+            sink = null;
+          } else if (!settled) {
+            settled = true;
+            reject(new TypeErrorOf(a === null ? 'Failed to fetch' : a));
+          }
         }
-        const nullBody = arrayIncludes(kNullBodyStatus, status) || method === 'HEAD';
-        resolve(networkResponse(finalUrl, status, answer, nullBody ? '' : bytes, true));
       });
     } catch (e) {
       reject(e);
