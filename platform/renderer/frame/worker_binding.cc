@@ -4,6 +4,7 @@
 #include <js/Array.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -251,7 +252,8 @@ class WorkerThread : public base::Thread {
   // (headers a flat list of names and values) through the document's
   // network, as its own fetches go; `callback` gets ('response', status,
   // url, headers) as the answer comes, ('data', bytes) for each chunk of
-  // its body, then ('complete', null or the error's text) once.
+  // its body, then ('complete', null or the error's text) once. Answers
+  // the fetch's id (natives.cancelFetch's).
   bool StartFetch(script::ScriptArguments& args);
   // natives.resolve(url): `url` against the worker's script's URL (a blob:
   // script's, its origin's), "" when it does not parse.
@@ -340,8 +342,16 @@ class WorkerThread : public base::Thread {
   base::Time started_;
   int fetches_in_flight_ = 0;
   uint64_t next_fetch_id_ = 1;
-  // The fetches under way: whether each is of another origin.
-  std::map<uint64_t, bool> fetches_;
+  // A fetch under way: whether it is of another origin, and the flag its
+  // relay reads to end the load (the script cancelled its body).
+  struct FetchUnderWay {
+    bool cross_origin = false;
+    scoped_refptr<base::RefCountedData<std::atomic<bool>>> cancelled;
+  };
+  std::map<uint64_t, FetchUnderWay> fetches_;
+  // natives.cancelFetch(id): the script hears nothing more of fetch `id`,
+  // and its load ends at its next chunk.
+  bool CancelFetch(script::ScriptArguments& args);
   // Ends fetch `id` for the script: it hears nothing more of it.
   void EndFetch(uint64_t id);
   // Calls fetch `id`'s callback with `argv`; false when it has none.
@@ -355,8 +365,18 @@ class WorkerThread : public base::Thread {
 class WorkerFetchRelay : public mojom::FetchClient {
  public:
   WorkerFetchRelay(scoped_refptr<base::SingleThreadTaskRunner> worker_runner,
-                   WorkerThread* thread, uint64_t id, GURL url)
-      : worker_runner_(std::move(worker_runner)), thread_(thread), id_(id), url_(std::move(url)) {}
+                   WorkerThread* thread, uint64_t id, GURL url,
+                   scoped_refptr<base::RefCountedData<std::atomic<bool>>> cancelled)
+      : worker_runner_(std::move(worker_runner)),
+        thread_(thread),
+        id_(id),
+        url_(std::move(url)),
+        cancelled_(std::move(cancelled)) {}
+  // Its receiver, which it closes (from a task of its own) once the
+  // script cancelled the load: the fetcher then drops the load.
+  void set_receiver(mojo::SelfOwnedReceiverRef<mojom::FetchClient> receiver) {
+    receiver_ = std::move(receiver);
+  }
   WorkerFetchRelay(const WorkerFetchRelay&) = delete;
   WorkerFetchRelay& operator=(const WorkerFetchRelay&) = delete;
   ~WorkerFetchRelay() override {
@@ -377,6 +397,15 @@ class WorkerFetchRelay : public mojom::FetchClient {
                                                        url_, headers));
   }
   void OnData(const std::string& chunk) override {
+    if (cancelled_->data.load()) {
+      if (!closing_) {
+        closing_ = true;
+        base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+            FROM_HERE,
+            base::BindOnce(&mojo::SelfOwnedReceiver<mojom::FetchClient>::Close, receiver_));
+      }
+      return;
+    }
     worker_runner_->PostTask(FROM_HERE, base::BindOnce(&WorkerThread::OnFetchData,
                                                        base::Unretained(thread_), id_, chunk));
   }
@@ -393,7 +422,10 @@ class WorkerFetchRelay : public mojom::FetchClient {
   WorkerThread* const thread_;
   const uint64_t id_;
   GURL url_;
+  const scoped_refptr<base::RefCountedData<std::atomic<bool>>> cancelled_;
+  mojo::SelfOwnedReceiverRef<mojom::FetchClient> receiver_;
   bool completed_ = false;
+  bool closing_ = false;
 };
 
 // Worker threads that their document ended (terminate(), or the last
@@ -802,7 +834,8 @@ bool WorkerThread::StartFetch(script::ScriptArguments& args) {
     return false;
   }
   ++fetches_in_flight_;
-  fetches_[id] = cross_origin;
+  auto cancelled = base::MakeRefCounted<base::RefCountedData<std::atomic<bool>>>(std::in_place, false);
+  fetches_[id] = FetchUnderWay{cross_origin, cancelled};
   // The relay is made on the creator's thread, where the load runs; its
   // host gone, the relay's pipe closes and the fetch ends as aborted.
   mojo::PendingRemote<mojom::FetchClient> client;
@@ -815,17 +848,32 @@ bool WorkerThread::StartFetch(script::ScriptArguments& args) {
              mojo::PendingRemote<mojom::FetchClient> client,
              mojo::PendingReceiver<mojom::FetchClient> receiver,
              scoped_refptr<base::SingleThreadTaskRunner> worker_runner, WorkerThread* thread,
-             uint64_t id, GURL url) {
-            mojo::MakeSelfOwnedReceiver(
-                std::make_unique<WorkerFetchRelay>(std::move(worker_runner), thread, id,
-                                                   std::move(url)),
-                std::move(receiver));
+             uint64_t id, GURL url,
+             scoped_refptr<base::RefCountedData<std::atomic<bool>>> cancelled) {
+            auto relay = std::make_unique<WorkerFetchRelay>(std::move(worker_runner), thread, id,
+                                                            std::move(url), std::move(cancelled));
+            WorkerFetchRelay* raw = relay.get();
+            raw->set_receiver(mojo::MakeSelfOwnedReceiver(std::move(relay), std::move(receiver)));
             if (host) {
               host->Stream(std::move(request), std::move(client));
             }
           },
           worker_, std::move(request), std::move(client), std::move(receiver), task_runner(),
-          base::Unretained(this), id, request_url));
+          base::Unretained(this), id, request_url, std::move(cancelled)));
+  args.Return(static_cast<double>(id));
+  return true;
+}
+
+bool WorkerThread::CancelFetch(script::ScriptArguments& args) {
+  std::optional<double> id = args.UnrestrictedDoubleAt(0);
+  if (!id) {
+    return false;
+  }
+  auto fetch = *id >= 0 ? fetches_.find(static_cast<uint64_t>(*id)) : fetches_.end();
+  if (fetch != fetches_.end()) {
+    fetch->second.cancelled->data.store(true);
+    EndFetch(fetch->first);
+  }
   args.args().rval().setUndefined();
   return true;
 }
@@ -867,7 +915,7 @@ void WorkerThread::OnFetchResponse(uint64_t id, int32_t status, GURL url,
   script::ContextScope scope(context_.get());
   // Another origin's answer is the worker's only where that origin allows
   // the worker's (CORS, without credentials).
-  if (fetch->second) {
+  if (fetch->second.cross_origin) {
     auto allowed = headers.end();
     for (auto it = headers.begin(); it != headers.end(); ++it) {
       if (base::EqualsCaseInsensitiveASCII(it->first, "access-control-allow-origin")) {
@@ -888,6 +936,7 @@ void WorkerThread::OnFetchResponse(uint64_t id, int32_t status, GURL url,
       }
       argv[0].setString(kind);
       argv[1].setString(error);
+      fetch->second.cancelled->data.store(true);
       CallFetchCallback(id, argv);
       EndFetch(id);
       return;
@@ -1078,6 +1127,8 @@ bool WorkerThread::InstallScope() {
                                                                    ApproximatedDeviceMemory());
                        }) &&
       define("fetch", 5, base::BindRepeating(&WorkerThread::StartFetch, base::Unretained(this))) &&
+      define("cancelFetch", 1,
+             base::BindRepeating(&WorkerThread::CancelFetch, base::Unretained(this))) &&
       define("importScripts", 1,
              base::BindRepeating(&WorkerThread::ImportScripts, base::Unretained(this))) &&
       // The window's own crypto and microtask queue, of this global.

@@ -531,7 +531,10 @@ const readerDone = new Promise(resolve => {
 const streamDone = fetch('/dribble').then(async r => {
   const at = Date.now();
   const text = await r.text();
-  return [text, Date.now() - at >= 500].join('|');
+  // A body the script cancels ends its load; the next fetch is served.
+  const cancelled = await fetch('/dribble').then(r => r.body.cancel()).then(() => 'cancelled');
+  const next = await fetch('/imports/a.js').then(r => r.status);
+  return [text, Date.now() - at >= 500, cancelled, next].join('|');
 }, e => 'rejected ' + e.name);
 // A blob crosses to the page as the window's do.
 Promise.all([sharedDone, readerDone, streamDone]).then(([shared, reader, stream]) => setTimeout(() => postMessage({
@@ -679,7 +682,7 @@ TEST_F(WorkerGlobalScopeTest, AWorkerHasTheWindowsUrlEncodingsCryptoAndImportsSc
                                        "micro 2", "timeout"])")
                 .value());
   const std::string* stream = parsed->FindStringByDottedPath("classic.stream");
-  EXPECT_EQ(stream ? *stream : "(none)", "firstsecond|true");
+  EXPECT_EQ(stream ? *stream : "(none)", "firstsecond|true|cancelled|200");
   const std::string* reader = parsed->FindStringByDottedPath("classic.reader");
   EXPECT_EQ(reader ? *reader : "(none)",
             "reading:1 loadstart:true progress:3/3:true load:hé:2");

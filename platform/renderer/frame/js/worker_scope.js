@@ -456,18 +456,19 @@ function fetch(input, init) {
       reject(platformShared.signalReason(signal));
       return;
     }
-    // After the answer, its body errors with the signal's reason.
-    let settled = false, sink = null;
+    // After the answer, its body errors with the signal's reason; the
+    // script's cancel of the body, or the abort, ends the load.
+    let settled = false, sink = null, id = 0;
+    const stop = () => { sink = null; if (id) { natives.cancelFetch(id); id = 0; } };
     const unfollow = signal === null ? null : platformShared.followAbort(signal, reason => {
-      if (sink !== null) { sink.error(reason); sink = null; return; }
-      if (!settled) { settled = true; reject(reason); }
+      if (sink !== null) { sink.error(reason); stop(); return; }
+      if (!settled) { settled = true; stop(); reject(reason); }
     });
     request.body.used = !request.body.none;
     // The answer comes with its headers; its body's chunks go into its
     // stream as they arrive (`sink`), within the network's bound on a body.
-    // (A stream the script cancels drops the chunks still to come.)
     try {
-      natives.fetch(request.url, method, list, body, (kind, a, b, c) => {
+      id = natives.fetch(request.url, method, list, body, (kind, a, b, c) => {
         if (kind === 'response') {
           if (settled) { return; }
           settled = true;
@@ -482,12 +483,13 @@ function fetch(input, init) {
             resolve(networkResponse(b, a, answer, '', true));
             return;
           }
-          const made = networkStreamResponse(b, a, answer, () => { sink = null; });
+          const made = networkStreamResponse(b, a, answer, stop);
           sink = made.sink;
           resolve(made.response);
         } else if (kind === 'data') {
           if (sink !== null) { sink.push(a); }
         } else if (kind === 'complete') {
+          id = 0;
           if (unfollow !== null) { unfollow(); }
           if (sink !== null) {
             if (a === null) { sink.close(); } else { sink.error(new TypeErrorOf(a)); }
