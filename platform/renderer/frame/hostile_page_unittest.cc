@@ -346,7 +346,10 @@ for (let i = 0; i < 200000; ++i) { const d = document.createElement('div'); at.a
 probe('built', () => at.isConnected);
 </script>
 <script>probe('records', () => records);</script>)");
-  ExpectProbes(report, {{"built", "true"}, {"records", "200000"}});
+  // Before the second script runs the observer has also heard of the
+  // parser's three insertions ahead of it: a line break, the script element
+  // and its text.
+  ExpectProbes(report, {{"built", "true"}, {"records", "200003"}});
 }
 
 // The microtask checkpoint belongs to the outermost entry into script: a

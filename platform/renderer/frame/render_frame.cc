@@ -1188,6 +1188,12 @@ void RenderFrame::RunScript(const std::string& source, const std::string& resour
   if (!main_world_) {
     return;
   }
+  // What the parser inserted since the last script is seen by this one as
+  // after any task: the mutation records are delivered first, so the
+  // custom elements defined earlier are upgraded and the page's observers
+  // have heard of the new nodes. (An entry that runs nothing: its end is
+  // the checkpoint, which does nothing inside another script.)
+  { script::EntryScope checkpoint(main_world_.get()); }
   // A page's script has no use for its completion value: it is never
   // converted (a framework's last expression may be its whole app).
   const bool ok = !main_world_
