@@ -219,7 +219,7 @@ std::string WalletPageScript() {
 
   const services = {};
   const state = {network: null, ethAccounts: [], accounts: {eth: [], btc: [], zec: [], sol: [], fil: []},
-                 tokens: [], refreshes: 0, sends: 0, swap: null, nftUrls: {},
+                 tokens: [], refreshes: 0, sends: 0, swap: null, nftUrls: {}, pinEvents: {},
                  receiveAddresses: {}, refreshing: null, again: false};
   const coinName = (coin) => Object.keys(kCoins).find((name) => kCoins[name].coin === coin);
   // The network a transaction of `account` goes to.
@@ -1059,7 +1059,11 @@ std::string WalletPageScript() {
   }
   function observePins() {
     services.WalletPinService.addObserver(mojoBridge.newReceiver(M + 'ZelkoWalletPinServiceObserver', {
-      onTokenPinStateChanged(service, token, status) { if (service === null) showPinState(token, status); },
+      onTokenPinStateChanged(service, token, status) {
+        if (service !== null) return;
+        state.pinEvents[nftKey(token)] = (state.pinEvents[nftKey(token)] || 0) + 1;
+        showPinState(token, status);
+      },
       onLocalNodeStatusChanged(running) { showNodeState(running); },
     }));
     services.WalletAutoPinService.addObserver(mojoBridge.newReceiver(M + 'WalletAutoPinServiceObserver', {
@@ -1108,8 +1112,11 @@ std::string WalletPageScript() {
       const {result} = await pins.validate(token, null);
       note('validated ' + ['valid', 'invalid', 'check failed', 'not pinned', ''][result]);
     }
+    // The service's observer may report a newer state while this read is
+    // under way (the two answer on different pipes): that one stays.
+    const seen = state.pinEvents[nftKey(token)];
     const {status} = await pins.getTokenStatus(token);
-    showPinState(token, status && status.local);
+    if (state.pinEvents[nftKey(token)] === seen) showPinState(token, status && status.local);
   }
   async function refreshNfts() {
     const chainId = state.network.chainId;
