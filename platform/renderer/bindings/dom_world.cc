@@ -11,6 +11,7 @@
 #include <js/Promise.h>
 #include <js/PropertySpec.h>
 #include <js/RegExp.h>
+#include <js/Wrapper.h>
 
 #include <algorithm>
 #include <memory>
@@ -4631,6 +4632,12 @@ JSObject* DomWorld::WrapSheet(dom::StyleSheet* sheet) {
 
 // static
 dom::Node* DomWorld::UnwrapNode(JSObject* object) {
+  // A node of a same-origin frame the page made reaches this world through
+  // the engine's cross-compartment wrapper (the only way that frame's
+  // window is handed out): it is a node all the same, so a page can adopt,
+  // import, append and compare nodes between its documents. A wrapper the
+  // engine will not open, or a script's own Proxy, is no node.
+  object = object ? js::CheckedUnwrapStatic(object) : nullptr;
   if (!object || (JS::GetClass(object) != &kNodeClass && !IsElementWrapperProxy(object))) {
     return nullptr;
   }

@@ -222,7 +222,8 @@ class DomWorld : public ScriptContext::Data,
   // The wrapper `node` has in this world, or null (none is made).
   JSObject* WrapperIfAny(dom::Node* node) const;
   JSObject* WrapSheet(dom::StyleSheet* sheet);
-  // The node a wrapper of this or any world stands for, or null.
+  // The node a wrapper of this or any world stands for (seen directly or
+  // through a cross-compartment wrapper the engine opens), or null.
   static dom::Node* UnwrapNode(JSObject* object);
   static dom::StyleSheet* UnwrapSheet(JSObject* object);
   // The sheets of an array of CSSStyleSheets (what adoptedStyleSheets is

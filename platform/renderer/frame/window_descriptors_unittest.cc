@@ -74,6 +74,37 @@ TEST_F(WindowDescriptorsTest, AChildFramesElementIsItsContainer) {
   }, "<iframe id=a srcdoc='<p>a'></iframe><iframe id=b></iframe>");
 }
 
+// A node is a node whichever of the page's documents it came from: a
+// frame the page made adopts, imports and takes the page's nodes, the page
+// takes the frame's, and the frame's ranges, walkers, observers and style
+// read them (html2canvas draws from a copy of the page in a frame of its
+// own).
+TEST_F(WindowDescriptorsTest, NodesPassBetweenThePagesDocuments) {
+  site_.MakeOwnChildFrames();
+  ExpectRowsAsJsdomHasThem({
+      "(() => { const d = frames[0].document, n = document.createElement('p'); n.id = 'x';"
+      "  const adopted = d.adoptNode(n); d.body.appendChild(adopted);"
+      "  return [adopted.ownerDocument === d, n.parentNode.nodeName, d.getElementById('x').id,"
+      "    document.getElementById('x')].join(); })()",
+      "frames[0].document.importNode(document.getElementById('src'), true).outerHTML",
+      "(() => { document.body.appendChild(frames[0].document.createElement('i'));"
+      "  return [document.querySelectorAll('i').length, document.body.lastChild.nodeName,"
+      "    frames[0].document.querySelectorAll('i').length].join(); })()",
+      "[frames[0].document.body.contains(document.body),"
+      " document.body.compareDocumentPosition(frames[0].document.body) & 1].join()",
+      "(() => { const range = frames[0].document.createRange();"
+      "  range.selectNodeContents(document.getElementById('src')); return range.toString(); })()",
+      "frames[0].getComputedStyle(document.getElementById('src')).display",
+      "frames[0].document.createTreeWalker(document.getElementById('src')).root.id",
+      "(() => { const d = frames[0].document;"
+      "  d.body.append(document.getElementById('src').cloneNode(true));"
+      "  return d.body.lastChild.outerHTML; })()",
+      "(() => { new frames[0].MutationObserver(() => {}).observe(document.body, {childList: true});"
+      "  return 'observed'; })()",
+      "document.createElement('div') instanceof frames[0].Node",
+  }, "<div id=src><b>bold</b> text</div><iframe id=a></iframe>");
+}
+
 // A frame removed from its document has no container any more (HTML: its
 // frame is gone); jsdom still names the removed element, so this is
 // written here.
@@ -93,6 +124,19 @@ TEST_F(FrameElementTest, ARemovedFrameHasNoElement) {
       {"(() => { const f = document.getElementById('a'), w = f.contentWindow;"
        "  const before = w.frameElement === f; f.remove(); return [before, w.frameElement].join(); })()",
        "true,"},
+  };
+  ExpectEachExpression(site_, kDescriptorHelpers, kCases);
+}
+
+// A script's Proxy of another document's node is no node, in either
+// direction (jsdom's conversions read through a Proxy and take it).
+TEST_F(FrameElementTest, AProxyOfAnotherDocumentsNodeIsNoNode) {
+  const ExpressionCase kCases[] = {
+      {"kind(() => frames[0].document.body.appendChild(new Proxy(document.createElement('p'), {})))",
+       "TypeError"},
+      {"kind(() => document.body.appendChild(new Proxy(frames[0].document.createElement('p'), {})))",
+       "TypeError"},
+      {"kind(() => document.body.appendChild(frames[0].document.createElement('p')))", "ok"},
   };
   ExpectEachExpression(site_, kDescriptorHelpers, kCases);
 }
