@@ -218,6 +218,35 @@ TEST(ComputedStyleTest, BoxLonghandsReadThroughTheirShorthandsAndDefaultToTheirI
   ExpectResolvedValues(*document, cases);
 }
 
+// Every longhand of the style declaration's list answers a value: the
+// inherited ones from the parent (a page's font family reaches its text),
+// the others their initial values, never "" (which renderers of a page's
+// DOM, html2canvas among them, cannot parse).
+TEST(ComputedStyleTest, TheRemainingLonghandsInheritOrAnswerTheirInitialValues) {
+  scoped_refptr<Document> document = ParseHtmlDocument(R"(<html><head><style>
+      body { font-family: Arial, sans-serif; word-break: break-all; }
+      .s { stroke: red; fill: currentcolor; color: blue; }
+    </style></head><body>
+      <p id="text">words</p><div id="plain"></div>
+      <svg><rect class="s" id="shape"/></svg>
+    </body></html>)",
+                                                         "https://site.test/");
+  const ResolvedValueCase cases[] = {
+      {"text", "font-family", "Arial, sans-serif"}, {"text", "text-shadow", "none"},
+      {"text", "word-break", "break-all"},          {"text", "overflow-wrap", "normal"},
+      {"plain", "content", "normal"},               {"plain", "quotes", "auto"},
+      {"plain", "counter-reset", "none"},           {"plain", "counter-increment", "none"},
+      {"plain", "transform-origin", "50% 50% 0px"}, {"plain", "clip", "auto"},
+      {"plain", "object-fit", "fill"},              {"plain", "border-spacing", "0px 0px"},
+      {"plain", "appearance", "none"},              {"plain", "will-change", "auto"},
+      {"shape", "stroke", "rgb(255, 0, 0)"},        {"shape", "fill", "rgb(0, 0, 255)"},
+      {"shape", "stroke-width", "1px"},
+  };
+  ExpectResolvedValues(*document, cases);
+  // The root, with nothing to inherit, has the initial family.
+  EXPECT_EQ(document->ResolvedValue(*document->DocumentElement(), "font-family"), "serif");
+}
+
 // Each rule is tried only against the elements its rightmost compound's
 // id, class, attribute name or tag may match: whichever bucket it is filed
 // under, the cascade's answer (order and specificity) is what trying every
