@@ -1,16 +1,19 @@
 #include "renderer/frame/element_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include <js/Array.h>
 
+#include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 #include "renderer/frame/document_scroll.h"
 #include "renderer/frame/dom_rect.h"
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/frame_window.h"
 #include "renderer/frame/screen_binding.h"
+#include "renderer/svg/element_geometry.h"
 
 namespace content {
 namespace {
@@ -46,6 +49,43 @@ bool ReturnEdge(JSContext* cx, JS::CallArgs& args, const dom::Element* element, 
   return true;
 }
 
+// An element inside an <svg> has no box of its own: its client rectangle
+// is its bounding box taken to the page through the transforms above it
+// (the outermost <svg> at the origin, as the rest of the geometry has it),
+// the rectangle around the box's four corners there. None for the
+// outermost <svg> itself (its box is a replaced element's), for what is
+// not displayed, and for what draws nothing.
+std::optional<svg::Rect> SvgClientRectOf(const dom::Element& element) {
+  const dom::Element* parent = element.ParentElement();
+  const dom::Document* document = element.document();
+  if (element.element_namespace() != dom::Element::Namespace::kSvg || !parent ||
+      parent->element_namespace() != dom::Element::Namespace::kSvg || !document ||
+      document->HasNoBox(element)) {
+    return std::nullopt;
+  }
+  const svg::Rect box = svg::BoundingBox(element);
+  if (box.x == 0 && box.y == 0 && box.width == 0 && box.height == 0) {
+    return std::nullopt;
+  }
+  const svg::AffineTransform to_page = svg::CurrentTransform(element, svg::CtmReach::kToScreen);
+  const svg::Point corners[] = {to_page.Apply({box.x, box.y}),
+                                to_page.Apply({box.x + box.width, box.y}),
+                                to_page.Apply({box.x, box.y + box.height}),
+                                to_page.Apply({box.x + box.width, box.y + box.height})};
+  double left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+  for (const svg::Point& corner : corners) {
+    left = std::min(left, corner.x);
+    right = std::max(right, corner.x);
+    top = std::min(top, corner.y);
+    bottom = std::max(bottom, corner.y);
+  }
+  if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) ||
+      !std::isfinite(bottom)) {
+    return std::nullopt;
+  }
+  return svg::Rect{left, top, right - left, bottom - top};
+}
+
 bool ReturnZero(JS::CallArgs& args) {
   args.rval().setInt32(0);
   return true;
@@ -55,13 +95,16 @@ bool ReturnZero(JS::CallArgs& args) {
 
 bool ElementGetClientRects(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
   std::optional<ElementBox> box = BoxOf(cx, *element);
+  const std::optional<svg::Rect> svg_rect = box ? std::nullopt : SvgClientRectOf(*element);
   JS::RootedObject rects(cx, JS::NewArrayObject(cx, 0));
   if (!rects) {
     return false;
   }
-  if (box) {
+  if (box || svg_rect) {
     JS::RootedValue rect(cx);
-    JSObject* made = NewDomRectObject(cx, 0, 0, box->border.width, box->border.height);
+    JSObject* made =
+        svg_rect ? NewDomRectObject(cx, svg_rect->x, svg_rect->y, svg_rect->width, svg_rect->height)
+                 : NewDomRectObject(cx, 0, 0, box->border.width, box->border.height);
     if (!made) {
       return false;
     }
@@ -76,8 +119,11 @@ bool ElementGetClientRects(JSContext* cx, JS::CallArgs& args, dom::Element* elem
 
 bool ElementGetBoundingClientRect(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
   std::optional<ElementBox> box = BoxOf(cx, *element);
-  JSObject* rect = box ? NewDomRectObject(cx, 0, 0, box->border.width, box->border.height)
-                       : NewDomRectObject(cx, 0, 0, 0, 0);
+  const std::optional<svg::Rect> svg_rect = box ? std::nullopt : SvgClientRectOf(*element);
+  JSObject* rect =
+      box        ? NewDomRectObject(cx, 0, 0, box->border.width, box->border.height)
+      : svg_rect ? NewDomRectObject(cx, svg_rect->x, svg_rect->y, svg_rect->width, svg_rect->height)
+                 : NewDomRectObject(cx, 0, 0, 0, 0);
   if (!rect) {
     return false;
   }

@@ -17,7 +17,9 @@ class Element;
 namespace content {
 
 // One rectangle when the element has a box (the bounding one is it), else
-// none; each a new DOMRect at the origin.
+// none; each a new DOMRect at the origin. An element inside an <svg> has
+// its bounding box on the page instead (SVG's getBBox through its
+// transforms to the page).
 bool ElementGetClientRects(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 bool ElementGetBoundingClientRect(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 

@@ -125,9 +125,11 @@ TEST_F(ElementGeometryTest, AnElementWithABoxAnswersItAndOneWithoutAnswersNothin
       {"[rect($('hidden').getBoundingClientRect()), $('hidden').getClientRects().length,"
        " $('hidden').offsetWidth, $('hidden').clientWidth].join('|')",
        "0,0,0,0|0|0|0"},
+      // A shape inside an svg has no box but its geometry: its box on the
+      // page, and no client box.
       {"[rect($('shape').getBoundingClientRect()), $('shape').getClientRects().length,"
        " $('shape').clientWidth].join('|')",
-       "0,0,0,0|0|0"},
+       "0,0,5,5|1|0"},
       {"(() => { const d = document.createElement('div'); d.style.width = '10px';"
        "  return [d.getClientRects().length, d.clientWidth].join(); })()",
        "0,0"},

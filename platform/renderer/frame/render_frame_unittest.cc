@@ -751,7 +751,7 @@ TEST_F(RenderFrameTest, ReplacedElementsMeasureAtTheirOwnSize) {
   ASSERT_TRUE(report);
   for (const char* expected :
        {"data-sized=100x80x100", "data-default=300x150x300", "data-styled=40x10x40",
-        "data-img=30x20x30", "data-empty=0x0x0", "data-svg=40x30x-", "data-rect=0x0x-",
+        "data-img=30x20x30", "data-empty=0x0x0", "data-svg=40x30x-", "data-rect=5x5x-",
         "data-frame=304x154x304", "data-video=64x150x64", "data-hidden=0x0x0",
         "data-insets=0", "data-text=true"}) {
     EXPECT_EQ(report->counters[expected], 1) << expected;

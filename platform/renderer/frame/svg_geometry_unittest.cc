@@ -118,6 +118,20 @@ TEST_F(SvgGeometryTest, ElementsMeasureTheirGeometryAsSvgDefinesIt) {
       {"matrix($('ir').getCTM())", "1,0,0,1,5,7"},
       {"matrix($('ir').getScreenCTM())", "0.5,0,0,0.5,2.5,3.5"},
       {"$('r').getCTM() instanceof DOMMatrix", "true"},
+      // On the page an element's client rectangle is its box through its
+      // screen CTM (SVG.js and tooltips place things by it): the rect's
+      // halved and moved by the group and the viewBox, the circle's
+      // doubled first, the text's halved; the outermost svg is its own
+      // replaced box, and what is not drawn has none.
+      {"box($('r').getBoundingClientRect())", "10,15,15,10"},
+      {"box($('c').getBoundingClientRect())", "80,35,50,50"},
+      {"box($('g').getBoundingClientRect())", "10,15,120,70"},
+      {"box($('t').getBoundingClientRect())", "5,17,24,10"},
+      {"box($('s').getBoundingClientRect())", "0,0,200,100"},
+      {"box($('r').getClientRects()[0])", "10,15,15,10"},
+      {"[$('hidden').getClientRects().length, box($('hidden').getBoundingClientRect()),"
+       " box($('empty').getBoundingClientRect())].join('|')",
+       "0|0,0,0,0|0,0,0,0"},
       // The factories.
       {"box($('s').createSVGRect())", "0,0,0,0"},
       {"$('s').createSVGRect() instanceof DOMRect", "true"},
