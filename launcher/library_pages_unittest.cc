@@ -1039,6 +1039,106 @@ const std::vector<LibraryPage>& Pages() {
         "perspective(1000px) rotateX(-15.00deg) rotateY(-15.00deg) scale3d(1.1, 1.1, 1.1)",
         "perspective(1000px) rotateX(0.00deg) rotateY(0.00deg) scale3d(1, 1, 1)", "0",
         "-7.50/-7.50,-15.00/-15.00,0.00/0.00", "", "true"}},
+      {"chroma.html",
+       "chroma.js (colour scales drawn as swatches whose styles are read back, Brewer classes)"},
+      {"mathjs.html",
+       "math.js (a form's expressions evaluated in a scope into a table, units, trees as HTML)"},
+      {"pdf-lib.html",
+       "pdf-lib (a PDF made from the page's form: text, fields, an image; saved, loaded, read back)"},
+      {"bwip-js.html", "bwip-js (barcodes of five kinds drawn as SVG into a list's items, refusals)"},
+      {"vega.html",
+       "Vega (a bar chart's spec rendered as SVG: scales, axes, a changeset, a hover signal)"},
+      {"jszip.html",
+       "JSZip (an archive made, generated as a Blob, read back through a FileReader and opened)",
+       "jsdom's message events from postMessage have no source, and the setImmediate JSZip waits "
+       "with takes only one from the window itself (given a setImmediate, jsdom gives these values, "
+       "up to the Blob's text(), which jsdom's Blob lacks)",
+       // The files as added (folders too); a zip Blob read back to the same bytes and opened:
+       // texts, a date, JSON, bytes and base64 as they went in; a data: link; a file's Blob; the
+       // progress reaching 100; four bytes are no archive.
+       {"Hello.txt,images/,images/dot.gif,notes/,notes/\u00fcn\u00efcode.txt,data.json,bytes.bin",
+        "true", "true", "true", "true", "application/zip", "true", "true", "true",
+        "Hello.txt,images/,images/dot.gif,notes/,notes/\u00fcn\u00efcode.txt,data.json,bytes.bin",
+        "2", "Hello World\n", "na\u00efve caf\u00e9 \u2713", "2024-05-01T12:00:00.000Z", "1+2+3",
+        "0,1,2,253,254,255",
+        "R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==", "2", "UEsD", "true",
+        "archive.zip", "Hello World\n", "12", "100", "true",
+        "Can't find end of central directory : is this a zip file ? I"}},
+      {"fflate.html",
+       "fflate (deflate, gzip, zlib and zip in memory; a stream; its calls run in workers)",
+       "jsdom has no Worker, which fflate's asynchronous calls run in (its synchronous calls give "
+       "these values in jsdom)",
+       // The text's 103 bytes each way and back; the sizes listed; a zip of three entries (one
+       // stored) opened; Latin-1; bad data refused with its code; a stream's last chunk final; the
+       // gzip, gunzip and unzip made by the library's own blob workers.
+       {"103", "true", "1f8b", "78", "true", "true", "true", "103,62,88,68",
+        "dir/nested.txt,readme.md,empty", "nested", "# Title", "0", "caf\u00e9", "4", "1",
+        "invalid block type", "true", "true", "true", "true", "dir/nested.txt,empty,readme.md"}},
+      {"jspdf.html",
+       "jsPDF (the page's letter and table laid out as a PDF: fonts, lines, shapes, pages, output)",
+       "jsdom has no TextEncoder, which jsPDF's bundle calls as it loads (given one, jsdom gives "
+       "these values)",
+       // The paragraph wrapped into two lines of 120 mm; the heading's width in 22 pt Helvetica
+       // Bold; two pages, the second A5 landscape; the raw document's header, text, title, red
+       // stroke and page objects; a data: URI naming the file; the bytes; a bad PNG refused.
+       {"2", "Thank you for your order. The items below ship within three working", "17.579",
+        "11", "1.15", "2", "210.00", "148.00", "helvetica,Helvetica,courier,Courier", "%PDF-1.3",
+        "%%EOF", "true", "true", "true", "2",
+        "data:application/pdf;filename=invoice.pdf;base64,JV", "true", "true", "true", "37",
+        "wrong PNG signature"}},
+      {"svgjs.html",
+       "SVG.js (shapes, groups, text and a gradient drawn, the page's SVG adopted, boxes, an "
+       "animation)",
+       "jsdom has no getBBox, which SVG.js's move() and its boxes read",
+       // The pink square; the group moved to 150, the circle centred at 30 by move(), the path
+       // moved; the page's circle adopted with a class and data; matrices and path arrays; the
+       // square's box and the path's place in the drawing (210 = 150 + 60, 30 wide) from its client
+       // rectangle; the animation moves the square to 50 on animation frames.
+       {"http://www.w3.org/2000/svg", "300",
+        "<rect width=\"100\" height=\"100\" fill=\"#ff0066\"></rect>", "150", "30", "30",
+        "M60 10L90 10L75 36Z ", "0,120 50,100 100,120", "Hello SVG.js", "2", "true", "5", "true",
+        "40", "{\"c\":40}", "1", "1", "3",
+        "matrix(1.2246467991473532e-16,2,-2,1.2246467991473532e-16,-40,20.000000000000004)",
+        "-40,22", "M10 10H110V110Z ", "0,0,100,100", "210,30", "50", "0", "true", "true"}},
+      {"billboard.html",
+       "billboard.js (a line and area chart over D3, a bar series loaded, a tooltip, a pie)",
+       "jsdom has no getBBox, which billboard.js lays out its axes with",
+       // The chart as wide as its 480 px container and 240 high; two lines (one an area); the
+       // categories and a y axis to 400; a point each, the 400 the highest and the 30 the lowest;
+       // the bar series loaded; the tooltip shown (its display left to the sheet) at Wed; data2
+       // hidden; the pie's two slices; destroyed, both containers are empty.
+       {"true", "480x240", "2", "1", "Mon,Tue,Wed,Thu,Fri,Sat",
+        "0,50,100,150,200,250,300,350,400", "data1,data2", "6", "3", "0", "6",
+        "data1,data2,data3", "130,100,140,200,150,50", "", "Wed,data1,data2,data3", "data1,data3",
+        "2", "30.0%,70.0%", "", ""}},
+      {"html2canvas.html",
+       "html2canvas (elements drawn into canvases from a copy of the page in a frame of its own)",
+       "jsdom has no canvas, and html2canvas cannot parse the computed style it gives",
+       // The 200x120 element drawn at its size: its 6 px red border at the corners, its yellow
+       // inside, its text in black; the frame it drew from removed; the rounded badge at twice
+       // the scale, its corner left clear.
+       {"true", "200x120", "200px", "red", "red", "redgreen", "redgreen", "true", "0", "120x80",
+        "clear", "blue", "true"}},
+      {"p5.html",
+       "p5.js (a sketch in global mode: setup and draw, the mouse, pixels, shapes, colours, maths)",
+       "jsdom has no canvas: p5's createCanvas stops at jsdom's null context",
+       // A 200x100 canvas in the page's main; its context a CanvasRenderingContext2D; three frames
+       // drawn, the circle following the mouse to 150,60 (the first drawn at 0,0); stopped; then
+       // orange, a blue rectangle, a violet line, a turned green square and a gradient of named
+       // colours; its colour and maths helpers; a seeded random number again.
+       {"200x100", "true", "sketch", "true", "true", "function", "3:150,60", "red", "red",
+        "redgreenblue", "false", "redgreen", "blue", "redblue", "green", "true,true,false",
+        "violet", "rgb(50% 0% 50%)", "255", "50", "100", "5", "5", "true", "true"}},
+      {"matter.html",
+       "Matter.js (boxes falling onto the ground in its engine, drawn by its canvas renderer, a "
+       "mouse constraint)",
+       "jsdom has no canvas: Matter.js's renderer draws on a 2D context",
+       // Its canvas in the page's element; three bodies collide and come to rest on the ground
+       // (the box's centre at 250, 30 above the ground's top); drawn in their colours; found by
+       // point and ray; a press picks the box up and a release drops it; a 45 degree box's bounds
+       // and a square's area; its version.
+       {"world", "400x300", "true", "3", "A-B,A-ground,B-ground", "250", "true", "red", "green",
+        "clear", "A", "true", "true", "A", "none", "85", "400", "0.20.0"}},
   };
   return *pages;
 }
@@ -1050,6 +1150,12 @@ const std::map<std::string, std::string>& KnownDifferences() {
       {"tinykeys.html",
        "the engine (SpiderMonkey 102) has no RegExp v flag, which tinykeys' bundle uses: the "
        "script fails to parse and no key is bound"},
+      {"billboard.html",
+       "nothing is laid out: a block without a width has no box, so the body's offsetWidth is 0, "
+       "and billboard.js takes that as the most its chart may be wide (the chart is 0 wide)"},
+      {"html2canvas.html",
+       "nothing is laid out: a range of text has no client rectangles, so html2canvas finds no "
+       "place to draw the text at"},
   };
   return *differences;
 }
@@ -1200,6 +1306,11 @@ const std::map<std::string, JsdomNotice>& JsdomNotices() {
       {"split-type.html",
        {"Not implemented: window.scrollTo",
         "SplitType puts the scroll position back after each split; jsdom scrolls nothing"}},
+      {"vega.html",
+       {"Not implemented: HTMLCanvasElement.prototype.getContext (without installing the canvas "
+        "npm package)",
+        "Vega measures its labels on a 2D context and estimates them where there is none; the page "
+        "reads no width"}},
   };
   return *notices;
 }
