@@ -1105,11 +1105,12 @@ const std::vector<LibraryPage>& Pages() {
        "jsdom has no getBBox, which billboard.js lays out its axes with",
        // The chart as wide as its 480 px container and 240 high; two lines (one an area); the
        // categories and a y axis to 400; a point each, the 400 the highest and the 30 the lowest;
-       // the bar series loaded; the tooltip shown (its display left to the sheet) at Wed; data2
-       // hidden; the pie's two slices; destroyed, both containers are empty.
+       // the bar series loaded; the tooltip shown (its display left to the sheet) at index 3,
+       // Thu; data2 hidden; the pie's two slices; destroyed, both containers are empty. (The
+       // chart is no wider than the body, which fills the viewport.)
        {"true", "480x240", "2", "1", "Mon,Tue,Wed,Thu,Fri,Sat",
         "0,50,100,150,200,250,300,350,400", "data1,data2", "6", "3", "0", "6",
-        "data1,data2,data3", "130,100,140,200,150,50", "", "Wed,data1,data2,data3", "data1,data3",
+        "data1,data2,data3", "130,100,140,200,150,50", "", "Thu,data1,data2,data3", "data1,data3",
         "2", "30.0%,70.0%", "", ""}},
       {"html2canvas.html",
        "html2canvas (elements drawn into canvases from a copy of the page in a frame of its own)",
@@ -1150,9 +1151,6 @@ const std::map<std::string, std::string>& KnownDifferences() {
       {"tinykeys.html",
        "the engine (SpiderMonkey 102) has no RegExp v flag, which tinykeys' bundle uses: the "
        "script fails to parse and no key is bound"},
-      {"billboard.html",
-       "nothing is laid out: a block without a width has no box, so the body's offsetWidth is 0, "
-       "and billboard.js takes that as the most its chart may be wide (the chart is 0 wide)"},
       {"html2canvas.html",
        "nothing is laid out: a range of text has no client rectangles, so html2canvas finds no "
        "place to draw the text at"},

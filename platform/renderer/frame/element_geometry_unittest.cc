@@ -184,9 +184,9 @@ TEST_F(ElementGeometryTest, ARangesRectanglesAreTheBoxesOfWhatItSelects) {
 
 // A box's lengths are read as the computed style resolves them: in em
 // (of the element's own font size), rem, the absolute units and through
-// custom properties, as in px; a percentage or auto still gives no box,
-// as no container is laid out. (A colour picker waits for its button, two
-// em wide, to have a width before it starts.)
+// custom properties, as in px; a percentage is of the containing block's
+// width. (A colour picker waits for its button, two em wide, to have a
+// width before it starts.)
 TEST_F(ElementGeometryTest, LengthsInOtherUnitsAreTheirPixels) {
   ASSERT_TRUE(site_.Commit(
       "<!DOCTYPE html><style>:root { --side: 40px } .pick { width: 2em; height: 2em;"
@@ -205,10 +205,51 @@ TEST_F(ElementGeometryTest, LengthsInOtherUnitsAreTheirPixels) {
       // 40px through the property and 2pt of padding (8/3 px); calc() is not resolved.
       {"[$('var').getBoundingClientRect().width.toFixed(3), $('var').offsetHeight].join()",
        "42.667,0"},
-      {"[$('percent').offsetWidth, $('percent').getClientRects().length].join()", "0,0"},
+      // Half of the body, which fills the viewport's 1200 px.
+      {"[$('percent').offsetWidth, $('percent').getClientRects().length].join()", "600,1"},
       {"[getComputedStyle($('pick')).display, $('pick').offsetWidth, $('pick').offsetHeight]"
        ".join()",
        "inline-block,32,32"},
+  };
+  ExpectEachExpression(site_, kGeometryPrelude, kCases);
+}
+
+// A block in the flow without a width fills its containing block: the
+// chain of such blocks is followed up to one with a width in px (here
+// 500 px inside 10 px of padding) or to the viewport, each taking what
+// its margins (in px or percent), borders and padding leave; a
+// percentage is of the containing width. What is sized by its content
+// (a float, an inline-block, a placed box, a flex item) or is in a
+// document no frame shows has no box, nor has a chain deeper than the
+// bound.
+TEST_F(ElementGeometryTest, ABlockWithoutAWidthFillsItsContainingBlock) {
+  const std::string build =
+      "const outer = document.createElement('div');"
+      "outer.style.cssText = 'width: 500px; padding: 10px';"
+      "outer.innerHTML = \"<div id=a style='margin: 0 20px; border: 5px solid'></div>"
+      "<div id=b style='width: 50%; padding: 0 5px'></div>"
+      "<div id=c style='margin-left: 10%; box-sizing: border-box; padding: 3px'></div>"
+      "<div id=f style='float: left'></div><div id=ib style='display: inline-block'></div>"
+      "<div id=abs style='position: absolute'></div>"
+      "<div id=flex style='display: flex'><div id=item></div></div>\";"
+      "document.body.append(outer);";
+  ASSERT_EQ(site_.EvaluateString("(() => {" + build + " return 'built'; })()"), "built");
+  const ExpressionCase kCases[] = {
+      {"[$('a').offsetWidth, $('a').clientWidth].join()", "460,450"},
+      {"[$('b').offsetWidth, $('b').clientWidth].join()", "260,260"},
+      {"[$('c').offsetWidth, $('c').clientWidth].join()", "450,450"},
+      {"$('flex').offsetWidth", "500"},
+      {"[$('f').offsetWidth, $('ib').offsetWidth, $('abs').offsetWidth, $('item').offsetWidth]"
+       ".join()",
+       "0,0,0,0"},
+      {"document.body.offsetWidth", "1200"},
+      {"(() => { const d = new DOMParser().parseFromString('<div id=x></div>', 'text/html');"
+       "  return [d.getElementById('x').offsetWidth, d.body.clientWidth].join(); })()",
+       "0,0"},
+      {"(() => { let e = document.body; for (let i = 0; i < 300; ++i)"
+       "  e = e.appendChild(document.createElement('div'));"
+       "  const deep = e.offsetWidth; e.style.width = '7px'; return [deep, e.offsetWidth].join(); })()",
+       "0,7"},
   };
   ExpectEachExpression(site_, kGeometryPrelude, kCases);
 }
@@ -224,9 +265,11 @@ TEST_F(ElementGeometryTest, TheScrollingElementsClientBoxIsTheViewport) {
       {"[innerWidth - document.documentElement.clientWidth,"
        " innerHeight - document.documentElement.clientHeight].join()",
        "0,0"},
+      // The body and the root fill the viewport's width (their heights
+      // are their content's, never laid out).
       {"[document.body.clientWidth, document.body.clientHeight,"
        " document.documentElement.offsetWidth].join()",
-       "0,0,0"},
+       "1200,0,1200"},
       {"(() => { const d = document.implementation.createHTMLDocument('');"
        "  return [d.documentElement.clientWidth, d.body.clientWidth].join(); })()",
        "0,0"},
@@ -235,7 +278,7 @@ TEST_F(ElementGeometryTest, TheScrollingElementsClientBoxIsTheViewport) {
   ASSERT_TRUE(site_.Commit("<body><p>quirks</p></body>"));
   EXPECT_EQ(Evaluate("[document.compatMode, document.body.clientWidth, document.body.clientHeight,"
                      " document.documentElement.clientWidth].join()"),
-            "BackCompat,1200,800,0");
+            "BackCompat,1200,800,1200");
 }
 
 // A page that replaces the builtins the rectangles are made with still

@@ -26,6 +26,7 @@
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
+#include "renderer/frame/screen_binding.h"
 #include "renderer/frame/web_api_hooks.h"
 
 namespace content {
@@ -271,15 +272,125 @@ double SideLength(const dom::Document& document, const dom::Element& element, co
   return BoxLength(document, element, name).value_or(0);
 }
 
+// How long a chain of blocks without a width is followed up to the one
+// with a width (or to the viewport); a block deeper than that has no box.
+constexpr int kMaxFilledBlockChain = 256;
+
+// A length of a box's side or width in px: px as it is, a percentage of
+// `of`; none for anything else (auto, a keyword).
+std::optional<double> LengthIn(std::string_view value, double of) {
+  std::string_view text = base::TrimWhitespaceASCII(value, base::TRIM_ALL);
+  if (!text.ends_with('%')) {
+    return PixelLength(text, /*bare_number_allowed=*/false);
+  }
+  text.remove_suffix(1);
+  double number = 0;
+  if (!base::StringToDouble(text, &number) || !std::isfinite(number) || number < 0) {
+    return std::nullopt;
+  }
+  return number * of / 100;
+}
+
+bool IsBlockDisplay(std::string_view display) {
+  return display == "block" || display == "list-item" || display == "flow-root" ||
+         display == "flex" || display == "grid";
+}
+
+// The width of `element`'s content box when its containing block's
+// content box is `containing` wide: its own width (a percentage of the
+// containing one), else, as a block in the flow, all of the containing
+// width its margins (auto ones count 0), borders and padding leave.
+std::optional<double> ContentWidthIn(const dom::Document& document, const dom::Element& element,
+                                     double containing) {
+  const auto side = [&](const char* name) {
+    return LengthIn(document.ResolvedValue(element, name), containing).value_or(0);
+  };
+  const double inner = side("padding-left") + side("padding-right") +
+                       side("border-left-width") + side("border-right-width");
+  const bool border_box = document.ResolvedValue(element, "box-sizing") == "border-box";
+  if (std::optional<double> width = LengthIn(document.ResolvedValue(element, "width"), containing)) {
+    return border_box ? std::max(0.0, *width - inner) : *width;
+  }
+  return std::max(0.0, containing - side("margin-left") - side("margin-right") - inner);
+}
+
+// The content width of a block whose width is auto or a percentage: it
+// fills its containing block (the viewport for the root of a document a
+// frame shows; `viewport_width` none for any other), so the chain of
+// such blocks above it is followed to the first with a width in px. None
+// when one in the chain is not a block in the flow of a block parent (a
+// float, a placed box, an inline-block, a flex or grid item or a table's
+// part is as wide as its content, which is never laid out) or the chain
+// is longer than kMaxFilledBlockChain.
+std::optional<double> FilledContentWidth(const dom::Document& document,
+                                         const dom::Element& element,
+                                         std::optional<double> viewport_width) {
+  std::vector<const dom::Element*> chain;
+  double containing = viewport_width.value_or(0);
+  for (const dom::Element* current = &element;;) {
+    if (chain.size() >= kMaxFilledBlockChain) {
+      return std::nullopt;
+    }
+    if (current != &element && BoxLength(document, *current, "width")) {
+      // A block with a width in px holds the chain below it.
+      containing = *ContentWidthIn(document, *current, 0);
+      break;
+    }
+    const std::string position = document.ResolvedValue(*current, "position");
+    if (!IsBlockDisplay(document.Compute(*current, "display").value) ||
+        document.ResolvedValue(*current, "float") != "none" || position == "absolute" ||
+        position == "fixed") {
+      return std::nullopt;
+    }
+    chain.push_back(current);
+    if (current == document.DocumentElement()) {
+      if (!viewport_width) {
+        // A document shown in no frame has no viewport to fill.
+        return std::nullopt;
+      }
+      break;
+    }
+    const dom::Element* parent = current->ParentElement();
+    if (!parent || !parent->IsHtml()) {
+      return std::nullopt;
+    }
+    const std::string parent_display = document.Compute(*parent, "display").value;
+    if (parent_display != "block" && parent_display != "list-item" &&
+        parent_display != "flow-root") {
+      return std::nullopt;
+    }
+    current = parent;
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    std::optional<double> width = ContentWidthIn(document, **it, containing);
+    if (!width) {
+      return std::nullopt;
+    }
+    containing = *width;
+  }
+  return containing;
+}
+
 // A block's box from its CSS width and height as lengths: content-box
-// sizes grow by the padding and borders, border-box ones hold them. None
-// when the width is no length (auto or a percentage: the block would take
-// its container's, which is never laid out).
+// sizes grow by the padding and borders, border-box ones hold them. A
+// block whose width is auto or a percentage fills its containing block
+// (FilledContentWidth); none when that is not known.
 std::optional<ElementBox> BlockBoxOf(const dom::Document& document, const dom::Element& element,
+                                     std::optional<double> viewport_width,
                                      double content_height = 0) {
   std::optional<double> width = BoxLength(document, element, "width");
   if (!width) {
-    return std::nullopt;
+    std::optional<double> content = FilledContentWidth(document, element, viewport_width);
+    if (!content) {
+      return std::nullopt;
+    }
+    // As a width of the element's own box-sizing.
+    width = document.Compute(element, "box-sizing").value == "border-box"
+                ? *content + SideLength(document, element, "padding-left") +
+                      SideLength(document, element, "padding-right") +
+                      SideLength(document, element, "border-left-width") +
+                      SideLength(document, element, "border-right-width")
+                : *content;
   }
   const double padding_x = SideLength(document, element, "padding-left") +
                            SideLength(document, element, "padding-right");
@@ -387,11 +498,14 @@ std::optional<ElementBox> ElementBoxOf(RenderFrame* frame, const dom::Element& e
   }
   const std::string display = document->Compute(element, "display").value;
   const std::string position = document->Compute(element, "position").value;
+  // Only the frame's own document fills its viewport.
+  const std::optional<double> viewport_width =
+      frame->document() == document ? std::optional<double>(kViewportWidth) : std::nullopt;
   if (!display.starts_with("inline") && position != "absolute" && position != "fixed") {
     if (!element.IsHtml() || display == "contents" || display.starts_with("table-")) {
       return std::nullopt;
     }
-    return BlockBoxOf(*document, element);
+    return BlockBoxOf(*document, element, viewport_width);
   }
   if (std::optional<canvas::TextRunSize> replaced = ReplacedBoxOf(*document, element)) {
     // An iframe's default border is outside its client box.
@@ -410,7 +524,8 @@ std::optional<ElementBox> ElementBoxOf(RenderFrame* frame, const dom::Element& e
   // line's; a plain inline element's width does not apply (one placed
   // absolutely is a block).
   if (display != "inline" || position == "absolute" || position == "fixed") {
-    if (std::optional<ElementBox> sized = BlockBoxOf(*document, element, line.height)) {
+    if (std::optional<ElementBox> sized =
+            BlockBoxOf(*document, element, viewport_width, line.height)) {
       return sized;
     }
   }

@@ -1112,7 +1112,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"error-event", "m 3 null true"},
       {"progress-event", "5"},
       {"wheel-event", "2 1.5"},
-      {"rect", "8 0 true"},
+      {"rect", "8 1200 true"},
       {"mutation-record", "object"},
       {"plugin-array", "function false DOMStringMap"},
       {"fonts-add", "1 true"},

@@ -762,8 +762,9 @@ TEST_F(RenderFrameTest, ReplacedElementsMeasureAtTheirOwnSize) {
 // themselves from their container's clientWidth, and a 400px container
 // that answered 0 got a chart of no width): its offset box with padding
 // and borders as box-sizing says, its client box inside the borders, its
-// height when given (else 0: its content is not laid out). Other blocks,
-// and an inline element's client box, stay empty.
+// height when given (else 0: its content is not laid out). A block without
+// one fills its containing block: half the body's 1200 px (the viewport's)
+// for 50%, all of it for auto. An inline element's client box stays empty.
 TEST_F(RenderFrameTest, BlocksOfAPixelWidthMeasureAtThatWidth) {
   mojom::FrameLoadReportPtr report = Commit(R"(<html><head><style>
       #sheet { width: 250px; height: 40px; padding: 5px; border: 2px solid black; }
@@ -790,7 +791,8 @@ TEST_F(RenderFrameTest, BlocksOfAPixelWidthMeasureAtThatWidth) {
   ASSERT_TRUE(report);
   for (const char* expected :
        {"data-plain=400x0x400x0x400x0", "data-sheet=264x54x264x54x260x50",
-        "data-border=100x50x100x50x94x44", "data-percent=0x0x0x0x0x0", "data-auto=0x0x0x0x0x0",
+        "data-border=100x50x100x50x94x44", "data-percent=600x0x600x0x600x0",
+        "data-auto=1200x0x1200x0x1200x0",
         "data-hidden=0x0x0x0x0x0", "data-text=true"}) {
     EXPECT_EQ(report->counters[expected], 1) << expected;
   }
