@@ -214,6 +214,17 @@ const std::vector<LibraryPage>& Pages() {
       {"liquid.html", "LiquidJS (templating: filters, loops, partials, tags, errors, promises)"},
       {"nouislider.html", "noUiSlider (range sliders: handles, ARIA, tooltips, pips, keys, steps)"},
       {"dragula.html", "dragula (drag and drop between lists: moves, drops, reverts, removal)"},
+      {"notyf-dismissal.html",
+       "Notyf with its style sheet (a dismissed toast leaves at its CSS animation's end)",
+       "jsdom runs no CSS animations: it sends no animationend, so Notyf never takes a "
+       "dismissed toast out",
+       // Animated in by notyf-fadeinup (0.3s, held forwards) by the time the
+       // page looks; dismissed, it is animated out by notyf-fadeoutdown
+       // (0.3s after a 0.25s delay), whose end takes it out of the page.
+       {"CSSAnimation notyf-fadeinup finished", "true", "true",
+        "animationstart notyf-fadeinup 0, animationend notyf-fadeinup 0.3, "
+        "animationstart notyf-fadeoutdown 0, animationend notyf-fadeoutdown 0.3",
+        "0"}},
       {"apexcharts.html",
        "ApexCharts (SVG charts: a bar chart rendered, updated, exported and destroyed)",
        "jsdom has no ResizeObserver, and without one no getBBox, so ApexCharts cannot render",

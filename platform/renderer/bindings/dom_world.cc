@@ -4973,17 +4973,9 @@ void DomWorld::RunAnimationFrame() {
     // The animations move first, then their events are sent (each step an
     // entry of its own, so the promises the first settled have their
     // reactions run before the events), then the page's callbacks run.
-    JSContext* cx = context_->cx();
-    ContextScope scope(context_);
-    JS::RootedValue tick(cx);
-    if (context_->GetPrivate(kAnimationTickKey, &tick) && tick.isObject()) {
-      JS::RootedValue receiver(cx, JS::ObjectValue(*context_->global()));
-      for (int step = 0; step < 2 && weak; ++step) {
-        JS::RootedValueArray<2> arguments(cx);
-        arguments[0].setDouble(time);
-        arguments[1].setInt32(step);
-        JS::RootedValue result(cx);
-        context_->Call(tick, receiver, arguments, &result);
+    for (int step = 0; step < 2; ++step) {
+      if (!CallAnimationTick(time, step)) {
+        break;
       }
     }
     if (!weak) {
@@ -4995,6 +4987,91 @@ void DomWorld::RunAnimationFrame() {
     if (!weak) {
       return;
     }
+  }
+}
+
+bool DomWorld::CallAnimationTick(double time, int step) {
+  JSContext* cx = context_->cx();
+  auto weak = weak_factory_.GetWeakPtr();
+  ContextScope scope(context_);
+  JS::RootedValue tick(cx);
+  if (!context_->GetPrivate(kAnimationTickKey, &tick) || !tick.isObject()) {
+    return false;
+  }
+  JS::RootedValue receiver(cx, JS::ObjectValue(*context_->global()));
+  JS::RootedValueArray<2> arguments(cx);
+  arguments[0].setDouble(time);
+  arguments[1].setInt32(step);
+  JS::RootedValue result(cx);
+  context_->Call(tick, receiver, arguments, &result);
+  return static_cast<bool>(weak);
+}
+
+void DomWorld::OnStyleMayHaveChanged() {
+  if (!context_->is_main_world() || !declarative_animations_loader_) {
+    return;
+  }
+  if (declarative_animations_started_) {
+    RequestAnimationTick();
+    return;
+  }
+  // Asked once the task that changed the style is over, not at each edit.
+  if (!declarative_check_posted_ && task_runner_) {
+    declarative_check_posted_ = true;
+    task_runner_->PostTask(FROM_HERE, base::BindOnce(&DomWorld::CheckDeclarativeAnimations,
+                                                     weak_factory_.GetWeakPtr()));
+  }
+}
+
+void DomWorld::CheckDeclarativeAnimations() {
+  declarative_check_posted_ = false;
+  if (declarative_animations_started_) {
+    return;
+  }
+  if (!document_->DeclaresTransitionsOrAnimations()) {
+    // A page with none pays this look at its sheets per task that changes
+    // its tree, and no frame.
+    document_->ClearStyleChanges();
+    return;
+  }
+  StartDeclarativeAnimations();
+  RequestAnimationTick();
+}
+
+void DomWorld::StartDeclarativeAnimations() {
+  declarative_animations_started_ = true;
+  ContextScope scope(context_);
+  if (!declarative_animations_loader_.Run()) {
+    JS_ClearPendingException(context_->cx());
+  }
+}
+
+bool DomWorld::EnsureDeclarativeAnimationsStarted() {
+  if (declarative_animations_started_) {
+    return true;
+  }
+  if (!context_->is_main_world() || !declarative_animations_loader_ ||
+      !document_->style_change_pending()) {
+    return false;
+  }
+  if (!document_->DeclaresTransitionsOrAnimations()) {
+    document_->ClearStyleChanges();
+    return false;
+  }
+  StartDeclarativeAnimations();
+  return true;
+}
+
+void DomWorld::FlushStyleChanges() {
+  if (flushing_style_ || !EnsureDeclarativeAnimationsStarted() ||
+      !document_->HasStyleChanges()) {
+    return;
+  }
+  flushing_style_ = true;
+  auto weak = weak_factory_.GetWeakPtr();
+  CallAnimationTick(PerformanceNow(), 2);
+  if (weak) {
+    flushing_style_ = false;
   }
 }
 

@@ -257,6 +257,7 @@ class DomWorld : public ScriptContext::Data,
   // A page may observe nodes it has not put in the document.
   bool ObservesNodesOutsideTheTree() const override { return true; }
   void OnElementAttributeChanged(dom::Element* element, std::string_view name) override;
+  void OnStyleMayHaveChanged() override;
   // ScriptIsolate::MicrotaskObserver:
   void OnMicrotaskCheckpoint() override { DeliverMutations(); }
   // ScriptIsolate::WeakReferenceHolder: drops the cache entries of the
@@ -330,6 +331,24 @@ class DomWorld : public ScriptContext::Data,
   // world with nothing animating runs no frame for it.
   static constexpr char kAnimationTickKey[] = "animationTick";
   void RequestAnimationTick();
+  // Transitions and CSS animations, which the same script keeps: `loader`
+  // runs it (it sets the tick function). Nothing runs for them until the
+  // document's style declares one (Document::
+  // DeclaresTransitionsOrAnimations), and then the tick follows the
+  // style's changes at each frame (in its step 0) and at each flush. Only
+  // the page's own world keeps them.
+  void set_declarative_animations_loader(base::RepeatingCallback<bool()> loader) {
+    declarative_animations_loader_ = std::move(loader);
+  }
+  // Whether the script follows the style's changes: once it has started,
+  // or now, where a change waits and the style declares a transition or
+  // an animation (a flush before the check the change posted has run).
+  bool EnsureDeclarativeAnimationsStarted();
+  // The style change event, before a read of computed style or of a box:
+  // the transitions and CSS animations follow what changed since the last
+  // one (the tick's step 2), so that a page reads a transition's start
+  // value right after the change that starts it.
+  void FlushStyleChanges();
 
  private:
   DomWorld(ScriptContext* context, dom::Document* document,
@@ -348,6 +367,13 @@ class DomWorld : public ScriptContext::Data,
   void OnTimer(int32_t id, double frame_time);
   void RunAnimationFrame();
   void ScheduleAnimationFrame();
+  // Calls the tick function (kAnimationTickKey) with `time` and `step`;
+  // false when there is none or this world went during the call.
+  bool CallAnimationTick(double time, int step);
+  // After the check that a change posts: the script starts once the
+  // style declares a transition or an animation.
+  void CheckDeclarativeAnimations();
+  void StartDeclarativeAnimations();
 
   ScriptContext* const context_;
   const scoped_refptr<dom::Document> document_;
@@ -383,6 +409,10 @@ class DomWorld : public ScriptContext::Data,
   std::vector<int32_t> animation_frame_callbacks_;
   bool animation_frame_scheduled_ = false;
   bool animation_tick_wanted_ = false;
+  base::RepeatingCallback<bool()> declarative_animations_loader_;
+  bool declarative_animations_started_ = false;
+  bool declarative_check_posted_ = false;
+  bool flushing_style_ = false;
   // A frame runs this long after the first request for it.
   static constexpr int kAnimationFrameDelayMs = 16;
   const base::TimeTicks time_origin_ticks_ = base::TimeTicks::Now();

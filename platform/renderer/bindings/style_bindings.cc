@@ -129,6 +129,9 @@ bool ReadProperty(JSContext* cx, JS::CallArgs& args, const StyleDeclarationTarge
                   const std::string& property) {
   if (target.computed) {
     DomWorld* world = DomWorld::FromCurrentRealm(cx);
+    if (world) {
+      world->FlushStyleChanges();
+    }
     return ReturnString(cx, args,
                         world ? world->document()->ResolvedValue(*target.element, property) : "");
   }

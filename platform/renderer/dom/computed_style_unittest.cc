@@ -368,6 +368,97 @@ TEST(ComputedStyleTest, VarReferencesTakeTheInheritedCustomPropertiesOrTheirFall
   ExpectResolvedValues(*document, cases);
 }
 
+// A shorthand whose value holds var() sets its longhands once the
+// references are replaced: the substituted text is split by the
+// shorthand's own grammar, and text it refuses leaves every longhand
+// invalid (their initial values). (jsdom's cssstyle gives such longhands
+// ""; browsers give these.)
+TEST(ComputedStyleTest, ShorthandsWhosePartsAreVarReferencesSetTheirLonghands) {
+  scoped_refptr<Document> document = ParseHtmlDocument(R"html(<html><head><style>
+      :root { --both: 1px 2px; --w: 3px; --t: opacity 250ms ease-in; --bad: 1px 2px 3px 4px 5px;
+              --anim: spin 2s infinite; }
+      .a { margin: var(--both); padding: var(--w) 6px; border: var(--w) solid var(--missing, red);
+           transition: var(--t); animation: var(--anim); }
+      .b { margin: var(--bad); padding: var(--nowhere); }
+      .c { margin: var(--both); margin-left: 9px; }
+    </style></head><body>
+      <p class="a" id="a"></p><p class="b" id="b"></p><p class="c" id="c"></p>
+      <p id="inline" style="margin: 5px var(--w)"></p>
+    </body></html>)html",
+                                                         "https://site.test/");
+  const ResolvedValueCase cases[] = {
+      {"a", "margin-top", "1px"},
+      {"a", "margin-right", "2px"},
+      {"a", "margin-bottom", "1px"},
+      {"a", "margin-left", "2px"},
+      {"a", "padding-top", "3px"},
+      {"a", "padding-left", "6px"},
+      {"a", "border-top-width", "3px"},
+      {"a", "border-left-style", "solid"},
+      {"a", "border-bottom-color", "rgb(255, 0, 0)"},
+      {"a", "transition-property", "opacity"},
+      {"a", "transition-duration", "0.25s"},
+      {"a", "transition-timing-function", "ease-in"},
+      {"a", "animation-name", "spin"},
+      {"a", "animation-iteration-count", "infinite"},
+      // Five sides, and a reference that finds nothing: invalid.
+      {"b", "margin-top", "0px"},
+      {"b", "padding-top", "0px"},
+      // A longhand declared after the shorthand still wins.
+      {"c", "margin-left", "9px"},
+      {"c", "margin-right", "2px"},
+      {"inline", "margin-right", "3px"},
+      {"inline", "margin-top", "5px"},
+  };
+  ExpectResolvedValues(*document, cases);
+}
+
+// A computed transform is the matrix its functions make, multiplied left
+// to right (the values worked out by hand from CSS Transforms' function
+// matrices: rotate(a) is [cos a, sin a, -sin a, cos a]; browsers give
+// these, jsdom gives the value as specified); one that needs the box or is
+// not a transform comes back as written.
+TEST(ComputedStyleTest, ComputedTransformsAreTheMatricesOfTheirFunctions) {
+  scoped_refptr<Document> document = ParseHtmlDocument(R"html(<html><head><style>
+      html { font-size: 10px }
+      #t1 { transform: translateX(10px) }
+      #t2 { transform: translate(10px, 2em) scale(2) }
+      #t3 { transform: rotate(90deg) }
+      #t4 { transform: rotate(45deg) translateX(10px) }
+      #t5 { transform: scale(1.5, 50%) skewX(45deg) }
+      #t6 { transform: translateZ(5px) }
+      #t7 { transform: perspective(100px) rotateY(180deg) }
+      #t8 { transform: matrix(1, 2, 3, 4, 5, 6) rotate(0.25turn) }
+      #t9 { transform: translateX(50%) }
+      #t10 { transform: wobble(3) }
+      #t11 { transform: none }
+      #t12 { transform: rotate3d(0, 0, 1, 90deg) }
+      #t13 { transform: translateX(calc(1px + 2px)) }
+    </style></head><body>
+      <p id=t1></p><p id=t2></p><p id=t3></p><p id=t4></p><p id=t5></p><p id=t6></p>
+      <p id=t7></p><p id=t8></p><p id=t9></p><p id=t10></p><p id=t11></p><p id=t12></p>
+      <p id=t13></p><p id=plain></p>
+    </body></html>)html",
+                                                         "https://site.test/");
+  const ResolvedValueCase cases[] = {
+      {"t1", "transform", "matrix(1, 0, 0, 1, 10, 0)"},
+      {"t2", "transform", "matrix(2, 0, 0, 2, 10, 20)"},
+      {"t3", "transform", "matrix(0, 1, -1, 0, 0, 0)"},
+      {"t4", "transform", "matrix(0.707107, 0.707107, -0.707107, 0.707107, 7.07107, 7.07107)"},
+      {"t5", "transform", "matrix(1.5, 0, 1.5, 0.5, 0, 0)"},
+      {"t6", "transform", "matrix3d(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 5, 1)"},
+      {"t7", "transform", "matrix3d(-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0.01, 0, 0, 0, 1)"},
+      {"t8", "transform", "matrix(3, 4, -1, -2, 5, 6)"},
+      {"t9", "transform", "translateX(50%)"},
+      {"t10", "transform", "wobble(3)"},
+      {"t11", "transform", "none"},
+      {"t12", "transform", "matrix(0, 1, -1, 0, 0, 0)"},
+      {"t13", "transform", "translateX(calc(1px + 2px))"},
+      {"plain", "transform", "none"},
+  };
+  ExpectResolvedValues(*document, cases);
+}
+
 // A page's custom properties that double at every step, and a chain of
 // them deeper than the tree: each read ends at its bounds, as invalid.
 TEST(ComputedStyleTest, CustomPropertiesThatGrowOrChainWithoutEndAreInvalid) {

@@ -1,5 +1,7 @@
 #include "renderer/dom/css_shorthands.h"
 
+#include "renderer/dom/css_variables.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -730,7 +732,8 @@ std::optional<StyleDeclaration> FindThroughShorthands(const StyleDeclarations& b
 
 std::optional<StyleDeclaration> FindThroughShorthands(const StyleDeclarations& block,
                                                       std::string_view property,
-                                                      const std::vector<std::string>& shorthands) {
+                                                      const std::vector<std::string>& shorthands,
+                                                      PendingSubstitution pending) {
   const std::vector<StyleDeclaration>& declarations = block.declarations();
   if (shorthands.empty()) {
     const StyleDeclaration* found = block.Find(property);
@@ -741,12 +744,19 @@ std::optional<StyleDeclaration> FindThroughShorthands(const StyleDeclarations& b
   std::optional<StyleDeclaration> best;
   for (const StyleDeclaration& declaration : declarations) {
     std::optional<std::string> value;
+    std::string via;
     if (declaration.property == property) {
       value = declaration.value;
     } else {
       for (const std::string& shorthand : shorthands) {
         if (declaration.property == shorthand) {
-          value = ExpandInto(shorthand, declaration.value, property);
+          if (pending == PendingSubstitution::kKeepWhole &&
+              HasVariableReference(declaration.value)) {
+            value = declaration.value;
+            via = shorthand;
+          } else {
+            value = ExpandInto(shorthand, declaration.value, property);
+          }
           break;
         }
       }
@@ -754,7 +764,8 @@ std::optional<StyleDeclaration> FindThroughShorthands(const StyleDeclarations& b
     if (!value || (best && best->important && !declaration.important)) {
       continue;
     }
-    best = StyleDeclaration{std::string(property), std::move(*value), declaration.important};
+    best = StyleDeclaration{std::string(property), std::move(*value), declaration.important,
+                            std::move(via)};
   }
   return best;
 }

@@ -28,10 +28,16 @@ std::optional<StyleDeclaration> FindThroughShorthands(const StyleDeclarations& b
 // The shorthands that may set `longhand`, widest first (none for most
 // properties), for a caller that reads one property from many blocks.
 std::vector<std::string> ShorthandsOf(std::string_view longhand);
+// What a shorthand whose value holds var() gives its longhands: what its
+// grammar reads of the text as written, or (for the cascade, which
+// substitutes at computed-value time) its whole value, with the shorthand
+// in StyleDeclaration::pending_shorthand.
+enum class PendingSubstitution { kSplit, kKeepWhole };
 // As above, with `shorthands` = ShorthandsOf(property) worked out once.
-std::optional<StyleDeclaration> FindThroughShorthands(const StyleDeclarations& block,
-                                                      std::string_view property,
-                                                      const std::vector<std::string>& shorthands);
+std::optional<StyleDeclaration> FindThroughShorthands(
+    const StyleDeclarations& block, std::string_view property,
+    const std::vector<std::string>& shorthands,
+    PendingSubstitution pending = PendingSubstitution::kSplit);
 
 // The longhands `property` sets, in the order its definition lists them
 // (a box's top, right, bottom, left; border's widths, then styles, then

@@ -2,6 +2,7 @@
 
 #include "renderer/dom/css_color.h"
 #include "renderer/dom/css_shorthands.h"
+#include "renderer/dom/css_transform.h"
 #include "renderer/dom/css_variables.h"
 #include "renderer/dom/details_element.h"
 #include "renderer/dom/form_controls.h"
@@ -20,6 +21,7 @@
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "base/strings/string_split.h"
@@ -711,6 +713,7 @@ Document::ComputedValue Document::ComputeIn(ScopedElement node,
     result.value = declaration.value;
     result.sheet = sheet;
     result.from_inline_style = key.inline_style;
+    result.pending_shorthand = declaration.pending_shorthand;
   };
   // Once for every block this property is read from.
   const std::vector<std::string> shorthands = ShorthandsOf(property);
@@ -727,7 +730,8 @@ Document::ComputedValue Document::ComputeIn(ScopedElement node,
       for (uint32_t index : candidates) {
         const StyleRule& rule = sheet->rules()[index];
         const std::optional<StyleDeclaration> declaration =
-            FindThroughShorthands(rule.declarations, property, shorthands);
+            FindThroughShorthands(rule.declarations, property, shorthands,
+                                  PendingSubstitution::kKeepWhole);
         if (!declaration ||
             !std::all_of(rule.media.begin(), rule.media.end(), [&](const std::string& media) {
               return MatchesMediaQueryList(media, media_environment_);
@@ -801,7 +805,8 @@ Document::ComputedValue Document::ComputeIn(ScopedElement node,
     }
   }
   if (const std::optional<StyleDeclaration> declaration =
-          FindThroughShorthands(element.inline_style(), property, shorthands)) {
+          FindThroughShorthands(element.inline_style(), property, shorthands,
+                                PendingSubstitution::kKeepWhole)) {
     // Inline style outranks every selector of its tier and tree.
     consider(*declaration,
              {.tier = declaration->important ? kAuthorImportant : kAuthorNormal,
@@ -812,7 +817,8 @@ Document::ComputedValue Document::ComputeIn(ScopedElement node,
   }
   if (const StyleDeclarations* animated = element.animated_style()) {
     if (const std::optional<StyleDeclaration> declaration =
-            FindThroughShorthands(*animated, property, shorthands)) {
+            FindThroughShorthands(*animated, property, shorthands,
+                                  PendingSubstitution::kKeepWhole)) {
       consider(*declaration, {.tier = kAnimation}, nullptr);
     }
   }
@@ -1187,6 +1193,11 @@ std::string Document::ResolvedValue(const Element& element, std::string_view pro
   return ResolvedValueIn({&element, ContainingShadowRoot(&element)}, property);
 }
 
+std::string Document::AnimationValue(const Element& element, std::string_view property) const {
+  return ResolvedValueIn({&element, ContainingShadowRoot(&element)}, property,
+                         TransformForm::kFunctions);
+}
+
 std::optional<std::string> Document::CustomPropertyIn(ScopedElement node, std::string_view name,
                                                       VariableResolution& resolution) const {
   // 1. The element that declares it (custom properties inherit): one
@@ -1234,17 +1245,29 @@ std::optional<std::string> Document::CustomPropertyIn(ScopedElement node, std::s
 std::optional<std::string> Document::SubstitutedValueIn(ScopedElement node,
                                                         std::string_view property,
                                                         VariableResolution& resolution) const {
-  std::string cascaded = ComputeIn(node, property).value;
-  if (!HasVariableReference(cascaded)) {
-    return cascaded;
+  ComputedValue cascaded = ComputeIn(node, property);
+  if (!HasVariableReference(cascaded.value)) {
+    return std::move(cascaded.value);
   }
-  return SubstituteVariables(
-      cascaded,
+  std::optional<std::string> substituted = SubstituteVariables(
+      cascaded.value,
       [&](std::string_view name) { return CustomPropertyIn(node, name, resolution); },
       resolution.budget);
+  if (!substituted || cascaded.pending_shorthand.empty()) {
+    return substituted;
+  }
+  // A shorthand's value splits into its longhands once substituted; one
+  // its grammar then refuses leaves them all invalid.
+  StyleDeclarations shorthand;
+  if (!shorthand.Set(cascaded.pending_shorthand, *substituted, /*important=*/false)) {
+    return std::nullopt;
+  }
+  std::optional<StyleDeclaration> longhand = FindThroughShorthands(shorthand, property);
+  return longhand ? std::optional<std::string>(std::move(longhand->value)) : std::nullopt;
 }
 
-std::string Document::ResolvedValueIn(ScopedElement node, std::string_view property) const {
+std::string Document::ResolvedValueIn(ScopedElement node, std::string_view property,
+                                      TransformForm transform_form) const {
   VariableResolution resolution;
   if (property.starts_with("--")) {
     return CustomPropertyIn(node, property, resolution).value_or("");
@@ -1325,6 +1348,20 @@ std::string Document::ResolvedValueIn(ScopedElement node, std::string_view prope
     if (value == "medium") return "3px";
     if (value == "thick") return "5px";
     return value;
+  }
+  if (property == "transform" && value != "none" && transform_form == TransformForm::kMatrix) {
+    const std::string lower = base::ToLowerASCII(value);
+    const bool relative = lower.find("em") != std::string::npos;
+    const Element* root = DocumentElement();
+    const std::optional<double> em = relative ? FontSizePxIn(current) : 16;
+    const std::optional<double> rem = relative && root ? FontSizePx(*root) : 16;
+    std::optional<std::string> matrix;
+    if (em && rem) {
+      matrix = TransformMatrixText(value, [&](std::string_view token) {
+        return LengthPx(token, *em, *rem, std::nullopt);
+      });
+    }
+    return matrix.value_or(value);
   }
   if (!defaults->color) {
     return value;
@@ -1481,6 +1518,11 @@ void Document::DidChangeAttribute(Element* element, std::string_view name,
   if (element->HasTag("link") || (element->HasTag("style") && name == "media")) {
     DidChangeStyleElementsOf(element);
   }
+  // (Out of the tree too: the element may be styled so before it goes in.)
+  if (name == "style" && !inline_style_declares_animations_ &&
+      DeclaresAnimationProperty(element->inline_style())) {
+    inline_style_declares_animations_ = true;
+  }
   probe::Dispatch(probe_sink_, [&](probe::PageGraphAgent* agent) {
     if (const std::string* value = element->GetAttribute(name)) {
       agent->AttributeSet(element, name, *value);
@@ -1530,11 +1572,155 @@ void Document::DidChangeStyleSheetImports() {
 
 void Document::NotifyMutation(const MutationRecord& record, bool in_tree) {
   ++mutation_count_;
+  if (in_tree) {
+    NoteStyleChange(record);
+  }
   for (DocumentObserver& observer : observers_) {
     if (in_tree || observer.ObservesNodesOutsideTheTree()) {
       observer.OnMutation(record);
     }
   }
+}
+
+// --- Style changes --------------------------------------------------------
+
+bool Document::DeclaresTransitionsOrAnimations() const {
+  if (inline_style_declares_animations_) {
+    return true;
+  }
+  std::vector<const StyleSheet*> sheets;
+  AuthorSheets(sheets);
+  return std::any_of(sheets.begin(), sheets.end(),
+                     [](const StyleSheet* sheet) { return sheet->declares_animations(); });
+}
+
+void Document::NoteStyleChange(const MutationRecord& record) {
+  if (style_changes_followed_ && !style_change_everywhere_) {
+    // An attribute may restyle the element's later siblings (+, ~) as well
+    // as what it holds; a child list its parent's children.
+    Node* root = record.target;
+    if (record.type == MutationRecord::Type::kAttributes && root->parent() &&
+        root->parent()->IsElement()) {
+      root = root->parent();
+    } else if (record.type == MutationRecord::Type::kCharacterData) {
+      // Text restyles nothing but through a <style>, whose sheet the take
+      // sees change.
+      root = nullptr;
+    }
+    if (root && (style_change_roots_.empty() || style_change_roots_.back().get() != root)) {
+      if (style_change_roots_.size() >= kMaxStyleChangeRoots) {
+        style_change_everywhere_ = true;
+        style_change_roots_.clear();
+      } else {
+        style_change_roots_.push_back(root);
+      }
+    }
+  }
+  if (!style_change_pending_) {
+    style_change_pending_ = true;
+    for (DocumentObserver& observer : observers_) {
+      observer.OnStyleMayHaveChanged();
+    }
+  }
+}
+
+uint64_t Document::StyleSheetsSignature() const {
+  std::vector<const StyleSheet*> sheets;
+  for (const scoped_refptr<StyleSheet>& sheet : user_sheets_) {
+    sheets.push_back(sheet.get());
+  }
+  AuthorSheets(sheets);
+  uint64_t signature = sheets.size();
+  for (const StyleSheet* sheet : sheets) {
+    signature = signature * 1000003u ^ reinterpret_cast<uintptr_t>(sheet);
+    signature = signature * 1000003u ^ sheet->version();
+  }
+  return signature;
+}
+
+bool Document::HasStyleChanges() const {
+  const MediaEnvironment& now = media_environment_;
+  const MediaEnvironment& then = taken_media_environment_;
+  return style_change_pending_ || !style_changes_followed_ ||
+         now.viewport_width != then.viewport_width || now.viewport_height != then.viewport_height ||
+         now.prefers_dark != then.prefers_dark || StyleSheetsSignature() != taken_sheets_signature_;
+}
+
+void Document::ClearStyleChanges() {
+  style_change_pending_ = false;
+  style_change_roots_.clear();
+}
+
+std::optional<std::vector<Element*>> Document::TakeStyleChangedElements() {
+  if (!HasStyleChanges()) {
+    return std::nullopt;
+  }
+  const uint64_t signature = StyleSheetsSignature();
+  const bool everywhere = !style_changes_followed_ || style_change_everywhere_ ||
+                          signature != taken_sheets_signature_ ||
+                          media_environment_.viewport_width != taken_media_environment_.viewport_width ||
+                          media_environment_.viewport_height != taken_media_environment_.viewport_height ||
+                          media_environment_.prefers_dark != taken_media_environment_.prefers_dark;
+  std::vector<scoped_refptr<Node>> roots = std::move(style_change_roots_);
+  style_change_roots_.clear();
+  if (everywhere) {
+    roots.assign(1, scoped_refptr<Node>(this));
+  }
+  style_changes_followed_ = true;
+  style_change_everywhere_ = false;
+  style_change_pending_ = false;
+  taken_sheets_signature_ = signature;
+  taken_media_environment_ = media_environment_;
+  // Each root's elements, shadow trees included, once (a root inside
+  // another's subtree adds nothing), on an explicit stack.
+  std::vector<Element*> elements;
+  std::unordered_set<const Node*> seen;
+  std::vector<Node*> stack;
+  for (const scoped_refptr<Node>& root : roots) {
+    if (root.get() != this && (!root->IsShadowIncludingConnected() || root->document() != this)) {
+      continue;
+    }
+    stack.push_back(root.get());
+    while (!stack.empty()) {
+      Node* node = stack.back();
+      stack.pop_back();
+      if (!seen.insert(node).second) {
+        continue;
+      }
+      if (Element* element = node->AsElement()) {
+        elements.push_back(element);
+        if (Node* shadow = element->shadow_root()) {
+          stack.push_back(shadow);
+        }
+      }
+      // Children pushed last first, so that they come off in order.
+      const std::vector<scoped_refptr<Node>>& children = node->children();
+      for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if ((*child)->IsElement()) {
+          stack.push_back(child->get());
+        }
+      }
+    }
+  }
+  return elements;
+}
+
+const CssRule* Document::FindKeyframesRule(const Element& element, std::string_view name) const {
+  std::vector<const StyleSheet*> sheets;
+  if (const Node* scope = ContainingShadowRoot(&element)) {
+    ShadowTreeSheets(*scope, sheets);
+  } else {
+    AuthorSheets(sheets);
+  }
+  for (auto sheet = sheets.rbegin(); sheet != sheets.rend(); ++sheet) {
+    const std::vector<std::unique_ptr<CssRule>>& rules = (*sheet)->top_rules();
+    for (auto rule = rules.rbegin(); rule != rules.rend(); ++rule) {
+      if ((*rule)->type == CssRule::Type::kKeyframes && (*rule)->prelude == name) {
+        return rule->get();
+      }
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace dom

@@ -87,6 +87,10 @@ class DocumentObserver : public base::CheckedObserver {
   // tree whose host is in the document (what the tree links to loads as
   // the document's links do).
   virtual void OnShadowTreeElementInserted(Element* element) {}
+  // The style of the document's elements may have changed: told once for
+  // the first change after the document's changes were last taken or
+  // cleared (Document::TakeStyleChangedElements).
+  virtual void OnStyleMayHaveChanged() {}
 };
 
 class Document : public Node {
@@ -99,6 +103,9 @@ class Document : public Node {
     // The sheet whose rule decided, or null (inline style, the default).
     const StyleSheet* sheet = nullptr;
     bool from_inline_style = false;
+    // The shorthand whose var()-holding value `value` is, where the
+    // longhand comes from one (it is split once substituted).
+    std::string pending_shorthand;
   };
 
   static scoped_refptr<Document> Create(std::string url);
@@ -296,7 +303,13 @@ class Document : public Node {
   // a value whose reference finds nothing is as if unset. A value that is
   // one keyword comes back in lower case; other text (url()s, names,
   // functions) as written.
+  // A transform other than none comes back as the matrix its functions
+  // make (css_transform.h), as written where it cannot be made one (a
+  // percentage needs the box).
   std::string ResolvedValue(const Element& element, std::string_view property) const;
+  // What animations interpolate: ResolvedValue's, but a transform as its
+  // functions, so that they interpolate function by function.
+  std::string AnimationValue(const Element& element, std::string_view property) const;
   // The computed font size of `element` in px: its cascaded font-size
   // against its parent's (em, %, keywords, smaller and larger) and the
   // root element's (rem), from the initial 16px; nothing where a value
@@ -316,6 +329,32 @@ class Document : public Node {
   // none, or it is a child of a shadow host assigned to no slot. Linear in
   // the element's depth.
   bool HasNoBox(const Element& element) const;
+
+  // Style changes, as transitions and CSS animations follow them (no
+  // style is kept between reads here: what changed is worked out from the
+  // tree's and the sheets' changes).
+  // Whether a sheet of the document (or one it imports, or an adopted one)
+  // or an element's inline style has declared a transition or an animation
+  // property; an inline one counts for the document's life. Costs a look
+  // at each sheet's flag.
+  bool DeclaresTransitionsOrAnimations() const;
+  // The elements in the document (shadow trees included) whose computed
+  // style may have changed since the last call, in tree order: all of them
+  // after a change of the sheets or of the media environment (and at the
+  // first call), else those under the parents of the edited nodes. Nothing
+  // when nothing changed. The changes noted until the first call are only
+  // whether there were any.
+  std::optional<std::vector<Element*>> TakeStyleChangedElements();
+  // Whether TakeStyleChangedElements() would find something.
+  bool HasStyleChanges() const;
+  // Whether a change was noted since the last take or clear (the
+  // observers were told of it).
+  bool style_change_pending() const { return style_change_pending_; }
+  // Forgets the changes so far: the observers hear of the next one.
+  void ClearStyleChanges();
+  // The @keyframes rule named `name` that styles `element` (the last of
+  // that name in the sheets of its tree), or null.
+  const CssRule* FindKeyframesRule(const Element& element, std::string_view name) const;
 
   // The user's selection: a run of the text one node holds (its text nodes
   // in tree order, without the text of scripts and style sheets), `length`
@@ -423,7 +462,9 @@ class Document : public Node {
   // elements, else its parent element (none: {}).
   static ScopedElement InheritanceParent(ScopedElement node);
   ComputedValue ComputeIn(ScopedElement node, std::string_view property) const;
-  std::string ResolvedValueIn(ScopedElement node, std::string_view property) const;
+  enum class TransformForm { kMatrix, kFunctions };
+  std::string ResolvedValueIn(ScopedElement node, std::string_view property,
+                              TransformForm transform_form = TransformForm::kMatrix) const;
   std::optional<double> FontSizePxIn(ScopedElement node) const;
   // What one computed value's var() references have looked up so far.
   struct VariableResolution;
@@ -491,6 +532,22 @@ class Document : public Node {
   size_t selection_start_ = 0;
   size_t selection_length_ = 0;
   LiveRangeList live_ranges_;
+
+  // Style changes (TakeStyleChangedElements): whether one is waiting to
+  // be taken (the observers were told), whether any is followed yet, the
+  // nodes under which they happened (kMaxStyleChangeRoots at most: more
+  // makes every element changed) and the sheets and media environment as
+  // they were at the last take.
+  static constexpr size_t kMaxStyleChangeRoots = 256;
+  void NoteStyleChange(const MutationRecord& record);
+  uint64_t StyleSheetsSignature() const;
+  bool style_change_pending_ = false;
+  bool style_changes_followed_ = false;
+  bool style_change_everywhere_ = false;
+  bool inline_style_declares_animations_ = false;
+  std::vector<scoped_refptr<Node>> style_change_roots_;
+  uint64_t taken_sheets_signature_ = 0;
+  MediaEnvironment taken_media_environment_{};
 };
 
 }  // namespace dom

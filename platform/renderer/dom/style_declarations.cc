@@ -224,4 +224,15 @@ std::string StyleDeclarations::ToText() const {
   return text;
 }
 
+bool DeclaresAnimationProperty(const StyleDeclarations& block) {
+  return std::any_of(block.declarations().begin(), block.declarations().end(),
+                     [](const StyleDeclaration& declaration) {
+                       std::string_view name = declaration.property;
+                       if (name.starts_with("-webkit-")) {
+                         name.remove_prefix(8);
+                       }
+                       return name.starts_with("transition") || name.starts_with("animation");
+                     });
+}
+
 }  // namespace dom

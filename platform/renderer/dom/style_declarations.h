@@ -15,6 +15,10 @@ struct StyleDeclaration {
   std::string property;
   std::string value;
   bool important = false;
+  // Where a longhand is read through a shorthand whose value holds var()
+  // (FindThroughShorthands' kKeepWhole): that shorthand, `value` being its
+  // whole value, which splits into longhands only once substituted.
+  std::string pending_shorthand;
 
   bool operator==(const StyleDeclaration&) const = default;
 };
@@ -55,6 +59,10 @@ class StyleDeclarations {
  private:
   std::vector<StyleDeclaration> declarations_;
 };
+
+// Whether `block` declares a transition or an animation property (a
+// -webkit- alias too).
+bool DeclaresAnimationProperty(const StyleDeclarations& block);
 
 }  // namespace dom
 

@@ -968,6 +968,11 @@ void StyleSheet::Changed() {
     flat_.insert(flat_.end(), rules.begin(), rules.end());
   }
   flat_.insert(flat_.end(), unlayered.begin(), unlayered.end());
+  declares_animations_ = std::any_of(top_.begin(), top_.end(), [](const auto& rule) {
+    return rule->type == CssRule::Type::kKeyframes;
+  }) || std::any_of(flat_.begin(), flat_.end(), [](const StyleRule* rule) {
+    return DeclaresAnimationProperty(rule->declarations);
+  });
   imports_.clear();
   for (const std::unique_ptr<CssRule>& rule : top_) {
     if (rule->type == CssRule::Type::kImport) {

@@ -190,6 +190,10 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   const std::vector<StyleDeclarations>& font_faces() const { return font_faces_; }
   // Changes with every change of the rules.
   uint64_t version() const { return version_; }
+  // Whether a style rule declares a transition or an animation property,
+  // or the sheet holds @keyframes (what transitions and CSS animations
+  // need followed; see Document::DeclaresTransitionsOrAnimations).
+  bool declares_animations() const { return declares_animations_; }
 
   // Inserts the one rule of `rule_text` at `index` of the sheet; nothing
   // when the text is not exactly one rule, the index is past the end or
@@ -277,6 +281,7 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   bool constructed_ = false;
   uint64_t constructor_document_ = 0;
   uint64_t version_ = 0;
+  bool declares_animations_ = false;
   bool made_by_isolated_world_ = false;
   bool disabled_ = false;
   std::string media_;

@@ -4,6 +4,7 @@
 #include <js/Array.h>
 #include <js/Promise.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +16,9 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/css_shorthands.h"
 #include "renderer/dom/style_declarations.h"
+#include "renderer/dom/style_sheet.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 
@@ -52,6 +55,32 @@ std::optional<std::vector<std::string>> StringList(JSContext* cx, JS::HandleValu
   return strings;
 }
 
+// `strings` as an array of the script's.
+bool StringArray(JSContext* cx, const std::vector<std::string>& strings,
+                 JS::MutableHandleValue out) {
+  JS::RootedValueVector items(cx);
+  if (!items.reserve(strings.size())) {
+    return false;
+  }
+  for (const std::string& text : strings) {
+    JSString* string = script::NewString(cx, text);
+    if (!string) {
+      return false;
+    }
+    items.infallibleAppend(JS::StringValue(string));
+  }
+  JSObject* array = JS::NewArrayObject(cx, items);
+  if (!array) {
+    return false;
+  }
+  out.setObject(*array);
+  return true;
+}
+
+bool ReturnStrings(script::ScriptArguments& args, const std::vector<std::string>& strings) {
+  return StringArray(args.cx(), strings, args.args().rval());
+}
+
 // setAnimatedStyle(element, properties, values): what the animations on
 // the element give each property now (empty lists: none is in effect).
 // A value the declarations refuse (one that could end its block) is left
@@ -83,7 +112,8 @@ bool SetAnimatedStyleNative(script::ScriptArguments& args) {
 // `property` for the element were `value` (a string) an animation's value
 // of it, or with null the value beneath the animations; "" for a value
 // the declarations refuse. Lets the script interpolate computed values
-// (colours as rgb(), lengths in px).
+// (colours as rgb(), lengths in px; a transform as its functions, not the
+// matrix getComputedStyle gives: Document::AnimationValue).
 bool ResolvedValueNative(script::ScriptArguments& args) {
   dom::Element* element = ElementArgument(args, 0);
   JS::HandleValue value = args.args().get(2);
@@ -100,7 +130,7 @@ bool ResolvedValueNative(script::ScriptArguments& args) {
     element->set_animated_style(std::move(style));
   }
   if (!refused) {
-    resolved = element->document()->ResolvedValue(*element, property);
+    resolved = element->document()->AnimationValue(*element, property);
   }
   element->set_animated_style(std::move(animated));
   args.Return(std::string_view(resolved));
@@ -168,6 +198,126 @@ bool RequestTickNative(script::ScriptArguments& args) {
   return true;
 }
 
+// takeStyleChanges(): the elements whose style may have changed since the
+// last call (Document::TakeStyleChangedElements), or null.
+bool TakeStyleChangesNative(script::ScriptArguments& args) {
+  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+  std::optional<std::vector<dom::Element*>> elements =
+      world && world->EnsureDeclarativeAnimationsStarted()
+          ? world->document()->TakeStyleChangedElements()
+          : std::nullopt;
+  if (!elements) {
+    args.args().rval().setNull();
+    return true;
+  }
+  JSContext* cx = args.cx();
+  JS::RootedValueVector wrappers(cx);
+  if (!wrappers.reserve(elements->size())) {
+    return false;
+  }
+  for (dom::Element* element : *elements) {
+    JSObject* wrapper = world->Wrap(element);
+    if (!wrapper) {
+      return false;
+    }
+    wrappers.infallibleAppend(JS::ObjectValue(*wrapper));
+  }
+  JSObject* array = JS::NewArrayObject(cx, wrappers);
+  if (!array) {
+    return false;
+  }
+  args.args().rval().setObject(*array);
+  return true;
+}
+
+// baseValues(element, properties): getComputedStyle's values of the
+// properties beneath the animations (what the style alone gives).
+bool BaseValuesNative(script::ScriptArguments& args) {
+  dom::Element* element = ElementArgument(args, 0);
+  std::optional<std::vector<std::string>> properties = StringList(args.cx(), args.args().get(1));
+  if (!element || !properties) {
+    if (JS_IsExceptionPending(args.cx())) {
+      return false;
+    }
+    return args.ThrowTypeError("baseValues(element, properties)");
+  }
+  std::unique_ptr<dom::StyleDeclarations> animated = element->release_animated_style();
+  std::vector<std::string> values;
+  values.reserve(properties->size());
+  for (const std::string& property : *properties) {
+    values.push_back(element->document()->AnimationValue(*element, property));
+  }
+  element->set_animated_style(std::move(animated));
+  return ReturnStrings(args, values);
+}
+
+// keyframesOf(element, name): the keyframes of the @keyframes rule `name`
+// that styles the element, as [keyText, easing, properties, values] each
+// (shorthands as their longhands; an !important declaration, which a
+// keyframe ignores, and the animation properties left out; easing "" where
+// the keyframe gives none), or null when no rule has that name.
+bool KeyframesOfNative(script::ScriptArguments& args) {
+  dom::Element* element = ElementArgument(args, 0);
+  if (!element || !args.args().get(1).isString()) {
+    return args.ThrowTypeError("keyframesOf(element, name)");
+  }
+  const std::string name = script::ToUtf8(args.cx(), args.args()[1].toString());
+  const dom::CssRule* rule = element->document()->FindKeyframesRule(*element, name);
+  if (!rule) {
+    args.args().rval().setNull();
+    return true;
+  }
+  JSContext* cx = args.cx();
+  JS::RootedValueVector frames(cx);
+  for (const std::unique_ptr<dom::CssRule>& keyframe : rule->children) {
+    std::vector<std::string> properties, values;
+    std::string easing;
+    for (const dom::StyleDeclaration& declaration : keyframe->declarations.declarations()) {
+      if (declaration.important) {
+        continue;
+      }
+      if (declaration.property == "animation-timing-function") {
+        easing = declaration.value;
+        continue;
+      }
+      if (declaration.property.starts_with("animation") ||
+          declaration.property.starts_with("transition")) {
+        continue;
+      }
+      for (const std::string& longhand : dom::LonghandsOf(declaration.property)) {
+        std::optional<dom::StyleDeclaration> value =
+            dom::FindThroughShorthands(keyframe->declarations, longhand);
+        if (value && std::find(properties.begin(), properties.end(), longhand) == properties.end()) {
+          properties.push_back(longhand);
+          values.push_back(value->value);
+        }
+      }
+    }
+    JS::RootedValueArray<4> parts(cx);
+    JSString* key_text = script::NewString(cx, keyframe->prelude);
+    JSString* easing_text = key_text ? script::NewString(cx, easing) : nullptr;
+    if (!easing_text) {
+      return false;
+    }
+    parts[0].setString(key_text);
+    parts[1].setString(easing_text);
+    if (!StringArray(cx, properties, parts[2]) ||
+        !StringArray(cx, values, parts[3])) {
+      return false;
+    }
+    JSObject* frame = JS::NewArrayObject(cx, parts);
+    if (!frame || !frames.append(JS::ObjectValue(*frame))) {
+      return false;
+    }
+  }
+  JSObject* array = JS::NewArrayObject(cx, frames);
+  if (!array) {
+    return false;
+  }
+  args.args().rval().setObject(*array);
+  return true;
+}
+
 // now(): the window's clock, as performance.now() reads it.
 bool NowNative(script::ScriptArguments& args) {
   script::DomWorld* world = script::DomWorld::FromContext(args.context());
@@ -175,12 +325,36 @@ bool NowNative(script::ScriptArguments& args) {
   return true;
 }
 
+const LazyPlatformScript& AnimationsScript() {
+  static const LazyPlatformScript* const script = new LazyPlatformScript{
+      .body = platform_scripts::kAnimationsScript,
+      .name = "animations",
+      .implements = {"AnimationTimeline", "DocumentTimeline", "Animation", "AnimationEffect",
+                     "KeyframeEffect", "AnimationPlaybackEvent", "CSSTransition", "CSSAnimation",
+                     "TransitionEvent", "AnimationEvent", "Element.animate",
+                     "Element.getAnimations", "Document.timeline", "Document.getAnimations"},
+      .originals = {"Event", "EventTarget", "get Node.prototype.isConnected",
+                    "get Node.prototype.ownerDocument", "Node.prototype.contains", "Math.round",
+                    "Math.floor", "Math.abs", "Math.max", "Math.min", "Number.isFinite",
+                    "queueMicrotask"}};
+  return *script;
+}
+
+// Runs the script for the transitions and CSS animations of a page whose
+// style declares them (it may not have run: no page script asked for an
+// animation).
+bool RunAnimationsScript(script::ScriptContext* context) {
+  return RunLazyPlatformScript(context, AnimationsScript());
+}
+
 }  // namespace
 
 bool AddAnimations(script::ScriptContext* context) {
-  if (!script::DomWorld::FromContext(context)) {
+  script::DomWorld* world = script::DomWorld::FromContext(context);
+  if (!world) {
     return true;
   }
+  world->set_declarative_animations_loader(base::BindRepeating(&RunAnimationsScript, context));
   JSContext* cx = context->cx();
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives && script::DefineScriptImplementationNatives(context, natives) &&
@@ -200,19 +374,13 @@ bool AddAnimations(script::ScriptContext* context) {
          context->DefineFunction(natives, "requestTick", 0,
                                  base::BindRepeating(&RequestTickNative)) &&
          context->DefineFunction(natives, "now", 0, base::BindRepeating(&NowNative)) &&
-         AddLazyPlatformScript(
-             context,
-             {.body = platform_scripts::kAnimationsScript,
-              .name = "animations",
-              .implements = {"AnimationTimeline", "DocumentTimeline", "Animation",
-                             "AnimationEffect", "KeyframeEffect", "AnimationPlaybackEvent",
-                             "Element.animate", "Element.getAnimations", "Document.timeline",
-                             "Document.getAnimations"},
-              .originals = {"Event", "EventTarget", "get Node.prototype.isConnected",
-                            "get Node.prototype.ownerDocument", "Node.prototype.contains",
-                            "Math.round", "Math.floor", "Math.abs", "Math.max", "Math.min",
-                            "Number.isFinite", "queueMicrotask"}},
-             natives);
+         context->DefineFunction(natives, "takeStyleChanges", 0,
+                                 base::BindRepeating(&TakeStyleChangesNative)) &&
+         context->DefineFunction(natives, "baseValues", 2,
+                                 base::BindRepeating(&BaseValuesNative)) &&
+         context->DefineFunction(natives, "keyframesOf", 2,
+                                 base::BindRepeating(&KeyframesOfNative)) &&
+         AddLazyPlatformScript(context, AnimationsScript(), natives);
 }
 
 }  // namespace content

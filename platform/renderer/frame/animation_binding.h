@@ -2,7 +2,10 @@
 // made when a page first uses one of their members: the natives the script
 // stands on are the world's clock and animation frames
 // (DomWorld::RequestAnimationTick) and the element's animated values, which
-// the cascade reads (dom::Element::animated_style).
+// the cascade reads (dom::Element::animated_style). The world runs it too
+// for the style's transitions and CSS animations (DomWorld::
+// set_declarative_animations_loader), with the document's style changes
+// (takeStyleChanges) and @keyframes rules (keyframesOf).
 //
 // Renderer main thread.
 #ifndef RENDERER_FRAME_ANIMATION_BINDING_H_

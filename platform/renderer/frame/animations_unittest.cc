@@ -384,15 +384,18 @@ TEST_F(AnimationsTest, AnimatedValuesReachTheComputedStyle) {
        "rgba(0, 0, 0, 0.5)"},
       {"(at({transform: ['translate(0px, 4px) scale(0.8)', 'translate(100px, 8px) scale(1)']}, 100, 25),"
        " style('transform'))",
-       "translate(25px, 5px) scale(0.85)"},
+       "matrix(0.85, 0, 0, 0.85, 25, 5)"},
       // "none" goes as the list's identity; lists of other functions flip.
+      // (Read back as the matrix the functions make: rotate(10deg)
+      // translate(2px, 8px) scale(1.25) here.)
       {"(at({transform: ['none', 'rotate(40deg) translate(8px, 2em) scale(2)']}, 100, 25), style('transform'))",
-       "rotate(10deg) translate(2px, 0.5em) scale(1.25)"},
+       "matrix(1.23101, 0.21706, -0.21706, 1.23101, 0.58043, 8.22576)"},
       {"(at({transform: ['translateY(20px)', 'none']}, 100, 75), style('transform'))",
-       "translateY(5px)"},
+       "matrix(1, 0, 0, 1, 0, 5)"},
       {"(at({transform: ['rotate(10deg)', 'scale(2)']}, 100, 25), style('transform'))",
-       "rotate(10deg)"},
-      {"(at({transform: ['rotate(10deg)', 'scale(2)']}, 100, 75), style('transform'))", "scale(2)"},
+       "matrix(0.984808, 0.173648, -0.173648, 0.984808, 0, 0)"},
+      {"(at({transform: ['rotate(10deg)', 'scale(2)']}, 100, 75), style('transform'))",
+       "matrix(2, 0, 0, 2, 0, 0)"},
       {"(at({visibility: ['visible', 'hidden']}, 100, 40), style('visibility'))", "visible"},
       // A value that would end its declaration gives nothing.
       {"(w => (at({color: ['red; width: 99px', 'red; width: 99px']}, 100, 50), style('width') === w))"

@@ -6,6 +6,7 @@
 
 #include <js/Array.h>
 
+#include "renderer/bindings/dom_world.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 #include "renderer/frame/document_scroll.h"
@@ -29,6 +30,10 @@ std::optional<ElementBox> BoxOf(JSContext* cx, const dom::Element& element) {
     // A world without a frame draws nothing: no box.
     JS_ClearPendingException(cx);
     return std::nullopt;
+  }
+  // A box read is a style change event, as a computed style's read is.
+  if (script::DomWorld* world = script::DomWorld::FromCurrentRealm(cx)) {
+    world->FlushStyleChanges();
   }
   return ElementBoxOf(frame, element);
 }

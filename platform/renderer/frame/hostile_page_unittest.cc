@@ -958,6 +958,20 @@ use('animations', () => {
   document.body.removeChild(d);
   return opacity + ' ' + frames + ' ' + listed + ' ' + b.playState + ' ' + a.playState;
 });
+// The style's animations in animations.js: a transition started by a
+// change after a read of the style, read at its start, listed, and
+// cancelled as its element leaves.
+use('css-transition', () => {
+  const d = document.createElement('div');
+  d.style.transition = 'opacity 100ms linear';
+  document.body.appendChild(d);
+  const before = getComputedStyle(d).opacity;
+  d.style.opacity = '0';
+  const value = getComputedStyle(d).opacity;
+  const listed = d.getAnimations().map(a => a.constructor.name + ' ' + a.transitionProperty).join();
+  document.body.removeChild(d);
+  return before + ' ' + value + ' ' + listed + ' ' + d.getAnimations().length;
+});
 // xpath.js's steps from many context nodes, its document order (attributes
 // among elements) and its comparisons of node-sets, over a tree of its own.
 use('xpath-steps', () => {
@@ -1137,6 +1151,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"xpath", "4 1 html evaluate 2"},
       {"xpath-bad", "threw SyntaxError"},
       {"animations", "0.5 1:steps(4):0.5 1 true finished idle"},
+      {"css-transition", "1 1 CSSTransition opacity 0"},
       {"touch-retargeted", "true false 2 true"},
       {"xpath-steps", "2 3 5 2 2 4 2 PabPaP false true true"},
       {"media-element", "true 0.5 0 0 0 null"},

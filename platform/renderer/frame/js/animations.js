@@ -2,8 +2,11 @@
 // Animation with its play states, promises and events, KeyframeEffect with
 // its keyframes and timing, and the document's timeline, behind the glue
 // of animations.idl (which has checked `this` and converted the
-// arguments). Run on first use (LazyPlatformScript): what it takes of the
-// global comes from natives.originals, as it was before any page script.
+// arguments); and the animations the style makes of them, CSS transitions
+// and CSS animations, with their events. Run on first use
+// (LazyPlatformScript), or once the document's style declares a
+// transition or an animation: what it takes of the global comes from
+// natives.originals, as it was before any page script.
 //
 // Time: a timeline's time is the window's clock (natives.now(), what
 // performance.now() reads), fixed to the frame's time while a frame moves
@@ -589,6 +592,10 @@ function identityOf(list) {
 // `from` and `to` (computed values of `css`) at `t` between them.
 function interpolate(from, to, t, css = '') {
   if (from === to) { return from; }
+  // Visible all the way between visible and hidden.
+  if (css === 'visibility' && (from === 'visible' || to === 'visible')) {
+    return t <= 0 ? from : t >= 1 ? to : 'visible';
+  }
   if (css === 'transform' && (from === 'none') !== (to === 'none')) {
     const identity = identityOf(from === 'none' ? to : from);
     if (identity !== null) {
@@ -831,7 +838,8 @@ function queueEvent(animation, type, currentTime, timelineTimeValue, scheduled =
   init.currentTime = currentTime;
   init.timelineTime = timelineTimeValue;
   append(pendingEvents, {__proto__: null, animation, type, init, time: scheduled === null ? clockNow() : scheduled,
-                         order: animationOrder(animation), sequence: pendingEvents.length});
+                         order: animationOrder(animation), sequence: pendingEvents.length,
+                         target: animation, interfaceName: 'AnimationPlaybackEvent'});
   // A frame moving the animations sends them itself.
   if (!inFrame) { wake(); }
 }
@@ -839,6 +847,7 @@ function queueEvent(animation, type, currentTime, timelineTimeValue, scheduled =
 let animationCurrentTime, animationRate, animationOrder, animationNeedsFrame, animationOnFrame;
 let animationInEffect, animationTarget, animationUpdate, animationRemoved, animationReplaceable;
 let animationMarkRemoved, animationStart, linkStands, animationRetire;
+let animationSetOrder, animationPlayState, animationStartTime, animationPauseByStyle, animationPlayByStyle;
 let nextOrder = 0;
 class AnimationImpl extends EventTargetOf {
   #order = nextOrder++;
@@ -1207,6 +1216,7 @@ class AnimationImpl extends EventTargetOf {
   get ready() { return this.#ready.promise; }
   get finished() { return this.#finished.promise; }
   cancel() {
+    cssWillCancel(this);
     if (this.#playState() !== 'idle') {
       this.#resetPendingTasks();
       rejectHandled(this.#finished, abortError());
@@ -1324,6 +1334,19 @@ class AnimationImpl extends EventTargetOf {
       a.#changed();
     };
     animationRate = a => a.#playbackRate;
+    animationSetOrder = (a, order) => { a.#order = order; };
+    animationPlayState = a => a.#playState();
+    animationStartTime = a => a.#startTime;
+    // What the style's animation-play-state does (not through the
+    // members, which are the page's to replace).
+    animationPauseByStyle = a => {
+      a.#pause();
+      a.#changed();
+    };
+    animationPlayByStyle = a => {
+      a.#play(false);
+      a.#changed();
+    };
     animationOrder = a => a.#order;
     animationNeedsFrame = a => a.#needsFrame();
     animationInEffect = a => a.#inEffect();
@@ -1348,6 +1371,23 @@ class AnimationImpl extends EventTargetOf {
     platformShared.isAnimationRelevant = a => a.#relevant();
     platformShared.animationEffectOf = a => a.#effect;
   }
+}
+// The style's animations (see "Transitions and CSS animations" below).
+class CssTransitionImpl extends AnimationImpl {
+  #property;
+  constructor(effect, property) {
+    super(effect, theDocumentTimeline());
+    this.#property = property;
+  }
+  get transitionProperty() { return this.#property; }
+}
+class CssAnimationImpl extends AnimationImpl {
+  #name;
+  constructor(effect, name) {
+    super(effect, theDocumentTimeline());
+    this.#name = name;
+  }
+  get animationName() { return this.#name; }
 }
 const isRelevant = a => platformShared.isAnimationRelevant(a);
 onEffectChange = (effect, oldTarget = null) => {
@@ -1452,19 +1492,521 @@ function removeReplaced() {
   });
 }
 
+// --- Transitions and CSS animations ------------------------------------------
+
+// The style's animations: a CSSTransition of one property of an element,
+// started when a style change event finds that property's computed value
+// changed where the element's transition-* properties ask for it, and a
+// CSSAnimation of each name the element's animation-name gives that a
+// @keyframes rule has. Both run on the document's timeline as script
+// animations do, beneath them (their order puts transitions first, then
+// CSS animations, then script animations), and send their events to the
+// element at the frames, as the phases of their effects change.
+//
+// Style change events: at each animation frame and before a read of
+// computed style or of a box (DomWorld::FlushStyleChanges), for the
+// elements whose style may have changed (natives.takeStyleChanges). An
+// element's values before the change are those the last event found, kept
+// for the properties its transitions name: a transition needs an element
+// that had its transition-* before the change (a change in the same task
+// as the element's first transition, or its insertion, starts none).
+const kTransitionable = [
+  'background-color', 'border-bottom-color', 'border-bottom-left-radius', 'border-bottom-right-radius',
+  'border-bottom-width', 'border-left-color', 'border-left-width', 'border-right-color',
+  'border-right-width', 'border-top-color', 'border-top-left-radius', 'border-top-right-radius',
+  'border-top-width', 'bottom', 'box-shadow', 'color', 'column-gap', 'filter', 'flex-basis', 'flex-grow',
+  'flex-shrink', 'font-size', 'font-weight', 'height', 'left', 'letter-spacing', 'line-height',
+  'margin-bottom', 'margin-left', 'margin-right', 'margin-top', 'max-height', 'max-width', 'min-height',
+  'min-width', 'opacity', 'outline-color', 'outline-offset', 'outline-width', 'padding-bottom',
+  'padding-left', 'padding-right', 'padding-top', 'right', 'row-gap', 'text-indent', 'top', 'transform',
+  'transform-origin', 'visibility', 'width', 'word-spacing', 'z-index'];
+// transition-property names that stand for longhands.
+const kTransitionShorthands = {
+  __proto__: null,
+  'margin': ['margin-top', 'margin-right', 'margin-bottom', 'margin-left'],
+  'padding': ['padding-top', 'padding-right', 'padding-bottom', 'padding-left'],
+  'inset': ['top', 'right', 'bottom', 'left'],
+  'border-radius': ['border-top-left-radius', 'border-top-right-radius', 'border-bottom-right-radius',
+                    'border-bottom-left-radius'],
+  'border-color': ['border-top-color', 'border-right-color', 'border-bottom-color', 'border-left-color'],
+  'border-width': ['border-top-width', 'border-right-width', 'border-bottom-width', 'border-left-width'],
+  'background': ['background-color'],
+  'outline': ['outline-color', 'outline-width', 'outline-offset'],
+};
+const kStyleOfAnimations = ['transition-property', 'transition-duration', 'transition-delay',
+                            'transition-timing-function', 'animation-name', 'animation-duration',
+                            'animation-delay', 'animation-iteration-count', 'animation-direction',
+                            'animation-fill-mode', 'animation-play-state', 'animation-timing-function'];
+// What each style's animation is: {kind ('transition' or 'animation'),
+// element, animation, name (its property or animation name), phase and
+// iteration as its events last saw them}; a transition also keeps its
+// start and end values and what reversing it needs.
+const cssRecords = new WeakMapOf();
+// The records whose events are followed at the frames.
+const followedRecords = new SetOf();
+// element -> {property: record} of its running transitions.
+const runningTransitions = new MapOf();
+// element -> [record] of its CSS animations, in animation-name's order.
+const cssAnimationsOf = new MapOf();
+// element -> {property: value} as the last style change event found them.
+const beforeChange = new WeakMapOf();
+const kTransitionOrderBase = -2e15, kCssAnimationOrderBase = -1e15;
+let updatingStyle = false;
+
+// The items of a list value at its top level ("a, cubic-bezier(0, 0, 1, 1)").
+function listItems(text) {
+  const items = [];
+  let depth = 0, from = 0;
+  for (let i = 0; i < text.length; ++i) {
+    const c = text[i];
+    if (c === '(') { ++depth; } else if (c === ')') { --depth; } else if (c === ',' && depth === 0) {
+      append(items, stringTrim(stringSlice(text, from, i)));
+      from = i + 1;
+    }
+  }
+  append(items, stringTrim(stringSlice(text, from)));
+  return items;
+}
+// A computed time ("0.3s", "150ms") in milliseconds; 0 for what is none.
+function millisecondsOf(text) {
+  const lower = stringToLowerCase(stringTrim(text));
+  const unit = stringEndsWith(lower, 'ms') ? 'ms' : stringEndsWith(lower, 's') ? 's' : '';
+  const value = unit === '' ? null : numberOfText(stringSlice(lower, 0, lower.length - unit.length));
+  if (value === null || !isFiniteNumber(value)) { return 0; }
+  return unit === 'ms' ? value : value * 1000;
+}
+const itemAt = (items, i) => items[i % items.length];
+const easingOrLinear = text => parseEasing(text) || parseEasing('linear');
+
+// The transitions `style` (kStyleOfAnimations' values) asks for, by
+// property: {duration, delay, easing}; a later item for a property wins.
+function declaredTransitions(style) {
+  const out = objectCreate(null);
+  const names = listItems(style[0]);
+  const durations = listItems(style[1]), delays = listItems(style[2]), easings = listItems(style[3]);
+  for (let i = 0; i < names.length; ++i) {
+    const name = stringToLowerCase(names[i]);
+    if (name === 'none') { return objectCreate(null); }
+    const entry = {__proto__: null, duration: mathMax(millisecondsOf(itemAt(durations, i)), 0),
+                   delay: millisecondsOf(itemAt(delays, i)), easing: easingOrLinear(itemAt(easings, i))};
+    const longhands = name === 'all' ? kTransitionable : kTransitionShorthands[name] ||
+                      (arrayIncludes(kTransitionable, name) ? [name] : []);
+    for (let p = 0; p < longhands.length; ++p) { out[longhands[p]] = entry; }
+  }
+  return out;
+}
+// Whether a transition from `from` to `to` can run: both ends of one
+// shape (the engine interpolates them), or visibility.
+function transitionable(from, to, css) {
+  if (from === '' || to === '') { return false; }
+  if (css === 'visibility') { return from === 'visible' || to === 'visible'; }
+  if (css === 'transform' && (from === 'none') !== (to === 'none')) {
+    return identityOf(from === 'none' ? to : from) !== null;
+  }
+  const a = shapeOf(withAlpha(from)), b = shapeOf(withAlpha(to));
+  if (a.numbers.length !== b.numbers.length || a.numbers.length === 0) { return false; }
+  for (let i = 0; i < a.parts.length; ++i) {
+    if (a.parts[i] !== b.parts[i]) { return false; }
+  }
+  return true;
+}
+// A two-keyframe effect of `css` from `from` to `to`.
+function keyframesFromTo(css, from, to) {
+  const start = newKeyframe(), end = newKeyframe();
+  start.offset = start.computedOffset = 0;
+  end.offset = end.computedOffset = 1;
+  start.easing = end.easing = parseEasing('linear');
+  setKeyframeValue(start, css, from);
+  setKeyframeValue(end, css, to);
+  return [start, end];
+}
+function isLive(record) {
+  const state = animationPlayState(record.animation);
+  return state !== 'idle' && state !== 'finished';
+}
+
+// Starts the transition of `css` on `element` from `from` to `to` with the
+// declared `entry`, shortened by `factor` (a reversed one).
+function startTransition(element, css, from, to, entry, reversingStart, factor) {
+  const timing = defaultTiming();
+  timing.duration = entry.duration * factor;
+  timing.delay = entry.delay < 0 ? entry.delay * factor : entry.delay;
+  timing.fill = 'backwards';
+  timing.easing = entry.easing;
+  const effect = made(new EffectImpl(element, keyframesFromTo(css, from, to), timing, 'replace', null),
+                      'KeyframeEffect');
+  const animation = made(new CssTransitionImpl(effect, css), 'CSSTransition');
+  animationSetOrder(animation, kTransitionOrderBase + nextOrder++);
+  const record = {__proto__: null, kind: 'transition', element, animation, name: css, phase: 'idle',
+                  iteration: null, from, to, reversingStart, factor};
+  weakMapSet(cssRecords, animation, record);
+  animationStart(animation, '');
+  // A document holding its most animations starts none.
+  if (animationPlayState(animation) === 'idle') { return; }
+  setAdd(followedRecords, record);
+  let running = mapGet(runningTransitions, element);
+  if (running === undefined) { mapSet(runningTransitions, element, running = objectCreate(null)); }
+  running[css] = record;
+}
+function forgetTransition(record) {
+  const running = mapGet(runningTransitions, record.element);
+  if (running !== undefined && running[record.name] === record) {
+    delete running[record.name];
+    if (objectKeys(running).length === 0) { mapDelete(runningTransitions, record.element); }
+  }
+}
+// (Not through its members, which are the page's to replace.)
+const cancelAnimation = animation => callFunction(AnimationImpl.prototype.cancel, animation);
+function cancelRecord(record) {
+  if (animationPlayState(record.animation) !== 'idle') { cancelAnimation(record.animation); }
+  if (record.kind === 'transition') { forgetTransition(record); }
+}
+// The value a transition gives its property now (its start before it has
+// any).
+function transitionValueNow(record) {
+  const values = objectCreate(null);
+  addValues(record.animation, record.element, values);
+  return values[record.name] !== undefined ? values[record.name] : record.from;
+}
+function outputProgress(animation) {
+  const effect = platformShared.animationEffectOf(animation);
+  const progress = timingAt(effectTiming(effect), animationCurrentTime(animation), false).progress;
+  return progress === null ? 0 : progress;
+}
+
+// What a style change does to `element`'s transitions: `style` its
+// kStyleOfAnimations values, `rendered` whether it has a box.
+function updateTransitions(element, style, rendered) {
+  const declared = declaredTransitions(style);
+  const running = mapGet(runningTransitions, element);
+  const names = objectKeys(declared);
+  if (running !== undefined) {
+    const keys = objectKeys(running);
+    for (let i = 0; i < keys.length; ++i) {
+      if (!isLive(running[keys[i]])) {
+        forgetTransition(running[keys[i]]);
+      } else if (declared[keys[i]] === undefined) {
+        append(names, keys[i]);
+      }
+    }
+  }
+  const before = weakMapGet(beforeChange, element);
+  if (!rendered || names.length === 0) {
+    if (running !== undefined) {
+      const keys = objectKeys(running);
+      for (let i = 0; i < keys.length; ++i) { cancelRecord(running[keys[i]]); }
+    }
+    if (before !== undefined) { weakMapSet(beforeChange, element, undefined); }
+    return;
+  }
+  const after = natives.baseValues(element, names);
+  const kept = objectCreate(null);
+  for (let i = 0; i < names.length; ++i) {
+    const css = names[i], to = after[i], entry = declared[css];
+    const current = running !== undefined ? running[css] : undefined;
+    if (entry !== undefined) { kept[css] = to; }
+    const combined = entry === undefined ? 0 : entry.duration + entry.delay;
+    if (current === undefined) {
+      // 1. A change where nothing runs starts a transition.
+      const from = before !== undefined && before !== null ? before[css] : undefined;
+      if (entry !== undefined && from !== undefined && from !== to && combined > 0 &&
+          entry.duration >= 0 && transitionable(from, to, css)) {
+        startTransition(element, css, from, to, entry, from, 1);
+      }
+      continue;
+    }
+    if (entry === undefined) {
+      // 2. No longer transitioned: it stops.
+      cancelRecord(current);
+      continue;
+    }
+    if (current.to === to) { continue; }
+    // 3. A running transition meets a new end: it goes, and a new one runs
+    // from where it was, shorter when it goes back to where it came from.
+    const now = transitionValueNow(current);
+    if (combined <= 0 || now === to || !transitionable(now, to, css)) {
+      cancelRecord(current);
+      continue;
+    }
+    if (current.reversingStart === to) {
+      const factor = mathMin(1, mathMax(0, mathAbs(outputProgress(current.animation) * current.factor + 1 -
+                                                   current.factor)));
+      cancelRecord(current);
+      startTransition(element, css, now, to, entry, current.to, factor);
+    } else {
+      cancelRecord(current);
+      startTransition(element, css, now, to, entry, now, 1);
+    }
+  }
+  weakMapSet(beforeChange, element, kept);
+}
+
+// The keyframes of @keyframes `name` for `element` (null: no such rule),
+// each keyframe's easing its own or `easing`.
+function cssKeyframesOf(element, name, easing) {
+  const rule = natives.keyframesOf(element, name);
+  if (rule === null) { return null; }
+  const byOffset = [];
+  for (let i = 0; i < rule.length; ++i) {
+    const keys = listItems(rule[i][0]);
+    const ownEasing = rule[i][1] !== '' ? parseEasing(rule[i][1]) : null;
+    for (let k = 0; k < keys.length; ++k) {
+      const key = stringToLowerCase(keys[k]);
+      const percent = key === 'from' ? 0 : key === 'to' ? 100 :
+                      stringEndsWith(key, '%') ? numberOfText(stringSlice(key, 0, -1)) : null;
+      if (percent === null || percent < 0 || percent > 100) { continue; }
+      const frameEasing = ownEasing || easing;
+      let keyframe = arrayFind(byOffset, f => f.offset === percent / 100 && f.easing === frameEasing);
+      if (keyframe === undefined) {
+        keyframe = newKeyframe();
+        keyframe.offset = keyframe.computedOffset = percent / 100;
+        keyframe.easing = frameEasing;
+        keyframe.easingText = frameEasing.text;
+        append(byOffset, keyframe);
+      }
+      for (let p = 0; p < rule[i][2].length; ++p) { setKeyframeValue(keyframe, rule[i][2][p], rule[i][3][p]); }
+    }
+  }
+  // In offset order, those of one offset as the rule had them.
+  const sorted = [];
+  for (let i = 0; i < byOffset.length; ++i) {
+    let at = sorted.length;
+    while (at > 0 && sorted[at - 1].offset > byOffset[i].offset) { --at; }
+    append(sorted, byOffset[i]);
+    for (let j = sorted.length - 1; j > at; --j) { sorted[j] = sorted[j - 1]; }
+    sorted[at] = byOffset[i];
+  }
+  return sorted;
+}
+// The timing animation-* gives item `i` of animation-name.
+function cssAnimationTiming(style, i) {
+  const timing = defaultTiming();
+  timing.duration = mathMax(millisecondsOf(itemAt(listItems(style[5]), i)), 0);
+  timing.delay = millisecondsOf(itemAt(listItems(style[6]), i));
+  const count = stringToLowerCase(itemAt(listItems(style[7]), i));
+  const iterations = count === 'infinite' ? Infinity : numberOfText(count);
+  timing.iterations = iterations === null || iterations < 0 ? 1 : iterations;
+  const direction = stringToLowerCase(itemAt(listItems(style[8]), i));
+  timing.direction = arrayIncludes(kDirections, direction) ? direction : 'normal';
+  const fill = stringToLowerCase(itemAt(listItems(style[9]), i));
+  timing.fill = fill === 'forwards' || fill === 'backwards' || fill === 'both' ? fill : 'none';
+  return timing;
+}
+function setTimingOf(animation, timing) {
+  const into = effectTiming(platformShared.animationEffectOf(animation));
+  const names = ['duration', 'delay', 'iterations', 'direction', 'fill'];
+  let changed = false;
+  for (let i = 0; i < names.length; ++i) {
+    if (into[names[i]] !== timing[names[i]]) {
+      into[names[i]] = timing[names[i]];
+      changed = true;
+    }
+  }
+  if (changed) { animationUpdate(animation); }
+}
+
+// What a style change does to `element`'s CSS animations.
+function updateCssAnimations(element, style, rendered) {
+  const existing = mapGet(cssAnimationsOf, element) || [];
+  const names = rendered ? listItems(style[4]) : [];
+  const next = [];
+  const used = new SetOf();
+  for (let i = 0; i < names.length; ++i) {
+    const name = names[i];
+    if (name === '' || stringToLowerCase(name) === 'none') { continue; }
+    const easing = easingOrLinear(itemAt(listItems(style[11]), i));
+    const keyframes = cssKeyframesOf(element, name, easing);
+    const paused = stringToLowerCase(itemAt(listItems(style[10]), i)) === 'paused';
+    const timing = cssAnimationTiming(style, i);
+    let record = arrayFind(existing, r => r.name === name && !setHas(used, r));
+    if (keyframes === null) { continue; }
+    if (record !== undefined) {
+      setAdd(used, record);
+      effectKeyframes(platformShared.animationEffectOf(record.animation)).length = 0;
+      const frames = effectKeyframes(platformShared.animationEffectOf(record.animation));
+      for (let k = 0; k < keyframes.length; ++k) { append(frames, keyframes[k]); }
+      setTimingOf(record.animation, timing);
+      const state = animationPlayState(record.animation);
+      if (paused && state !== 'paused' && state !== 'idle') {
+        animationPauseByStyle(record.animation);
+      } else if (!paused && state === 'paused') {
+        animationPlayByStyle(record.animation);
+      }
+      append(next, record);
+      continue;
+    }
+    const effect = made(new EffectImpl(element, keyframes, timing, 'replace', null), 'KeyframeEffect');
+    const animation = made(new CssAnimationImpl(effect, name), 'CSSAnimation');
+    animationSetOrder(animation, kCssAnimationOrderBase + nextOrder++);
+    record = {__proto__: null, kind: 'animation', element, animation, name, phase: 'idle', iteration: null};
+    weakMapSet(cssRecords, animation, record);
+    animationStart(animation, '');
+    if (animationPlayState(animation) === 'idle') { continue; }
+    if (paused) { animationPauseByStyle(animation); }
+    setAdd(used, record);
+    setAdd(followedRecords, record);
+    append(next, record);
+  }
+  for (let i = 0; i < existing.length; ++i) {
+    if (!setHas(used, existing[i])) {
+      cancelRecord(existing[i]);
+      setDelete(followedRecords, existing[i]);
+    }
+  }
+  if (next.length) { mapSet(cssAnimationsOf, element, next); } else { mapDelete(cssAnimationsOf, element); }
+}
+
+// What an element's style asks first: an element with no transition and
+// no animation costs these three values.
+const kStyleOfAnyAnimation = ['transition-duration', 'transition-delay', 'animation-name'];
+function examineElement(element) {
+  const first = natives.baseValues(element, kStyleOfAnyAnimation);
+  const wantsTransitions = mapHas(runningTransitions, element) || weakMapGet(beforeChange, element) ||
+      arraySome(listItems(first[0]), t => millisecondsOf(t) > 0) ||
+      arraySome(listItems(first[1]), t => millisecondsOf(t) > 0);
+  const wantsAnimations = mapHas(cssAnimationsOf, element) || stringToLowerCase(first[2]) !== 'none';
+  if (!wantsTransitions && !wantsAnimations) { return; }
+  const style = natives.baseValues(element, kStyleOfAnimations);
+  const rendered = natives.isRendered(element);
+  if (wantsTransitions) { updateTransitions(element, style, rendered); }
+  if (wantsAnimations) { updateCssAnimations(element, style, rendered); }
+}
+
+// A style change event: the elements whose style changed, then those that
+// left the document (their animations cancelled).
+function updateDeclarative() {
+  if (updatingStyle) { return; }
+  updatingStyle = true;
+  try {
+    const elements = natives.takeStyleChanges();
+    if (elements !== null) {
+      for (let i = 0; i < elements.length; ++i) { examineElement(elements[i]); }
+    }
+    const gone = [];
+    mapForEach(runningTransitions, (running, element) => { if (!isConnectedOf(element)) { append(gone, element); } });
+    mapForEach(cssAnimationsOf, (list, element) => { if (!isConnectedOf(element)) { append(gone, element); } });
+    for (let i = 0; i < gone.length; ++i) {
+      const running = mapGet(runningTransitions, gone[i]);
+      if (running !== undefined) {
+        const keys = objectKeys(running);
+        for (let k = 0; k < keys.length; ++k) { cancelRecord(running[keys[k]]); }
+      }
+      const list = mapGet(cssAnimationsOf, gone[i]);
+      if (list !== undefined) {
+        for (let k = 0; k < list.length; ++k) { cancelRecord(list[k]); }
+        mapDelete(cssAnimationsOf, gone[i]);
+      }
+      weakMapSet(beforeChange, gone[i], undefined);
+    }
+  } finally {
+    updatingStyle = false;
+  }
+}
+
+// The phase of a style's animation as its events see it.
+function cssPhaseOf(animation) {
+  if (animationPlayState(animation) === 'idle') { return 'idle'; }
+  const effect = platformShared.animationEffectOf(animation);
+  const phase = timingAt(effectTiming(effect), animationCurrentTime(animation), animationRate(animation) < 0).phase;
+  return phase === 'none' ? 'before' : phase;
+}
+function queueCssEvent(record, type, elapsedMs, scheduled) {
+  if (pendingEvents.length >= kMaxPendingEvents) {
+    warnOnce('events', 'Animation events dropped: more than ' + kMaxPendingEvents + ' wait to be sent.');
+    return;
+  }
+  const transition = record.kind === 'transition';
+  const init = objectCreate(null);
+  init.bubbles = true;
+  init[transition ? 'propertyName' : 'animationName'] = record.name;
+  init.elapsedTime = elapsedMs / 1000;
+  init.pseudoElement = '';
+  append(pendingEvents, {__proto__: null, animation: record.animation, type, init, time: scheduled,
+                         order: animationOrder(record.animation), sequence: pendingEvents.length,
+                         target: record.element, interfaceName: transition ? 'TransitionEvent' : 'AnimationEvent'});
+  if (!inFrame) { wake(); }
+}
+// The events of the changes of each followed record's phase since the
+// last frame (and of its iteration, for a CSS animation).
+function queueCssEvents() {
+  const records = [];
+  setForEach(followedRecords, r => append(records, r));
+  for (let i = 0; i < records.length; ++i) {
+    const record = records[i];
+    const animation = record.animation;
+    const phase = cssPhaseOf(animation);
+    const timing = effectTiming(platformShared.animationEffectOf(animation));
+    const activeDuration = activeDurationOf(timing);
+    const intervalStart = mathMax(mathMin(-timing.delay, activeDuration), 0);
+    const intervalEnd = mathMax(mathMin(endTimeOf(timing) - timing.delay, activeDuration), 0);
+    const startTime = animationStartTime(animation);
+    const at = elapsed => startTime === null ? clockNow() : startTime + timing.delay + elapsed;
+    const was = record.phase;
+    const transition = record.kind === 'transition';
+    const prefix = transition ? 'transition' : 'animation';
+    const send = (type, elapsed) => queueCssEvent(record, prefix + type, elapsed, at(elapsed));
+    const computed = timingAt(timing, animationCurrentTime(animation), animationRate(animation) < 0);
+    if (phase !== was && phase !== 'idle') {
+      if (transition && was === 'idle') { send('run', intervalStart); }
+      if (phase === 'active') {
+        send('start', was === 'after' ? intervalEnd : intervalStart);
+      } else if (phase === 'after') {
+        if (was !== 'active') { send('start', intervalStart); }
+        send('end', intervalEnd);
+      } else if (phase === 'before' && was === 'active') {
+        send('end', intervalStart);
+      } else if (phase === 'before' && was === 'after') {
+        send('start', intervalEnd);
+        send('end', intervalStart);
+      }
+    } else if (!transition && phase === 'active' && was === 'active' && computed.currentIteration !== record.iteration &&
+               record.iteration !== null && computed.currentIteration !== null) {
+      const duration = durationOf(timing);
+      send('iteration', (computed.currentIteration - timing.iterationStart) * duration);
+    }
+    record.phase = phase;
+    record.iteration = computed.currentIteration;
+    if (phase === 'idle' || (transition && phase === 'after')) {
+      setDelete(followedRecords, record);
+      if (transition) { forgetTransition(record); }
+    }
+  }
+}
+// A style's animation cancelled (by the style or by the page): its cancel
+// event, when it had started and not ended.
+function cssWillCancel(animation) {
+  const record = weakMapGet(cssRecords, animation);
+  if (record === undefined || animationPlayState(animation) === 'idle') { return; }
+  if (record.phase !== 'idle' && record.phase !== 'after') {
+    const computed = timingAt(effectTiming(platformShared.animationEffectOf(animation)),
+                              animationCurrentTime(animation), animationRate(animation) < 0);
+    queueCssEvent(record, record.kind === 'transition' ? 'transitioncancel' : 'animationcancel',
+                  computed.activeTime === null ? 0 : computed.activeTime, clockNow());
+  }
+  record.phase = 'idle';
+  setDelete(followedRecords, record);
+  if (record.kind === 'transition') { forgetTransition(record); }
+}
+
 // A frame of the window: step 0 moves the animations, step 1 sends the
 // events queued (each step its own entry into script: the promises the
 // first settled have their reactions run before the second).
 natives.setTick((time, step) => {
+  if (step === 2) {
+    updateDeclarative();
+    return;
+  }
   if (step === 0) {
     tickAsked = false;
     frameTime = time;
     moving = true;
     inFrame = true;
+    updateDeclarative();
     const list = [];
     setForEach(live, a => append(list, a));
     arraySort(list, (a, b) => animationOrder(a) - animationOrder(b));
     for (let i = 0; i < list.length; ++i) { animationOnFrame(list[i], time); }
+    queueCssEvents();
     removeReplaced();
     const targets = [];
     mapForEach(byTarget, (links, target) => append(targets, target));
@@ -1486,8 +2028,8 @@ natives.setTick((time, step) => {
   arraySort(events, (a, b) => a.time !== b.time ? a.time - b.time
                               : a.order !== b.order ? a.order - b.order : a.sequence - b.sequence);
   for (let i = 0; i < events.length; ++i) {
-    const event = platformShared.trustedEvent('AnimationPlaybackEvent', events[i].type, events[i].init);
-    platformShared.dispatchTrusted(events[i].animation, event);
+    const event = platformShared.trustedEvent(events[i].interfaceName, events[i].type, events[i].init);
+    platformShared.dispatchTrusted(events[i].target, event);
   }
   inFrame = false;
   // Those its listeners queued go at the next frame.
@@ -1528,6 +2070,55 @@ natives.implement('AnimationPlaybackEvent', implementationOf(PlaybackEventImpl, 
     return event;
   },
 }));
+// TransitionEvent and AnimationEvent: a name, an elapsed time in seconds
+// and a pseudo-element.
+class TransitionEventImpl extends Carrier {
+  #propertyName;
+  #elapsedTime;
+  #pseudoElement;
+  constructor(event, init) {
+    super(event);
+    this.#propertyName = init.propertyName;
+    this.#elapsedTime = init.elapsedTime;
+    this.#pseudoElement = init.pseudoElement;
+  }
+  get propertyName() { return this.#propertyName; }
+  get elapsedTime() { return this.#elapsedTime; }
+  get pseudoElement() { return this.#pseudoElement; }
+}
+class AnimationEventImpl extends Carrier {
+  #animationName;
+  #elapsedTime;
+  #pseudoElement;
+  constructor(event, init) {
+    super(event);
+    this.#animationName = init.animationName;
+    this.#elapsedTime = init.elapsedTime;
+    this.#pseudoElement = init.pseudoElement;
+  }
+  get animationName() { return this.#animationName; }
+  get elapsedTime() { return this.#elapsedTime; }
+  get pseudoElement() { return this.#pseudoElement; }
+}
+// An event of `name` whose fields the glue converted (`init`).
+function cssEvent(name, Impl, newTarget, type, init) {
+  const eventInit = objectCreate(null);
+  eventInit.bubbles = init.bubbles;
+  eventInit.cancelable = init.cancelable;
+  eventInit.composed = init.composed;
+  const event = ReflectConstruct(EventOf, [type, eventInit], newTarget);
+  new Impl(event, init);
+  natives.brand(name, event);
+  return event;
+}
+natives.implement('TransitionEvent', implementationOf(TransitionEventImpl, {
+  constructor(newTarget, type, init) { return cssEvent('TransitionEvent', TransitionEventImpl, newTarget, type, init); },
+}));
+natives.implement('AnimationEvent', implementationOf(AnimationEventImpl, {
+  constructor(newTarget, type, init) { return cssEvent('AnimationEvent', AnimationEventImpl, newTarget, type, init); },
+}));
+natives.implement('CSSTransition', implementationOf(CssTransitionImpl, {}));
+natives.implement('CSSAnimation', implementationOf(CssAnimationImpl, {}));
 natives.implement('AnimationTimeline', implementationOf(TimelineImpl, {}));
 natives.implement('DocumentTimeline', implementationOf(null, {
   constructor(newTarget, options) {
@@ -1583,6 +2174,7 @@ natives.implement('Element', {
     return animation;
   },
   getAnimations(options) {
+    updateDeclarative();
     const element = this;
     return animationsWhere(target => target === element || (options.subtree && containsOf(element, target)));
   },
@@ -1592,6 +2184,7 @@ natives.implement('Element', {
 natives.implement('Document', {
   get timeline() { return theDocumentTimeline(); },
   getAnimations() {
+    updateDeclarative();
     const document = this;
     return animationsWhere(target => isConnectedOf(target) && ownerDocumentOf(target) === document);
   },
