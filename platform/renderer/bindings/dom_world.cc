@@ -5007,6 +5007,15 @@ bool DomWorld::CallAnimationTick(double time, int step) {
   return static_cast<bool>(weak);
 }
 
+void DomWorld::SetDeclarativeAnimationsLoader(base::RepeatingCallback<bool()> loader) {
+  declarative_animations_loader_ = std::move(loader);
+  // The document may have been changing before this world watched it:
+  // those changes are told to no one again.
+  if (document_->style_change_pending()) {
+    OnStyleMayHaveChanged();
+  }
+}
+
 void DomWorld::OnStyleMayHaveChanged() {
   if (!context_->is_main_world() || !declarative_animations_loader_) {
     return;
@@ -5035,6 +5044,9 @@ void DomWorld::CheckDeclarativeAnimations() {
     return;
   }
   StartDeclarativeAnimations();
+  // The style as the task that declared them left it is what the next
+  // change is a change from (as a browser's first rendering would be).
+  FlushStyleChanges();
   RequestAnimationTick();
 }
 

@@ -337,9 +337,7 @@ class DomWorld : public ScriptContext::Data,
   // DeclaresTransitionsOrAnimations), and then the tick follows the
   // style's changes at each frame (in its step 0) and at each flush. Only
   // the page's own world keeps them.
-  void set_declarative_animations_loader(base::RepeatingCallback<bool()> loader) {
-    declarative_animations_loader_ = std::move(loader);
-  }
+  void SetDeclarativeAnimationsLoader(base::RepeatingCallback<bool()> loader);
   // Whether the script follows the style's changes: once it has started,
   // or now, where a change waits and the style declares a transition or
   // an animation (a flush before the check the change posted has run).

@@ -375,6 +375,14 @@ void SetEventTarget(JSObject* event, JSObject* target) {
   JS::SetReservedSlot(event, kTargetSlot, target ? JS::ObjectValue(*target) : JS::NullValue());
 }
 
+JS::Value GetEventTypeValue(JSObject* event) {
+  return JS::GetReservedSlot(event, kTypeSlot);
+}
+
+void SetEventTypeValue(JSObject* event, const JS::Value& type) {
+  JS::SetReservedSlot(event, kTypeSlot, type);
+}
+
 void SetEventCurrentTarget(JSObject* event, JSObject* current_target) {
   JS::SetReservedSlot(event, kCurrentTargetSlot,
                       current_target ? JS::ObjectValue(*current_target) : JS::NullValue());

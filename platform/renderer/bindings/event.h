@@ -202,6 +202,11 @@ JSObject* NewTrustedEventOf(JSContext* cx, std::string_view interface_name,
 // The state of `object` when it is an event (of any subclass), else null.
 EventState* EventStateOf(JSObject* object);
 
+// The string its type attribute returns (the dispatch runs a trusted
+// event's prefixed listeners with the prefixed type a while).
+JS::Value GetEventTypeValue(JSObject* event);
+void SetEventTypeValue(JSObject* event, const JS::Value& type);
+
 // The target and current target the event's getters return.
 void SetEventTarget(JSObject* event, JSObject* target);
 void SetEventCurrentTarget(JSObject* event, JSObject* current_target);

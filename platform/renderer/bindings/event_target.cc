@@ -92,6 +92,22 @@ void RemoveListenerRecord(DomWorld* world, const TargetRef& target,
   *removed = true;
 }
 
+// The prefixed type pages listened for before the standard names: what
+// a trusted event of `type` runs when nothing listens for `type` itself.
+std::string_view LegacyEventType(std::string_view type) {
+  static constexpr std::pair<std::string_view, std::string_view> kLegacy[] = {
+      {"animationend", "webkitAnimationEnd"},
+      {"animationiteration", "webkitAnimationIteration"},
+      {"animationstart", "webkitAnimationStart"},
+      {"transitionend", "webkitTransitionEnd"}};
+  for (const auto& [standard, legacy] : kLegacy) {
+    if (standard == type) {
+      return legacy;
+    }
+  }
+  return {};
+}
+
 // Runs `current`'s listeners for the phase. False when the dispatch is to
 // stop (a budget ended a listener, or the engine failed).
 bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject event,
@@ -143,11 +159,19 @@ bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject 
       copies.push_back(ListenerCopy{.is_handler = true});
     }
   }
-  if (EventListenerList* listeners =
-          ListenersFor(world, target, DomWorld::ListenerListAccess::kFind)) {
+  // The type whose listeners run: a trusted animation or transition event
+  // that finds none of its own runs the listeners of its prefixed name
+  // (older pages listen for webkitAnimationEnd alone), with that type while
+  // they run.
+  std::string listened_type = state->type;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EventListenerList* listeners = ListenersFor(world, target, DomWorld::ListenerListAccess::kFind);
+    if (!listeners) {
+      break;
+    }
     bool ok = true;
     listeners->ForEach([&](const EventListenerList::Listener& listener) {
-      if (!ok || listener.type != state->type || listener.capture != capture) {
+      if (!ok || listener.type != listened_type || listener.capture != capture) {
         return;
       }
       ok = callbacks.append(listener.callback.get());
@@ -162,6 +186,38 @@ bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject 
       JS_ClearPendingException(cx);
       return false;
     }
+    const std::string_view legacy = LegacyEventType(state->type);
+    if (!copies.empty() || attempt > 0 || !state->is_trusted || legacy.empty()) {
+      break;
+    }
+    listened_type = std::string(legacy);
+  }
+  // Back to its own type once its listeners have run.
+  class TypeRestorer {
+   public:
+    TypeRestorer(JSContext* cx, JS::HandleObject event, EventState* state)
+        : event_(event), state_(state), type_(state->type), value_(cx, GetEventTypeValue(event)) {}
+    ~TypeRestorer() {
+      state_->type = std::move(type_);
+      SetEventTypeValue(event_, value_);
+    }
+
+   private:
+    JS::HandleObject event_;
+    EventState* state_;
+    std::string type_;
+    JS::RootedValue value_;
+  };
+  std::optional<TypeRestorer> restore_type;
+  if (listened_type != state->type) {
+    JS::RootedString legacy(cx, NewString(cx, listened_type));
+    if (!legacy) {
+      JS_ClearPendingException(cx);
+      return false;
+    }
+    restore_type.emplace(cx, event, state);
+    state->type = listened_type;
+    SetEventTypeValue(event, JS::StringValue(legacy));
   }
 
   JS::RootedValueArray<1> call_args(cx);

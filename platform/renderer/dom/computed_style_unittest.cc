@@ -434,10 +434,11 @@ TEST(ComputedStyleTest, ComputedTransformsAreTheMatricesOfTheirFunctions) {
       #t11 { transform: none }
       #t12 { transform: rotate3d(0, 0, 1, 90deg) }
       #t13 { transform: translateX(calc(1px + 2px)) }
+      #t14 { transform: scale(1e300) scale(1e300) }
     </style></head><body>
       <p id=t1></p><p id=t2></p><p id=t3></p><p id=t4></p><p id=t5></p><p id=t6></p>
       <p id=t7></p><p id=t8></p><p id=t9></p><p id=t10></p><p id=t11></p><p id=t12></p>
-      <p id=t13></p><p id=plain></p>
+      <p id=t13></p><p id=t14></p><p id=plain></p>
     </body></html>)html",
                                                          "https://site.test/");
   const ResolvedValueCase cases[] = {
@@ -454,6 +455,8 @@ TEST(ComputedStyleTest, ComputedTransformsAreTheMatricesOfTheirFunctions) {
       {"t11", "transform", "none"},
       {"t12", "transform", "matrix(0, 1, -1, 0, 0, 0)"},
       {"t13", "transform", "translateX(calc(1px + 2px))"},
+      // Past the doubles: no matrix a page could read back.
+      {"t14", "transform", "scale(1e300) scale(1e300)"},
       {"plain", "transform", "none"},
   };
   ExpectResolvedValues(*document, cases);

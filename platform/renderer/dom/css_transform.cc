@@ -1,5 +1,6 @@
 #include "renderer/dom/css_transform.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -274,6 +275,11 @@ std::optional<std::string> TransformMatrixText(std::string_view value,
     return std::nullopt;
   }
   const Matrix& m = matrix;
+  if (!std::all_of(m.begin(), m.end(), [](double entry) { return std::isfinite(entry); })) {
+    // Past the doubles (scale(1e300) scale(1e300)): no value a page can
+    // read back.
+    return std::nullopt;
+  }
   const bool is_2d = m[2] == 0 && m[3] == 0 && m[6] == 0 && m[7] == 0 && m[8] == 0 && m[9] == 0 &&
                      m[10] == 1 && m[11] == 0 && m[14] == 0 && m[15] == 1;
   std::string out;

@@ -7,8 +7,9 @@
 //
 // A value this cannot make a matrix of is refused: a function it does not
 // know, a wrong number of arguments, a length the caller cannot give in
-// px (a percentage needs the box), calc(), or more than kMaxFunctions
-// functions (a page writes the list; past that it is left as written).
+// px (a percentage needs the box), calc(), a product past the range of
+// doubles, or more than kMaxTransformFunctions functions (a page writes
+// the list; past that it is left as written).
 #ifndef RENDERER_DOM_CSS_TRANSFORM_H_
 #define RENDERER_DOM_CSS_TRANSFORM_H_
 

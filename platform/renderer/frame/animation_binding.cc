@@ -354,7 +354,7 @@ bool AddAnimations(script::ScriptContext* context) {
   if (!world) {
     return true;
   }
-  world->set_declarative_animations_loader(base::BindRepeating(&RunAnimationsScript, context));
+  world->SetDeclarativeAnimationsLoader(base::BindRepeating(&RunAnimationsScript, context));
   JSContext* cx = context->cx();
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives && script::DefineScriptImplementationNatives(context, natives) &&

@@ -4,7 +4,7 @@
 // (DomWorld::RequestAnimationTick) and the element's animated values, which
 // the cascade reads (dom::Element::animated_style). The world runs it too
 // for the style's transitions and CSS animations (DomWorld::
-// set_declarative_animations_loader), with the document's style changes
+// SetDeclarativeAnimationsLoader), with the document's style changes
 // (takeStyleChanges) and @keyframes rules (keyframesOf).
 //
 // Renderer main thread.

@@ -192,6 +192,47 @@ TEST_F(CssAnimationsTest, ACssAnimationRunsItsKeyframesWithItsEvents) {
   ExpectSteps(kSteps);
 }
 
+// The style's animations are the browser's to drive: a page that replaces
+// Animation's members (here with ones that throw) changes nothing the
+// style starts, pauses or cancels.
+TEST_F(CssAnimationsTest, APageReplacingAnimationsMembersChangesNothingTheStyleDoes) {
+  const StyleStep kSteps[] = {
+      {0, "(['cancel', 'pause', 'play', 'finish'].forEach(name => { Animation.prototype[name] = "
+          "function() { log.push('page ' + name); throw new Error(name); }; }), style('opacity'))",
+       "1"},
+      {0, "(box.classList.add('off'), spin.classList.add('run'), kinds() + ' | ' + kinds(spin))",
+       "CSSTransition opacity running | CSSAnimation fade running"},
+      {16, "(spin.classList.add('held'), box.classList.add('plain'), kinds() + ' | ' + kinds(spin))",
+       " | CSSAnimation fade paused"},
+      {16, "(spin.className = '', kinds(spin) + ' | ' + taken())",
+       " | transitionrun opacity 0 box, transitionstart opacity 0 box, animationstart fade 0 spin, "
+       "transitioncancel opacity 0 box"},
+      {16, "taken()", "animationcancel fade 0.016 spin"},
+  };
+  ExpectSteps(kSteps);
+}
+
+// A page that listens for the prefixed names alone (webkitAnimationEnd)
+// hears the browser's events under them; its own events, and a target
+// that listens for the standard name too, do not.
+TEST_F(CssAnimationsTest, PrefixedListenersHearTrustedEventsNoStandardListenerTook) {
+  const StyleStep kSteps[] = {
+      {0, "(window.old = document.createElement('div'), document.body.append(old), "
+          "['webkitAnimationStart', 'webkitAnimationEnd', 'animationiteration'].forEach(type => "
+          "old.addEventListener(type, e => log.push(type + ':' + e.type + ':' + e.animationName))), "
+          "old.dispatchEvent(new AnimationEvent('animationend', {animationName: 'page'})), "
+          "old.className = 'grow', old.id = 'spin', old.getAnimations().length)",
+       "1"},
+      {128, "taken()",
+       "webkitAnimationStart:webkitAnimationStart:grow, webkitAnimationEnd:webkitAnimationEnd:grow"},
+      {0, "(old.addEventListener('animationend', e => log.push('standard:' + e.type)), "
+          "old.className = '', style('width', old), old.className = 'grow', old.getAnimations().length)",
+       "1"},
+      {128, "taken()", "webkitAnimationStart:webkitAnimationStart:grow, standard:animationend"},
+  };
+  ExpectSteps(kSteps);
+}
+
 // The events' interfaces, as pages make them and read them.
 TEST_F(CssAnimationsTest, TransitionAndAnimationEventsAreEvents) {
   const ExpressionCase kCases[] = {

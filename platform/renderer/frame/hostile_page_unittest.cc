@@ -968,7 +968,8 @@ use('css-transition', () => {
   const before = getComputedStyle(d).opacity;
   d.style.opacity = '0';
   const value = getComputedStyle(d).opacity;
-  const listed = d.getAnimations().map(a => a.constructor.name + ' ' + a.transitionProperty).join();
+  const transition = d.getAnimations()[0];
+  const listed = (transition instanceof CSSTransition) + ' ' + transition.transitionProperty;
   document.body.removeChild(d);
   return before + ' ' + value + ' ' + listed + ' ' + d.getAnimations().length;
 });
@@ -1151,7 +1152,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"xpath", "4 1 html evaluate 2"},
       {"xpath-bad", "threw SyntaxError"},
       {"animations", "0.5 1:steps(4):0.5 1 true finished idle"},
-      {"css-transition", "1 1 CSSTransition opacity 0"},
+      {"css-transition", "1 1 true opacity 0"},
       {"touch-retargeted", "true false 2 true"},
       {"xpath-steps", "2 3 5 2 2 4 2 PabPaP false true true"},
       {"media-element", "true 0.5 0 0 0 null"},
