@@ -233,6 +233,16 @@ TEST_F(CssAnimationsTest, PrefixedListenersHearTrustedEventsNoStandardListenerTo
   ExpectSteps(kSteps);
 }
 
+// A page's list of animations is read up to its bound (1000 names), and
+// the style change event that reads it ends.
+TEST_F(CssAnimationsTest, AnAnimationListIsReadUpToItsBound) {
+  const StyleStep kSteps[] = {
+      {0, "(spin.style.animation = Array(5000).fill('fade 1s').join(), spin.getAnimations().length)", "1000"},
+      {0, "(spin.style.animation = '', spin.getAnimations().length)", "0"},
+  };
+  ExpectSteps(kSteps);
+}
+
 // The events' interfaces, as pages make them and read them.
 TEST_F(CssAnimationsTest, TransitionAndAnimationEventsAreEvents) {
   const ExpressionCase kCases[] = {

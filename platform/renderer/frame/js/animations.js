@@ -28,9 +28,10 @@
 // does; an effect on a pseudo-element gives no value.
 //
 // Bounds: a document holds kMaxAnimations animations that are not idle; one
-// more stays idle (its play() and pause() do nothing). At most
-// kMaxPendingEvents events wait to be sent; more are dropped. Both told
-// once on the console.
+// more stays idle (its play() and pause() do nothing; the style starts
+// none). At most kMaxPendingEvents events wait to be sent; more are
+// dropped. The style's lists (transition-property, animation-name...) are
+// read up to kMaxListItems items. Each told once on the console.
 const originals = natives.originals;
 const EventOf = originals.Event, EventTargetOf = originals.EventTarget;
 const isConnectedOf = uncurry(originals['get Node.prototype.isConnected']);
@@ -1582,8 +1583,9 @@ const easingOrLinear = text => parseEasing(text) || parseEasing('linear');
 // property: {duration, delay, easing}; a later item for a property wins.
 function declaredTransitions(style) {
   const out = objectCreate(null);
-  const names = listItems(style[0]);
-  const durations = listItems(style[1]), delays = listItems(style[2]), easings = listItems(style[3]);
+  const names = boundedItems(style[0]);
+  const durations = boundedItems(style[1]), delays = boundedItems(style[2]);
+  const easings = boundedItems(style[3]);
   for (let i = 0; i < names.length; ++i) {
     const name = stringToLowerCase(names[i]);
     if (name === 'none') { return objectCreate(null); }
@@ -1778,19 +1780,31 @@ function cssKeyframesOf(element, name, easing) {
   }
   return sorted;
 }
-// The timing animation-* gives item `i` of animation-name.
-function cssAnimationTiming(style, i) {
+// The timing animation-* gives item `i` of animation-name (`lists`: the
+// items of kStyleOfAnimations' values).
+function cssAnimationTiming(lists, i) {
   const timing = defaultTiming();
-  timing.duration = mathMax(millisecondsOf(itemAt(listItems(style[5]), i)), 0);
-  timing.delay = millisecondsOf(itemAt(listItems(style[6]), i));
-  const count = stringToLowerCase(itemAt(listItems(style[7]), i));
+  timing.duration = mathMax(millisecondsOf(itemAt(lists[5], i)), 0);
+  timing.delay = millisecondsOf(itemAt(lists[6], i));
+  const count = stringToLowerCase(itemAt(lists[7], i));
   const iterations = count === 'infinite' ? Infinity : numberOfText(count);
   timing.iterations = iterations === null || iterations < 0 ? 1 : iterations;
-  const direction = stringToLowerCase(itemAt(listItems(style[8]), i));
+  const direction = stringToLowerCase(itemAt(lists[8], i));
   timing.direction = arrayIncludes(kDirections, direction) ? direction : 'normal';
-  const fill = stringToLowerCase(itemAt(listItems(style[9]), i));
+  const fill = stringToLowerCase(itemAt(lists[9], i));
   timing.fill = fill === 'forwards' || fill === 'backwards' || fill === 'both' ? fill : 'none';
   return timing;
+}
+// The items of a list property the style's animations read: at most
+// kMaxListItems (a page writes the lists; the rest are not read).
+const kMaxListItems = 1000;
+function boundedItems(text) {
+  const items = listItems(text);
+  if (items.length > kMaxListItems) {
+    warnOnce('list-items', 'Transition and animation lists are read up to ' + kMaxListItems + ' items.');
+    items.length = kMaxListItems;
+  }
+  return items;
 }
 function setTimingOf(animation, timing) {
   const into = effectTiming(platformShared.animationEffectOf(animation));
@@ -1808,16 +1822,18 @@ function setTimingOf(animation, timing) {
 // What a style change does to `element`'s CSS animations.
 function updateCssAnimations(element, style, rendered) {
   const existing = mapGet(cssAnimationsOf, element) || [];
-  const names = rendered ? listItems(style[4]) : [];
+  const lists = [];
+  for (let i = 0; i < style.length; ++i) { append(lists, i >= 4 ? boundedItems(style[i]) : []); }
+  const names = rendered ? lists[4] : [];
   const next = [];
   const used = new SetOf();
   for (let i = 0; i < names.length; ++i) {
     const name = names[i];
     if (name === '' || stringToLowerCase(name) === 'none') { continue; }
-    const easing = easingOrLinear(itemAt(listItems(style[11]), i));
+    const easing = easingOrLinear(itemAt(lists[11], i));
     const keyframes = cssKeyframesOf(element, name, easing);
-    const paused = stringToLowerCase(itemAt(listItems(style[10]), i)) === 'paused';
-    const timing = cssAnimationTiming(style, i);
+    const paused = stringToLowerCase(itemAt(lists[10], i)) === 'paused';
+    const timing = cssAnimationTiming(lists, i);
     let record = arrayFind(existing, r => r.name === name && !setHas(used, r));
     if (keyframes === null) { continue; }
     if (record !== undefined) {
