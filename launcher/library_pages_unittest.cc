@@ -1211,6 +1211,10 @@ const std::map<std::string, DomCorrection>& DomCorrections() {
        {"border: 0px; height: 1px;", "border: 0px; clip: rect(0px, 0px, 0px, 0px); height: 1px;",
         "cssstyle reads only the comma form of rect() and drops Notyf's clip: rect(0 0 0 0), "
         "which a browser keeps"}},
+      {"noty.html",
+       {"<body><div class=\"noty_modal noty_modal_close\"></div>", "<body>",
+        "jsdom runs no CSS animations: Noty takes the closed modal's backdrop out at the end of "
+        "its closing animation, which jsdom never sends"}},
   };
   return *corrections;
 }
