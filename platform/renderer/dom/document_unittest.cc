@@ -370,3 +370,72 @@ TEST(DocumentTest, DeepTreesBuiltByScriptGoWithoutRecursion) {
 
 }  // namespace
 }  // namespace dom
+
+namespace dom {
+namespace {
+
+// The ids of what a take of the document's style changes gives ("-" for
+// nothing).
+std::string TakenIds(Document& document) {
+  std::optional<std::vector<Element*>> taken = document.TakeStyleChangedElements();
+  if (!taken) {
+    return "-";
+  }
+  std::vector<std::string> ids;
+  for (Element* element : *taken) {
+    const std::string* id = element->GetAttribute("id");
+    ids.push_back(id ? *id : element->tag_name());
+  }
+  return base::JoinString(ids, " ");
+}
+
+// What transitions and CSS animations follow: whether the style declares
+// any, and after the first take (every element) only the elements under
+// the parents of the edited nodes; every element again after a change of
+// the sheets; nothing when nothing changed.
+TEST(DocumentStyleChangesTest, TakesGiveTheElementsWhoseStyleMayHaveChanged) {
+  scoped_refptr<Document> document = ParseHtmlDocument(
+      "<html><head><style id=s>p { color: red }</style></head><body id=b>"
+      "<div id=one><p id=a></p><p id=c></p></div><div id=two><p id=d></p></div></body></html>",
+      "https://site.test/");
+  EXPECT_FALSE(document->DeclaresTransitionsOrAnimations());
+  EXPECT_EQ(TakenIds(*document), "html head s b one a c two d");
+  EXPECT_EQ(TakenIds(*document), "-");
+  // An attribute: its element's siblings and what they hold.
+  document->GetElementById("a")->SetAttribute("class", "x");
+  EXPECT_EQ(TakenIds(*document), "one a c");
+  // A child list: its parent's children.
+  document->GetElementById("two")->AppendChild(document->CreateElement("span"));
+  document->GetElementById("a")->SetAttribute("class", "y");
+  EXPECT_EQ(TakenIds(*document), "two d span one a c");
+  // An inline transition declares one for the document's life.
+  document->GetElementById("d")->SetAttribute("style", "transition: opacity 1s");
+  EXPECT_TRUE(document->DeclaresTransitionsOrAnimations());
+  EXPECT_EQ(TakenIds(*document), "two d span");
+  document->GetElementById("d")->SetAttribute("style", "");
+  EXPECT_TRUE(document->DeclaresTransitionsOrAnimations());
+  document->GetElementById("d")->SetAttribute("style", "");
+  // A sheet's rules changed: every element.
+  TakenIds(*document);
+  ASSERT_TRUE(Document::SheetOfElement(*document->GetElementById("s"))
+                  ->InsertRule("@keyframes spin { to { opacity: 0 } }", 0));
+  EXPECT_EQ(TakenIds(*document), "html head s b one a c two d span");
+}
+
+// Past its bound of edited places, a take gives every element.
+TEST(DocumentStyleChangesTest, ManyEditsBetweenTakesGiveEveryElement) {
+  scoped_refptr<Document> document =
+      ParseHtmlDocument("<html><body><div id=one><p id=x></p></div><div id=two><p id=y></p></div>"
+                        "</body></html>",
+                        "https://site.test/");
+  TakenIds(*document);
+  document->GetElementById("x")->SetAttribute("title", "once");
+  EXPECT_EQ(TakenIds(*document), "one x");
+  for (int i = 0; i < 300; ++i) {
+    document->GetElementById(i % 2 ? "x" : "y")->SetAttribute("title", std::to_string(i));
+  }
+  EXPECT_EQ(TakenIds(*document), "html head body one x two y");
+}
+
+}  // namespace
+}  // namespace dom
