@@ -1019,12 +1019,12 @@ const std::vector<LibraryPage>& Pages() {
         "big.txt: File is too big (0MiB). Max filesize: 0.001MiB. | tool.exe: You can't upload file"
         "s of this type.", "5", "true", "blue.png data:image/png;base64,",
         "note.txt text/plain trip | blue.png image/png trip | more.txt text/plain trip",
-        "note.txt: Server responded with 404 code. | blue.png: Server responded with 404 code. | mo"
-        "re.txt: Server responded with 404 code.", "5", "5",
+        "blue.png: Server responded with 404 code. | more.txt: Server responded with 404 code. | no"
+        "te.txt: Server responded with 404 code.", "5", "5",
         "addedfile note.txt,addedfile blue.png,addedfile big.txt,error big.txt,complete big.txt,add"
         "edfile tool.exe,error tool.exe,complete tool.exe,addedfile more.txt,thumbnail blue.png,sen"
-        "ding note.txt,sending blue.png,sending more.txt,error note.txt,complete note.txt,error blu"
-        "e.png,complete blue.png,error more.txt,complete more.txt,queuecomplete", "0", "0",
+        "ding note.txt,sending blue.png,sending more.txt,complete blue.png,complete more.txt,comple"
+        "te note.txt,error blue.png,error more.txt,error note.txt,queuecomplete", "0", "0",
         "false", "0", "false"}},
       {"material-web.html",
        "Material Web (web components as ES modules in a form: a text field, a checkbox, a switch, "
