@@ -175,6 +175,19 @@ void LiveRange::HeldBy(Node* node) {
   }
 }
 
+std::pair<const Node*, const Node*> LiveRange::InnerWalk() const {
+  const Node* start = start_.node.get();
+  const Node* end = end_.node.get();
+  const Node* first = start->IsCharacterData() ? AfterSubtree(start)
+                      : start_.offset < start->children().size()
+                          ? start->children()[start_.offset].get()
+                          : AfterSubtree(start);
+  const Node* stop = end->IsCharacterData() ? end
+                     : end_.offset < end->children().size() ? end->children()[end_.offset].get()
+                                                            : AfterSubtree(end);
+  return {first, stop};
+}
+
 std::vector<LiveRange::SelectedPiece> LiveRange::SelectedPieces() const {
   const Node* start = start_.node.get();
   const Node* end = end_.node.get();
@@ -188,24 +201,11 @@ std::vector<LiveRange::SelectedPiece> LiveRange::SelectedPieces() const {
     pieces.push_back({start, from, std::max(from, std::min(end_.offset, length))});
     return pieces;
   }
-  const Node* node;
-  if (start->IsCharacterData()) {
-    if (start->IsText()) {
-      const uint32_t length = length_of(start);
-      pieces.push_back({start, std::min(start_.offset, length), length});
-    }
-    node = AfterSubtree(start);
-  } else {
-    node = start_.offset < start->children().size() ? start->children()[start_.offset].get()
-                                                    : AfterSubtree(start);
+  if (start->IsText()) {
+    const uint32_t length = length_of(start);
+    pieces.push_back({start, std::min(start_.offset, length), length});
   }
-  const Node* stop;
-  if (end->IsCharacterData()) {
-    stop = end;
-  } else {
-    stop = end_.offset < end->children().size() ? end->children()[end_.offset].get()
-                                                : AfterSubtree(end);
-  }
+  auto [node, stop] = InnerWalk();
   while (node && node != stop) {
     // An element the end point is not inside is held whole, and with it
     // its subtree.
@@ -234,26 +234,11 @@ std::u16string LiveRange::Text() const {
     return data.substr(from, std::max<size_t>(end_.offset, from) - from);
   }
   std::u16string out;
-  // The first node after the start point, in tree order.
-  const Node* node;
-  if (start->IsCharacterData()) {
-    if (start->IsText()) {
-      out = base::UTF8ToUTF16(start->data());
-      out.erase(0, std::min<size_t>(start_.offset, out.size()));
-    }
-    node = AfterSubtree(start);
-  } else {
-    node = start_.offset < start->children().size() ? start->children()[start_.offset].get()
-                                                    : AfterSubtree(start);
+  if (start->IsText()) {
+    out = base::UTF8ToUTF16(start->data());
+    out.erase(0, std::min<size_t>(start_.offset, out.size()));
   }
-  // The first node not before the end point.
-  const Node* stop;
-  if (end->IsCharacterData()) {
-    stop = end;
-  } else {
-    stop = end_.offset < end->children().size() ? end->children()[end_.offset].get()
-                                                : AfterSubtree(end);
-  }
+  auto [node, stop] = InnerWalk();
   for (; node && node != stop; node = node->NextInTree(nullptr)) {
     if (node->IsText()) {
       out += base::UTF8ToUTF16(node->data());

@@ -123,6 +123,11 @@ class LiveRange {
   // node is what holds them.
   void HeldBy(Node* node);
 
+  // The walk between the points, in tree order: the first node after the
+  // start point (a start in character data passes that node) and the
+  // first node not before the end point.
+  std::pair<const Node*, const Node*> InnerWalk() const;
+
   Point start_;
   Point end_;
   // A node that holds both points (their tree's root when they were set):
