@@ -2213,8 +2213,9 @@ TEST_F(RendererShieldsTest, TextInAPagesOwnFrameMeasuresInItsFontAsProtectionSho
   EXPECT_EQ(Text(shown, "missing"), monospace);
   EXPECT_NE(Text(shown, "inter"), monospace);
   EXPECT_NE(Text(shown, "dejavu"), monospace);
-  // Blocks have no layout here.
-  EXPECT_EQ(Text(shown, "block"), "0");
+  // A block fills its frame's viewport, which for every frame here is the
+  // window's 1200 px.
+  EXPECT_EQ(Text(shown, "block"), "1200");
 
   // With the user's language setting, families off the common list are
   // hidden from the site: they measure as the fallback.
