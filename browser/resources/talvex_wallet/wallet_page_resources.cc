@@ -219,7 +219,7 @@ std::string WalletPageScript() {
 
   const services = {};
   const state = {network: null, ethAccounts: [], accounts: {eth: [], btc: [], zec: [], sol: [], fil: []},
-                 tokens: [], refreshes: 0, sends: 0, swap: null, nftUrls: {}, pinEvents: {},
+                 tokens: [], refreshes: 0, sends: 0, swap: null, nftUrls: {}, pinReports: {},
                  receiveAddresses: {}, refreshing: null, again: false};
   const coinName = (coin) => Object.keys(kCoins).find((name) => kCoins[name].coin === coin);
   // The network a transaction of `account` goes to.
@@ -1047,6 +1047,17 @@ std::string WalletPageScript() {
           text(kPinTexts[code] || '', kPinStates[code] || '') + error;
     }
   }
+  // The service's observer and its reads answer on different pipes, so a
+  // read that began before a report can answer after it: what the observer
+  // reported since the read began is newer and stays.
+  function pinReportCount(token) {
+    const report = state.pinReports[nftKey(token)];
+    return report ? report.count : 0;
+  }
+  function newestPinState(token, countBeforeRead, read) {
+    const report = state.pinReports[nftKey(token)];
+    return report && report.count !== countBeforeRead ? report.status : read;
+  }
   function showNodeState(running) {
     $('pin-node').setAttribute('data-running', String(running));
     $('pin-node').textContent = running
@@ -1061,7 +1072,10 @@ std::string WalletPageScript() {
     services.WalletPinService.addObserver(mojoBridge.newReceiver(M + 'ZelkoWalletPinServiceObserver', {
       onTokenPinStateChanged(service, token, status) {
         if (service !== null) return;
-        state.pinEvents[nftKey(token)] = (state.pinEvents[nftKey(token)] || 0) + 1;
+        const key = nftKey(token);
+        const report = state.pinReports[key] || (state.pinReports[key] = {count: 0, status: null});
+        ++report.count;
+        report.status = status;
         showPinState(token, status);
       },
       onLocalNodeStatusChanged(running) { showNodeState(running); },
@@ -1112,11 +1126,9 @@ std::string WalletPageScript() {
       const {result} = await pins.validate(token, null);
       note('validated ' + ['valid', 'invalid', 'check failed', 'not pinned', ''][result]);
     }
-    // The service's observer may report a newer state while this read is
-    // under way (the two answer on different pipes): that one stays.
-    const seen = state.pinEvents[nftKey(token)];
+    const before = pinReportCount(token);
     const {status} = await pins.getTokenStatus(token);
-    if (state.pinEvents[nftKey(token)] === seen) showPinState(token, status && status.local);
+    showPinState(token, newestPinState(token, before, status && status.local));
   }
   async function refreshNfts() {
     const chainId = state.network.chainId;
@@ -1131,13 +1143,14 @@ std::string WalletPageScript() {
     fillField('nft-gateway', gatewayUrl || '');
     const rows = [];
     for (const token of nfts) {
+      const before = pinReportCount(token);
       const [{result: supported}, {status}, addresses] = await Promise.all([
         services.WalletPinService.isTokenSupported(token),
         services.WalletPinService.getTokenStatus(token), nftAddress(token)]);
-      rows.push([token, supported, status && status.local, ...addresses]);
+      rows.push([token, supported, before, status && status.local, ...addresses]);
     }
     clear('nft-list');
-    for (const [token, supported, local, tokenUrl, gatewayUrl, publicUrl, ipfsUrl] of rows) {
+    for (const [token, supported, before, local, tokenUrl, gatewayUrl, publicUrl, ipfsUrl] of rows) {
       const li = item('nft-list', {'data-key': nftKey(token), 'data-supported': supported,
                                    'data-token-url': tokenUrl, 'data-gateway-url': gatewayUrl,
                                    'data-public-url': publicUrl, 'data-ipfs-url': ipfsUrl},
@@ -1155,7 +1168,7 @@ std::string WalletPageScript() {
         button.addEventListener('click', guarded(() => pinAction(what, token)));
         li.appendChild(button);
       }
-      showPinState(token, local);
+      showPinState(token, newestPinState(token, before, local));
     }
   }
   // An ERC-721 token the user names by contract and id becomes one of the
