@@ -202,6 +202,7 @@ probe('param-wraps', () => gl.getParameter(2 ** 32 + gl.MAX_TEXTURE_SIZE));
 probe('param-nan', () => String(gl.getParameter(NaN)) + ' ' + gl.getError());
 probe('read-far', () => { gl.readPixels(1e12, -1e12, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4)); return gl.getError(); });
 probe('read-huge', () => { gl.readPixels(0, 0, 65536, 65536, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4)); return gl.getError(); });
+probe('read-no-width', () => { gl.readPixels(0, 0, 0, 2147483647, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4)); return gl.getError(); });
 probe('read-negative', () => { gl.readPixels(0, 0, -1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4)); return gl.getError(); });
 probe('scissor-edge', () => { gl.scissor(2147483647, 2147483647, 2147483647, 2147483647); gl.enable(gl.SCISSOR_TEST); gl.clear(gl.COLOR_BUFFER_BIT); return gl.getError(); });
 probe('clear-colour', () => { gl.clearColor(NaN, Infinity, -1e300, 1e300); gl.disable(gl.SCISSOR_TEST); gl.clear(gl.COLOR_BUFFER_BIT); return gl.getError(); });
@@ -212,6 +213,7 @@ probe('precision', () => String(gl.getShaderPrecisionFormat(-1, -1)) + ' ' + gl.
                         {"param-nan", "null 1280"},
                         {"read-far", "0"},
                         {"read-huge", "1282"},
+                        {"read-no-width", "0"},
                         {"read-negative", "1281"},
                         {"scissor-edge", "0"},
                         {"clear-colour", "0"},

@@ -2815,19 +2815,22 @@ void Context::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, ui
   }
   const uint64_t row_bytes = static_cast<uint64_t>(width) * 4;
   const uint64_t stride = (row_bytes + pack_alignment_ - 1) / pack_alignment_ * pack_alignment_;
-  for (int32_t row = 0; row < height; ++row) {
-    const int64_t sy = int64_t{y} + row;
-    if (sy < 0 || sy >= height_) {
-      continue;
-    }
-    for (int32_t col = 0; col < width; ++col) {
-      const int64_t sx = int64_t{x} + col;
-      if (sx < 0 || sx >= width_) {
-        continue;
-      }
-      std::memcpy(out + row * stride + static_cast<uint64_t>(col) * 4,
-                  &pixels_[(static_cast<size_t>(sy) * width_ + static_cast<size_t>(sx)) * 4], 4);
-    }
+  // Only the part of the rectangle inside the drawing buffer is copied (the
+  // rest stays as the page's buffer had it), and only that part is walked:
+  // a rectangle of no width may still name two billion rows.
+  const int64_t first_row = std::max<int64_t>(0, -int64_t{y});
+  const int64_t end_row = std::min<int64_t>(height, int64_t{height_} - y);
+  const int64_t first_col = std::max<int64_t>(0, -int64_t{x});
+  const int64_t end_col = std::min<int64_t>(width, int64_t{width_} - x);
+  if (first_col >= end_col) {
+    return;
+  }
+  const size_t run_bytes = static_cast<size_t>(end_col - first_col) * 4;
+  for (int64_t row = first_row; row < end_row; ++row) {
+    const size_t sy = static_cast<size_t>(y + row);
+    const size_t sx = static_cast<size_t>(x + first_col);
+    std::memcpy(out + static_cast<uint64_t>(row) * stride + static_cast<uint64_t>(first_col) * 4,
+                &pixels_[(sy * width_ + sx) * 4], run_bytes);
   }
 }
 

@@ -494,6 +494,10 @@ TEST_F(WebGLTest, APageDrawsATriangleWithItsShadersAndReadsThePixelsBack) {
       {"(() => { const out = new Uint8Array(8).fill(9);"
        "gl.readPixels(63, 63, 2, 1, gl.RGBA, gl.UNSIGNED_BYTE, out); return out.join(); })()",
        "128,128,128,255,9,9,9,9"},
+      // So does one that starts left of and below it.
+      {"(() => { const out = new Uint8Array(16).fill(9);"
+       "gl.readPixels(-1, 0, 2, 2, gl.RGBA, gl.UNSIGNED_BYTE, out); return out.join(); })()",
+       "9,9,9,9,251,2,2,255,9,9,9,9,247,2,6,255"},
       {"gl.getUniform(program, gl.getUniformLocation(program, 'u_alpha'))", "1"},
       {"gl.getActiveAttrib(program, 1).name + ' ' + gl.getActiveAttrib(program, 1).type",
        "color 35665"},
