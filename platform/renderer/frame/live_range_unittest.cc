@@ -326,8 +326,8 @@ class HugeTreeRangeTest : public SitePageTest {
 
 TEST_F(HugeTreeRangeTest, ADeepTreeIsReadAndClonedWithoutRecursion) {
   ASSERT_EQ(site_.EvaluateString(std::string(kGrowChain) + "'ok'"), "ok");
-  for (int i = 0; i < 10; ++i) {
-    ASSERT_EQ(site_.EvaluateString("String(grow(100000))"), "100000");
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(site_.EvaluateString("String(grow(50000))"), "50000");
   }
   EXPECT_EQ(site_.EvaluateString(
                 "(() => { bottom.append('deepest'); document.body.append('after');"
