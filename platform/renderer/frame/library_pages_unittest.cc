@@ -877,7 +877,7 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
         {"0,0.5", "0px 0px 0px 0px", "RangeError", "TypeError", "TypeError", "number",
          "TypeError", "DataCloneError", "\\31 a\\ b\\#c", "\\-", "a\uFFFD", "true", "true",
          "false", "TypeError", "0", "null", "0", "true", "function",
-         "idle:false:true io:shown=true/1,hidden=false/0:true port:5:true ro:1:0"}}},
+         "idle:false:true io:shown=true/1,hidden=false/0:true port:5:true ro:1:1200"}}},
       {"69-request-response.html",
        {"jsdom has no Request or Response",
         {},

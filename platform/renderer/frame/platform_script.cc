@@ -1418,7 +1418,11 @@ const LazyPlatformScript& WebApisScript() {
       .originals = {"setTimeout", "clearTimeout", "Event", "EventTarget",
                     "EventTarget.prototype.dispatchEvent",
                     "EventTarget.prototype.removeEventListener", "get Node.prototype.isConnected",
-                    "getComputedStyle", "Date.now", "Object.prototype.hasOwnProperty"}};
+                    "getComputedStyle", "Date.now", "Object.prototype.hasOwnProperty",
+                    "Element.prototype.getBoundingClientRect",
+                    "CSSStyleDeclaration.prototype.getPropertyValue", "Number.parseFloat",
+                    "DOMRectReadOnly", "MutationObserver", "MutationObserver.prototype.observe",
+                    "MutationObserver.prototype.takeRecords", "get Node.prototype.ownerDocument"}};
   return *script;
 }
 

@@ -356,7 +356,7 @@ TEST_F(WindowApiModulesTest, IdleFocusAndObserversAreTheirModulesGlue) {
        " const [e] = o.takeRecords(); return [e instanceof IntersectionObserverEntry,"
        " e.target === document.body, e.isIntersecting, e.intersectionRatio,"
        " e.boundingClientRect.width, o.takeRecords().length].join(); })()",
-       "true,true,true,1,0,0"},
+       "true,true,true,1,1200,0"},
       {"run(() => new ResizeObserver())", "throw:TypeError"},
       {"run(() => new ResizeObserver(() => {}).observe(document.body, {box: 'padding-box'}))",
        "throw:TypeError"},
@@ -383,7 +383,55 @@ TEST_F(WindowApiModulesTest, IdleFocusAndObserversAreTheirModulesGlue) {
     base::PlatformThread::Sleep(base::Milliseconds(5));
     outcomes = site_.EvaluateString("outcomes[0] && outcomes[1] ? outcomes.join('|') : ''");
   }
-  EXPECT_EQ(outcomes, "ok true,false,true|ok true,true,true,true,0,0");
+  EXPECT_EQ(outcomes, "ok true,false,true|ok true,true,true,true,1200,0");
+}
+
+// A resize observer reports each target's boxes as the element geometry
+// has them, first when its size is not 0 x 0 and again after a change to
+// the document gives its observed box another size.
+TEST_F(WindowApiModulesTest, AResizeObserverReportsItsTargetsBoxesAndTheirChangesOfSize) {
+  ASSERT_EQ(site_.EvaluateString(
+                "document.body.innerHTML = '<div id=a style=\"width: 100px; height: 50px;"
+                " padding: 5px 10px; border: 2px solid\"></div><div id=z style=\"display: none\"></div>';"
+                "window.seen = [];"
+                "const note = name => entries => { for (const e of entries) { const r = e.contentRect;"
+                "  seen.push([name, e.target.id, r.x, r.y, r.width, r.height, e.contentBoxSize[0].inlineSize,"
+                "             e.borderBoxSize[0].inlineSize, e.borderBoxSize[0].blockSize,"
+                "             r instanceof DOMRectReadOnly].join(' ')); } };"
+                "window.content = new ResizeObserver(note('content'));"
+                "window.border = new ResizeObserver(note('border'));"
+                "content.observe(a); content.observe(z); border.observe(a, {box: 'border-box'}); 'ok'"),
+            "ok");
+  // What was reported since the step before, in order of observer and target.
+  size_t taken = 0;
+  auto reports_after = [&](const std::string& change, size_t count) {
+    EXPECT_EQ(site_.EvaluateString(change + "; 'changed'"), "changed");
+    std::string seen;
+    for (int i = 0; i < 400; ++i) {
+      seen = site_.EvaluateString("seen.length >= " + std::to_string(taken + count) +
+                                  " ? seen.slice(" + std::to_string(taken) + ").sort().join(' | ') : ''");
+      if (!seen.empty()) {
+        break;
+      }
+      base::PlatformThread::Sleep(base::Milliseconds(5));
+    }
+    taken += count;
+    return seen;
+  };
+  // The hidden target has no box: not reported.
+  EXPECT_EQ(reports_after("0", 2),
+            "border a 10 5 100 50 100 124 64 true | content a 10 5 100 50 100 124 64 true");
+  // A change that leaves a's size as it was reports nothing of it; the
+  // target shown gets its box and is reported.
+  EXPECT_EQ(reports_after("a.style.color = 'red'; z.style.display = 'block'", 1),
+            "content z 0 0 1200 0 1200 1200 0 true");
+  EXPECT_EQ(reports_after("a.style.width = '200px'", 2),
+            "border a 10 5 200 50 200 224 64 true | content a 10 5 200 50 200 224 64 true");
+  // Padding changes the border box only: the content box observer is not told.
+  EXPECT_EQ(reports_after("a.style.padding = '0px'", 1), "border a 0 0 200 50 200 204 54 true");
+  EXPECT_EQ(reports_after("border.unobserve(a); a.style.height = '10px'", 1),
+            "content a 0 0 200 10 200 204 14 true");
+  EXPECT_EQ(site_.EvaluateString("String(seen.length)"), "7");
 }
 
 }  // namespace

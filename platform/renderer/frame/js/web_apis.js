@@ -1,7 +1,7 @@
 // Smaller window APIs that sites call and break without:
 // requestIdleCallback, the intersection and resize observers, DOMParser.
-// Nothing is laid out, so what depends on geometry answers as for an
-// undisplayed page: observers report empty rectangles.
+// The observers report the boxes the element geometry gives (sizes, at
+// the origin: nothing is positioned).
 //
 // Made when a page first uses one of them (platform_script.cc): what it
 // reads of the global is as it was before any page script
@@ -15,6 +15,14 @@ const isConnectedOf = uncurry(originals['get Node.prototype.isConnected']);
 const computedStyleOf = originals.getComputedStyle;
 const dateNow = originals['Date.now'];
 const hasOwnOf = uncurry(originals['Object.prototype.hasOwnProperty']);
+const boundingRectOf = uncurry(originals['Element.prototype.getBoundingClientRect']);
+const propertyValueOf = uncurry(originals['CSSStyleDeclaration.prototype.getPropertyValue']);
+const parseFloatOf = originals['Number.parseFloat'];
+const DOMRectReadOnlyOf = originals.DOMRectReadOnly;
+const MutationObserverOf = originals.MutationObserver;
+const observeMutationsOf = uncurry(originals['MutationObserver.prototype.observe']);
+const takeMutationsOf = uncurry(originals['MutationObserver.prototype.takeRecords']);
+const ownerDocumentOf = uncurry(originals['get Node.prototype.ownerDocument']);
 const implementationOf = platformShared.implementationOf;
 // `build` run once, when first called.
 const once = build => {
@@ -73,7 +81,34 @@ natives.implementOnUse(['IdleDeadline', 'Window.requestIdleCallback', 'Window.ca
 const emptyRect = () => freeze({__proto__: null, x: 0, y: 0, width: 0, height: 0, top: 0, right: 0,
                                 bottom: 0, left: 0});
 const isDisplayed = element => {
-  try { return callFunction(computedStyleOf, global, element).display !== 'none'; } catch (e) { return false; }
+  try {
+    return propertyValueOf(callFunction(computedStyleOf, global, element), 'display') !== 'none';
+  } catch (e) {
+    return false;
+  }
+};
+// An element's boxes as the element geometry has them: its border box's
+// size, and its content box (the border box less its borders and padding)
+// with where that starts inside the padding.
+const boxesOf = element => {
+  const boxes = {__proto__: null, borderWidth: 0, borderHeight: 0, x: 0, y: 0, width: 0, height: 0};
+  try {
+    const rect = boundingRectOf(element);
+    boxes.borderWidth = rect.width;
+    boxes.borderHeight = rect.height;
+    const style = callFunction(computedStyleOf, global, element);
+    const px = name => {
+      const value = callFunction(parseFloatOf, undefined, propertyValueOf(style, name));
+      return value > 0 ? value : 0;
+    };
+    boxes.x = px('padding-left');
+    boxes.y = px('padding-top');
+    const across = px('border-left-width') + px('border-right-width') + boxes.x + px('padding-right');
+    const down = px('border-top-width') + px('border-bottom-width') + boxes.y + px('padding-bottom');
+    boxes.width = rect.width > across ? rect.width - across : 0;
+    boxes.height = rect.height > down ? rect.height - down : 0;
+  } catch (e) {}
+  return boxes;
 };
 // The interfaces' prototypes, as the world made them (taken when first
 // used: a window that makes no observer makes none of them).
@@ -115,9 +150,12 @@ const buildObservers = once(() => {
     #targets = [];
     #pending = [];
     #timer = 0;
-    constructor(callback, makeEntry) {
+    // `attach(requeue, targets)`, when given, is handed what puts an
+    // observed target back in the queue and the list of targets.
+    constructor(callback, makeEntry, attach) {
       this.#callback = callback;
       this.#makeEntry = makeEntry;
+      if (attach) { attach(target => this.#requeue(target), () => this.#targets); }
     }
     observe(target) {
       if (arrayIncludes(this.#targets, target)) { return; }
@@ -134,10 +172,22 @@ const buildObservers = once(() => {
       if (index >= 0) { removeAt(this.#pending, index); }
     }
     disconnect() { this.#targets = []; this.#pending = []; }
+    #requeue(target) {
+      if (!arrayIncludes(this.#targets, target) || arrayIncludes(this.#pending, target)) { return; }
+      append(this.#pending, target);
+      if (!this.#timer) {
+        this.#timer = callFunction(setTimeoutOf, global, () => this.#deliver(), 0);
+      }
+    }
     takeRecords() { return this.#take(); }
     #take() {
       const records = [];
-      for (let i = 0; i < this.#pending.length; ++i) { append(records, this.#makeEntry(this.#pending[i])); }
+      // (An entry may be none: a resize observer's target whose size is as
+      // last reported.)
+      for (let i = 0; i < this.#pending.length; ++i) {
+        const entry = this.#makeEntry(this.#pending[i]);
+        if (entry) { append(records, entry); }
+      }
       this.#pending = [];
       return records;
     }
@@ -163,7 +213,9 @@ const buildObservers = once(() => {
       }
       super(callback, target => {
         const visible = isConnectedOf(target) && isDisplayed(target);
-        return branded(new IntersectionEntry(target, visible), 'IntersectionObserverEntry');
+        const boxes = visible ? boxesOf(target) : null;
+        const bounds = new DOMRectReadOnlyOf(0, 0, boxes ? boxes.borderWidth : 0, boxes ? boxes.borderHeight : 0);
+        return branded(new IntersectionEntry(target, visible, bounds), 'IntersectionObserverEntry');
       });
       this.#root = options.root;
       this.#rootMargin = fourSides(options.rootMargin);
@@ -175,31 +227,101 @@ const buildObservers = once(() => {
     get scrollMargin() { return this.#scrollMargin; }
     get thresholds() { return this.#thresholds; }
   }
+  // A displayed target is taken as wholly in the viewport (nothing is
+  // positioned, so nothing is scrolled out of it).
   class IntersectionEntry {
-    #target; #visible; #time = dateNow();
-    constructor(target, visible) { this.#target = target; this.#visible = visible; }
+    #target; #visible; #bounds; #time = dateNow();
+    constructor(target, visible, bounds) {
+      this.#target = target;
+      this.#visible = visible;
+      this.#bounds = bounds;
+    }
     get time() { return this.#time; }
     get rootBounds() { return emptyRect(); }
-    get boundingClientRect() { return emptyRect(); }
-    get intersectionRect() { return emptyRect(); }
+    get boundingClientRect() { return this.#bounds; }
+    get intersectionRect() { return this.#visible ? this.#bounds : emptyRect(); }
     get isIntersecting() { return this.#visible; }
     get isVisible() { return this.#visible; }
     get intersectionRatio() { return this.#visible ? 1 : 0; }
     get target() { return this.#target; }
   }
   class BoxSize {
-    get inlineSize() { return 0; }
-    get blockSize() { return 0; }
+    #inline; #block;
+    constructor(inline, block) { this.#inline = inline; this.#block = block; }
+    get inlineSize() { return this.#inline; }
+    get blockSize() { return this.#block; }
   }
+  const sizes = (inline, block) => freeze([branded(new BoxSize(inline, block), 'ResizeObserverSize')]);
   class ResizeEntry {
-    #target;
-    #box = freeze([branded(new BoxSize(), 'ResizeObserverSize')]);
-    constructor(target) { this.#target = target; }
+    #target; #contentRect; #borderBox; #contentBox;
+    constructor(target, boxes) {
+      this.#target = target;
+      this.#contentRect = new DOMRectReadOnlyOf(boxes.x, boxes.y, boxes.width, boxes.height);
+      this.#borderBox = sizes(boxes.borderWidth, boxes.borderHeight);
+      // One device pixel a CSS pixel, as the window draws.
+      this.#contentBox = sizes(boxes.width, boxes.height);
+    }
     get target() { return this.#target; }
-    get contentRect() { return emptyRect(); }
-    get borderBoxSize() { return this.#box; }
-    get contentBoxSize() { return this.#box; }
-    get devicePixelContentBoxSize() { return this.#box; }
+    get contentRect() { return this.#contentRect; }
+    get borderBoxSize() { return this.#borderBox; }
+    get contentBoxSize() { return this.#contentBox; }
+    get devicePixelContentBoxSize() { return this.#contentBox; }
+  }
+  // A resize observer's sizes: what it last reported of each target (a
+  // target starts at 0 x 0, so one with no box is not reported), and a
+  // watch on the target's document that looks again a frame after its
+  // tree or attributes change: a target whose observed box has another
+  // size then is reported again.
+  const kFrame = 16;
+  class SizeWatcher {
+    #requeue = null; #targets = null; #boxOption = []; #reported = []; #mutations = null; #timer = 0;
+    attach(requeue, targets) { this.#requeue = requeue; this.#targets = targets; }
+    setBox(target, box) { this.#set(this.#boxOption, target, box); }
+    entry(target) {
+      const boxes = boxesOf(target);
+      const size = this.#observedSize(target, boxes);
+      const last = this.#get(this.#reported, target);
+      if (last ? last[0] === size[0] && last[1] === size[1] : size[0] === 0 && size[1] === 0) {
+        return null;
+      }
+      this.#set(this.#reported, target, size);
+      this.#watch(target);
+      return branded(new ResizeEntry(target, boxes), 'ResizeObserverEntry');
+    }
+    #observedSize(target, boxes) {
+      return this.#get(this.#boxOption, target) === 'border-box' ? [boxes.borderWidth, boxes.borderHeight]
+                                                               : [boxes.width, boxes.height];
+    }
+    #watch(target) {
+      if (this.#mutations) { return; }
+      this.#mutations = new MutationObserverOf(() => this.#changed());
+      observeMutationsOf(this.#mutations, ownerDocumentOf(target) || target,
+                         {subtree: true, childList: true, attributes: true, characterData: true});
+    }
+    #changed() {
+      if (this.#timer) { return; }
+      this.#timer = callFunction(setTimeoutOf, global, () => this.#check(), kFrame);
+    }
+    #check() {
+      this.#timer = 0;
+      takeMutationsOf(this.#mutations);
+      const targets = this.#targets();
+      for (let i = 0; i < targets.length; ++i) {
+        const target = targets[i];
+        const size = this.#observedSize(target, boxesOf(target));
+        const last = this.#get(this.#reported, target) || [0, 0];
+        if (size[0] !== last[0] || size[1] !== last[1]) { this.#requeue(target); }
+      }
+    }
+    // Small lists of [target, value] pairs (not a Map, a page's to replace).
+    #get(list, target) {
+      for (let i = 0; i < list.length; ++i) { if (list[i][0] === target) { return list[i][1]; } }
+      return undefined;
+    }
+    #set(list, target, value) {
+      for (let i = 0; i < list.length; ++i) { if (list[i][0] === target) { list[i][1] = value; return; } }
+      append(list, [target, value]);
+    }
   }
   const make = (object, newTarget, name) => {
     const prototype = newTarget.prototype;
@@ -208,6 +330,7 @@ const buildObservers = once(() => {
     return object;
   };
   const observerMembers = implementationOf(Observer, {});
+  const resizeWatchers = new WeakMapOf();
   natives.implement('IntersectionObserver', implementationOf(IntersectionImpl, {
     constructor(newTarget, callback, options) {
       return make(new IntersectionImpl(callback, options), newTarget, 'IntersectionObserver');
@@ -217,11 +340,17 @@ const buildObservers = once(() => {
   natives.implement('ResizeObserver', observerMembers);
   natives.implement('ResizeObserver', {
     constructor(newTarget, callback) {
-      const observer = new Observer(callback,
-          target => branded(new ResizeEntry(target), 'ResizeObserverEntry'));
+      const watcher = new SizeWatcher();
+      const observer = new Observer(callback, target => watcher.entry(target),
+                                    (requeue, targets) => watcher.attach(requeue, targets));
+      weakMapSet(resizeWatchers, observer, watcher);
       return make(observer, newTarget, 'ResizeObserver');
     },
-    observe(target, options) { callFunction(observerMembers.observe, this, target); },
+    observe(target, options) {
+      const watcher = weakMapGet(resizeWatchers, this);
+      if (watcher) { watcher.setBox(target, options.box); }
+      callFunction(observerMembers.observe, this, target);
+    },
   });
   natives.implement('IntersectionObserverEntry', implementationOf(IntersectionEntry, {}));
   natives.implement('ResizeObserverEntry', implementationOf(ResizeEntry, {}));
