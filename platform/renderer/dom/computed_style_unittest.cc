@@ -6,6 +6,7 @@
 
 #include "gtest/gtest.h"
 #include "renderer/dom/css_color.h"
+#include "renderer/dom/css_math.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/html_parser.h"
 #include "renderer/dom/media_query.h"
@@ -454,12 +455,70 @@ TEST(ComputedStyleTest, ComputedTransformsAreTheMatricesOfTheirFunctions) {
       {"t10", "transform", "wobble(3)"},
       {"t11", "transform", "none"},
       {"t12", "transform", "matrix(0, 1, -1, 0, 0, 0)"},
-      {"t13", "transform", "translateX(calc(1px + 2px))"},
+      {"t13", "transform", "matrix(1, 0, 0, 1, 3, 0)"},
       // Past the doubles: no matrix a page could read back.
       {"t14", "transform", "scale(1e300) scale(1e300)"},
       {"plain", "transform", "none"},
   };
   ExpectResolvedValues(*document, cases);
+}
+
+// Math functions whose terms are all known compute to one length in px
+// (or one number), as a browser's computed style gives them: libraries
+// parseFloat a padding or a font size, and "calc(8px * 2)" is NaN to
+// them. A term that needs the box (a percentage of a width) and what is
+// no valid expression stay as written.
+TEST(ComputedStyleTest, MathFunctionsOfKnownTermsComputeToTheirValue) {
+  scoped_refptr<Document> document = ParseHtmlDocument(R"html(<html><head><style>
+      html { font-size: 10px }
+      :root { --gap: 8px }
+      #m { font-size: calc(12px + 2px); padding: calc(var(--gap) * 2) calc(1em + 2px);
+           margin-top: calc((10px - 4px) / 2); line-height: calc(150% + 1px);
+           border-top: calc(1px + 1px) solid; min-width: max(1rem, 5px);
+           max-width: min(100px, 2 * 3em); height: clamp(1px, 20px, 10px);
+           width: calc(100% - 10px); text-indent: calc(1px+2px); top: calc(2px * 3px);
+           left: calc(5px / 0); right: calc(1px + 2); bottom: CALC(2PX * -1.5e1);
+           opacity: calc(0.5 + 0.75); z-index: calc(7 / 2); flex-grow: calc(-1 * 2);
+           order: calc(1px + 1); transform: translateX(calc(1px + 2px)) }
+    </style></head><body><p id=m></p></body></html>)html",
+                                                         "https://site.test/");
+  const ResolvedValueCase cases[] = {
+      {"m", "font-size", "14px"},
+      {"m", "padding-top", "16px"},
+      // An em of the element's own font size.
+      {"m", "padding-left", "16px"},
+      {"m", "margin-top", "3px"},
+      {"m", "line-height", "22px"},
+      {"m", "border-top-width", "2px"},
+      {"m", "min-width", "10px"},
+      {"m", "max-width", "84px"},
+      // clamp's least wins over its most.
+      {"m", "height", "10px"},
+      {"m", "width", "calc(100% - 10px)"},
+      // + needs white space, * a number on one side, / a number that is not
+      // 0, and + terms of one type.
+      {"m", "text-indent", "calc(1px+2px)"},
+      {"m", "top", "calc(2px * 3px)"},
+      {"m", "left", "calc(5px / 0)"},
+      {"m", "right", "calc(1px + 2)"},
+      {"m", "bottom", "-30px"},
+      {"m", "opacity", "1"},
+      {"m", "z-index", "4"},
+      {"m", "flex-grow", "0"},
+      {"m", "order", "calc(1px + 1)"},
+      {"m", "transform", "matrix(1, 0, 0, 1, 3, 0)"},
+  };
+  ExpectResolvedValues(*document, cases);
+  // Nested past the depth limit, or longer than the length limit: refused.
+  std::string deep = "calc(" + std::string(40, '(') + "1px" + std::string(40, ')') + ")";
+  EXPECT_EQ(CssMathLength(deep, [](std::string_view) { return 1.0; }), std::nullopt);
+  std::string shallow = "calc(" + std::string(20, '(') + "1px" + std::string(20, ')') + ")";
+  EXPECT_EQ(CssMathLength(shallow, [](std::string_view) { return 1.0; }), 1.0);
+  std::string long_sum = "calc(1px";
+  while (long_sum.size() < kMaxCssMathLength) {
+    long_sum += " + 1px";
+  }
+  EXPECT_EQ(CssMathLength(long_sum + ")", [](std::string_view) { return 1.0; }), std::nullopt);
 }
 
 // A page's custom properties that double at every step, and a chain of

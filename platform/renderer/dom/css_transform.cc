@@ -252,17 +252,29 @@ std::optional<std::string> TransformMatrixText(std::string_view value,
       break;
     }
     const size_t open = value.find('(', at);
-    const size_t close = open == std::string_view::npos ? open : value.find(')', open);
+    // The function's own closing parenthesis: an argument may be a math
+    // function (a length the caller resolves).
+    size_t close = std::string_view::npos;
+    if (open != std::string_view::npos) {
+      size_t depth = 0;
+      for (size_t i = open; i < value.size(); ++i) {
+        if (value[i] == '(') {
+          ++depth;
+        } else if (value[i] == ')' && --depth == 0) {
+          close = i;
+          break;
+        }
+      }
+    }
     if (close == std::string_view::npos || ++functions > kMaxTransformFunctions) {
       return std::nullopt;
     }
     const std::string name = base::ToLowerASCII(base::TrimWhitespaceASCII(value.substr(at, open - at),
                                                                           base::TRIM_ALL));
-    const std::string_view inner = value.substr(open + 1, close - open - 1);
-    if (inner.find('(') != std::string_view::npos) {
-      // calc() and other functions in an argument need more than this.
+    if (name.find('(') != std::string::npos || name.find(')') != std::string::npos) {
       return std::nullopt;
     }
+    const std::string_view inner = value.substr(open + 1, close - open - 1);
     std::vector<std::string_view> args = SplitValue(inner, ',');
     std::optional<Matrix> step = FunctionMatrix(name, args, length_px);
     if (!step) {

@@ -7,7 +7,8 @@
 //
 // A value this cannot make a matrix of is refused: a function it does not
 // know, a wrong number of arguments, a length the caller cannot give in
-// px (a percentage needs the box), calc(), a product past the range of
+// px (a percentage needs the box; a math function is a length the caller
+// resolves or refuses), a product past the range of
 // doubles, or more than kMaxTransformFunctions functions (a page writes
 // the list; past that it is left as written).
 #ifndef RENDERER_DOM_CSS_TRANSFORM_H_

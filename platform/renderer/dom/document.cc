@@ -1,6 +1,7 @@
 #include "renderer/dom/document.h"
 
 #include "renderer/dom/css_color.h"
+#include "renderer/dom/css_math.h"
 #include "renderer/dom/css_shorthands.h"
 #include "renderer/dom/css_transform.h"
 #include "renderer/dom/css_variables.h"
@@ -1042,6 +1043,13 @@ bool IsLengthProperty(std::string_view property) {
 // percentage of it; nothing otherwise.
 std::optional<double> LengthPx(std::string_view token, double em_px, double rem_px,
                                std::optional<double> percent_of) {
+  if (IsCssMathFunction(token)) {
+    // Its terms are lengths of the kinds below (never a math function:
+    // nested ones are the expression's own).
+    return CssMathLength(token, [&](std::string_view term) {
+      return IsCssMathFunction(term) ? std::nullopt : LengthPx(term, em_px, rem_px, percent_of);
+    });
+  }
   const std::string text(token);
   char* end = nullptr;
   const double number = std::strtod(text.c_str(), &end);
@@ -1362,6 +1370,27 @@ std::string Document::ResolvedValueIn(ScopedElement node, std::string_view prope
       });
     }
     return matrix.value_or(value);
+  }
+  if (IsCssMathFunction(value)) {
+    // A number property's math: the number (an integer one's rounded, an
+    // opacity's within 0 to 1).
+    static constexpr std::string_view kIntegers[] = {"z-index", "order"};
+    static constexpr std::string_view kNumbers[] = {"opacity", "flex-grow", "flex-shrink",
+                                                    "fill-opacity", "stroke-opacity"};
+    const bool integer = std::find(std::begin(kIntegers), std::end(kIntegers), property) != std::end(kIntegers);
+    if (integer || std::find(std::begin(kNumbers), std::end(kNumbers), property) != std::end(kNumbers)) {
+      if (std::optional<double> number = CssMathNumber(value)) {
+        double result = integer ? std::round(*number) : *number;
+        if (property.ends_with("opacity")) {
+          result = std::clamp(result, 0.0, 1.0);
+        } else if (!integer) {
+          result = std::max(result, 0.0);
+        }
+        char text[48];
+        std::snprintf(text, sizeof(text), integer ? "%.0f" : "%.6g", result);
+        return text;
+      }
+    }
   }
   if (!defaults->color) {
     return value;

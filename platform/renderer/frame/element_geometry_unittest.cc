@@ -202,9 +202,10 @@ TEST_F(ElementGeometryTest, LengthsInOtherUnitsAreTheirPixels) {
       // 48x96 inside borders of 4px.
       {"[$('rem').offsetWidth, $('rem').offsetHeight, $('rem').clientHeight].join()",
        "56,104,96"},
-      // 40px through the property and 2pt of padding (8/3 px); calc() is not resolved.
+      // 40px through the property and 2pt of padding (8/3 px); calc() of known lengths is
+      // their sum.
       {"[$('var').getBoundingClientRect().width.toFixed(3), $('var').offsetHeight].join()",
-       "42.667,0"},
+       "42.667,1"},
       // Half of the body, which fills the viewport's 1200 px.
       {"[$('percent').offsetWidth, $('percent').getClientRects().length].join()", "600,1"},
       {"[getComputedStyle($('pick')).display, $('pick').offsetWidth, $('pick').offsetHeight]"
