@@ -1422,7 +1422,8 @@ const LazyPlatformScript& WebApisScript() {
                     "Element.prototype.getBoundingClientRect",
                     "CSSStyleDeclaration.prototype.getPropertyValue", "Number.parseFloat",
                     "DOMRectReadOnly", "MutationObserver", "MutationObserver.prototype.observe",
-                    "MutationObserver.prototype.takeRecords", "get Node.prototype.ownerDocument"}};
+                    "MutationObserver.prototype.takeRecords", "MutationObserver.prototype.disconnect",
+                    "get Node.prototype.ownerDocument"}};
   return *script;
 }
 

@@ -431,7 +431,10 @@ TEST_F(WindowApiModulesTest, AResizeObserverReportsItsTargetsBoxesAndTheirChange
   EXPECT_EQ(reports_after("a.style.padding = '0px'", 1), "border a 0 0 200 50 200 204 54 true");
   EXPECT_EQ(reports_after("border.unobserve(a); a.style.height = '10px'", 1),
             "content a 0 0 200 10 200 204 14 true");
-  EXPECT_EQ(site_.EvaluateString("String(seen.length)"), "7");
+  // Observed again, a target starts from no size: it is reported at once.
+  EXPECT_EQ(reports_after("content.disconnect(); content.observe(a)", 1),
+            "content a 0 0 200 10 200 204 14 true");
+  EXPECT_EQ(site_.EvaluateString("String(seen.length)"), "8");
 }
 
 }  // namespace

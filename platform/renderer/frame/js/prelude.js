@@ -43,7 +43,7 @@ const promiseReject = reason => callFunction(PromiseRejectOf, PromiseOf, reason)
 const mapGet = uncurry(Map.prototype.get), mapSet = uncurry(Map.prototype.set);
 const mapHas = uncurry(Map.prototype.has), mapDelete = uncurry(Map.prototype.delete);
 const weakMapGet = uncurry(WeakMap.prototype.get), weakMapSet = uncurry(WeakMap.prototype.set);
-const weakMapHas = uncurry(WeakMap.prototype.has);
+const weakMapHas = uncurry(WeakMap.prototype.has), weakMapDelete = uncurry(WeakMap.prototype.delete);
 const setHas = uncurry(Set.prototype.has), setAdd = uncurry(Set.prototype.add);
 const setDelete = uncurry(Set.prototype.delete);
 const setSize = uncurry(getOwnPropertyDescriptor(Set.prototype, 'size').get);

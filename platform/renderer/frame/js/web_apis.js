@@ -22,6 +22,7 @@ const DOMRectReadOnlyOf = originals.DOMRectReadOnly;
 const MutationObserverOf = originals.MutationObserver;
 const observeMutationsOf = uncurry(originals['MutationObserver.prototype.observe']);
 const takeMutationsOf = uncurry(originals['MutationObserver.prototype.takeRecords']);
+const disconnectMutationsOf = uncurry(originals['MutationObserver.prototype.disconnect']);
 const ownerDocumentOf = uncurry(originals['get Node.prototype.ownerDocument']);
 const implementationOf = platformShared.implementationOf;
 // `build` run once, when first called.
@@ -273,24 +274,29 @@ const buildObservers = once(() => {
   // tree or attributes change: a target whose observed box has another
   // size then is reported again.
   const kFrame = 16;
+  // (Kept by target weakly: an element the page let go of is no record.)
   class SizeWatcher {
-    #requeue = null; #targets = null; #boxOption = []; #reported = []; #mutations = null; #timer = 0;
+    #requeue = null; #targets = null; #boxOption = new WeakMapOf(); #reported = new WeakMapOf();
+    #mutations = null; #timer = 0;
     attach(requeue, targets) { this.#requeue = requeue; this.#targets = targets; }
-    setBox(target, box) { this.#set(this.#boxOption, target, box); }
+    setBox(target, box) { weakMapSet(this.#boxOption, target, box); }
+    // An observation ended: observed again, the target starts at 0 x 0.
+    forget(target) { weakMapDelete(this.#reported, target); }
+    forgetAll() { this.#reported = new WeakMapOf(); }
     entry(target) {
       const boxes = boxesOf(target);
       const size = this.#observedSize(target, boxes);
-      const last = this.#get(this.#reported, target);
+      const last = weakMapGet(this.#reported, target);
       if (last ? last[0] === size[0] && last[1] === size[1] : size[0] === 0 && size[1] === 0) {
         return null;
       }
-      this.#set(this.#reported, target, size);
+      weakMapSet(this.#reported, target, size);
       this.#watch(target);
       return branded(new ResizeEntry(target, boxes), 'ResizeObserverEntry');
     }
     #observedSize(target, boxes) {
-      return this.#get(this.#boxOption, target) === 'border-box' ? [boxes.borderWidth, boxes.borderHeight]
-                                                               : [boxes.width, boxes.height];
+      return weakMapGet(this.#boxOption, target) === 'border-box' ? [boxes.borderWidth, boxes.borderHeight]
+                                                                  : [boxes.width, boxes.height];
     }
     #watch(target) {
       if (this.#mutations) { return; }
@@ -306,21 +312,19 @@ const buildObservers = once(() => {
       this.#timer = 0;
       takeMutationsOf(this.#mutations);
       const targets = this.#targets();
+      if (targets.length === 0) {
+        // Nothing observed: the document's changes need no look until a
+        // target is reported again.
+        disconnectMutationsOf(this.#mutations);
+        this.#mutations = null;
+        return;
+      }
       for (let i = 0; i < targets.length; ++i) {
         const target = targets[i];
         const size = this.#observedSize(target, boxesOf(target));
-        const last = this.#get(this.#reported, target) || [0, 0];
+        const last = weakMapGet(this.#reported, target) || [0, 0];
         if (size[0] !== last[0] || size[1] !== last[1]) { this.#requeue(target); }
       }
-    }
-    // Small lists of [target, value] pairs (not a Map, a page's to replace).
-    #get(list, target) {
-      for (let i = 0; i < list.length; ++i) { if (list[i][0] === target) { return list[i][1]; } }
-      return undefined;
-    }
-    #set(list, target, value) {
-      for (let i = 0; i < list.length; ++i) { if (list[i][0] === target) { list[i][1] = value; return; } }
-      append(list, [target, value]);
     }
   }
   const make = (object, newTarget, name) => {
@@ -350,6 +354,16 @@ const buildObservers = once(() => {
       const watcher = weakMapGet(resizeWatchers, this);
       if (watcher) { watcher.setBox(target, options.box); }
       callFunction(observerMembers.observe, this, target);
+    },
+    unobserve(target) {
+      const watcher = weakMapGet(resizeWatchers, this);
+      if (watcher) { watcher.forget(target); }
+      callFunction(observerMembers.unobserve, this, target);
+    },
+    disconnect() {
+      const watcher = weakMapGet(resizeWatchers, this);
+      if (watcher) { watcher.forgetAll(); }
+      callFunction(observerMembers.disconnect, this);
     },
   });
   natives.implement('IntersectionObserverEntry', implementationOf(IntersectionEntry, {}));
