@@ -619,6 +619,21 @@ const run = async () => {
     x.send();
   }));
   await step('bom', async () => JSON.stringify(await (await fetch('/bom')).text()));
+  // An answer through a redirect tells where it came from.
+  await step('redirected', async () => {
+    const [moved, direct] = [await fetch('/moved'), await fetch('/answer')];
+    const path = r => new URL(r.url).pathname;
+    const copy = moved.clone();
+    return [moved.redirected, path(moved), moved.status, await moved.text(), direct.redirected,
+            path(direct), copy.redirected].join();
+  });
+  await step('xhr redirected', () => typeof XMLHttpRequest !== 'function' ? 'no xhr' : new Promise(resolve => {
+    const x = new XMLHttpRequest();
+    x.open('GET', '/moved');
+    x.onload = () => resolve(new URL(x.responseURL).pathname + ',' + x.responseText);
+    x.onerror = () => resolve('error');
+    x.send();
+  }));
   await step('network error', () => fetch('http://127.0.0.1:1/').then(() => 'sent', e => e.name));
   await step('abort reason', () => typeof AbortController !== 'function' ? 'no signals' : (() => {
     const c = new AbortController();
@@ -693,6 +708,9 @@ class FetchLoopbackTest : public LoopbackTabTest {
           } else if (request.relative_url == "/binary") {
             response->set_content_type("application/octet-stream");
             response->set_content(std::string("\xFF\x00\x80" "A", 4));
+          } else if (request.relative_url == "/moved") {
+            response->set_code(302);
+            response->AddCustomHeader("Location", "/answer");
           } else if (request.relative_url == "/bom") {
             response->set_content_type("text/plain");
             response->set_content("\xEF\xBB\xBFhi");
@@ -756,6 +774,8 @@ constexpr FetchStep kFetchSteps[] = {
     {"binary", "255 0 128 65,\"\xEF\xBF\xBD\\u0000\xEF\xBF\xBD" "A\""},
     {"xhr binary", "255 0 128 65", "no xhr"},
     {"bom", "\"hi\""},
+    {"redirected", "true,/answer,202,answered,false,/answer,true"},
+    {"xhr redirected", "/answer,answered", "no xhr"},
     {"network error", "TypeError"},
     {"abort reason", "RangeError:mine"},
     {"no input", "TypeError"},

@@ -232,9 +232,12 @@ class FetchClient : public mojom::FetchClient {
   void Cancel() { receiver_.reset(); }
 
   // mojom::FetchClient:
-  // The page's script hears of the response alone, wherever it came from.
-  void OnRedirect(const std::string&, int32_t, const std::string&,
-                  const std::map<std::string, std::string>&) override {}
+  // The page's script hears of the response, with the URL the last
+  // redirect went to (none without one).
+  void OnRedirect(const std::string& new_url, int32_t, const std::string&,
+                  const std::map<std::string, std::string>&) override {
+    redirected_to_ = new_url;
+  }
   void OnResponse(int32_t status, const std::string& mime_type,
                   const std::map<std::string, std::string>& headers, bool, bool) override {
     JSContext* cx = context_->cx();
@@ -243,7 +246,7 @@ class FetchClient : public mojom::FetchClient {
     for (const auto& [name, value] : headers) {
       dict.Set(name, value);
     }
-    JS::RootedValueArray<4> argv(cx);
+    JS::RootedValueArray<5> argv(cx);
     if (!SetText(cx, argv[0], "response")) {
       return;
     }
@@ -252,6 +255,9 @@ class FetchClient : public mojom::FetchClient {
       return;
     }
     if (!script::FromBaseValue(cx, base::Value(std::move(dict)), argv[3])) {
+      return;
+    }
+    if (!SetText(cx, argv[4], redirected_to_)) {
       return;
     }
     CallBack(context_, key_, argv);
@@ -341,6 +347,7 @@ class FetchClient : public mojom::FetchClient {
   // Whether the body goes as it arrives (the end brings none).
   const bool stream_;
   std::string bytes_;
+  std::string redirected_to_;
   mojo::Receiver<mojom::FetchClient> receiver_{this};
 };
 

@@ -210,6 +210,11 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
     });
     current_url_ = new_url;
     response_.url_list.push_back(new_url);
+    // The requester learns where its answer comes from (a fetch's url and
+    // redirected, a worker's script URL).
+    if (forward_) {
+      forward_->OnRedirect(new_url.spec(), status_code, new_method, headers);
+    }
     if (!steps_) {
       return;
     }

@@ -400,9 +400,10 @@ class ResponseImpl {
       return response;
     };
     // A network answer of `extracted` (a body's record).
-    const answered = (url, status, headers, extracted) => {
+    const answered = (url, status, headers, extracted, redirected) => {
       const response = new ResponseImpl();
       response.#url = url;
+      response.#redirected = redirected === true;
       response.#status = status;
       response.#statusText = kStatusTexts[status] || '';
       const names = objectKeys(headers);
@@ -413,15 +414,15 @@ class ResponseImpl {
       response.#type = 'basic';
       return responseObject(response);
     };
-    networkResponse = (url, status, headers, body, bytes = false) =>
-      answered(url, status, headers, {__proto__: null, body, type: '', bytes});
+    networkResponse = (url, status, headers, body, bytes = false, redirected = false) =>
+      answered(url, status, headers, {__proto__: null, body, type: '', bytes}, redirected);
     // A network answer whose body comes as it arrives: {response, sink},
     // the sink's push(bytes) (a string of byte-valued characters),
     // close() and error(reason) feed its byte stream; `stop()` ends the
     // load when the page cancels the stream.
-    networkStreamResponse = (url, status, headers, stop) => {
+    networkStreamResponse = (url, status, headers, stop, redirected = false) => {
       const s = createReadableByteStream(kNoStart, kResolvedAlgorithm, () => { stop(); return promiseResolve(undefined); });
-      const response = answered(url, status, headers, {__proto__: null, stream: s});
+      const response = answered(url, status, headers, {__proto__: null, stream: s}, redirected);
       const open = () => s.state === 'readable' && !s.controller.closeRequested;
       const sink = {__proto__: null,
         push(bytes) { if (open() && bytes.length > 0) { byteControllerEnqueue(s.controller, new Uint8ArrayOf(bytesToArrayBuffer(bytes))); } },

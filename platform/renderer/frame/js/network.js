@@ -426,11 +426,12 @@ function fetch(input, init) {
     const start = extracted => {
       if (settled) { return; }
       addContentType(headers, extracted.type);
-      id = natives.fetch(url, method, extracted.body, headers, 'bytes', kXhrLoad, (kind, a, b, c) => {
+      id = natives.fetch(url, method, extracted.body, headers, 'bytes', kXhrLoad, (kind, a, b, c, d) => {
         if (kind === 'response') {
           if (settled) { return; }
           settled = true;
-          const made = networkStreamResponse(url, a, c, stop);
+          // (`d` the URL a redirect led to, '' without one.)
+          const made = networkStreamResponse(d || url, a, c, stop, d !== '');
           body = made.sink;
           resolve(made.response);
         } else if (kind === 'data') {
@@ -517,6 +518,7 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
   #state = kUnsent;
   #method = 'GET';
   #url = '';
+  #responseUrl = '';
   #headers = objectCreate(null);
   #sent = false;
   #id = 0;
@@ -538,7 +540,7 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
   get readyState() { return this.#state; }
   get status() { return this.#status; }
   get statusText() { return this.#status ? (kStatusTexts[this.#status] || '') : ''; }
-  get responseURL() { return this.#state >= kHeadersReceived ? this.#url : ''; }
+  get responseURL() { return this.#state >= kHeadersReceived ? this.#responseUrl : ''; }
   get responseText() {
     if (this.#responseType !== '' && this.#responseType !== 'text') {
       throw domError('InvalidStateError', "Failed to read the 'responseText' property from 'XMLHttpRequest': The value is only accessible if the object's 'responseType' is '' or 'text' (was '" + this.#responseType + "').");
@@ -648,7 +650,8 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
   #start(extracted) {
     addContentType(this.#headers, extracted.type);
     this.#id = natives.fetch(this.#url, this.#method, extracted.body, this.#headers, false, kXhrLoad,
-                             (kind, a, b, c) => this.#on(kind, a, b, c), 'xmlhttprequest', extracted.bytes);
+                             (kind, a, b, c, d) => this.#on(kind, a, b, c, d), 'xmlhttprequest',
+                             extracted.bytes);
   }
   abort() {
     const wasActive = this.#sent && this.#state !== kDone;
@@ -663,9 +666,10 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
     if (this.#id) { natives.cancelFetch(this.#id); this.#id = 0; }
     if (this.#timer) { clearTimeoutOf(this.#timer); this.#timer = 0; }
   }
-  #on(kind, a, b, c) {
+  #on(kind, a, b, c, d) {
     if (kind === 'response') {
       this.#status = a;
+      this.#responseUrl = d || this.#url;
       this.#responseHeaders = ownRecord(c);
       const length = this.#responseHeaders['content-length'];
       this.#total = length !== undefined && regExpTest(kDigits, length) ? NumberOf(length) : null;

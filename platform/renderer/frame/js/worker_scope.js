@@ -480,10 +480,10 @@ function fetch(input, init) {
           }
           if (arrayIncludes(kNullBodyStatus, a) || method === 'HEAD') {
             if (unfollow !== null) { unfollow(); }
-            resolve(networkResponse(b, a, answer, '', true));
+            resolve(networkResponse(b, a, answer, '', true, b !== request.url));
             return;
           }
-          const made = networkStreamResponse(b, a, answer, stop);
+          const made = networkStreamResponse(b, a, answer, stop, b !== request.url);
           sink = made.sink;
           resolve(made.response);
         } else if (kind === 'data') {
