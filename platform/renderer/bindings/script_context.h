@@ -197,6 +197,9 @@ class ScriptContext {
   ~ScriptContext();
 
   ScriptIsolate* isolate() const { return isolate_; }
+  // For a task that may outlive the context (a message that arrives after
+  // its document went).
+  base::WeakPtr<ScriptContext> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
   JSContext* cx() const { return isolate_->cx(); }
   JSObject* global() const { return global_; }
   int32_t world_id() const { return world_id_; }

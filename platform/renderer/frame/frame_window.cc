@@ -1,5 +1,6 @@
 #include "renderer/frame/frame_window.h"
 
+#include <jsapi.h>
 #include <js/Object.h>
 
 #include "renderer/bindings/script_context.h"
@@ -49,6 +50,16 @@ RenderFrame* ThisFrameWindow(JSContext* cx, const JS::CallArgs& args) {
   }
   script::ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
   return nullptr;
+}
+
+RenderFrame* FrameOfCallingWorld(JSContext* cx) {
+  JS::RootedObject caller(cx, JS::GetScriptedCallerGlobal(cx));
+  if (!caller) {
+    return nullptr;
+  }
+  JSAutoRealm in_caller(cx, caller);
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  return context ? KeptFrame(cx, context) : nullptr;
 }
 
 RenderFrame* FrameOfCurrentWorld(JSContext* cx) {

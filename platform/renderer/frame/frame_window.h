@@ -28,6 +28,12 @@ RenderFrame* ThisFrameWindow(JSContext* cx, const JS::CallArgs& args);
 // The frame of the current world, else null with a TypeError thrown.
 RenderFrame* FrameOfCurrentWorld(JSContext* cx);
 
+// The frame of the world whose script called the native running now (the
+// incumbent: another frame's script may call a window's function through
+// the engine's wrapper), else null, nothing thrown (no script called it,
+// or its world has no frame).
+RenderFrame* FrameOfCallingWorld(JSContext* cx);
+
 }  // namespace content
 
 #endif  // RENDERER_FRAME_FRAME_WINDOW_H_

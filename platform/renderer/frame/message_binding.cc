@@ -25,6 +25,7 @@
 #include "renderer/dom/element.h"
 #include "renderer/dom/node.h"
 #include "renderer/frame/frame_window.h"
+#include "renderer/frame/message_port_pipe.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
@@ -46,11 +47,15 @@ constexpr char kPostMessagePrefix[] = "Failed to execute 'postMessage' on 'Windo
 constexpr JSClass kRemoteWindowClass = {"Window", JSCLASS_HAS_RESERVED_SLOTS(1)};
 
 // The script behind the frames' windows, a window's messages and the
-// ports (js/message.js): run when a page first reads one of the windows or
-// makes a channel, or when C++ is about to call what it keeps.
+// ports (js/message.js, then js/message_port.js over it): run when a page
+// first reads one of the windows or makes a channel, or when C++ is about
+// to call what it keeps.
 const LazyPlatformScript& MessageScript() {
+  static const std::string* const body = new std::string(
+      std::string(platform_scripts::kMessageScript) + "\n" +
+      std::string(platform_scripts::kMessagePortScript));
   static const LazyPlatformScript* const script = new LazyPlatformScript{
-      .body = platform_scripts::kMessageScript,
+      .body = *body,
       .name = "message",
       .implements = {"Window.parent", "Window.top", "HTMLIFrameElement.contentWindow", "HTMLIFrameElement.contentDocument",
                      "HTMLFrameElement.contentWindow", "HTMLFrameElement.contentDocument",
@@ -108,7 +113,7 @@ RenderFrame* WindowOf(RenderFrame* frame, WindowKind kind, script::ScriptArgumen
 // Hands the message to the target's page, if the document it was sent to
 // is still there and has the origin the sender named.
 void Deliver(base::WeakPtr<RenderFrame> target, std::optional<url::Origin> target_origin,
-             std::string source_origin, int32_t source_id, std::vector<uint8_t> wire) {
+             std::string source_origin, int32_t source_id, mojo::RawMessage message) {
   script::ScriptContext* context = target ? target->MainWorldContext() : nullptr;
   if (!context) {
     return;
@@ -128,14 +133,14 @@ void Deliver(base::WeakPtr<RenderFrame> target, std::optional<url::Origin> targe
     JS_ClearPendingException(cx);
     return;
   }
-  JS::RootedValueArray<4> argv(cx);
+  JS::RootedValueArray<5> argv(cx);
   JS::RootedString origin(cx, script::NewString(cx, source_origin));
   if (!origin) {
     JS_ClearPendingException(cx);
     return;
   }
   // A message this document cannot read is its messageerror.
-  if (!ReadMessage(cx, wire, argv[0], argv[3])) {
+  if (!ReadMessage(cx, std::move(message), argv[0], argv[4], argv[3])) {
     return;
   }
   argv[1].setString(origin);
@@ -301,12 +306,6 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                args.ReturnObject(remote);
                return true;
              })) &&
-         context->DefineFunction(natives, "keepPorts", 1,
-                                 base::BindRepeating([](script::ScriptArguments& args) {
-                                   return args.size() > 0 &&
-                                          args.context()->SetPrivate(kMessagePortHooksKey,
-                                                                     args.args()[0]);
-                                 })) &&
          // (contentWindow): a frame container's window, for the window's
          // indices and frame names.
          context->DefineFunction(natives, "keepContentWindow", 1,
@@ -327,23 +326,29 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> SerializeMessage(JSContext* cx, JS::HandleValue data,
-                                                     JS::HandleValue transfer,
-                                                     std::string_view interface_name) {
+std::optional<mojo::RawMessage> SerializeMessage(JSContext* cx, JS::HandleValue data,
+                                                 JS::HandleValue transfer,
+                                                 std::string_view interface_name,
+                                                 PortTransfer ports) {
   const SerializeRequest request{
       .value = data,
       .transfer = transfer,
-      .target = SerializationTarget::kOtherWorld,
+      .ports = ports,
       .limits = kMessageLimits,
       .error_prefix = "Failed to execute 'postMessage' on '" + std::string(interface_name) + "': "};
-  JS::RootedValue ports(cx);
-  return StructuredSerialize(cx, request, &ports);
+  return StructuredSerialize(cx, request);
 }
 
-bool ReadMessage(JSContext* cx, std::span<const uint8_t> wire, JS::MutableHandleValue data,
-                 JS::MutableHandleValue failed) {
+bool ReadMessage(JSContext* cx, mojo::RawMessage message, JS::MutableHandleValue data,
+                 JS::MutableHandleValue ports, JS::MutableHandleValue failed) {
   failed.setBoolean(false);
-  switch (StructuredDeserialize(cx, wire, JS::UndefinedHandleValue, kMessageLimits, data)) {
+  // Every pipe that came becomes a port here, even of a message refused
+  // below (the port then goes with it, closing its pipe).
+  if (!AdoptPortPipes(cx, std::move(message.handles), ports)) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  switch (StructuredDeserialize(cx, message.bytes, ports, kMessageLimits, data)) {
     case DeserializeResult::kOk:
       return true;
     case DeserializeResult::kMalformed:
@@ -357,27 +362,39 @@ bool ReadMessage(JSContext* cx, std::span<const uint8_t> wire, JS::MutableHandle
   return false;
 }
 
-JSObject* MessageBytesObject(JSContext* cx, const std::vector<uint8_t>& wire) {
-  JS::RootedObject buffer(cx, JS::NewArrayBuffer(cx, wire.size()));
-  if (buffer && !wire.empty()) {
-    JS::AutoCheckCannotGC nogc;
-    bool shared = false;
-    std::memcpy(JS::GetArrayBufferData(buffer, &shared, nogc), wire.data(), wire.size());
-  }
-  return buffer;
-}
+namespace {
 
-std::optional<std::vector<uint8_t>> MessageBytesOf(JSContext* cx, JS::HandleValue value) {
-  if (!value.isObject() || !JS::IsArrayBufferObject(&value.toObject())) {
+// SerializeMessage of the window's postMessage, in the realm of the script
+// that called it; what it throws comes back to this realm.
+std::optional<mojo::RawMessage> SerializeInCallersWorld(JSContext* cx, JS::HandleValue message,
+                                                        JS::HandleValue transfer) {
+  JS::RootedObject caller(cx, JS::GetScriptedCallerGlobal(cx));
+  if (!caller || caller == JS::CurrentGlobalOrNull(cx)) {
+    return SerializeMessage(cx, message, transfer, "Window");
+  }
+  JS::RootedValue exception(cx);
+  std::optional<mojo::RawMessage> data;
+  {
+    JSAutoRealm in_caller(cx, caller);
+    JS::RootedValue message_there(cx, message), transfer_there(cx, transfer);
+    if (JS_WrapValue(cx, &message_there) && JS_WrapValue(cx, &transfer_there)) {
+      data = SerializeMessage(cx, message_there, transfer_there, "Window");
+    }
+    if (!data && JS_IsExceptionPending(cx) && !JS_GetPendingException(cx, &exception)) {
+      return std::nullopt;
+    }
+    JS_ClearPendingException(cx);
+  }
+  if (!data) {
+    if (!exception.isUndefined() && JS_WrapValue(cx, &exception)) {
+      JS_SetPendingException(cx, exception);
+    }
     return std::nullopt;
   }
-  JSObject* buffer = &value.toObject();
-  JS::AutoCheckCannotGC nogc;
-  bool shared = false;
-  const size_t length = JS::GetArrayBufferByteLength(buffer);
-  const uint8_t* data = JS::GetArrayBufferData(buffer, &shared, nogc);
-  return length ? std::vector<uint8_t>(data, data + length) : std::vector<uint8_t>();
+  return data;
 }
+
+}  // namespace
 
 PostMessageTarget ThisPostMessageWindow(JSContext* cx, const JS::CallArgs& args) {
   if (args.thisv().isObject() && JS::GetClass(&args.thisv().toObject()) == &kRemoteWindowClass) {
@@ -387,8 +404,18 @@ PostMessageTarget ThisPostMessageWindow(JSContext* cx, const JS::CallArgs& args)
     }
     return {sender, JS::GetReservedSlot(&args.thisv().toObject(), 0).toInt32()};
   }
-  RenderFrame* sender = ThisFrameWindow(cx, args);
-  return sender ? PostMessageTarget{sender, sender->routing_id()} : PostMessageTarget{};
+  RenderFrame* target = ThisFrameWindow(cx, args);
+  if (!target) {
+    return {};
+  }
+  // The sender is the caller's window: a page's script posting to a frame
+  // it made reaches that frame's own postMessage through the engine's
+  // wrapper, and the frame must hear the page, not itself.
+  RenderFrame* sender = FrameOfCallingWorld(cx);
+  if (!sender || TopOf(sender) != TopOf(target)) {
+    sender = target;
+  }
+  return {sender, target->routing_id()};
 }
 
 bool WindowPostMessage(JSContext* cx, JS::CallArgs& args, const PostMessageTarget& self,
@@ -417,8 +444,10 @@ bool WindowPostMessage(JSContext* cx, JS::CallArgs& args, const PostMessageTarge
     target_origin = url::Origin::Create(url);
   }
   // 2. The data, serialised with its transfer list: it is read in the
-  // target's document.
-  std::optional<std::vector<uint8_t>> data = SerializeMessage(cx, message, transfer_list, "Window");
+  // target's document. Serialised in the caller's world (a page's script
+  // calling a frame's postMessage through the engine's wrapper), whose
+  // ports and objects they are.
+  std::optional<mojo::RawMessage> data = SerializeInCallersWorld(cx, message, transfer_list);
   if (!data) {
     return false;
   }
@@ -471,7 +500,7 @@ bool MessagePortPostMessage(JSContext* cx, JS::CallArgs& args, JSObject* self,
                                &transfer)) {
     return false;
   }
-  // A port cannot send itself.
+  // 1. A port cannot send itself.
   if (transfer.isObject()) {
     JS::RootedObject list(cx, &transfer.toObject());
     uint32_t length = 0;
@@ -496,37 +525,55 @@ bool MessagePortPostMessage(JSContext* cx, JS::CallArgs& args, JSObject* self,
     return script::ThrowError(cx, JSEXN_TYPEERR, "Message ports are not available here.");
   }
   JS::RootedObject hook_object(cx, &hooks.toObject());
-  // Refused before the copy, which would take the transferred objects
-  // from this side.
-  JS::RootedValue crosses(cx);
+  // 2. Where the message goes: the port's pipe (null once it is closed or
+  // moved: the message is still copied, then dropped), or a shared
+  // worker, which takes no ports.
+  JS::RootedValue pipe(cx);
   JS::RootedValueArray<1> of_port(cx);
   of_port[0].setObject(*port);
-  if (!JS_GetProperty(cx, hook_object, "crossesContexts", &crosses) ||
-      !JS::Call(cx, JS::UndefinedHandleValue, crosses, of_port, &crosses)) {
+  if (!JS_GetProperty(cx, hook_object, "pipeOf", &pipe) ||
+      !JS::Call(cx, JS::UndefinedHandleValue, pipe, of_port, &pipe)) {
     return false;
   }
-  JS::RootedValueArray<3> delivered(cx);
-  delivered[0].setObject(*port);
-  if (crosses.isTrue()) {
-    // To a worker: the message's bytes, read there.
-    std::optional<std::vector<uint8_t>> wire = SerializeMessage(cx, message, transfer, "MessagePort");
-    JSObject* bytes = wire ? MessageBytesObject(cx, *wire) : nullptr;
-    if (!bytes) {
-      return false;
+  const bool to_worker = pipe.isUndefined();
+  // 3. Refused while the other end holds its most, before anything moves.
+  if (pipe.isObject()) {
+    if (const mojo::ScopedMessagePipeHandle* end = PortPipeOf(&pipe.toObject());
+        end && end->UnreadByPeer() >= kMaxQueuedPortMessages) {
+      return script::idl::ThrowDomException(
+          cx, script::idl::DomExceptionName::kQuotaExceededError,
+          std::string(kPrefix) + "the other port holds " +
+              std::to_string(kMaxQueuedPortMessages) + " messages it has not read.");
     }
-    delivered[1].setObject(*bytes);
-  } else if (!StructuredCloneWithin(cx, message, transfer, delivered[1], delivered[2])) {
-    return false;
   }
-  JS::RootedValue deliver(cx);
-  if (!JS_GetProperty(cx, hook_object, "deliver", &deliver)) {
-    return false;
-  }
-  JS::RootedValue ignored(cx);
-  if (!JS::Call(cx, JS::UndefinedHandleValue, deliver, delivered, &ignored)) {
+  std::optional<mojo::RawMessage> wire = SerializeMessage(
+      cx, message, transfer, "MessagePort", to_worker ? PortTransfer::kRefuse : PortTransfer::kMove);
+  if (!wire) {
     return false;
   }
   args.rval().setUndefined();
+  if (to_worker) {
+    JS::RootedValueArray<2> delivered(cx);
+    delivered[0].setObject(*port);
+    JSObject* held = NewMessageHolder(cx, std::move(*wire));
+    if (!held) {
+      return false;
+    }
+    delivered[1].setObject(*held);
+    JS::RootedValue deliver(cx), ignored(cx);
+    return JS_GetProperty(cx, hook_object, "deliver", &deliver) &&
+           JS::Call(cx, JS::UndefinedHandleValue, deliver, delivered, &ignored);
+  }
+  // 4. Written to the pipe (a page's getter may have closed or moved the
+  // port meanwhile: looked up again). A message that carries the port's
+  // own other end is dropped by the pipe, and that end closed with it: the
+  // channel is lost, as when a port is posted to itself.
+  if (!pipe.isObject()) {
+    return true;
+  }
+  if (const mojo::ScopedMessagePipeHandle* end = PortPipeOf(&pipe.toObject())) {
+    (void)end->WriteMessage(std::move(*wire));
+  }
   return true;
 }
 
@@ -567,7 +614,7 @@ bool InstallMessaging(RenderFrame* frame, script::ScriptContext* context) {
     world->set_child_window_finder(base::BindRepeating(&FindChildWindow, frame, context));
   }
   return natives && InstallNatives(frame, context, natives) &&
-         DefineMessageEventNative(context, natives) &&
+         DefineMessageEventNative(context, natives) && DefineMessagePortNatives(context, natives) &&
          script::DefineScriptImplementationNatives(context, natives) &&
          AddLazyPlatformScript(context, MessageScript(), natives);
 }

@@ -4,9 +4,10 @@
 // the data, the sender's origin and its window (to answer through).
 //
 // The data is structured-serialised (structured_serialization.h) within
-// kMessageLimits, its ArrayBuffers optionally transferred; what cannot be
-// copied throws a DataCloneError in the sender, and a message the receiver
-// cannot read is a `messageerror` event there. The target
+// kMessageLimits, its ArrayBuffers and MessagePorts optionally transferred
+// (a port's pipe goes with the message, message_port_pipe.h); what cannot
+// be copied throws a DataCloneError in the sender, and a message the
+// receiver cannot read is a `messageerror` event there. The target
 // origin ("*", "/" for the sender's own, or a URL whose origin the target
 // document must have) is checked when the message is delivered, which is
 // always from a task of its own, to the document the frame holds then.
@@ -75,15 +76,17 @@ bool PostMessageTransferList(JSContext* cx, JS::HandleValue transfer_or_options,
 // `this` of MessagePort's members: a port message.js branded, else null
 // with a TypeError thrown.
 JSObject* ThisMessagePort(JSContext* cx, const JS::CallArgs& args);
-// Copies `message` (its transferred ports handed on) to the port's other
-// end; `transfer_or_options` is either form's second argument.
+// Copies `message` (its transferred ports' pipes with it) to the port's
+// other end, wherever it is; `transfer_or_options` is either form's second
+// argument. A detached or closed port sends nothing; a port whose other
+// end holds kMaxQueuedPortMessages unread is a QuotaExceededError, before
+// anything is copied or moved.
 bool MessagePortPostMessage(JSContext* cx, JS::CallArgs& args, JSObject* self,
                             JS::HandleValue message, JS::HandleValue transfer_or_options);
 
 // Sends `message` (converted as the glue's union says: the options, or
 // the target origin with `transfer`). A document of the page hears it;
-// its transferred ArrayBuffers move with it (a port cannot leave its
-// document: a DataCloneError).
+// its transferred ArrayBuffers and ports move with it.
 bool WindowPostMessage(JSContext* cx, JS::CallArgs& args, const PostMessageTarget& self,
                        JS::HandleValue message,
                        const script::WindowPostMessageOptionsOrUSVString& options,
@@ -94,19 +97,20 @@ bool WindowPostMessage(JSContext* cx, JS::CallArgs& args, const PostMessageTarge
 // worker, serialised within kMessageLimits with `transfer` (an array, or
 // undefined): nullopt with the DataCloneError (or the page's getter's
 // exception) pending. A long text is refused before it is copied.
-std::optional<std::vector<uint8_t>> SerializeMessage(JSContext* cx, JS::HandleValue data,
-                                                     JS::HandleValue transfer,
-                                                     std::string_view interface_name);
-// A message that crossed, read in the current realm into `data`, and
-// `failed` set to whether its receiver is to hear a `messageerror`
-// instead (`data` null then). False, nothing pending, when nothing is to
-// be dispatched (the engine ran out of memory, or the budget ended).
-[[nodiscard]] bool ReadMessage(JSContext* cx, std::span<const uint8_t> wire,
-                               JS::MutableHandleValue data, JS::MutableHandleValue failed);
-// A message's bytes as the platform's scripts hold them while it waits (an
-// ArrayBuffer of no page's reach), and back: nullopt for another value.
-JSObject* MessageBytesObject(JSContext* cx, const std::vector<uint8_t>& wire);
-std::optional<std::vector<uint8_t>> MessageBytesOf(JSContext* cx, JS::HandleValue value);
+std::optional<mojo::RawMessage> SerializeMessage(JSContext* cx, JS::HandleValue data,
+                                                 JS::HandleValue transfer,
+                                                 std::string_view interface_name,
+                                                 PortTransfer ports = PortTransfer::kMove);
+// A message that crossed, read in the current realm: its ports made of
+// the pipes that came with it (`ports` an array of them, or undefined when
+// none) and its value into `data`, and `failed` set to whether its
+// receiver is to hear a `messageerror` instead (`data` null then: the
+// bytes are no message, or name ports that did not come with them). False,
+// nothing pending, when nothing is to be dispatched (the engine ran out of
+// memory, or the budget ended).
+[[nodiscard]] bool ReadMessage(JSContext* cx, mojo::RawMessage message,
+                               JS::MutableHandleValue data, JS::MutableHandleValue ports,
+                               JS::MutableHandleValue failed);
 
 }  // namespace content
 

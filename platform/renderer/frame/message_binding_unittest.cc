@@ -736,6 +736,221 @@ TEST_F(CrossDocumentMessagingTest, APortHandedOverAChannelKeepsItsQueueAndTheWin
       << reported;
 }
 
+// Ports moved in every postMessage's transfer list: a port to a port in one
+// window, the window to its same-origin frame and back, the window to a
+// dedicated worker and back, a worker to a worker through a port. The page
+// (its frame is the same page at /frame) runs each case in turn and reports
+// what each side heard; the moved port left behind is detached, the pair
+// keeps its order across the move, and closing either end stops delivery.
+constexpr char kPortTransfersPage[] = R"(<html><body><script>
+const heardOn = port => new Promise(resolve => { port.onmessage = e => resolve(e); });
+const describe = e => ({data: e.data, ports: e.ports.length, frozen: Object.isFrozen(e.ports),
+                        origin: e.origin, source: e.source, trusted: e.isTrusted});
+const run = f => { try { f(); return 'ok'; } catch (e) { return 'throw:' + e.name; } };
+if (location.pathname === '/frame') {
+  // The frame: answers on a port the parent sends, and sends one of its own.
+  onmessage = e => {
+    const port = e.ports[0];
+    port.onmessage = m => port.postMessage('frame heard ' + m.data);
+    const c = new MessageChannel();
+    c.port1.onmessage = m => c.port1.postMessage('frame channel heard ' + m.data);
+    parent.postMessage({op: 'from frame', port: c.port2}, '*', [c.port2]);
+  };
+} else {
+  const results = {};
+  const workerHeard = (worker, op) => new Promise(resolve => {
+    worker.addEventListener('message', function listener(e) {
+      if (e.data.op === op) { worker.removeEventListener('message', listener); resolve(e); }
+    });
+  });
+  (async () => {
+    // 1. Port to port in one window: what was posted before the move comes
+    // first; the port left behind is detached.
+    {
+      const a = new MessageChannel(), carrier = new MessageChannel();
+      a.port1.postMessage('before');
+      carrier.port1.postMessage({port: a.port2}, [a.port2]);
+      const e = await heardOn(carrier.port2);
+      const moved = e.data.port;
+      const heard = [];
+      const done = new Promise(resolve => { moved.onmessage = m => { heard.push(m.data); if (heard.length === 2) resolve(); }; });
+      a.port1.postMessage('after');
+      await done;
+      results.portToPort = {same: moved === e.ports[0], isPort: moved instanceof MessagePort,
+                            old: moved === a.port2, frozen: Object.isFrozen(e.ports), heard,
+                            oldPosts: run(() => a.port2.postMessage('lost')),
+                            again: run(() => carrier.port1.postMessage(0, [a.port2])),
+                            twice: run(() => { const c = new MessageChannel(); carrier.port1.postMessage(0, [c.port1, c.port1]); })};
+    }
+    // 2. The window to its frame, and the frame's port to the window.
+    {
+      const frame = document.createElement('iframe');
+      const loaded = new Promise(resolve => { frame.onload = resolve; });
+      frame.src = '/frame';
+      document.body.appendChild(frame);
+      await loaded;
+      const c = new MessageChannel();
+      c.port1.postMessage('queued for the frame');
+      const fromFrame = new Promise(resolve => { window.onmessage = resolve; });
+      frames[0].postMessage({op: 'take'}, '*', [c.port2]);
+      const theirs = await fromFrame;
+      const reply = await heardOn(c.port1);
+      const their = theirs.ports[0];
+      const channelReply = heardOn(their);
+      their.postMessage('hello frame');
+      results.frame = {reply: describe(reply), fromFrame: {op: theirs.data.op, same: theirs.data.port === their,
+                       ports: theirs.ports.length, source: theirs.source === frames[0]},
+                       channel: (await channelReply).data};
+    }
+    // 3. The window to a dedicated worker and back, and the worker's own
+    // channel to the window.
+    const worker = new Worker('/worker.js');
+    {
+      const c = new MessageChannel();
+      c.port1.postMessage('queued for the worker');
+      worker.postMessage({op: 'echo', port: c.port2}, [c.port2]);
+      const first = await heardOn(c.port1);
+      const made = workerHeard(worker, 'made');
+      worker.postMessage({op: 'make'});
+      const e = await made;
+      const port = e.ports[0];
+      const answer = heardOn(port);
+      port.postMessage('hello worker channel');
+      results.worker = {echo: describe(first), made: {same: e.data.port === port, isPort: port instanceof MessagePort,
+                        frozen: Object.isFrozen(e.ports)}, channel: (await answer).data,
+                        again: run(() => worker.postMessage(0, [c.port2])),
+                        oldPosts: run(() => c.port2.postMessage('lost'))};
+    }
+    // 4. A worker to another worker, through the two ends of one channel.
+    {
+      const other = new Worker('/worker.js');
+      const c = new MessageChannel();
+      const heard = workerHeard(other, 'heard');
+      other.postMessage({op: 'listen', port: c.port2, name: 'B'}, [c.port2]);
+      worker.postMessage({op: 'speak', port: c.port1, name: 'A'}, [c.port1]);
+      const e = await heard;
+      results.workerToWorker = e.data;
+      other.terminate();
+    }
+    // 5. Closing: the worker closes its end, then the window's posts go
+    // nowhere; the window closes its end, then nothing the worker posts
+    // arrives.
+    {
+      const c = new MessageChannel();
+      const closed = workerHeard(worker, 'closed');
+      worker.postMessage({op: 'close', port: c.port2}, [c.port2]);
+      await closed;
+      c.port1.postMessage('after its close');
+      const count = workerHeard(worker, 'count');
+      worker.postMessage({op: 'count'});
+      const d = new MessageChannel();
+      let heardAfterClose = 0;
+      d.port1.onmessage = () => { ++heardAfterClose; };
+      d.port1.close();
+      const posted = workerHeard(worker, 'posted');
+      worker.postMessage({op: 'post', port: d.port2}, [d.port2]);
+      await posted;
+      results.close = {workerHeard: (await count).data.heard, windowHeard: heardAfterClose};
+    }
+    // 6. A port nobody starts holds a bounded queue, its sender in a worker.
+    {
+      const c = new MessageChannel();
+      const flooded = workerHeard(worker, 'flooded');
+      worker.postMessage({op: 'flood', port: c.port2}, [c.port2]);
+      results.flood = (await flooded).data;
+    }
+    worker.terminate();
+    fetch('/report?' + encodeURIComponent(JSON.stringify(results)));
+  })();
+}
+</script></body></html>)";
+
+constexpr char kPortTransfersWorker[] = R"(
+let closedPort = null, heardOnClosed = 0;
+onmessage = e => {
+  const d = e.data;
+  if (d.op === 'echo') {
+    const port = e.ports[0];
+    port.onmessage = m => port.postMessage('worker heard ' + m.data);
+  } else if (d.op === 'make') {
+    const c = new MessageChannel();
+    c.port1.onmessage = m => c.port1.postMessage('worker channel heard ' + m.data);
+    postMessage({op: 'made', port: c.port2}, [c.port2]);
+  } else if (d.op === 'speak') {
+    d.port.postMessage('from ' + d.name);
+  } else if (d.op === 'listen') {
+    d.port.onmessage = m => postMessage({op: 'heard', data: m.data, by: d.name,
+                                         isPort: d.port instanceof MessagePort});
+  } else if (d.op === 'close') {
+    closedPort = d.port;
+    closedPort.onmessage = () => { ++heardOnClosed; };
+    closedPort.close();
+    postMessage({op: 'closed'});
+  } else if (d.op === 'count') {
+    postMessage({op: 'count', heard: heardOnClosed});
+  } else if (d.op === 'post') {
+    d.port.postMessage('to a closed end');
+    postMessage({op: 'posted'});
+  } else if (d.op === 'flood') {
+    let i = 0;
+    try { for (; i < 5000; ++i) d.port.postMessage(i); } catch (err) {
+      postMessage({op: 'flooded', at: i, name: err.name});
+    }
+  }
+};
+)";
+
+TEST_F(CrossDocumentMessagingTest, PortsMoveBetweenWindowsFramesAndWorkers) {
+  const std::string page = kPortTransfersPage;
+  const std::string reported = LoadAndWaitForReport(&page, kPortTransfersWorker);
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  EXPECT_EQ(base::JSONReader::Read(R"({
+      "portToPort": {"same": true, "isPort": true, "old": false, "frozen": true,
+                     "heard": ["before", "after"], "oldPosts": "ok",
+                     "again": "throw:DataCloneError", "twice": "throw:DataCloneError"},
+      "frame": {"reply": {"data": "frame heard queued for the frame", "ports": 0, "frozen": true,
+                          "origin": "", "source": null, "trusted": true},
+                "fromFrame": {"op": "from frame", "same": true, "ports": 1, "source": true},
+                "channel": "frame channel heard hello frame"},
+      "worker": {"echo": {"data": "worker heard queued for the worker", "ports": 0, "frozen": true,
+                          "origin": "", "source": null, "trusted": true},
+                 "made": {"same": true, "isPort": true, "frozen": true},
+                 "channel": "worker channel heard hello worker channel",
+                 "again": "throw:DataCloneError", "oldPosts": "ok"},
+      "workerToWorker": {"op": "heard", "data": "from A", "by": "B", "isPort": true},
+      "close": {"workerHeard": 0, "windowHeard": 0},
+      "flood": {"op": "flooded", "at": 1024, "name": "QuotaExceededError"}})"),
+            base::JSONReader::Read(reported))
+      << reported;
+}
+
+// A page that never made a port hears one a worker sends (its ports are
+// made as the message is read), and answers through it.
+constexpr char kPortFromAWorkerPage[] = R"(<html><body><script>
+const worker = new Worker('/worker.js');
+worker.onmessage = e => {
+  const port = e.ports[0];
+  port.onmessage = m => fetch('/report?' + encodeURIComponent(JSON.stringify(
+      {first: e.data, isPort: port instanceof MessagePort, answer: m.data})));
+  port.postMessage('page');
+};
+</script></body></html>)";
+constexpr char kChannelMakingWorker[] = R"(
+const c = new MessageChannel();
+c.port1.onmessage = e => c.port1.postMessage('worker heard ' + e.data);
+postMessage('take this port', [c.port2]);
+)";
+
+TEST_F(CrossDocumentMessagingTest, APageThatMadeNoPortHearsOneFromAWorker) {
+  const std::string page = kPortFromAWorkerPage;
+  const std::string reported = LoadAndWaitForReport(&page, kChannelMakingWorker);
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  EXPECT_EQ(base::JSONReader::Read(
+                R"({"first": "take this port", "isPort": true, "answer": "worker heard page"})"),
+            base::JSONReader::Read(reported))
+      << reported;
+}
+
 // Every message the platform delivers to a page, from each of its peers
 // (the window itself, a port, a real worker and shared worker, the loopback
 // server's socket and event stream): a trusted MessageEvent whose origin,
@@ -1094,22 +1309,27 @@ TEST(WindowMessagingTest, TheGlueConvertsAndRefusesAsWebIdlSays) {
       {"run(() => postMessage(new Headers(), '*'))", "throw:DataCloneError"},
       {"run(() => postMessage(1, '*', 5))", "throw:TypeError"},
       {"run(() => postMessage(1, {transfer: [5]}))", "throw:TypeError"},
-      // A buffer moves with the message (detached here); a port stays
-      // in its document.
+      // A buffer moves with the message (detached here).
       {"(b => run(() => postMessage(b, '*', [b])) + b.byteLength)(new ArrayBuffer(1))",
        "undefined0"},
       {"run(() => { const b = new ArrayBuffer(1); postMessage(b, '*', [b, b]); })",
        "throw:DataCloneError"},
-      {"run(() => postMessage(1, {transfer: [new MessageChannel().port1]}))",
-       "throw:DataCloneError"},
-      // A worker's postMessage: the same two forms, and only data crosses.
+      // A port moves with the message; once moved it moves no more.
+      {"run(() => postMessage(1, {transfer: [new MessageChannel().port1]}))", "undefined"},
+      {"(p => run(() => postMessage(1, '*', [p])) + run(() => postMessage(1, '*', [p])))"
+       "(new MessageChannel().port1)",
+       "undefinedthrow:DataCloneError"},
+      // A worker's postMessage: the same two forms; buffers and ports move.
       {"Worker.prototype.postMessage.length", "1"},
       {"run(() => worker().postMessage())", "throw:TypeError"},
       {"run(() => worker().postMessage(1, 5))", "throw:TypeError"},
       {"run(() => worker().postMessage(1, {transfer: [5]}))", "throw:TypeError"},
       {"(b => run(() => worker().postMessage(1, [b])) + b.byteLength)(new ArrayBuffer(1))",
        "undefined0"},
-      {"run(() => worker().postMessage(1, [new MessageChannel().port1]))", "throw:DataCloneError"},
+      {"run(() => worker().postMessage(1, [new MessageChannel().port1]))", "undefined"},
+      {"(c => run(() => worker().postMessage(c.port1, [c.port1, c.port1])) + run(() => c.port1.start()))"
+       "(new MessageChannel())",
+       "throw:DataCloneErrorundefined"},
       {"run(() => worker().postMessage(Symbol()))", "throw:DataCloneError"},
       {"run(() => worker().postMessage(1, []))", "undefined"},
       {"run(() => worker().postMessage({a: 1}, {transfer: []}))", "undefined"},

@@ -26,6 +26,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/compression_natives.h"
 #include "renderer/frame/message_binding.h"
+#include "renderer/frame/message_port_pipe.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
@@ -390,9 +391,10 @@ void DeliverWorkerEvent(script::ScriptContext* context, const std::string& key,
                         WorkerEvent event) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
-  // (error, data, where, failed): an error's place, {filename, lineno,
-  // colno}; a message this document could not read is failed, of no data.
-  JS::RootedValueArray<4> argv(cx);
+  // (error, data, where, failed, ports): an error's place, {filename,
+  // lineno, colno}; a message this document could not read is failed, of
+  // no data; the ports a dedicated worker's message transferred.
+  JS::RootedValueArray<5> argv(cx);
   argv[0].setBoolean(event.error);
   base::Value::Dict where;
   where.Set("filename", event.filename);
@@ -405,7 +407,8 @@ void DeliverWorkerEvent(script::ScriptContext* context, const std::string& key,
     if (!script::FromBaseValue(cx, event.data, argv[1])) {
       return;
     }
-  } else if (!ReadMessage(cx, event.data.GetBlob(), argv[1], argv[3])) {
+  } else if (!ReadMessage(cx, mojo::RawMessage(std::move(event.data).TakeBlob(), std::move(event.ports)),
+                          argv[1], argv[4], argv[3])) {
     return;
   }
   CallBack(context, key, argv);
@@ -429,12 +432,23 @@ void ReportNetworkWebApi(RenderFrame* frame, const char* name,
 NetworkClients& ClientsOf(RenderFrame* frame);
 
 // A serialised message to the document's worker `id`, if it still runs.
-void PostToWorker(RenderFrame* frame, int32_t id, std::vector<uint8_t> message) {
+void PostToWorker(RenderFrame* frame, int32_t id, mojo::RawMessage message) {
   NetworkClients& clients = ClientsOf(frame);
   auto it = clients.workers.find(id);
   if (it != clients.workers.end()) {
-    it->second->PostMessage(base::Value(std::move(message)));
+    it->second->PostMessage(std::move(message));
   }
+}
+
+// Whether the document's worker `id` takes ports (a dedicated worker's,
+// and one still loading, which only a Worker is).
+bool WorkerTakesPorts(RenderFrame* frame, int32_t id) {
+  if (id == 0) {
+    return true;
+  }
+  NetworkClients& clients = ClientsOf(frame);
+  auto it = clients.workers.find(id);
+  return it != clients.workers.end() && it->second->TakesPorts();
 }
 
 NetworkClients& ClientsOf(RenderFrame* frame) {
@@ -928,17 +942,19 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                                                    &transfer)) {
                         return false;
                       }
-                      std::optional<std::vector<uint8_t>> data =
-                          SerializeMessage(args.cx(), args.args().get(1), transfer, "Worker");
+                      std::optional<mojo::RawMessage> data = SerializeMessage(
+                          args.cx(), args.args().get(1), transfer, "Worker",
+                          WorkerTakesPorts(frame, *id) ? PortTransfer::kMove
+                                                       : PortTransfer::kRefuse);
                       if (!data) {
                         return false;
                       }
                       if (*id == 0) {
-                        JSObject* bytes = MessageBytesObject(args.cx(), *data);
-                        if (!bytes) {
+                        JSObject* held = NewMessageHolder(args.cx(), std::move(*data));
+                        if (!held) {
                           return false;
                         }
-                        args.args().rval().setObject(*bytes);
+                        args.args().rval().setObject(*held);
                         return true;
                       }
                       // Looked up after the message's conversion, which may
@@ -947,19 +963,18 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       return true;
                     },
                     frame)) &&
-         // (id, bytes): a message serialised before (postToWorker's, or a
-         // port's to a shared worker).
-         define("postBytesToWorker", 2,
+         // (id, message): a message serialised before (postToWorker's, or a
+         // port's to a shared worker), held by the script.
+         define("postHeldToWorker", 2,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
                       std::optional<int32_t> id = IdAt(args, 0);
                       if (!id) {
                         return false;
                       }
-                      std::optional<std::vector<uint8_t>> data =
-                          MessageBytesOf(args.cx(), args.args().get(1));
+                      std::optional<mojo::RawMessage> data = TakeHeldMessage(args.args().get(1));
                       if (!data) {
-                        return args.ThrowTypeError("postBytesToWorker(id, bytes)");
+                        return args.ThrowTypeError("postHeldToWorker(id, message)");
                       }
                       PostToWorker(frame, *id, std::move(*data));
                       return true;

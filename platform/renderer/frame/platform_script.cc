@@ -1810,6 +1810,7 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
          RunPlatformScript(context, platform_scripts::kTextEncodingScript, "text_encoding",
                            natives) &&
          RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives) &&
+         RunPlatformScript(context, platform_scripts::kFormDataScript, "form_data", natives) &&
          AddTraversal(context) && AddXmlSerializer(context) && AddRanges(context) &&
          AddEditing(context, frame) &&
          RunPlatformScript(context, platform_scripts::kBase64Script, "base64", natives) &&

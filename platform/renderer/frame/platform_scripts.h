@@ -22,12 +22,16 @@ extern const std::string_view kBuiltinsLazyScript;  // js/builtins_lazy.js
 extern const std::string_view kBlobScript;         // js/blob.js
 extern const std::string_view kDeviceScript;       // js/device.js
 extern const std::string_view kDomScript;          // js/dom.js
+// FormData, of windows and workers.
+extern const std::string_view kFormDataScript;     // js/form_data.js
 extern const std::string_view kTextEncodingScript; // js/text_encoding.js
 extern const std::string_view kAbortScript;        // js/abort.js
 extern const std::string_view kFileInputScript;    // js/file_input.js
 extern const std::string_view kFontFaceScript;     // js/font_face.js
 extern const std::string_view kMediaScript;        // js/media.js
 extern const std::string_view kMessageScript;      // js/message.js
+// The message channels of windows and workers, run after its host script.
+extern const std::string_view kMessagePortScript;  // js/message_port.js
 extern const std::string_view kNetworkScript;      // js/network.js
 extern const std::string_view kFetchScript;        // js/fetch.js
 extern const std::string_view kStreamsScript;      // js/streams.js

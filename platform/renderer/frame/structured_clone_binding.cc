@@ -9,6 +9,7 @@
 #include "base/functional/bind.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/message_port_pipe.h"
 #include "renderer/frame/structured_serialization.h"
 #include "renderer/frame/web_api_dictionaries.h"
 
@@ -43,13 +44,16 @@ bool StructuredCloneWithin(JSContext* cx, JS::HandleValue value, JS::HandleValue
                            JS::MutableHandleValue copy, JS::MutableHandleValue ports) {
   const SerializeRequest request{.value = value,
                                  .transfer = transfer_list,
-                                 .target = SerializationTarget::kSameWorld,
+                                 .ports = PortTransfer::kMove,
                                  .limits = kCloneLimits};
-  std::optional<std::vector<uint8_t>> wire = StructuredSerialize(cx, request, ports);
-  if (!wire) {
+  std::optional<mojo::RawMessage> message = StructuredSerialize(cx, request);
+  if (!message) {
     return false;
   }
-  switch (StructuredDeserialize(cx, *wire, ports, kCloneLimits, copy)) {
+  if (!AdoptPortPipes(cx, std::move(message->handles), ports)) {
+    return false;
+  }
+  switch (StructuredDeserialize(cx, message->bytes, ports, kCloneLimits, copy)) {
     case DeserializeResult::kOk:
       return true;
     case DeserializeResult::kException:
@@ -71,14 +75,13 @@ bool WindowStructuredClone(JSContext* cx, JS::CallArgs& args, RenderFrame*,
 bool SerializeForStorage(JSContext* cx, JS::HandleValue value, std::vector<uint8_t>* bytes) {
   const SerializeRequest request{.value = value,
                                  .transfer = JS::UndefinedHandleValue,
-                                 .target = SerializationTarget::kOtherWorld,
+                                 .ports = PortTransfer::kRefuse,
                                  .limits = kCloneLimits};
-  JS::RootedValue ports(cx);
-  std::optional<std::vector<uint8_t>> wire = StructuredSerialize(cx, request, &ports);
-  if (!wire) {
+  std::optional<mojo::RawMessage> message = StructuredSerialize(cx, request);
+  if (!message) {
     return false;
   }
-  *bytes = std::move(*wire);
+  *bytes = std::move(message->bytes);
   return true;
 }
 

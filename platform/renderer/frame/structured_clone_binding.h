@@ -1,7 +1,7 @@
 // structuredClone() of windows and workers: a deep copy of a value through
 // the renderer's structured serialisation (structured_serialization.h),
-// ArrayBuffers optionally transferred, and a window's MessagePorts too
-// (message.js's, handed on to new port objects). The window's is declared
+// ArrayBuffers and MessagePorts optionally transferred (a port's pipe
+// handed on to a new port object of the same world). The window's is declared
 // in idl/messaging.idl; a worker's scope has its own native, converting its
 // options with the same generated converter.
 #ifndef RENDERER_FRAME_STRUCTURED_CLONE_BINDING_H_

@@ -28,6 +28,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/canvas_binding.h"
 #include "renderer/frame/image_bitmap.h"
+#include "renderer/frame/message_port_pipe.h"
 
 namespace content {
 namespace {
@@ -280,8 +281,8 @@ class Serializer {
         if (!answer.isTrue()) {
           return Refuse("A value in the transfer list cannot be transferred.");
         }
-        if (request_.target == SerializationTarget::kOtherWorld) {
-          return Refuse("A port cannot be transferred to another document or a worker.");
+        if (request_.ports == PortTransfer::kRefuse) {
+          return Refuse("A port cannot be transferred here.");
         }
         transferable = {kTransferredPort, static_cast<uint32_t>(ports_.length())};
         if (!ports_.append(object)) {
@@ -302,7 +303,7 @@ class Serializer {
 
   // 3.-4. The transfers done (after a write that succeeded: a failed copy
   // moves nothing) and the message put together.
-  std::optional<std::vector<uint8_t>> Finish(JS::MutableHandleValue successors) {
+  std::optional<mojo::RawMessage> Finish() {
     // A page's getter may have moved one of them meanwhile.
     JS::RootedValue can_transfer(cx_), answer(cx_);
     if (!ports_.empty() && !PortHook(cx_, "canTransfer", &can_transfer)) {
@@ -362,24 +363,28 @@ class Serializer {
     for (size_t i = 0; i < bitmaps_.length(); ++i) {
       CloseImageBitmap(bitmaps_[i]);
     }
-    JS::RootedValueVector list(cx_);
-    JS::RootedValue succeed(cx_);
-    if (!ports_.empty() && !PortHook(cx_, "succeed", &succeed)) {
+    // Each port's pipe leaves with the message; the port stays, detached.
+    std::vector<mojo::ScopedMessagePipeHandle> pipes;
+    JS::RootedValue detach(cx_);
+    if (!ports_.empty() && !PortHook(cx_, "detach", &detach)) {
       return std::nullopt;
     }
     for (size_t i = 0; i < ports_.length(); ++i) {
-      JS::RootedValue successor(cx_);
-      if (!CallHook(cx_, succeed, ports_[i], &successor) || !list.append(successor)) {
+      JS::RootedValue pipe(cx_);
+      if (!CallHook(cx_, detach, ports_[i], &pipe)) {
         return std::nullopt;
       }
+      mojo::ScopedMessagePipeHandle end =
+          pipe.isObject() ? TakePortPipe(&pipe.toObject()) : mojo::ScopedMessagePipeHandle();
+      if (!end) {
+        // A closed port arrives as one whose other end is gone.
+        mojo::MessagePipe closed;
+        end = std::move(closed.handle0);
+      }
+      pipes.push_back(std::move(end));
     }
-    JSObject* array = JS::NewArrayObject(cx_, list);
-    if (!array) {
-      return std::nullopt;
-    }
-    successors.setObject(*array);
     wire.insert(wire.end(), out_.begin(), out_.end());
-    return wire;
+    return mojo::RawMessage(std::move(wire), std::move(pipes));
   }
 
  private:
@@ -1114,7 +1119,10 @@ class Deserializer {
         }
       }
     }
-    return port_count == ports_.length() || Malformed();
+    buffers_taken_.assign(buffers_.length(), false);
+    ports_taken_.assign(ports_.length(), false);
+    // Exactly the ports that came: one more or less is no message of ours.
+    return (port_count == given && port_count == ports_.length()) || Malformed();
   }
 
   JSObject* NewBuffer(const uint8_t* data, size_t length) {
@@ -1209,9 +1217,14 @@ class Deserializer {
           return false;
         }
         JS::RootedObjectVector& list = tag == kTransferredBuffer ? buffers_ : ports_;
-        if (index >= list.length()) {
+        std::vector<bool>& taken = tag == kTransferredBuffer ? buffers_taken_ : ports_taken_;
+        // A writer names each transferred object once (a second place
+        // holding it is a back reference): an index past the list, or one
+        // named again, is no message of ours.
+        if (index >= list.length() || taken[index]) {
           return Malformed();
         }
+        taken[index] = true;
         return Made(list[index], value);
       }
       default:
@@ -1681,18 +1694,19 @@ class Deserializer {
   JS::RootedObjectVector memory_;
   JS::RootedObjectVector buffers_;
   JS::RootedObjectVector ports_;
+  // Which transferred buffers and ports the value has named.
+  std::vector<bool> buffers_taken_;
+  std::vector<bool> ports_taken_;
 };
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> StructuredSerialize(JSContext* cx,
-                                                        const SerializeRequest& request,
-                                                        JS::MutableHandleValue ports) {
+std::optional<mojo::RawMessage> StructuredSerialize(JSContext* cx, const SerializeRequest& request) {
   Serializer serializer(cx, request);
   if (!serializer.TakeTransferList() || !serializer.Write(request.value)) {
     return std::nullopt;
   }
-  return serializer.Finish(ports);
+  return serializer.Finish();
 }
 
 DeserializeResult StructuredDeserialize(JSContext* cx, std::span<const uint8_t> wire,

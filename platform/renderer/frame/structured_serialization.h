@@ -16,16 +16,18 @@
 // intrinsic prototypes.
 //
 // Transfers: ArrayBuffers (their bytes move into the message; the sender's
-// are detached) anywhere, and MessagePorts within their world (succeeded
-// by new ports, message.js's hooks). A bad transfer list (an object that
-// cannot move, a repeat, a detached buffer, a port leaving its world) is a
+// are detached) and MessagePorts (the pipe under each goes with the message,
+// message_port_pipe.h, and the port left behind is detached; message_port.js's
+// hooks). A bad transfer list (an object that cannot move, a repeat, a
+// detached buffer or port, a port where the receiver takes none) is a
 // DataCloneError before anything is detached.
 //
 // The wire format is versioned and every read of it is checked: a message
 // of another version, a truncated or overlong one, a length past what is
 // left, an unknown tag, a reference forward, a view outside its buffer or
-// nesting past the bound is refused as malformed (no exception, nothing
-// made visible), never a crash.
+// nesting past the bound, a port index past the pipes that came with it or
+// named twice is refused as malformed (no exception, nothing made visible),
+// never a crash.
 #ifndef RENDERER_FRAME_STRUCTURED_SERIALIZATION_H_
 #define RENDERER_FRAME_STRUCTURED_SERIALIZATION_H_
 
@@ -37,6 +39,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "mojo/public/cpp/system/message_pipe.h"
 
 namespace script {
 class ScriptContext;
@@ -57,31 +61,30 @@ inline constexpr SerializationLimits kCloneLimits{size_t{128} << 20, 512};
 // many messages: 1 MiB each.
 inline constexpr SerializationLimits kMessageLimits{size_t{1} << 20, 512};
 
-// Where the copy will be read: ports move only within their own world.
-enum class SerializationTarget { kSameWorld, kOtherWorld };
+// Whether the message may carry MessagePorts: not where nothing would take
+// their pipes (a history entry's state, a shared worker's connection).
+enum class PortTransfer { kMove, kRefuse };
 
 struct SerializeRequest {
   JS::HandleValue value;
   // An array of objects (the glue's converted transfer list), or undefined.
   JS::HandleValue transfer;
-  SerializationTarget target = SerializationTarget::kSameWorld;
+  PortTransfer ports = PortTransfer::kMove;
   SerializationLimits limits = kCloneLimits;
   // What the DataCloneError's message begins with ("Failed to execute
   // 'postMessage' on 'Worker': ").
   std::string error_prefix;
 };
 
-// HTML's StructuredSerializeWithTransfer: the message's bytes, with `ports`
-// set to an array of the transferred ports' successors (empty when none).
+// HTML's StructuredSerializeWithTransfer: the message's bytes and the
+// pipes of its transferred ports, in transfer order (their ports detached).
 // Nullopt with the DataCloneError (or the exception of a page's getter, or
 // the engine's out of memory) pending.
-std::optional<std::vector<uint8_t>> StructuredSerialize(JSContext* cx,
-                                                        const SerializeRequest& request,
-                                                        JS::MutableHandleValue ports);
+std::optional<mojo::RawMessage> StructuredSerialize(JSContext* cx, const SerializeRequest& request);
 
 // HTML's StructuredDeserializeWithTransfer of `wire` in the current realm;
-// `ports` is the array StructuredSerialize gave (or undefined when the
-// message carries none).
+// `ports` is an array of the ports made of the message's pipes, in their
+// order (AdoptPortPipes), or undefined when it came with none.
 enum class DeserializeResult {
   kOk,
   // The bytes are no message of this format within `limits` (or name what
@@ -96,8 +99,8 @@ enum class DeserializeResult {
                                                       const SerializationLimits& limits,
                                                       JS::MutableHandleValue value);
 
-// Where a world's message.js keeps its port hooks (canTransfer(port),
-// crossesContexts(port), succeed(port), deliver(port, data, ports)).
+// Where a world's message_port.js keeps its port hooks (canTransfer(port),
+// detach(port), adopt(pipe), pipeOf(port), deliver(port, bytes)).
 inline constexpr char kMessagePortHooksKey[] = "message.ports";
 
 // Defines natives.keepBlobSerialization(write, read) for blob.js: write(blob)

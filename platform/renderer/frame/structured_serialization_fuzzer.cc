@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } collect_after{engine->isolate.get()};
   script::ContextScope scope(engine->context.get());
   JSContext* cx = engine->context->cx();
-  JS::RootedValue value(cx), ports(cx);
+  JS::RootedValue value(cx);
   const content::DeserializeResult result = content::StructuredDeserialize(
       cx, std::span<const uint8_t>(data, size), JS::UndefinedHandleValue,
       content::kMessageLimits, &value);
@@ -60,11 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result == content::DeserializeResult::kOk) {
     const content::SerializeRequest request{.value = value,
                                             .transfer = JS::UndefinedHandleValue,
-                                            .target = content::SerializationTarget::kOtherWorld,
+                                            .ports = content::PortTransfer::kRefuse,
                                             .limits = content::kCloneLimits};
-    std::optional<std::vector<uint8_t>> again = content::StructuredSerialize(cx, request, &ports);
+    std::optional<mojo::RawMessage> again = content::StructuredSerialize(cx, request);
     JS::RootedValue copy(cx);
-    if (!again || content::StructuredDeserialize(cx, *again, JS::UndefinedHandleValue,
+    if (!again || content::StructuredDeserialize(cx, again->bytes, JS::UndefinedHandleValue,
                                                  content::kCloneLimits, &copy) !=
                       content::DeserializeResult::kOk) {
       __builtin_trap();

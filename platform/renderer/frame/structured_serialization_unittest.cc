@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <js/Array.h>
 #include <js/CompilationAndEvaluation.h>
 #include <js/SourceText.h>
 
@@ -340,28 +341,56 @@ class WireFormatTest : public testing::Test {
   std::vector<uint8_t> Serialize(const std::string& source) {
     script::ContextScope scope(context_.get());
     JSContext* cx = context_->cx();
-    JS::RootedValue value(cx), ports(cx);
+    JS::RootedValue value(cx);
     JS::CompileOptions options(cx);
     JS::SourceText<mozilla::Utf8Unit> text;
     EXPECT_TRUE(text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed));
     EXPECT_TRUE(JS::Evaluate(cx, options, text, &value));
     const SerializeRequest request{.value = value,
                                    .transfer = JS::UndefinedHandleValue,
-                                   .target = SerializationTarget::kOtherWorld,
+                                   .ports = PortTransfer::kRefuse,
                                    .limits = kMessageLimits};
-    std::optional<std::vector<uint8_t>> wire = StructuredSerialize(cx, request, &ports);
-    EXPECT_TRUE(wire);
-    return wire.value_or(std::vector<uint8_t>());
+    std::optional<mojo::RawMessage> message = StructuredSerialize(cx, request);
+    EXPECT_TRUE(message);
+    return message ? std::move(message->bytes) : std::vector<uint8_t>();
   }
 
-  // What reading `wire` gives, and that nothing was left pending.
-  DeserializeResult Read(const std::vector<uint8_t>& wire) {
+  // What reading `wire` gives, and that nothing was left pending. With
+  // `port_count`, the message came with that many ports (plain objects
+  // here, named port0, port1...), and `shape` is what the value reads as
+  // (each port by its name, "same" where one reappears).
+  DeserializeResult Read(const std::vector<uint8_t>& wire, int port_count = -1,
+                         std::string* shape = nullptr) {
     script::ContextScope scope(context_.get());
     JSContext* cx = context_->cx();
-    JS::RootedValue value(cx);
+    JS::RootedValue value(cx), ports(cx);
+    if (port_count >= 0) {
+      JS::RootedValueVector list(cx);
+      for (int i = 0; i < port_count; ++i) {
+        JS::RootedObject port(cx, JS_NewPlainObject(cx));
+        JS::RootedValue name(cx, JS::StringValue(JS_NewStringCopyZ(
+                                     cx, ("port" + std::to_string(i)).c_str())));
+        EXPECT_TRUE(port && JS_DefineProperty(cx, port, "name", name, JSPROP_ENUMERATE));
+        EXPECT_TRUE(list.append(JS::ObjectValue(*port)));
+      }
+      ports.setObject(*JS::NewArrayObject(cx, list));
+    }
     const DeserializeResult result =
-        StructuredDeserialize(cx, wire, JS::UndefinedHandleValue, kMessageLimits, &value);
+        StructuredDeserialize(cx, wire, ports, kMessageLimits, &value);
     EXPECT_FALSE(JS_IsExceptionPending(cx));
+    if (shape && result == DeserializeResult::kOk) {
+      JS::RootedObject global(cx, context_->global());
+      JS::RootedValue read(cx);
+      EXPECT_TRUE(JS_DefineProperty(cx, global, "readValue", value, 0));
+      const std::string describe =
+          "readValue.map((p, i, all) => all.indexOf(p) < i ? 'same' : p.name).join()";
+      JS::CompileOptions options(cx);
+      JS::SourceText<mozilla::Utf8Unit> text;
+      EXPECT_TRUE(text.init(cx, describe.data(), describe.size(), JS::SourceOwnership::Borrowed));
+      EXPECT_TRUE(JS::Evaluate(cx, options, text, &read));
+      JS::UniqueChars chars = read.isString() ? JS_EncodeStringToUTF8(cx, JS::RootedString(cx, read.toString())) : nullptr;
+      *shape = chars ? chars.get() : "";
+    }
     return result;
   }
 
@@ -517,6 +546,58 @@ TEST_F(WireFormatTest, MalformedMessagesAreRefused) {
   }
   // And the context goes on: a good message still reads.
   EXPECT_EQ(DeserializeResult::kOk, Read(Message({11, 1, 0, 0, 0, 5, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0})));
+}
+
+// The ports a message names are those that came with it, each named once
+// (a writer writes a second place holding one as a back reference): the
+// receiver refuses an index past them, one named twice, and a count that
+// is not theirs, and never throws.
+TEST_F(WireFormatTest, AMessageNamesEachPortThatCameWithItOnce) {
+  // Tags: 11 array (its length, then index and value pairs, 0 at the end),
+  // 27 a transferred port (its index), 26 a transferred buffer, 9 a back
+  // reference (the value's index in write order).
+  const std::vector<uint8_t> two_ports = {0, 0, 0, 0, 2, 0, 0, 0};
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> wire;
+    int ports_given;
+    const char* outcome;  // the value's shape, or "malformed"
+  };
+  const Case kCases[] = {
+      {"both ports, in their order",
+       Message({11, 2, 0, 0, 0, 5, 0, 0, 0, 0, 27, 0, 0, 0, 0, 5, 1, 0, 0, 0, 27, 1, 0, 0, 0, 0},
+               two_ports),
+       2, "port0,port1"},
+      {"a port and a back reference to it",
+       Message({11, 2, 0, 0, 0, 5, 0, 0, 0, 0, 27, 1, 0, 0, 0, 5, 1, 0, 0, 0, 9, 1, 0, 0, 0, 0},
+               two_ports),
+       2, "port1,same"},
+      {"a port named twice",
+       Message({11, 2, 0, 0, 0, 5, 0, 0, 0, 0, 27, 0, 0, 0, 0, 5, 1, 0, 0, 0, 27, 0, 0, 0, 0, 0},
+               two_ports),
+       2, "malformed"},
+      {"a port past those that came",
+       Message({11, 1, 0, 0, 0, 5, 0, 0, 0, 0, 27, 2, 0, 0, 0, 0}, two_ports), 2, "malformed"},
+      {"a port index far past them",
+       Message({11, 1, 0, 0, 0, 5, 0, 0, 0, 0, 27, 0xFF, 0xFF, 0xFF, 0xFF, 0}, two_ports), 2,
+       "malformed"},
+      {"fewer ports than the message counts",
+       Message({11, 1, 0, 0, 0, 5, 0, 0, 0, 0, 27, 0, 0, 0, 0, 0}, two_ports), 1, "malformed"},
+      {"more ports than the message counts",
+       Message({11, 1, 0, 0, 0, 5, 0, 0, 0, 0, 27, 0, 0, 0, 0, 0}, two_ports), 3, "malformed"},
+      {"a transferred buffer named twice",
+       Message({11, 2, 0, 0, 0, 5, 0, 0, 0, 0, 26, 0, 0, 0, 0, 5, 1, 0, 0, 0, 26, 0, 0, 0, 0, 0},
+               {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0}),
+       0, "malformed"},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.name);
+    std::string shape;
+    const DeserializeResult result = Read(test.wire, test.ports_given, &shape);
+    EXPECT_EQ(test.outcome, result == DeserializeResult::kMalformed ? "malformed"
+                            : result == DeserializeResult::kOk      ? shape
+                                                                    : "exception");
+  }
 }
 
 }  // namespace

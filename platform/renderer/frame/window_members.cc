@@ -84,6 +84,15 @@ bool WindowLength(JSContext*, JS::CallArgs& args, RenderFrame* frame) {
   return true;
 }
 
+bool WindowOrigin(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
+  JSString* origin = script::NewString(cx, frame->security_origin().Serialize());
+  if (!origin) {
+    return false;
+  }
+  args.rval().setString(origin);
+  return true;
+}
+
 bool WindowFrameElement(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
   args.rval().setNull();
   RenderFrame* parent = frame->parent();

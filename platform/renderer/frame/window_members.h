@@ -46,6 +46,8 @@ bool SetWindowOpener(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
 
 // window.length: how many child frames the window's document has.
 bool WindowLength(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+// window.origin: the serialisation of the document's origin.
+bool WindowOrigin(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 
 // window.frameElement: the container's wrapper in the parent document's
 // main world, as this world holds it, or null.

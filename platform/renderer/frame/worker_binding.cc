@@ -32,6 +32,7 @@
 #include "renderer/frame/crypto_binding.h"
 #include "renderer/frame/json_parse_binding.h"
 #include "renderer/frame/message_binding.h"
+#include "renderer/frame/message_port_pipe.h"
 #include "renderer/frame/module_script_loader.h"
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/performance_binding.h"
@@ -48,6 +49,7 @@
 #include "renderer/public/mojom/worker_content_settings_proxy.mojom.h"
 #include "net/base/net_errors.h"
 #include "url/gurl.h"
+#include "url/url_constants.h"
 
 namespace content {
 namespace {
@@ -244,7 +246,7 @@ class WorkerThread : public base::Thread {
 
   // On the worker's thread. `connection`: a shared worker's port (0 for a
   // dedicated worker's scope).
-  void Deliver(base::Value message, int32_t connection);
+  void Deliver(mojo::RawMessage message, int32_t connection);
   // A shared worker's new connection: the scope hears "connect" with its
   // port.
   void Connect(int32_t connection);
@@ -494,7 +496,8 @@ class DedicatedWorkerImpl : public DedicatedWorker, public WorkerHost {
     return thread_->StartWithOptions(std::move(options));
   }
 
-  void PostMessage(base::Value message) override {
+  bool TakesPorts() const override { return true; }
+  void PostMessage(mojo::RawMessage message) override {
     if (thread_) {
       thread_->task_runner()->PostTask(
           FROM_HERE, base::BindOnce(&WorkerThread::Deliver, base::Unretained(thread_.get()),
@@ -562,7 +565,7 @@ void WorkerThread::Init() {
   }
 }
 
-void WorkerThread::Deliver(base::Value message, int32_t connection) {
+void WorkerThread::Deliver(mojo::RawMessage message, int32_t connection) {
   if (!context_ || closed_) {
     return;
   }
@@ -572,10 +575,10 @@ void WorkerThread::Deliver(base::Value message, int32_t connection) {
   if (!context_->GetPrivate(kDispatcherKey, &dispatch) || !dispatch.isObject()) {
     return;
   }
-  // (data, connection, failed): a message the scope cannot read is its
-  // messageerror, of no data.
-  JS::RootedValueArray<3> argv(cx);
-  if (!message.is_blob() || !ReadMessage(cx, message.GetBlob(), argv[0], argv[2])) {
+  // (data, connection, failed, ports): a message the scope cannot read is
+  // its messageerror, of no data.
+  JS::RootedValueArray<4> argv(cx);
+  if (!ReadMessage(cx, std::move(message), argv[0], argv[3], argv[2])) {
     return;
   }
   argv[1].setInt32(connection);
@@ -724,7 +727,9 @@ bool WorkerThread::ImportScripts(script::ScriptArguments& args) {
   for (const GURL& url : urls) {
     const std::string failed =
         std::string(kPrefix) + "The script at '" + url.spec() + "' failed to load.";
-    if (!url.SchemeIsHTTPOrHTTPS()) {
+    // A data: script is answered by the document's fetcher as its other
+    // loads are, and must name a JavaScript type as a fetched one must.
+    if (!url.SchemeIsHTTPOrHTTPS() && !url.SchemeIs(url::kDataScheme)) {
       return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kNetworkError,
                                             failed);
     }
@@ -1059,38 +1064,48 @@ bool WorkerThread::InstallScope() {
                                       : kind_ == WorkerKind::kShared ? "SharedWorkerGlobalScope"
                                                                      : "DedicatedWorkerGlobalScope";
   // natives.post(message, transfer): a dedicated worker's to its Worker, a
-  // service worker's to every connected document (connection 0); a
-  // shared one's natives.postToPort(connection, message, transfer) through
-  // the port of a connection. Converted as the window's are.
-  const auto post = [](WorkerThread* thread, const char* interface, bool to_port,
+  // service worker's to every connected document (connection 0), converted
+  // as the window's are; a shared one's natives.postHeldToPort(connection,
+  // message) sends what a connection's port serialised to its document.
+  const auto post = [](WorkerThread* thread, const char* interface,
                        script::ScriptArguments& args) {
     const std::string prefix =
         std::string("Failed to execute 'postMessage' on '") + interface + "': ";
-    const size_t first = to_port ? 1 : 0;
-    std::optional<int32_t> connection =
-        to_port ? args.IntegerAt<int32_t>(0, script::idl::IntegerConversion::kWrap, "worker")
-                : std::optional<int32_t>(0);
-    if (!connection) {
-      return false;
-    }
     JS::RootedValue transfer(args.cx());
-    if (!PostMessageTransferList(args.cx(), args.args().get(first + 1), prefix + "parameter 2",
+    if (!PostMessageTransferList(args.cx(), args.args().get(1), prefix + "parameter 2",
                                  &transfer)) {
       return false;
     }
-    std::optional<std::vector<uint8_t>> data =
-        SerializeMessage(args.cx(), args.args().get(first), transfer, interface);
+    // Only a dedicated worker's Worker takes ports.
+    std::optional<mojo::RawMessage> data = SerializeMessage(
+        args.cx(), args.args().get(0), transfer, interface,
+        thread->kind_ == WorkerKind::kDedicated ? PortTransfer::kMove : PortTransfer::kRefuse);
     if (!data) {
       return false;
     }
-    thread->Send({false, base::Value(std::move(*data)), *connection});
+    WorkerEvent event{false, base::Value(std::move(data->bytes))};
+    event.ports = std::move(data->handles);
+    thread->Send(std::move(event));
+    return true;
+  };
+  const auto post_held = [](WorkerThread* thread, script::ScriptArguments& args) {
+    std::optional<int32_t> connection =
+        args.IntegerAt<int32_t>(0, script::idl::IntegerConversion::kWrap, "postHeldToPort");
+    if (!connection) {
+      return false;
+    }
+    std::optional<mojo::RawMessage> message = TakeHeldMessage(args.args().get(1));
+    if (!message || !message->handles.empty()) {
+      return args.ThrowTypeError("postHeldToPort(connection, message)");
+    }
+    thread->Send({false, base::Value(std::move(message->bytes)), *connection});
+    args.args().rval().setUndefined();
     return true;
   };
   const bool ok =
-      define("post", 2,
-             base::BindRepeating(post, base::Unretained(this), scope_interface, false)) &&
-      define("postToPort", 3,
-             base::BindRepeating(post, base::Unretained(this), "MessagePort", true)) &&
+      define("post", 2, base::BindRepeating(post, base::Unretained(this), scope_interface)) &&
+      define("postHeldToPort", 2, base::BindRepeating(post_held, base::Unretained(this))) &&
+      DefineMessagePortNatives(context, natives) &&
       define("close", 0,
              base::BindRepeating(
                  [](bool* closed, script::ScriptArguments& args) {
@@ -1212,16 +1227,19 @@ bool WorkerThread::InstallScope() {
   scripts += platform_scripts::kFetchScript;
   scripts += '\n';
   scripts += platform_scripts::kWorkerScopeScript;
+  scripts += '\n';
+  scripts += platform_scripts::kMessagePortScript;
   if (!RunPlatformScript(context, scripts, "worker", natives) || !AddAbort(context, natives) ||
       !InstallWorkerPerformance(context, started_ticks_, started_)) {
     return false;
   }
   // The window's Blob and File (and a worker's FileReaderSync), which
-  // cross to other globals as the window's do.
+  // cross to other globals as the window's do, and its FormData.
   JS::RootedObject blob_natives(cx, JS_NewPlainObject(cx));
   if (!blob_natives || !script::DefineScriptImplementationNatives(context, blob_natives) ||
       !DefineBlobSerializationNative(context, blob_natives) ||
-      !RunPlatformScript(context, platform_scripts::kBlobScript, "blob", blob_natives)) {
+      !RunPlatformScript(context, platform_scripts::kBlobScript, "blob", blob_natives) ||
+      !RunPlatformScript(context, platform_scripts::kFormDataScript, "form_data", blob_natives)) {
     return false;
   }
   worker->hooks().DidCreateWorkerScriptContext(worker, context);
@@ -1324,7 +1342,7 @@ class SharedWorkerImpl : public WorkerHost {
     return id;
   }
 
-  void PostMessage(int32_t connection, base::Value message) {
+  void PostMessage(int32_t connection, mojo::RawMessage message) {
     thread_->task_runner()->PostTask(
         FROM_HERE, base::BindOnce(&WorkerThread::Deliver, base::Unretained(thread_.get()),
                                   std::move(message), connection));
@@ -1406,7 +1424,7 @@ class SharedWorkerConnectionImpl : public WorkerConnection {
     }
   }
 
-  void PostMessage(base::Value message) override {
+  void PostMessage(mojo::RawMessage message) override {
     if (SharedWorkerImpl* worker = worker_.get()) {
       worker->PostMessage(id_, std::move(message));
     }

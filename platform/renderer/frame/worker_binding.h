@@ -14,7 +14,10 @@
 // the renderer's one worker of its origin and scope, run as a shared one
 // is: its scope has `registration`, hears `message` and posts to every
 // connected document. The browser binds a shared or service worker's
-// content-settings proxy as it starts. Messages are copied as JSON-like values. A dedicated worker ends
+// content-settings proxy as it starts. Messages are structured-serialised
+// (message_binding.h); a dedicated worker's, both ways, carry the
+// MessagePorts they transfer (their pipes, message_port_pipe.h), which no
+// shared or service worker's do. A dedicated worker ends
 // with terminate(), close() or its document; a shared one with its last
 // connected document; a worker's script runs under the renderer's budget.
 //
@@ -26,9 +29,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/functional/callback.h"
 #include "base/values.h"
+#include "mojo/public/cpp/system/message_pipe.h"
 
 namespace script {
 class ScriptContext;
@@ -41,7 +46,7 @@ class RenderFrame;
 // A message or an error of a worker, for its Worker or SharedWorker object.
 struct WorkerEvent {
   bool error = false;
-  base::Value data;  // the message, or the error's text
+  base::Value data;  // the message's bytes (a blob), or the error's text
   // A shared worker's message: the connection whose port posted it (its
   // errors go to every connection).
   int32_t connection = 0;
@@ -50,13 +55,19 @@ struct WorkerEvent {
   std::string filename;
   int lineno = 0;
   int colno = 0;
+  // The pipes of the ports a dedicated worker's message transfers.
+  std::vector<mojo::ScopedMessagePipeHandle> ports;
 };
 
 // One document's end of a running worker.
 class WorkerConnection {
  public:
   virtual ~WorkerConnection() = default;
-  virtual void PostMessage(base::Value message) = 0;
+  // A serialised message, with the pipes of the ports it transfers (none
+  // unless TakesPorts()).
+  virtual void PostMessage(mojo::RawMessage message) = 0;
+  // Whether ports may be transferred to the worker: a dedicated worker's.
+  virtual bool TakesPorts() const { return false; }
 };
 
 // How a dedicated worker's script is run: a module worker's runs as a

@@ -61,7 +61,8 @@ const cases = {
       .filter(name => own(name) === undefined).join('|') || 'all',
   'addEventListener is the prototype one': () =>
       own('addEventListener') === undefined && self.addEventListener === EventTarget.prototype.addEventListener,
-  'no shared scope here': () => typeof SharedWorkerGlobalScope + ',' + typeof MessagePort,
+  'no shared scope here': () => typeof SharedWorkerGlobalScope + ',' + typeof MessagePort + ',' +
+      typeof MessageChannel,
   'new WorkerGlobalScope()': () => new WorkerGlobalScope(),
   'navigator class': () => Object.prototype.toString.call(navigator) + ',' + (navigator instanceof WorkerNavigator),
   'navigator members': () => [typeof navigator.userAgent, navigator.languages[0] === navigator.language,
@@ -226,7 +227,8 @@ TEST_F(WorkerGlobalScopeTest, AWorkersGlobalIsItsScopesInterfacesAsWebIdlSays) {
       {"self === globalThis", "ok:true"},
       {"members are the global own", "ok:all"},
       {"addEventListener is the prototype one", "ok:true"},
-      {"no shared scope here", "ok:undefined,undefined"},
+      // A dedicated worker has no shared scope, but the window's ports.
+      {"no shared scope here", "ok:undefined,function,function"},
       {"new WorkerGlobalScope()", "throw:TypeError"},
       {"navigator class", "ok:[object WorkerNavigator],true"},
       {"navigator members", "ok:string,true,true,true"},
@@ -457,6 +459,33 @@ const std::vector<std::string> kSharedApiRows = {
     "new Response('zz').blob().then(b => b.size + ',' + (b instanceof Blob))",
     "new Blob('x')",
     "Object.prototype.toString.call(new File([], 'n'))",
+    // FormData: a list of strings and Files.
+    "(() => { const f = new FormData(); f.append('a', '1'); f.append('b', new Blob(['xy'])); "
+    "f.append('c', new File(['z'], 'z.txt'), 'renamed.txt'); f.set('a', '2'); f.append('a', 3); "
+    "return [...f].map(([k, v]) => k + '=' + (typeof v === 'string' ? v : v.name + ':' + v.size))"
+    ".join() + '|' + f.getAll('a') + '|' + f.has('c') + '|' + f.get('none'); })()",
+    "(() => { const f = new FormData(); f.append('x', 'y'); f.delete('x'); return [...f.keys()].length; })()",
+    "new FormData(5)",
+    "new FormData().append('a', 'b', 'c')",
+    "Object.prototype.toString.call(new FormData())",
+    "new Response('a=1&b=%C3%A9', {headers: {'content-type': 'application/x-www-form-urlencoded'}})"
+    ".formData().then(f => f.get('b') + ',' + (f instanceof FormData))",
+    // MessageChannel: a message in order, a port sent through a port (both
+    // closed after, so Node ends).
+    "new Promise(r => { const c = new MessageChannel(), seen = []; c.port2.onmessage = e => { "
+    "seen.push(e.data.n + ':' + e.ports.length); if (seen.length === 2) { r(seen.join()); "
+    "c.port1.close(); c.port2.close(); } }; c.port1.postMessage({n: 1}); c.port1.postMessage({n: 2}); })",
+    "new Promise(r => { const a = new MessageChannel(), b = new MessageChannel(); "
+    "a.port2.onmessage = e => { const p = e.ports[0]; p.onmessage = m => { "
+    "r([m.data, p === e.data, p instanceof MessagePort].join()); "
+    "[a.port1, a.port2, b.port1, p].forEach(x => x.close()); }; }; "
+    "b.port1.postMessage('queued first'); a.port1.postMessage(b.port2, [b.port2]); })",
+    "(() => { const c = new MessageChannel(); try { c.port1.postMessage(0, [c.port1]); } "
+    "finally { c.port1.close(); } })()",
+    "(() => { const c = new MessageChannel(); structuredClone(0, {transfer: [c.port1]}); "
+    "try { structuredClone(0, {transfer: [c.port1]}); } finally { c.port2.close(); } })()",
+    "(() => { const c = new MessageChannel(); const p = structuredClone(c.port1, {transfer: [c.port1]}); "
+    "const same = p === c.port1; p.close(); c.port2.close(); return same; })()",
 };
 
 // The worker: the shared rows (as fetch_reference.mjs runs them), then a
@@ -501,6 +530,12 @@ const cases = {
   'what a script throws': () => { try { importScripts('/imports/throws.js'); } catch (e) { return e.message; } },
   'a script that does not parse': () => importScripts('/imports/broken.js'),
   'its globals': () => { importScripts('/imports/a.js'); return typeof fromA + ',' + fromA(); },
+  // data: scripts, their type checked as a fetched one's.
+  'a data: script': named(() => importScripts('data:text/javascript,self.order.push(%22data%22)')),
+  'a data: script in base64': named(() => importScripts(
+      'data:application/javascript;base64,' + btoa('self.order.push("b64")'))),
+  'a data: script of another type': named(() => importScripts('data:text/plain,self.order.push(1)')),
+  'a data: URL that does not decode': named(() => importScripts('data:text/javascript;base64,@@')),
   'a library': () => { importScripts('/lib/mustache/mustache.min.js', '/lib/marked/lib/marked.umd.js');
                        return Mustache.render('{{a}} & {{b}}', {a: 1, b: '<x>'}) + '|' +
                               marked.parse('# Hi *there*'); },
@@ -664,6 +699,10 @@ TEST_F(WorkerGlobalScopeTest, AWorkerHasTheWindowsUrlEncodingsCryptoAndImportsSc
       {"what a script throws", "ok:thrown by the import"},
       {"a script that does not parse", "throw:SyntaxError"},
       {"its globals", "ok:function,a"},
+      {"a data: script", "ok:none:data"},
+      {"a data: script in base64", "ok:none:b64"},
+      {"a data: script of another type", "ok:NetworkError:"},
+      {"a data: URL that does not decode", "ok:NetworkError:"},
       // The libraries' own documented output (a template's text is its
       // own; a value is escaped).
       {"a library", "ok:1 & &lt;x&gt;|<h1>Hi <em>there</em></h1>\n"},

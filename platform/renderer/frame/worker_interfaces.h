@@ -2,7 +2,7 @@
 // its navigator's and location's, and those it shares with the window
 // (EventTarget, the events it hears, fetch's Headers and Response, the
 // streams, URL and URLSearchParams, TextEncoder and TextDecoder, Crypto,
-// and DOMException, dom_exception.h's), each on the kinds of worker its
+// MessageChannel and MessagePort, and DOMException, dom_exception.h's), each on the kinds of worker its
 // [Exposed] names. Their members are the worker's scope script's
 // (worker_scope.js) or the window's own implementations (url_binding.h,
 // crypto_binding.h, text_encoding.js), behind generated glue.

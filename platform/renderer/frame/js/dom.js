@@ -334,171 +334,60 @@ function encodeFormBody(list, encoding, asBytes = false) {
   return [kUrlEncoded, serializeList(pairs)];
 }
 
-// --- FormData: a list of entries, a string or a File each. ---
-const kFileTypeNone = 'application/octet-stream';
-const isBlob = value => value !== null && typeof value === 'object' && !!platformShared.blobBytes &&
-                        platformShared.blobBytes(value) !== null;
+// --- A form's entries, for FormData (form_data.js) -----------------------------
 const fileNameOf = value => platformShared.fileName ? platformShared.fileName(value) : null;
-// The entry's value: a string, or a File (a Blob that is not one becomes
-// one, named "blob" or `filename`; a File given a filename, a copy so named).
-function entryValue(value, filename, method) {
-  if (!isBlob(value)) {
-    if (filename !== undefined) {
-      throw new TypeErrorOf("Failed to execute '" + method + "' on 'FormData': parameter 2 is not of type 'Blob'.");
-    }
-    return StringOf(value);
-  }
-  const name = fileNameOf(value);
-  // (A world without File keeps the blob.)
-  if ((name !== null && filename === undefined) || !platformShared.makeFile) { return value; }
-  const options = objectCreate(null);
-  defineData(options, 'type', platformShared.blobType(value));
-  if (name !== null) { defineData(options, 'lastModified', platformShared.fileModified(value)); }
-  return platformShared.makeFile(platformShared.blobBytes(value), filename !== undefined ? StringOf(filename) : name !== null ? name : 'blob',
-                                 options);
-}
-function emptyFile() {
-  const options = objectCreate(null);
-  defineData(options, 'type', kFileTypeNone);
-  return platformShared.makeFile('', '', options);
-}
-// FormData (idl/form_data.idl): the glue has checked `this` and converted
-// the names; built when a page first uses it.
-let formDataEntriesOf = null, formDataListOf = null;
 // The forms whose entry list is being built: a formdata listener that asks
 // for the same form's entries again is refused rather than recursing.
 const formsBuildingEntries = new SetOf();
-natives.implementOnUse(['FormData'], () => {
-  const formDataPrototype = global.FormData.prototype;
-  const newFormData = () => {
-    const data = new FormDataImpl();
-    setPrototypeOf(data, formDataPrototype);
-    natives.brand('FormData', data);
-    return data;
-  };
-  class FormDataImpl {
-    #list = [];
-    constructor(form, submitter) {
-      if (form === undefined) { return; }
-      if (!isFormElement(form)) {
-        throw new TypeErrorOf("Failed to construct 'FormData': parameter 1 is not of type 'HTMLFormElement'.");
-      }
-      if (setHas(formsBuildingEntries, form)) {
-        throw domError('InvalidStateError', "Failed to construct 'FormData': The form's entry list is being constructed.");
-      }
-      if (submitter !== null) {
-        if (!isSubmitButton(submitter)) {
-          throw new TypeErrorOf("Failed to construct 'FormData': The specified element is not a submit button.");
-        }
-        if (formOwnerOf(submitter) !== form) {
-          throw domError('NotFoundError', "Failed to construct 'FormData': The specified element is not owned by this form element.");
-        }
-      }
-      const list = formDataSet(form, submitter);
-      for (let i = 0; i < list.length; ++i) {
-        const entry = list[i];
-        if (entryFile(entry) !== true) { append(this.#list, [entry[0], entry[1]]); continue; }
-        // A file field: each chosen file, else an empty one.
-        const files = platformShared.inputFiles ? platformShared.inputFiles(entry[3]) : null;
-        const count = files ? ReflectGet(files, 'length') : 0;
-        if (!count && platformShared.makeFile) { append(this.#list, [entry[0], emptyFile()]); }
-        for (let j = 0; j < count; ++j) { append(this.#list, [entry[0], files[j]]); }
-      }
-      // The form's listeners see the entries as a FormData of their own
-      // (form controls of custom elements add theirs there) and what they
-      // leave is the list.
-      const eventData = newFormData();
-      eventData.#list = this.#list;
-      const init = objectCreate(null);
-      init.bubbles = true;
-      init.formData = eventData;
-      setAdd(formsBuildingEntries, form);
-      try {
-        platformShared.dispatchTrusted(form, platformShared.trustedEvent('FormDataEvent', 'formdata', init));
-      } finally {
-        setDelete(formsBuildingEntries, form);
-      }
-      this.#list = eventData.#list;
+// The entries of `form` (with `submitter`'s) as a new FormData's list, its
+// file fields each chosen file (else an empty one), after the form's
+// formdata listeners saw them in a FormData of their own (made by
+// `wrap(list)`, whose list `unwrap(data)` reads back).
+platformShared.formEntries = (form, submitter, wrap, unwrap) => {
+  if (!isFormElement(form)) {
+    throw new TypeErrorOf("Failed to construct 'FormData': parameter 1 is not of type 'HTMLFormElement'.");
+  }
+  if (setHas(formsBuildingEntries, form)) {
+    throw domError('InvalidStateError', "Failed to construct 'FormData': The form's entry list is being constructed.");
+  }
+  if (submitter !== null) {
+    if (!isSubmitButton(submitter)) {
+      throw new TypeErrorOf("Failed to construct 'FormData': The specified element is not a submit button.");
     }
-    static {
-      // [name, value, file] entries for the encoder, `file` {name, type,
-      // bytes} without the bytes of a picked file (`picked` gets it);
-      // null for anything but a FormData.
-      formDataListOf = value => {
-        if (value === null || typeof value !== 'object' || !(#list in value)) { return null; }
-        const list = [];
-        for (let i = 0; i < value.#list.length; ++i) { append(list, [value.#list[i][0], value.#list[i][1]]); }
-        return list;
-      };
-      formDataEntriesOf = (value, picked) => {
-        if (value === null || typeof value !== 'object' || !(#list in value)) { return null; }
-        const entries = [];
-        for (let i = 0; i < value.#list.length; ++i) {
-          const name = value.#list[i][0], item = value.#list[i][1];
-          if (typeof item === 'string') { append(entries, [name, item]); continue; }
-          const file = {__proto__: null, name: fileNameOf(item) === null ? 'blob' : fileNameOf(item),
-                        type: platformShared.blobType(item), bytes: platformShared.blobBytes(item)};
-          if (platformShared.readPicked) {
-            const reading = platformShared.readPicked(item);
-            if (reading !== null) { append(picked, [file, reading]); }
-          }
-          append(entries, [name, '', file]);
-        }
-        return entries;
-      };
-      natives.implement('FormData', {
-        __proto__: null,
-        constructor(newTarget, form, submitter) {
-          const data = new FormDataImpl(form, submitter);
-          const prototype = newTarget.prototype;
-          setPrototypeOf(data, prototype !== null && typeof prototype === 'object' ? prototype : formDataPrototype);
-          natives.brand('FormData', data);
-          return data;
-        },
-        append(name, value, filename) { append(this.#list, [name, entryValue(value, filename, 'append')]); },
-        set(name, value, filename) {
-          const item = entryValue(value, filename, 'set');
-          const out = [];
-          let found = false;
-          for (let i = 0; i < this.#list.length; ++i) {
-            if (this.#list[i][0] !== name) { append(out, this.#list[i]); }
-            else if (!found) { found = true; append(out, [name, item]); }
-          }
-          if (!found) { append(out, [name, item]); }
-          this.#list = out;
-        },
-        delete(name) {
-          const keep = [];
-          for (let i = 0; i < this.#list.length; ++i) {
-            if (this.#list[i][0] !== name) { append(keep, this.#list[i]); }
-          }
-          this.#list = keep;
-        },
-        get(name) {
-          for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { return this.#list[i][1]; } }
-          return null;
-        },
-        getAll(name) {
-          const out = [];
-          for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { append(out, this.#list[i][1]); } }
-          return out;
-        },
-        has(name) {
-          for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { return true; } }
-          return false;
-        },
-        // The pair iterator's (and forEach's) entry at `index`, read at
-        // each step; undefined past the end.
-        iterable(index) {
-          return index < this.#list.length ? [this.#list[index][0], this.#list[index][1]] : undefined;
-        },
-      });
+    if (formOwnerOf(submitter) !== form) {
+      throw domError('NotFoundError', "Failed to construct 'FormData': The specified element is not owned by this form element.");
     }
   }
-});
-platformShared.formDataEntries = (value, picked) => formDataEntriesOf ? formDataEntriesOf(value, picked) : null;
-// A copy of a FormData's [name, value] entries; null for anything else.
-platformShared.formDataList = value => formDataListOf ? formDataListOf(value) : null;
+  const list = formDataSet(form, submitter);
+  const entries = [];
+  for (let i = 0; i < list.length; ++i) {
+    const entry = list[i];
+    if (entryFile(entry) !== true) { append(entries, [entry[0], entry[1]]); continue; }
+    const files = platformShared.inputFiles ? platformShared.inputFiles(entry[3]) : null;
+    const count = files ? ReflectGet(files, 'length') : 0;
+    if (!count && platformShared.makeFile) { append(entries, [entry[0], emptyFormFile()]); }
+    for (let j = 0; j < count; ++j) { append(entries, [entry[0], files[j]]); }
+  }
+  // The form's listeners see the entries as a FormData of their own (form
+  // controls of custom elements add theirs there) and what they leave is
+  // the list.
+  const eventData = wrap(entries);
+  const init = objectCreate(null);
+  init.bubbles = true;
+  init.formData = eventData;
+  setAdd(formsBuildingEntries, form);
+  try {
+    platformShared.dispatchTrusted(form, platformShared.trustedEvent('FormDataEvent', 'formdata', init));
+  } finally {
+    setDelete(formsBuildingEntries, form);
+  }
+  return unwrap(eventData);
+};
+function emptyFormFile() {
+  const options = objectCreate(null);
+  defineData(options, 'type', 'application/octet-stream');
+  return platformShared.makeFile('', '', options);
+}
 platformShared.encodeFormBody = encodeFormBody;
 platformShared.multipart = kMultipart;
 // A URLSearchParams body's text; null for anything else (the glue's

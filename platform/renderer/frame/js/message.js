@@ -1,6 +1,7 @@
 // Cross-document messaging: the windows of the page's other frames
 // (parent, top, an <iframe>'s contentWindow), their postMessage(), and the
-// message events this window receives (see message_binding.h). It runs
+// message events this window receives (see message_binding.h), then the
+// window's message channels (message_port.js, run after it). It runs
 // when its page first uses one of them (LazyPlatformScript): what it takes
 // of the global comes from natives.originals, as it was before any page
 // script.
@@ -23,6 +24,9 @@ const selfId = natives.windowId(kSelf);
 function windowFor(id) {
   if (id < 0) { return null; }
   if (id === selfId) { return global; }
+  // A child the page made is its own window, as contentWindow gives it.
+  const made = natives.madeFrameWindow(id);
+  if (made) { return made; }
   let remote = mapGet(remoteWindows, id);
   if (!remote) {
     remote = natives.remoteWindow(id, remoteWindowPrototype);
@@ -60,165 +64,23 @@ natives.implement('Window', {
   natives.implement('HTMLFrameElement', frameMembers);
 }
 // A message this document could not read is a messageerror, of no data.
-natives.keep((data, origin, sourceId, failed) => {
+natives.keep((data, origin, sourceId, failed, ports) => {
   dispatchTrusted(global, natives.messageEvent(failed ? 'messageerror' : 'message', data, origin, '',
-                                               windowFor(sourceId), undefined));
+                                               windowFor(sourceId), ports === undefined ? [] : ports));
 });
 
 // --- message channels ---------------------------------------------------------
 
-// Two entangled ports of this world (idl/messaging.idl). What one posts
-// (copied by the glue, which hands on the ports it transfers) waits in the
-// other's queue until that one is started (start(), or setting onmessage);
-// then a task makes each an event, in order. A queue holds at
-// most kMaxQueuedMessages (a page that never starts a port must not make
-// the renderer hold its messages without end): past it, postMessage throws.
-const kMaxQueuedMessages = 1024;
-const setTimeoutOf = originals.setTimeout;
-const MessagePortPrototype = originals['MessagePort.prototype'];
-const MessageChannelPrototype = originals['MessageChannel.prototype'];
-const EventTargetOfPorts = originals.EventTarget;
-// Made when a page first makes a channel (ports come only from one).
-natives.implementOnUse(['MessageChannel', 'MessagePort'], () => {
-  const portState = new WeakMapOf();
-  class PortObject extends EventTargetOfPorts {}
-  function newPort(state) {
-    const port = new PortObject();
-    setPrototypeOf(port, MessagePortPrototype);
-    natives.brand('MessagePort', port);
-    weakMapSet(portState, port, state);
-    return port;
-  }
-  const freshState = () => ({__proto__: null, other: null, started: false, closed: false,
-                             detached: false, queue: [], flushing: false, onmessage: null,
-                             onmessageerror: null, sink: null});
-  const stateOf = port => weakMapGet(portState, port);
-
-  function flushPort(port) {
-    const state = stateOf(port);
-    if (state.flushing || !state.started || state.queue.length === 0) { return; }
-    state.flushing = true;
-    callFunction(setTimeoutOf, global, () => {
-      state.flushing = false;
-      if (state.closed || state.detached || !state.started) { return; }
-      const queue = state.queue;
-      state.queue = [];
-      for (let i = 0; i < queue.length; ++i) {
-        dispatchTrusted(port, natives.messageEvent('message', queue[i].data, '', '', null, queue[i].ports));
-      }
-    }, 0);
-  }
-
-  const handlerOf = value => (value !== null && typeof value === 'object') || typeof value === 'function'
-      ? value : null;
-  // Setting onmessage starts the port as start() does (not through the
-  // prototype's start, which a page may replace).
-  function startPort(port) {
-    const state = stateOf(port);
-    if (state.detached || state.started) { return; }
-    state.started = true;
-    flushPort(port);
-  }
-  natives.implement('MessagePort', {
-    start() { startPort(this); },
-    close() {
-      const state = stateOf(this);
-      if (state.sink && !state.closed) { state.sink.close(); }
-      state.closed = true;
-      state.queue = [];
-      const other = state.other;
-      state.other = null;
-      if (other) { stateOf(other).other = null; }
-    },
-    get onmessage() { return stateOf(this).onmessage; },
-    set onmessage(value) {
-      stateOf(this).onmessage = handlerOf(value);
-      startPort(this);
-    },
-    get onmessageerror() { return stateOf(this).onmessageerror; },
-    set onmessageerror(value) { stateOf(this).onmessageerror = handlerOf(value); },
-  });
-
-  natives.implement('MessageChannel', {
-    constructor(newTarget) {
-      const prototype = newTarget.prototype;
-      const channel = objectCreate(prototype !== null && typeof prototype === 'object'
-                                       ? prototype : MessageChannelPrototype);
-      const first = freshState(), second = freshState();
-      const port1 = newPort(first), port2 = newPort(second);
-      first.other = port2;
-      second.other = port1;
-      natives.brand('MessageChannel', channel);
-      weakMapSet(portState, channel, freeze({__proto__: null, port1, port2}));
-      return channel;
-    },
-    get port1() { return stateOf(this).port1; },
-    get port2() { return stateOf(this).port2; },
-  });
-
-  // A port whose other end is a shared worker (network.js): what it posts
-  // (serialised by the glue, its bytes) goes to `sink.post`, and close() calls
-  // `sink.close`; what the worker sends comes through the returned
-  // receive(data), queued as a channel's messages are until the port is
-  // started, at most kMaxQueuedMessages of them (later ones are dropped:
-  // a page that never starts the port must not make the renderer hold the
-  // worker's messages without end).
-  platformShared.workerPort = sink => {
-    const state = freshState();
-    state.sink = sink;
-    const port = newPort(state);
-    const receive = data => {
-      if (state.closed || state.queue.length >= kMaxQueuedMessages) { return; }
-      append(state.queue, {__proto__: null, data, ports: []});
-      flushPort(port);
-    };
-    return freeze({__proto__: null, port, receive});
-  };
-
-  // For the natives: whether a port may be transferred, the port that takes
-  // its place once it is, and a copied message's delivery to a port's other
-  // end. A shared worker's port stays with its document.
-  natives.keepPorts(freeze({
-    __proto__: null,
-    canTransfer(port) {
-      const state = stateOf(port);
-      return state !== undefined && !state.detached && 'queue' in state && !state.sink;
-    },
-    // Whether what the port posts goes to a worker, to which nothing can
-    // be transferred.
-    crossesContexts(port) {
-      const state = stateOf(port);
-      return state !== undefined && !!state.sink;
-    },
-    succeed(port) {
-      const state = stateOf(port);
-      const moved = freshState();
-      moved.other = state.other;
-      moved.queue = state.queue;
-      moved.closed = state.closed;
-      state.detached = true;
-      state.other = null;
-      state.queue = [];
-      const successor = newPort(moved);
-      if (moved.other) { stateOf(moved.other).other = successor; }
-      return successor;
-    },
-    deliver(port, data, ports) {
-      const state = stateOf(port);
-      if (state.sink) {
-        if (!state.closed) { state.sink.post(data, ports); }
-        return;
-      }
-      const other = state.other;
-      if (state.closed || state.detached || !other) { return; }
-      const target = stateOf(other);
-      if (target.closed) { return; }
-      if (target.queue.length >= kMaxQueuedMessages) {
-        throw domError('QuotaExceededError', "Failed to execute 'postMessage' on 'MessagePort': " +
-                       'the other port holds ' + kMaxQueuedMessages + ' messages it has not read.');
-      }
-      append(target.queue, {__proto__: null, data, ports});
-      flushPort(other);
-    },
-  }));
+// The window's host of message_port.js, which runs after this file.
+const portHost = freeze({
+  __proto__: null,
+  EventTarget: originals.EventTarget,
+  MessagePortPrototype: originals['MessagePort.prototype'],
+  MessageChannelPrototype: originals['MessageChannel.prototype'],
+  implementOnUse: (names, build) => natives.implementOnUse(names, build),
+  implement: (name, table) => natives.implement(name, table),
+  brand: (name, object) => natives.brand(name, object),
+  messageEvent: (type, data, ports) => natives.messageEvent(type, data, '', '', null, ports),
+  dispatch: dispatchTrusted,
+  later: f => callFunction(originals.setTimeout, global, f, 0),
 });

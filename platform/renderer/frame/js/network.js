@@ -772,6 +772,10 @@ const workerError = (message, where = undefined) => trustedEvent('ErrorEvent', '
   message, filename: where ? where.filename : '', lineno: where ? where.lineno : 0,
   colno: where ? where.colno : 0, error: null, cancelable: true});
 
+// A dedicated worker's message, with the ports it transferred.
+const workerMessage = (failed, data, ports) => natives.messageEvent(
+    failed ? 'messageerror' : 'message', data, '', '', null, ports);
+
 // Dedicated workers: the script is loaded through the frame's network.
 // Its options' credentials are taken and not used; a module worker's
 // script runs as a classic one, loaded as the document's own loads are,
@@ -789,8 +793,8 @@ class Worker extends EventTargetOf {
     if (objectBlob !== null) {
       const bytes = platformShared.blobBytes(objectBlob);
       const source = decodeUtf8Bytes(bytes);
-      this.#id = natives.startWorker(url, source, (error, data, where, failed) => dispatchTrusted(this,
-          error ? workerError(data, where) : messageEvent(failed ? 'messageerror' : 'message', data)), module);
+      this.#id = natives.startWorker(url, source, (error, data, where, failed, ports) => dispatchTrusted(this,
+          error ? workerError(data, where) : workerMessage(failed, data, ports)), module);
       return;
     }
     const resolved = natives.resolve(url);
@@ -813,15 +817,15 @@ class Worker extends EventTargetOf {
         return;
       }
       try {
-        this.#id = natives.startWorker(resolved, b, (error, data, where, failed) => dispatchTrusted(this,
-            error ? workerError(data, where) : messageEvent(failed ? 'messageerror' : 'message', data)), module);
+        this.#id = natives.startWorker(resolved, b, (error, data, where, failed, ports) => dispatchTrusted(this,
+            error ? workerError(data, where) : workerMessage(failed, data, ports)), module);
       } catch (e) {
         // Refused (too many workers): the page hears it as the worker's error.
         dispatchTrusted(this, workerError(StringOf(e.message)));
         return;
       }
       const pending = this.#pending;
-      for (let i = 0; i < pending.length; ++i) { natives.postBytesToWorker(this.#id, pending[i]); }
+      for (let i = 0; i < pending.length; ++i) { natives.postHeldToWorker(this.#id, pending[i]); }
       this.#pending = [];
     });
   }
@@ -854,13 +858,13 @@ function newWorkerPort(connection) {
   if (!platformShared.workerPort) { new (platformShared.interfaceObject('MessageChannel'))(); }
   return platformShared.workerPort({
     __proto__: null,
-    // The bytes of what the port's glue serialised, sent once the worker
-    // runs.
-    post(bytes) {
+    // What the port's glue serialised (held for the natives), sent once
+    // the worker runs.
+    post(message) {
       if (connection.id) {
-        natives.postBytesToWorker(connection.id, bytes);
+        natives.postHeldToWorker(connection.id, message);
       } else {
-        append(connection.pending, bytes);
+        append(connection.pending, message);
       }
     },
     close() {
@@ -906,7 +910,7 @@ class SharedWorker extends EventTargetOf {
         return;
       }
       const pending = state.pending;
-      for (let i = 0; i < pending.length; ++i) { natives.postBytesToWorker(state.id, pending[i]); }
+      for (let i = 0; i < pending.length; ++i) { natives.postHeldToWorker(state.id, pending[i]); }
       state.pending = [];
     });
   }

@@ -23,7 +23,7 @@ const kInterfaces = ['EventTarget', 'Event', 'MessageEvent', 'ErrorEvent', 'Prog
                      'ReadableStreamBYOBRequest', 'WritableStream', 'WritableStreamDefaultWriter',
                      'WritableStreamDefaultController', 'TransformStream', 'TransformStreamDefaultController',
                      'CountQueuingStrategy', 'ByteLengthQueuingStrategy',
-                     'WorkerNavigator', 'WorkerLocation', 'MessagePort',
+                     'WorkerNavigator', 'WorkerLocation', 'MessagePort', 'MessageChannel',
                      'ServiceWorkerRegistration'];
 for (let i = 0; i < kInterfaces.length; ++i) {
   const I = global[kInterfaces[i]];
@@ -389,7 +389,8 @@ implement('WorkerLocation', locationTable);
 // Headers, Request and Response are fetch.js's (run before this, in this
 // script), over the worker's URLs; a body is text, a buffer or a
 // URLSearchParams, urlencoded, or a Blob (blob.js's, run after this); its
-// signals are abort.js's (a worker has no FormData).
+// signals are abort.js's. A FormData (form_data.js's) is read from a body,
+// but a worker sends none (a TypeError, not its text).
 const jsonStringifyOf = JSON.stringify;
 // The list's text, or null for an object that is none (its glue's brand
 // check refuses it).
@@ -398,8 +399,24 @@ function searchParamsText(value) {
   if (!isObject(value)) { return null; }
   try { return searchParamsToString(value); } catch (e) { return null; }
 }
+const FormDataOf = global.FormData, formDataAppend = global.FormData.prototype.append;
+function makeFormData(entries) {
+  const data = new FormDataOf();
+  for (let i = 0; i < entries.length; ++i) {
+    const name = entries[i][0], value = entries[i][1], filename = entries[i][2], type = entries[i][3];
+    if (filename === null) {
+      callFunction(formDataAppend, data, name, value);
+    } else {
+      const options = objectCreate(null);
+      options.type = type;
+      callFunction(formDataAppend, data, name, platformShared.makeFile(value, filename, options));
+    }
+  }
+  return data;
+}
 const fetchTables = fetchImplementations({
   __proto__: null,
+  makeFormData,
   prototypeOf: name => prototypes[name],
   brand,
   resolve: url => natives.resolve(url),
@@ -408,6 +425,9 @@ const fetchTables = fetchImplementations({
     const blobBytes = platformShared.blobBytes(body);
     if (blobBytes !== null) {
       return {__proto__: null, body: blobBytes, type: platformShared.blobType(body), bytes: true};
+    }
+    if (platformShared.formDataList && platformShared.formDataList(body) !== null) {
+      throw new TypeErrorOf("Failed to execute 'fetch': a worker's request body cannot be a FormData.");
     }
     const searchText = searchParamsText(body);
     if (searchText !== null) {
@@ -562,6 +582,7 @@ implement('WorkerGlobalScope', withHandlers(['error'], {
   get location() { return locationObject; },
   get navigator() { return navigatorObject; },
   get crypto() { return natives.crypto(); },
+  get origin() { return natives.origin; },
   btoa(data) { return callFunction(btoaOf, global, data); },
   atob(data) { return callFunction(atobOf, global, data); },
   setTimeout(handler, timeout, ...args) { return startTimer(handler, timeout, args, false); },
@@ -577,31 +598,25 @@ const closeScope = () => { natives.close(); };
 if (kind === 'shared') {
   // A shared worker: a port per connected document, heard from "connect".
   const ports = new MapOf();
-  const portConnections = new WeakMapOf();
   implement('SharedWorkerGlobalScope', withHandlers(['connect'], {
     get name() { return natives.workerName; },
     close: closeScope,
   }));
-  implement('MessagePort', withHandlers(['message'], {
-    postMessage(message, transfer) {
-      natives.postToPort(weakMapGet(portConnections, this), message, transfer);
-    },
-    start() {},
-    close() { mapDelete(ports, weakMapGet(portConnections, this)); },
-  }));
+  // Each connection's port is message_port.js's, whose messages (held by
+  // its glue) go to that connection's document.
   natives.keepConnect(connection => {
-    const port = platformObject('MessagePort');
-    weakMapSet(portConnections, port, connection);
-    mapSet(ports, connection, port);
+    const made = platformShared.workerPort({
+      __proto__: null,
+      post(message) { natives.postHeldToPort(connection, message); },
+      close() { mapDelete(ports, connection); },
+    });
+    mapSet(ports, connection, made);
     dispatch(global, trustedEvent('MessageEvent', 'connect', kNoInit,
-                                  messageFields({__proto__: null, data: ''}, port, [port])));
+                                  messageFields({__proto__: null, data: ''}, made.port, [made.port])));
   });
   natives.keep((data, connection, failed) => {
-    const port = mapGet(ports, connection);
-    if (port) {
-      dispatch(port, trustedEvent('MessageEvent', failed ? 'messageerror' : 'message', kNoInit,
-                                  messageFields({__proto__: null, data})));
-    }
+    const made = mapGet(ports, connection);
+    if (made) { made.receive(data, failed); }
   });
 } else {
   const post = (message, transfer) => { natives.post(message, transfer); };
@@ -623,8 +638,24 @@ if (kind === 'shared') {
     }));
   }
   // A message the scope could not read is a messageerror, of no data.
-  natives.keep((data, connection, failed) => {
+  natives.keep((data, connection, failed, ports) => {
     dispatch(global, trustedEvent('MessageEvent', failed ? 'messageerror' : 'message', kNoInit,
-                                  messageFields({__proto__: null, data})));
+                                  messageFields({__proto__: null, data}, null, ports)));
   });
 }
+
+// The host of message_port.js, which runs after this file: the worker's
+// MessageChannel and MessagePort are the window's.
+const portHost = freeze({
+  __proto__: null,
+  EventTarget: global.EventTarget,
+  MessagePortPrototype: prototypes.MessagePort,
+  MessageChannelPrototype: prototypes.MessageChannel,
+  implementOnUse: (names, build) => callFunction(implementOnUse, natives, names, build),
+  implement: (name, table) => callFunction(implementNow, natives, name, table),
+  brand,
+  messageEvent: (type, data, ports) => trustedEvent('MessageEvent', type, kNoInit,
+                                                    messageFields({__proto__: null, data}, null, ports)),
+  dispatch,
+  later: f => { startTimer(f, 0, [], false); },
+});

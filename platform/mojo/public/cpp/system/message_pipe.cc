@@ -30,6 +30,12 @@ class PipeEndpoint {
       peer = peer_.lock();
       if (!peer)
         return false;
+      // The end a message goes to cannot travel inside it: nothing could
+      // ever read it there, and the pipe would hold itself.
+      for (const ScopedMessagePipeHandle& handle : message.handles) {
+        if (handle.id() == peer.get())
+          return false;
+      }
       peer->queue_.push_back(std::move(message));
     }
     shared_->signal.notify_all();
@@ -49,6 +55,12 @@ class PipeEndpoint {
   bool PeerClosed() {
     std::lock_guard<std::mutex> hold(shared_->lock);
     return peer_closed_;
+  }
+
+  size_t UnreadByPeer() {
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    std::shared_ptr<PipeEndpoint> peer = peer_.lock();
+    return peer && !peer_closed_ ? peer->queue_.size() : 0;
   }
 
   bool PeerClosedAndDrained() {
@@ -181,6 +193,10 @@ bool ScopedMessagePipeHandle::IsPeerClosedAndDrained() const {
 
 bool ScopedMessagePipeHandle::IsPeerClosed() const {
   return !endpoint_ || endpoint_->PeerClosed();
+}
+
+size_t ScopedMessagePipeHandle::UnreadByPeer() const {
+  return endpoint_ ? endpoint_->UnreadByPeer() : 0;
 }
 
 void ScopedMessagePipeHandle::SetNotifier(std::function<void()> notifier) const {

@@ -11,6 +11,7 @@
 #ifndef MOJO_PUBLIC_CPP_SYSTEM_MESSAGE_PIPE_H_
 #define MOJO_PUBLIC_CPP_SYSTEM_MESSAGE_PIPE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,8 +54,9 @@ class ScopedMessagePipeHandle {
   explicit operator bool() const { return is_valid(); }
   void reset();
 
-  // Writes a message to the peer. Returns false when the peer is closed (the
-  // message and its handles are then dropped).
+  // Writes a message to the peer. Returns false when the peer is closed, or
+  // when the message carries the peer itself (the message and its handles
+  // are then dropped).
   bool WriteMessage(RawMessage message) const;
 
   // Takes the oldest unread message, if any.
@@ -63,6 +65,9 @@ class ScopedMessagePipeHandle {
   // True once the peer is closed and every message it wrote has been read.
   bool IsPeerClosedAndDrained() const;
   bool IsPeerClosed() const;
+  // How many messages written here the peer has not read yet (0 once it
+  // is closed): a writer's bound on what waits at the other end.
+  size_t UnreadByPeer() const;
 
   // Installs the function run (on the writer's thread, without locks held)
   // whenever a message arrives or the peer closes. Runs once at installation

@@ -54,6 +54,31 @@ TEST(MessagePipeTest, UnreadHandlesCloseWithTheirPipe) {
   EXPECT_TRUE(inner.handle0.IsPeerClosed());
 }
 
+TEST(MessagePipeTest, TheWriterCountsWhatThePeerHasNotRead) {
+  MessagePipe pipe;
+  EXPECT_EQ(pipe.handle0.UnreadByPeer(), 0u);
+  pipe.handle0.WriteMessage(Bytes({1}));
+  pipe.handle0.WriteMessage(Bytes({2}));
+  EXPECT_EQ(pipe.handle0.UnreadByPeer(), 2u);
+  EXPECT_EQ(pipe.handle1.UnreadByPeer(), 0u);
+  pipe.handle1.ReadMessage();
+  EXPECT_EQ(pipe.handle0.UnreadByPeer(), 1u);
+  pipe.handle1.reset();
+  EXPECT_EQ(pipe.handle0.UnreadByPeer(), 0u);
+}
+
+// A message carrying the end it is written to could never be read: it is
+// refused and dropped, which closes that end (its other handles too).
+TEST(MessagePipeTest, AMessageCannotCarryTheEndItGoesTo) {
+  MessagePipe pipe, other;
+  std::vector<ScopedMessagePipeHandle> handles;
+  handles.push_back(std::move(other.handle1));
+  handles.push_back(std::move(pipe.handle1));
+  EXPECT_FALSE(pipe.handle0.WriteMessage(RawMessage({}, std::move(handles))));
+  EXPECT_TRUE(pipe.handle0.IsPeerClosed());
+  EXPECT_TRUE(other.handle0.IsPeerClosed());
+}
+
 TEST(MessagePipeTest, NotifierRunsForMessagesAndClosure) {
   MessagePipe pipe;
   std::atomic<int> notified{0};
