@@ -1085,6 +1085,37 @@ const std::vector<LibraryPage>& Pages() {
        {"103", "true", "1f8b", "78", "true", "true", "true", "103,62,88,68",
         "dir/nested.txt,readme.md,empty", "nested", "# Title", "0", "caf\u00e9", "4", "1",
         "invalid block type", "true", "true", "true", "true", "dir/nested.txt,empty,readme.md"}},
+      {"comlink.html",
+       "Comlink (an object exposed in a worker and called through a proxy: a class, a callback "
+       "proxied back through a channel's port, a buffer transferred, an error; a channel's own "
+       "ends)",
+       "jsdom has no Worker, which the page's object is exposed in",
+       // The counter before and after inc(); the worker's call of the page's callback; the sum
+       // of the four bytes moved to the worker, and the page's buffer left empty; a Counter made
+       // in the worker, added to and read; the worker's RangeError; a greeting over the page's
+       // own channel; a released proxy refused.
+       {"0", "1", "A string from a worker", "10 of 4", "0", "15", "15",
+        "RangeError: out of range in the worker", "hello port",
+        "Error: Proxy has been released and is not useable"}},
+      {"workerpool.html",
+       "workerpool (a pool of the page's own workers and of the library's embedded one: tasks, "
+       "buffers transferred both ways, events, a proxy, an error, termination)",
+       "jsdom has no Worker, which every task of the pool runs in",
+       // fibonacci(10); the sum of the two bytes sent, the page's copy moved away; four bytes
+       // made in the worker and sent back; a task's two events; fibonacci(8) through a proxy;
+       // add(3, 4) offloaded as a function; the thrown error (workerpool rebuilds it as an Error);
+       // the pool idle, then ended.
+       {"55", "3 of 2", "0", "Uint8Array 0,1,2,3", "true", "in_progress,complete", "21", "7",
+        "Error: bad input", "true,0,0", "0"}},
+      {"penpal.html",
+       "Penpal (methods called both ways with a frame and a worker, over the MessageChannel "
+       "port the library hands across after its handshake)",
+       "jsdom has no Worker, and its message events have no source, by which Penpal tells its "
+       "frame's messages",
+       // The frame's multiply and divide; the worker's multiply and its RangeError; the add each
+       // of them called on the page; a call after the connection's end refused.
+       {"12", "3", "30", "RangeError: no such page", "worker added 7", "added 8",
+        "CONNECTION_DESTROYED"}},
       {"jspdf.html",
        "jsPDF (the page's letter and table laid out as a PDF: fonts, lines, shapes, pages, output)",
        "jsdom has no TextEncoder, which jsPDF's bundle calls as it loads (given one, jsdom gives "
