@@ -9,6 +9,7 @@
 
 #include "base/functional/bind.h"
 #include "base/strings/string_number_conversions.h"
+#include "renderer/bindings/node_wrapper_result.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/node.h"
@@ -304,6 +305,12 @@ bool IsViewportElement(JSContext* cx, const dom::Element* element) {
 bool ElementScrollWidth(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
   args.rval().setInt32(ViewportOfElement(cx, element) ? kViewportWidth : 0);
   return true;
+}
+
+bool DocumentScrollingElement(JSContext* cx, JS::CallArgs& args, dom::Node* node) {
+  dom::Document* document = node->IsDocument() ? static_cast<dom::Document*>(node) : nullptr;
+  return script::ReturnNodeOrNull(
+      cx, args, document ? const_cast<dom::Element*>(ScrollingElementOf(*document)) : nullptr);
 }
 
 bool ElementScrollHeight(JSContext* cx, JS::CallArgs& args, dom::Element* element) {

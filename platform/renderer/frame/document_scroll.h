@@ -33,6 +33,7 @@
 namespace dom {
 class Document;
 class Element;
+class Node;
 }  // namespace dom
 
 namespace script {
@@ -114,6 +115,9 @@ bool SetElementScrollLeft(JSContext* cx, JS::CallArgs& args, dom::Element* eleme
 bool IsViewportElement(JSContext* cx, const dom::Element* element);
 bool ElementScrollWidth(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 bool ElementScrollHeight(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+// The element that scrolls the document's viewport, as the members above
+// have it (the root, or the body in quirks mode).
+bool DocumentScrollingElement(JSContext* cx, JS::CallArgs& args, dom::Node* document);
 
 }  // namespace content
 

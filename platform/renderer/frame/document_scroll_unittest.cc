@@ -109,6 +109,11 @@ TEST_F(DocumentScrollTest, TheRootElementScrollsTheViewport) {
       {"[root.scrollHeight, root.scrollWidth, box.scrollHeight, box.scrollLeft].join()",
        "5000,1200,0,0"},
       {"(root.scrollLeft = 40, root.scrollLeft)", "0"},
+      {"document.scrollingElement === root", "true"},
+      {"document.implementation.createHTMLDocument('').scrollingElement.tagName", "HTML"},
+      {"run(() => Object.getOwnPropertyDescriptor(Document.prototype, 'scrollingElement')"
+       ".get.call(root))",
+       "throw:TypeError:Illegal invocation"},
   };
   ExpectEachExpression(site_, kScrollPrelude, kCases);
 }
@@ -118,6 +123,7 @@ TEST_F(DocumentScrollTest, InQuirksModeTheBodyScrollsTheViewport) {
   Load("<body style='height: 3000px'><p>quirks</p></body>");
   const ExpressionCase kCases[] = {
       {"document.compatMode", "BackCompat"},
+      {"document.scrollingElement === document.body", "true"},
       {"(document.body.scrollTop = 250, [document.body.scrollTop, scrollY].join())", "250,250"},
       {"(document.documentElement.scrollTop = 10, [document.documentElement.scrollTop, scrollY]"
        ".join())",
