@@ -123,6 +123,11 @@ TEST_F(ErrorReportingTest, UncaughtErrorsReachTheWindowAndTheConsoleAsTheStandar
        "error|true|Error: in onload|page|1|53|in onload|true|true\n"
        "next|true",
        1, 1},
+      {"reportError, where the script goes on after the call",
+       "<script>\nreportError(new TypeError('told')); note('went on');</script>",
+       "onerror|5|TypeError: told|page|2|13|told|true\n"
+       "error|true|TypeError: told|page|2|13|told|true|true\nwent on",
+       1, 1},
       {"a microtask",
        "<script>queueMicrotask(() => { throw new Error('micro'); }); note('queued');</script>",
        "queued\nonerror|5|Error: micro|page|1|30|micro|true\n"

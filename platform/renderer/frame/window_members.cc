@@ -79,6 +79,19 @@ bool SetWindowOpener(JSContext* cx, JS::CallArgs& args, RenderFrame*, JS::Handle
   return window && JS_DefineProperty(cx, window, "opener", value, JSPROP_ENUMERATE);
 }
 
+bool WindowReportError(JSContext* cx, JS::CallArgs& args, RenderFrame*, JS::HandleValue error) {
+  args.rval().setUndefined();
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  if (!context) {
+    return true;
+  }
+  // Taken as the exception the call left (its reporter fires the error
+  // event); the call itself returns normally.
+  JS_SetPendingException(cx, error);
+  static_cast<void>(context->TakeError());
+  return true;
+}
+
 bool WindowLength(JSContext*, JS::CallArgs& args, RenderFrame* frame) {
   args.rval().setNumber(static_cast<double>(ChildFrameCount(frame)));
   return true;

@@ -44,6 +44,9 @@ bool WindowOpener(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 bool SetWindowOpener(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
                      JS::HandleValue value);
 
+// window.reportError(e): `e` reported as an uncaught exception is.
+bool WindowReportError(JSContext* cx, JS::CallArgs& args, RenderFrame* frame, JS::HandleValue error);
+
 // window.length: how many child frames the window's document has.
 bool WindowLength(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 // window.origin: the serialisation of the document's origin.

@@ -593,6 +593,7 @@ implement('WorkerGlobalScope', withHandlers(['error'], {
   fetch,
   importScripts(...urls) { natives.importScripts(urls); },
   queueMicrotask(callback) { natives.queueMicrotask(callback); },
+  reportError(e) { natives.reportException(e); },
 }));
 const closeScope = () => { natives.close(); };
 if (kind === 'shared') {
