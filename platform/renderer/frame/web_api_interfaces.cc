@@ -36,6 +36,7 @@
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/network_binding.h"
 #include "renderer/frame/permissions_binding.h"
+#include "renderer/frame/pointer_capture.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/screen_binding.h"

@@ -357,6 +357,17 @@ TEST_F(WindowApiModulesTest, IdleFocusAndObserversAreTheirModulesGlue) {
        " e.target === document.body, e.isIntersecting, e.intersectionRatio,"
        " e.boundingClientRect.width, o.takeRecords().length].join(); })()",
        "true,true,true,1,1200,0"},
+      // Pointer capture: the mouse is the only active pointer, with no
+      // button pressed; any other id is no active pointer.
+      {"run(() => document.body.setPointerCapture(0))", "throw:NotFoundError"},
+      {"[document.body.setPointerCapture(1), document.body.hasPointerCapture(1),"
+       " document.body.releasePointerCapture(1)].join()",
+       ",false,"},
+      {"run(() => document.body.setPointerCapture(2 ** 32 + 1))", "undefined"},
+      {"run(() => document.createElement('div').setPointerCapture(1))", "throw:InvalidStateError"},
+      {"run(() => document.body.releasePointerCapture(7))", "throw:NotFoundError"},
+      {"run(() => Element.prototype.setPointerCapture.call({}, 1))",
+       "throw:TypeError:Illegal invocation"},
       {"run(() => new ResizeObserver())", "throw:TypeError"},
       {"run(() => new ResizeObserver(() => {}).observe(document.body, {box: 'padding-box'}))",
        "throw:TypeError"},
