@@ -13,6 +13,7 @@
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/node.h"
+#include "renderer/frame/element_geometry.h"
 #include "renderer/frame/frame_window.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/screen_binding.h"
@@ -302,9 +303,15 @@ bool IsViewportElement(JSContext* cx, const dom::Element* element) {
   return ViewportOfElement(cx, element).has_value();
 }
 
+// Nothing is placed inside an element's box, so nothing overflows it: the
+// scrolling area of an element other than the viewport's is its padding box,
+// its client width and height (0 where it has no box).
 bool ElementScrollWidth(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
-  args.rval().setInt32(ViewportOfElement(cx, element) ? kViewportWidth : 0);
-  return true;
+  if (ViewportOfElement(cx, element)) {
+    args.rval().setInt32(kViewportWidth);
+    return true;
+  }
+  return ElementClientWidth(cx, args, element);
 }
 
 bool DocumentScrollingElement(JSContext* cx, JS::CallArgs& args, dom::Node* node) {
@@ -315,10 +322,12 @@ bool DocumentScrollingElement(JSContext* cx, JS::CallArgs& args, dom::Node* node
 
 bool ElementScrollHeight(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
   std::optional<Viewport> viewport = ViewportOfElement(cx, element);
-  args.rval().setInt32(
-      viewport ? std::max(kViewportHeight, DocumentScroll::DocumentHeight(*viewport->document))
-               : 0);
-  return true;
+  if (viewport) {
+    args.rval().setInt32(
+        std::max(kViewportHeight, DocumentScroll::DocumentHeight(*viewport->document)));
+    return true;
+  }
+  return ElementClientHeight(cx, args, element);
 }
 
 }  // namespace content

@@ -106,14 +106,38 @@ TEST_F(DocumentScrollTest, TheRootElementScrollsTheViewport) {
       {"(root.scrollTop = Infinity, scrollY)", "0"},
       {"(box.scrollTop = 300, box.scrollTo(0, 500), [box.scrollTop, scrollY].join())", "0,0"},
       {"(document.body.scrollTop = 300, [document.body.scrollTop, scrollY].join())", "0,0"},
-      {"[root.scrollHeight, root.scrollWidth, box.scrollHeight, box.scrollLeft].join()",
-       "5000,1200,0,0"},
+      {"[root.scrollHeight, root.scrollWidth, box.scrollLeft].join()", "5000,1200,0"},
       {"(root.scrollLeft = 40, root.scrollLeft)", "0"},
       {"document.scrollingElement === root", "true"},
       {"document.implementation.createHTMLDocument('').scrollingElement.tagName", "HTML"},
       {"run(() => Object.getOwnPropertyDescriptor(Document.prototype, 'scrollingElement')"
        ".get.call(root))",
        "throw:TypeError:Illegal invocation"},
+  };
+  ExpectEachExpression(site_, kScrollPrelude, kCases);
+}
+
+// Any other element's scrolling area is its padding box, as an element's
+// whose content does not overflow: not its border box, and no 0 (a chart
+// library takes the smaller of offsetWidth and scrollWidth for the room it
+// may draw in). An element with no box has none.
+TEST_F(DocumentScrollTest, AnElementsScrollingAreaIsItsPaddingBox) {
+  Load("<!DOCTYPE html><body><div id=box style='width: 500px; height: 300px; padding: 10px 20px;"
+       " border: 3px solid'><p style='width: 100px'>text</p></div>"
+       "<div id=plain style='width: 240px; height: 120px; overflow: hidden'></div>"
+       "<div id=gone style='display: none; width: 50px'></div></body>");
+  const ExpressionCase kCases[] = {
+      {"[box.scrollWidth, box.scrollHeight, box.clientWidth, box.offsetWidth].join()",
+       "540,320,540,546"},
+      {"(() => { const plain = document.getElementById('plain');"
+       "  return [plain.scrollWidth, plain.scrollHeight].join(); })()",
+       "240,120"},
+      {"[document.getElementById('gone').scrollWidth, document.body.scrollHeight ==="
+       " document.body.clientHeight].join()",
+       "0,true"},
+      {"(() => { const made = document.createElement('div'); made.style.width = '80px';"
+       "  return made.scrollWidth; })()",
+       "0"},
   };
   ExpectEachExpression(site_, kScrollPrelude, kCases);
 }

@@ -849,10 +849,10 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
        {"jsdom keeps a scroll offset set on an element that has nothing to scroll; a browser "
         "clamps it to the scrollable range, here 0; and jsdom lays nothing out, so its boxes "
         "are all empty, where a block given a width and height in px answers them as a "
-        "browser does (its position stays 0, 0 here, its one client rect is that box, and it "
-        "has no scrolling area)",
+        "browser does (its position stays 0, 0 here, its one client rect is that box, and its "
+        "scrolling area is that box too, as nothing overflows it)",
         {},
-        {"0,0,50,20,0,50,20,0", "1", "50", "20", "0", "0", "50", "20", "0", "0", "0", "0",
+        {"0,0,50,20,0,50,20,0", "1", "50", "20", "0", "0", "50", "20", "50", "20", "0", "0",
          "true"}}},
       {"58-computed-colors.html",
        {"jsdom's computed style gives the initial colour as the keyword canvastext where a "
