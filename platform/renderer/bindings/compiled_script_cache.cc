@@ -31,7 +31,8 @@ already_AddRefed<JS::Stencil> Finish(JSContext* cx, CompiledScriptCache::Goal go
 
 }  // namespace
 
-CompiledScriptCache::CompiledScriptCache(JSContext* cx) : cx_(cx) {}
+CompiledScriptCache::CompiledScriptCache(JSContext* cx, size_t whole_compile_bytes)
+    : cx_(cx), whole_compile_bytes_(whole_compile_bytes) {}
 
 CompiledScriptCache::~CompiledScriptCache() {
   // The helper threads may still read the sources: every compile ends here.
@@ -88,6 +89,11 @@ RefPtr<JS::Stencil> CompiledScriptCache::FindOrCompile(const Key& key, std::stri
                                                        JS::SourceText<mozilla::Utf8Unit>& text) {
   RefPtr<JS::Stencil> stencil = Find(key, source);
   if (stencil) {
+    // Find moved the entry to the front.
+    Entry& entry = entries_.front();
+    if (!entry.whole && !entry.compile && !options.forceFullParse()) {
+      StartWholeCompile(entry, options);
+    }
     return stencil;
   }
   stencil = key.goal == Goal::kModule ? JS::CompileModuleScriptToStencil(cx_, options, text)
@@ -122,8 +128,27 @@ bool CompiledScriptCache::FinishWholeCompilesForTesting(std::chrono::millisecond
   return all;
 }
 
+size_t CompiledScriptCache::WholeCompileBytesRunning() const {
+  size_t running = 0;
+  for (const Entry& entry : entries_) {
+    if (entry.compile && !entry.compile->finished.load(std::memory_order_acquire)) {
+      running += entry.compile->source.size();
+    }
+  }
+  for (const std::unique_ptr<WholeCompile>& compile : orphans_) {
+    if (!compile->finished.load(std::memory_order_acquire)) {
+      running += compile->source.size();
+    }
+  }
+  return running;
+}
+
 void CompiledScriptCache::StartWholeCompile(Entry& entry,
                                             const JS::ReadOnlyCompileOptions& options) {
+  if (entry.source.size() > whole_compile_bytes_ ||
+      WholeCompileBytesRunning() + entry.source.size() > whole_compile_bytes_) {
+    return;
+  }
   JS::CompileOptions whole(cx_, options);
   whole.setForceFullParse();
   // The engine would not move a small script's compile off this thread

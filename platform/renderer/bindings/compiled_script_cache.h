@@ -26,6 +26,15 @@
 // finds the entry after that compile has finished instantiates the whole
 // stencil instead: nothing is parsed on its thread any more.
 //
+// A whole compile holds about kWholeCompileBytesPerSourceByte bytes for
+// each byte of its source while it runs, on the process's heap that the
+// isolate's watchdog measures a page's run by: a whole compile overlaps the
+// runs of the page that loaded the script, which would pay for it (a 4 MB
+// library's whole compile alone passes the default run budget). So the
+// helper threads compile whole at most `whole_compile_bytes` of source at
+// one time; a script past that stays lazy until a later document finds it
+// with room, and one larger than it stays lazy.
+//
 // Lives on the isolate's thread; owned by its ScriptIsolate.
 #ifndef RENDERER_BINDINGS_COMPILED_SCRIPT_CACHE_H_
 #define RENDERER_BINDINGS_COMPILED_SCRIPT_CACHE_H_
@@ -52,6 +61,7 @@ class CompiledScriptCache {
   static constexpr size_t kMaxEntries = 256;
   static constexpr size_t kMaxInlineScriptsPerName = 32;
   static constexpr size_t kMaxBytes = 16u << 20;
+  static constexpr size_t kWholeCompileBytesPerSourceByte = 32;
 
   enum class Kind {
     kFile,      // a page's script file: one entry per name
@@ -69,7 +79,8 @@ class CompiledScriptCache {
   };
 
   // `cx` is the isolate's engine context; the cache goes before it does.
-  explicit CompiledScriptCache(JSContext* cx);
+  // `whole_compile_bytes` is the most source compiled whole at one time.
+  CompiledScriptCache(JSContext* cx, size_t whole_compile_bytes);
   CompiledScriptCache(const CompiledScriptCache&) = delete;
   CompiledScriptCache& operator=(const CompiledScriptCache&) = delete;
   ~CompiledScriptCache();
@@ -82,11 +93,13 @@ class CompiledScriptCache {
   // whole one once its compile has finished.
   JS::Stencil* Find(const Key& key, std::string_view source);
   // Keeps `stencil`, compiled from `source` with `options`; when those
-  // compiled it lazily, starts compiling it whole on a helper thread.
+  // compiled it lazily, starts compiling it whole on a helper thread (when
+  // there is room for it).
   void Put(const Key& key, std::string_view source, RefPtr<JS::Stencil> stencil,
            const JS::ReadOnlyCompileOptions& options);
-  // The stencil Find gives, else `text` (over `source`) compiled now under
-  // the key's goal and Put; null with an exception pending when it does not
+  // The stencil Find gives (a lazy one found starts its whole compile, when
+  // there is room now), else `text` (over `source`) compiled now under the
+  // key's goal and Put; null with an exception pending when it does not
   // compile.
   RefPtr<JS::Stencil> FindOrCompile(const Key& key, std::string_view source,
                                     const JS::ReadOnlyCompileOptions& options,
@@ -120,7 +133,11 @@ class CompiledScriptCache {
   };
   using Entries = std::list<Entry>;
 
+  // Starts compiling `entry` whole unless the compiles still running and
+  // it would pass whole_compile_bytes_ together.
   void StartWholeCompile(Entry& entry, const JS::ReadOnlyCompileOptions& options);
+  // The source of the whole compiles not finished yet (orphans among them).
+  size_t WholeCompileBytesRunning() const;
   // Takes a finished compile's stencil into `entry`.
   void TakeWholeCompile(Entry& entry);
   // Makes room under `key` for a new text: drops the entry of a script
@@ -135,6 +152,7 @@ class CompiledScriptCache {
   void ReapOrphans();
 
   JSContext* const cx_;
+  const size_t whole_compile_bytes_;
   // Most recently used first.
   Entries entries_;
   // Compiles of entries that went while they ran, oldest first.

@@ -169,6 +169,53 @@ TEST_F(CompiledScriptCacheTest, AModuleCompilesOncePerOriginAndSourceUnderItsOwn
   EXPECT_EQ(cache.hits(), 3u);
 }
 
+// A whole compile's memory counts in the runs it overlaps, so the helper
+// threads compile at most a quarter of a run's heap budget's worth at one
+// time: a library past that stays lazy (it still runs and is still kept),
+// and one that found no room when it was kept compiles whole when a later
+// document finds it.
+TEST(CompiledScriptCacheBudgetTest, WholeCompilesTakeNoMoreThanTheirShareOfTheRunBudget) {
+  base::test::TaskEnvironment env;
+  ScriptBudget budget;
+  budget.heap_limit_bytes = 8u << 20;
+  std::unique_ptr<ScriptIsolate> isolate = ScriptIsolate::Create(budget);
+  ASSERT_TRUE(isolate);
+  const size_t room =
+      budget.heap_limit_bytes / 4 / CompiledScriptCache::kWholeCompileBytesPerSourceByte;
+  auto library = [](const std::string& mark, size_t size) {
+    return "var padding = '" + std::string(size, 'x') + "';\n" +
+           "(function () { return '" + mark + "' + padding.length; })()";
+  };
+  auto run = [&](const std::string& source, const std::string& name) {
+    std::unique_ptr<ScriptContext> context =
+        ScriptContext::Create(isolate.get(), 0, "https://site.test");
+    EXPECT_TRUE(context);
+    ScriptResult result = context->Execute(
+        source, name, {.location = probe::ScriptLocation::kExternalFile, .url = name});
+    EXPECT_TRUE(result.ok());
+    return result.ok() ? result.value.GetString() : "";
+  };
+  CompiledScriptCache& cache = isolate->compiled_scripts();
+  const std::string big = library("big", room + 1);
+  EXPECT_EQ(run(big, "https://site.test/big.js"), "big" + std::to_string(room + 1));
+  EXPECT_EQ(run(big, "https://site.test/big.js"), "big" + std::to_string(room + 1));
+  ASSERT_TRUE(cache.FinishWholeCompilesForTesting(std::chrono::seconds(30)));
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(cache.hits(), 1u);
+  EXPECT_EQ(cache.whole_entries(), 0u);
+  // Two that fit alone but not together: the second finds room at the
+  // latest when a later document finds it.
+  const std::string a = library("a", room * 2 / 3), b = library("b", room * 2 / 3);
+  run(a, "https://site.test/a.js");
+  run(b, "https://site.test/b.js");
+  ASSERT_TRUE(cache.FinishWholeCompilesForTesting(std::chrono::seconds(30)));
+  EXPECT_GE(cache.whole_entries(), 1u);
+  run(a, "https://site.test/a.js");
+  run(b, "https://site.test/b.js");
+  ASSERT_TRUE(cache.FinishWholeCompilesForTesting(std::chrono::seconds(30)));
+  EXPECT_EQ(cache.whole_entries(), 2u);
+}
+
 TEST_F(CompiledScriptCacheTest, TheCacheHoldsABoundedNumberOfScriptsAndBytes) {
   CompiledScriptCache& cache = isolate_->compiled_scripts();
   for (size_t i = 0; i < CompiledScriptCache::kMaxEntries + 8; ++i) {

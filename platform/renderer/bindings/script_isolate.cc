@@ -150,7 +150,10 @@ bool ScriptIsolate::Init() {
     return false;
   }
   JS_AddExtraGCRootsTracer(cx_, &ScriptIsolate::TraceZoneKeepers, this);
-  compiled_scripts_ = std::make_unique<CompiledScriptCache>(cx_);
+  // Whole compiles overlap the page's runs and count in their heap: they
+  // may take a quarter of a run's budget together.
+  compiled_scripts_ = std::make_unique<CompiledScriptCache>(
+      cx_, budget_.heap_limit_bytes / 4 / CompiledScriptCache::kWholeCompileBytesPerSourceByte);
   watchdog_ = std::thread(&ScriptIsolate::WatchdogMain, this);
   return true;
 }

@@ -1317,3 +1317,38 @@ TEST_F(LibraryPageTest, FormBodiesAreReadBackByNodesFormParser) {
 
 }  // namespace
 }  // namespace content
+
+namespace content {
+namespace {
+
+// Under the browser's own budget (the main job's), a library of several
+// megabytes loads and runs: what the engine's helper threads build
+// meanwhile (the cache's whole compile of the same script) is not the
+// page's to pay for.
+TEST(LibraryPageBudgetTest, AMultiMegabyteLibraryRunsUnderTheDefaultBudget) {
+  if (!base::PathExists(ReferencePackages().Append("plotly.js-dist-min"))) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("the reference packages are not installed");
+  }
+  base::test::TaskEnvironment env;
+  const script::ScriptBudget budget;
+  SiteRenderer site{budget};
+  ASSERT_TRUE(site.started());
+  std::string body;
+  ASSERT_TRUE(base::ReadFileToString(
+      ReferencePackages().Append("plotly.js-dist-min/plotly.min.js"), &body));
+  ASSERT_GT(body.size(), 3u << 20);
+  site.network().Serve("https://site.test/plotly.min.js", std::move(body));
+  mojom::FrameLoadReportPtr report = site.Commit(R"(<html><head>
+      <script src="/plotly.min.js"></script></head><body><script>
+      document.title = typeof Plotly + ' ' + typeof Plotly.newPlot;
+      </script></body></html>)");
+  ASSERT_TRUE(report);
+  std::string errors;
+  for (const std::string& error : report->console_errors) {
+    errors += error + "\n";
+  }
+  EXPECT_EQ(errors, "");
+}
+
+}  // namespace
+}  // namespace content
