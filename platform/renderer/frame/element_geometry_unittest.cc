@@ -255,6 +255,51 @@ TEST_F(ElementGeometryTest, ABlockWithoutAWidthFillsItsContainingBlock) {
   ExpectEachExpression(site_, kGeometryPrelude, kCases);
 }
 
+// A percentage height is of the containing block's height where that is
+// known (a height in px, a chain of percentages up to one, the viewport's
+// for the root), auto otherwise; a replaced element's percentage sizes are
+// of its containing block's too, and given one size it keeps its own ratio
+// for the other (a canvas's bitmap, 300x150 by default). vis-network sizes
+// its canvas 100% of a frame 100% of the page's container and draws at the
+// size it reads back.
+TEST_F(ElementGeometryTest, PercentagesOfAKnownHeightAndReplacedElementsRatios) {
+  ASSERT_TRUE(site_.Commit(
+      "<!DOCTYPE html><body><div id=box style='width: 400px; height: 300px'>"
+      "<div id=frame style='position: relative; width: 100%; height: 100%'>"
+      "<canvas id=full style='position: relative; width: 100%; height: 100%'></canvas></div></div>"
+      "<div id=small style='width: 200px; height: 100px; padding: 7px'>"
+      "<canvas id=half style='width: 50%; height: 50%'></canvas>"
+      "<canvas id=wide style='width: 120px'></canvas>"
+      "<canvas id=tall width=100 height=50 style='height: 20px'></canvas>"
+      "<div id=nested style='height: 40%; box-sizing: border-box; padding: 5px'>"
+      "<div id=inner style='height: 50%'></div></div></div>"
+      "<div id=auto><div id=orphan style='height: 50%'></div>"
+      "<canvas id=free style='width: 50%'></canvas></div>"
+      "<div id=placed style='position: absolute; height: 50%'></div>"
+      "<span><canvas id=inline style='width: 50%'></canvas></span></body>"));
+  const ExpressionCase kCases[] = {
+      {"[$('frame').offsetWidth, $('frame').offsetHeight].join()", "400,300"},
+      {"[$('full').clientWidth, $('full').clientHeight].join()", "400,300"},
+      // Of the content box, not the padding box.
+      {"[$('half').offsetWidth, $('half').offsetHeight].join()", "100,50"},
+      {"[$('wide').offsetWidth, $('wide').offsetHeight].join()", "120,60"},
+      {"[$('tall').offsetWidth, $('tall').offsetHeight].join()", "40,20"},
+      // 40 px of a border box; the inner half of what its padding leaves.
+      {"[$('nested').offsetHeight, $('inner').offsetHeight].join()", "40,15"},
+      // Of an auto height, and of a containing block that is not the parent: auto (the
+      // placed box is its line's height). The canvas's width is of the body's content
+      // box, its height kept in ratio.
+      {"[$('orphan').offsetHeight, $('placed').offsetHeight < 50].join()", "0,true"},
+      {"[$('free').offsetWidth, $('free').offsetHeight].join()", "600,300"},
+      // In an inline parent the containing block is not known: its own size.
+      {"[$('inline').offsetWidth, $('inline').offsetHeight].join()", "300,150"},
+      {"(() => { document.documentElement.style.height = '50%';"
+       "  document.body.style.height = '100%'; return document.body.offsetHeight; })()",
+       "400"},
+  };
+  ExpectEachExpression(site_, kGeometryPrelude, kCases);
+}
+
 // The scrolling element's client box is the viewport: the root's in a
 // standards document, the body's in quirks mode (no scroll bar is drawn,
 // so innerWidth less it is 0, which scroll locks reserve as the bar's

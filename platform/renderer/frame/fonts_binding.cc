@@ -214,14 +214,34 @@ std::optional<double> BoxLength(const dom::Document& document, const dom::Elemen
   return PixelLength(document.ResolvedValue(element, property), /*bare_number_allowed=*/false);
 }
 
-// A replaced element's box: its CSS width and height in px where given,
-// else its own size (a canvas's bitmap, an image's dimension attributes or
-// decoded size, an svg's attributes), else the default object size of
-// 300x150. Libraries size their drawing from it (paper.js sets a canvas's
-// bitmap to the box it reads), so a replaced element must never read as
-// one empty line of text.
+// A length of a box's side or width in px: px as it is, a percentage of
+// `of` (none when `of` is not known); none for anything else (auto, a
+// keyword).
+std::optional<double> LengthIn(std::string_view value, std::optional<double> of);
+
+// The sizes of an element's containing block's content box, where they
+// are known.
+struct ContainingSize {
+  std::optional<double> width;
+  std::optional<double> height;
+};
+ContainingSize ContainingSizeOf(const dom::Document& document, const dom::Element& element,
+                                std::optional<double> viewport_width,
+                                std::optional<double> viewport_height);
+
+// A replaced element's box: its CSS width and height where given (a
+// percentage of its containing block's), else its own size (a canvas's
+// bitmap, an image's dimension attributes or decoded size, an svg's
+// attributes), else the default object size of 300x150; given only one of
+// them, the other keeps its own size's ratio (a canvas 120px wide is 60
+// high). Libraries size their drawing from it (paper.js sets a canvas's
+// bitmap to the box it reads, vis-network a canvas 100% wide and high to
+// its container), so a replaced element must never read as one empty line
+// of text.
 std::optional<canvas::TextRunSize> ReplacedBoxOf(const dom::Document& document,
-                                                 const dom::Element& element) {
+                                                 const dom::Element& element,
+                                                 std::optional<double> viewport_width,
+                                                 std::optional<double> viewport_height) {
   const bool svg_root = element.element_namespace() == dom::Element::Namespace::kSvg &&
                         element.HasTag("svg") &&
                         !(element.parent() && element.parent()->IsElement() &&
@@ -240,12 +260,15 @@ std::optional<canvas::TextRunSize> ReplacedBoxOf(const dom::Document& document,
     return value ? PixelLength(*value, /*bare_number_allowed=*/true) : std::nullopt;
   };
   canvas::TextRunSize box{300, 150};
+  // Only a canvas's bitmap and a decoded image have a ratio of their own.
+  bool has_ratio = html && element.HasTag("canvas");
   if (image) {
     const dom::Element::ImageRequest* request = element.image_request();
     const bool decoded =
         request && request->state == dom::Element::ImageRequest::State::kAvailable;
     box.width = decoded ? request->natural_width : 0;
     box.height = decoded ? request->natural_height : 0;
+    has_ratio = decoded;
   }
   if (std::optional<double> width = attribute("width")) {
     box.width = *width;
@@ -258,12 +281,24 @@ std::optional<canvas::TextRunSize> ReplacedBoxOf(const dom::Document& document,
     box.width += 4;
     box.height += 4;
   }
-  if (std::optional<double> width = BoxLength(document, element, "width")) {
-    box.width = *width;
+  const std::string css_width = document.ResolvedValue(element, "width");
+  const std::string css_height = document.ResolvedValue(element, "height");
+  // The containing block is looked for only for a percentage (its chain of
+  // blocks may be long).
+  const ContainingSize containing =
+      css_width.ends_with('%') || css_height.ends_with('%')
+          ? ContainingSizeOf(document, element, viewport_width, viewport_height)
+          : ContainingSize{};
+  const std::optional<double> width = LengthIn(css_width, containing.width);
+  const std::optional<double> height = LengthIn(css_height, containing.height);
+  has_ratio = has_ratio && box.width > 0 && box.height > 0;
+  if (width && !height && has_ratio) {
+    box.height = *width * box.height / box.width;
+  } else if (height && !width && has_ratio) {
+    box.width = *height * box.width / box.height;
   }
-  if (std::optional<double> height = BoxLength(document, element, "height")) {
-    box.height = *height;
-  }
+  box.width = width.value_or(box.width);
+  box.height = height.value_or(box.height);
   return box;
 }
 
@@ -276,19 +311,17 @@ double SideLength(const dom::Document& document, const dom::Element& element, co
 // with a width (or to the viewport); a block deeper than that has no box.
 constexpr int kMaxFilledBlockChain = 256;
 
-// A length of a box's side or width in px: px as it is, a percentage of
-// `of`; none for anything else (auto, a keyword).
-std::optional<double> LengthIn(std::string_view value, double of) {
+std::optional<double> LengthIn(std::string_view value, std::optional<double> of) {
   std::string_view text = base::TrimWhitespaceASCII(value, base::TRIM_ALL);
   if (!text.ends_with('%')) {
     return PixelLength(text, /*bare_number_allowed=*/false);
   }
   text.remove_suffix(1);
   double number = 0;
-  if (!base::StringToDouble(text, &number) || !std::isfinite(number) || number < 0) {
+  if (!of || !base::StringToDouble(text, &number) || !std::isfinite(number) || number < 0) {
     return std::nullopt;
   }
-  return number * of / 100;
+  return number * *of / 100;
 }
 
 bool IsBlockDisplay(std::string_view display) {
@@ -371,12 +404,102 @@ std::optional<double> FilledContentWidth(const dom::Document& document,
   return containing;
 }
 
+bool IsBlockContainerDisplay(std::string_view display) {
+  return display == "block" || display == "list-item" || display == "flow-root";
+}
+
+// What the padding and borders of `element` add to its height.
+double VerticalInsets(const dom::Document& document, const dom::Element& element) {
+  return SideLength(document, element, "padding-top") +
+         SideLength(document, element, "padding-bottom") +
+         SideLength(document, element, "border-top-width") +
+         SideLength(document, element, "border-bottom-width");
+}
+
+// The height of `element`'s content box where it does not depend on its
+// content: its height in px, or a percentage of its containing block's
+// such height (the viewport's for the root of a document a frame shows;
+// `viewport_height` none for any other). None for auto, for a placed box
+// (whose containing block is no parent's), where a block in the chain is
+// not in a block parent, and where the chain is longer than
+// kMaxFilledBlockChain.
+std::optional<double> DefiniteContentHeight(const dom::Document& document,
+                                            const dom::Element& element,
+                                            std::optional<double> viewport_height) {
+  const auto content_of = [&](const dom::Element& box, double height) {
+    return document.ResolvedValue(box, "box-sizing") == "border-box"
+               ? std::max(0.0, height - VerticalInsets(document, box))
+               : height;
+  };
+  // The elements whose heights are percentages, innermost first.
+  std::vector<const dom::Element*> chain;
+  std::optional<double> containing;
+  for (const dom::Element* current = &element;;) {
+    if (chain.size() >= kMaxFilledBlockChain) {
+      return std::nullopt;
+    }
+    const std::string height = document.ResolvedValue(*current, "height");
+    if (std::optional<double> px = PixelLength(height, /*bare_number_allowed=*/false)) {
+      containing = content_of(*current, *px);
+      break;
+    }
+    const std::string position = document.ResolvedValue(*current, "position");
+    if (!base::TrimWhitespaceASCII(height, base::TRIM_ALL).ends_with('%') ||
+        position == "absolute" || position == "fixed") {
+      return std::nullopt;
+    }
+    chain.push_back(current);
+    if (current == document.DocumentElement()) {
+      if (!viewport_height) {
+        return std::nullopt;
+      }
+      containing = viewport_height;
+      break;
+    }
+    const dom::Element* parent = current->ParentElement();
+    if (!parent || !parent->IsHtml() ||
+        !IsBlockContainerDisplay(document.Compute(*parent, "display").value)) {
+      return std::nullopt;
+    }
+    current = parent;
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    std::optional<double> height = LengthIn(document.ResolvedValue(**it, "height"), containing);
+    if (!height) {
+      return std::nullopt;
+    }
+    containing = content_of(**it, *height);
+  }
+  return containing;
+}
+
+// The content box of `element`'s containing block, where it is known: the
+// viewport for a document's root, the parent's content box for an element
+// in a block parent.
+ContainingSize ContainingSizeOf(const dom::Document& document, const dom::Element& element,
+                                std::optional<double> viewport_width,
+                                std::optional<double> viewport_height) {
+  if (&element == document.DocumentElement()) {
+    return {viewport_width, viewport_height};
+  }
+  const dom::Element* parent = element.ParentElement();
+  if (!parent || !parent->IsHtml() ||
+      !IsBlockContainerDisplay(document.Compute(*parent, "display").value)) {
+    return {};
+  }
+  return {BoxLength(document, *parent, "width") ? ContentWidthIn(document, *parent, 0)
+                                                : FilledContentWidth(document, *parent,
+                                                                     viewport_width),
+          DefiniteContentHeight(document, *parent, viewport_height)};
+}
+
 // A block's box from its CSS width and height as lengths: content-box
 // sizes grow by the padding and borders, border-box ones hold them. A
 // block whose width is auto or a percentage fills its containing block
 // (FilledContentWidth); none when that is not known.
 std::optional<ElementBox> BlockBoxOf(const dom::Document& document, const dom::Element& element,
                                      std::optional<double> viewport_width,
+                                     std::optional<double> viewport_height,
                                      double content_height = 0) {
   std::optional<double> width = BoxLength(document, element, "width");
   if (!width) {
@@ -401,6 +524,16 @@ std::optional<ElementBox> BlockBoxOf(const dom::Document& document, const dom::E
   const double border_y = SideLength(document, element, "border-top-width") +
                           SideLength(document, element, "border-bottom-width");
   std::optional<double> height = BoxLength(document, element, "height");
+  if (!height) {
+    // A percentage of a containing block whose height is known, as a
+    // height of the element's own box-sizing.
+    if (std::optional<double> content =
+            DefiniteContentHeight(document, element, viewport_height)) {
+      height = document.Compute(element, "box-sizing").value == "border-box"
+                   ? *content + padding_y + border_y
+                   : *content;
+    }
+  }
   if (!height && content_height > 0) {
     // Its content's height, inside the padding and borders.
     height = document.Compute(element, "box-sizing").value == "border-box"
@@ -499,15 +632,19 @@ std::optional<ElementBox> ElementBoxOf(RenderFrame* frame, const dom::Element& e
   const std::string display = document->Compute(element, "display").value;
   const std::string position = document->Compute(element, "position").value;
   // Only the frame's own document fills its viewport.
+  const bool fills_viewport = frame->document() == document;
   const std::optional<double> viewport_width =
-      frame->document() == document ? std::optional<double>(kViewportWidth) : std::nullopt;
+      fills_viewport ? std::optional<double>(kViewportWidth) : std::nullopt;
+  const std::optional<double> viewport_height =
+      fills_viewport ? std::optional<double>(kViewportHeight) : std::nullopt;
   if (!display.starts_with("inline") && position != "absolute" && position != "fixed") {
     if (!element.IsHtml() || display == "contents" || display.starts_with("table-")) {
       return std::nullopt;
     }
-    return BlockBoxOf(*document, element, viewport_width);
+    return BlockBoxOf(*document, element, viewport_width, viewport_height);
   }
-  if (std::optional<canvas::TextRunSize> replaced = ReplacedBoxOf(*document, element)) {
+  if (std::optional<canvas::TextRunSize> replaced =
+          ReplacedBoxOf(*document, element, viewport_width, viewport_height)) {
     // An iframe's default border is outside its client box.
     const double border = element.HasTag("iframe") ? 4 : 0;
     return ElementBox{*replaced, {std::max(0.0, replaced->width - border),
@@ -525,7 +662,7 @@ std::optional<ElementBox> ElementBoxOf(RenderFrame* frame, const dom::Element& e
   // absolutely is a block).
   if (display != "inline" || position == "absolute" || position == "fixed") {
     if (std::optional<ElementBox> sized =
-            BlockBoxOf(*document, element, viewport_width, line.height)) {
+            BlockBoxOf(*document, element, viewport_width, viewport_height, line.height)) {
       return sized;
     }
   }

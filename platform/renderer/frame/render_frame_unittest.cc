@@ -723,7 +723,8 @@ TEST_F(RenderFrameTest, NavigatorAnswersWithThePlatformsValues) {
 // Replaced elements have their own size even though nothing is laid out:
 // libraries size their drawing from it (paper.js sets a canvas's bitmap to
 // offsetWidth less the padding and border it reads, so a canvas that
-// measured as an empty line, 0 wide, ended with no bitmap at all).
+// measured as an empty line, 0 wide, ended with no bitmap at all). Given
+// only its width, a canvas keeps its bitmap's ratio.
 TEST_F(RenderFrameTest, ReplacedElementsMeasureAtTheirOwnSize) {
   mojom::FrameLoadReportPtr report = Commit(R"(<html><body>
       <canvas id="sized" width="100" height="80"></canvas><canvas id="default"></canvas>
@@ -750,7 +751,7 @@ TEST_F(RenderFrameTest, ReplacedElementsMeasureAtTheirOwnSize) {
       </script></body></html>)");
   ASSERT_TRUE(report);
   for (const char* expected :
-       {"data-sized=100x80x100", "data-default=300x150x300", "data-styled=40x10x40",
+       {"data-sized=100x80x100", "data-default=300x150x300", "data-styled=40x40x40",
         "data-img=30x20x30", "data-empty=0x0x0", "data-svg=40x30x-", "data-rect=5x5x-",
         "data-frame=304x154x304", "data-video=64x150x64", "data-hidden=0x0x0",
         "data-insets=0", "data-text=true"}) {
