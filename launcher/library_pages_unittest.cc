@@ -1182,6 +1182,78 @@ const std::vector<LibraryPage>& Pages() {
        // and a square's area; its version.
        {"world", "400x300", "true", "3", "A-B,A-ground,B-ground", "250", "true", "red", "green",
         "clear", "A", "true", "true", "A", "none", "85", "400", "0.20.0"}},
+      {"xlsx.html",
+       "SheetJS (the page's table made a workbook: formulas, merges, .xlsx bytes, CSV and HTML)"},
+      {"exceljs.html",
+       "ExcelJS (a workbook from the page's form: columns, formulas, merges, styles, loaded back)"},
+      {"opentype.html",
+       "opentype.js (a font made of paths, saved and parsed again, text drawn as SVG paths)"},
+      {"localforage.html",
+       "localForage (with no IndexedDB, its localStorage driver: values, blobs, instances)"},
+      {"dexie.html",
+       "Dexie.js (with no IndexedDB, every call rejects with its MissingAPIError, none waits)"},
+      {"idb-keyval.html",
+       "idb-keyval (with no IndexedDB, each call fails as it is made, none waits)"},
+      {"docx.html",
+       "docx (a Word document from the page's heading and table, opened again with JSZip)",
+       "jsdom has no TextEncoder, which docx packs its parts with (the same document made by docx "
+       "in node gives these counts of runs, rows and bold runs)",
+       // A zip of its parts; the body's texts in order, one table of three rows, eight runs that
+       // say whether they are bold (Foo Bar, the tab run and the two heading cells are; the four
+       // data cells say they are not), centred, the heading's style and the link; the core
+       // properties; a Blob of Word's type the same size.
+       {"true", "PK", "true", "true",
+        "Quarterly report|Hello World|Foo Bar|\tGithub is the best|Region|Sales|North|120|South|98"
+        "|a link",
+        "1", "3", "8", "center", "Heading1", "1", "coreProperties", "Report", "Talvex", "true",
+        "application/vnd.openxmlformats-officedocument.wordprocessingml.document", "true", "true",
+        "report.docx", "UEsD"}},
+      {"zrender.html",
+       "ZRender (one scene drawn by its SVG painter and its canvas painter: changes, hits, events)",
+       "jsdom has no canvas: ZRender's canvas painter stops at its null context (the SVG half "
+       "gives these values in jsdom)",
+       // The SVG painter's circle, text, polyline and rounded rectangle; changed and drawn again;
+       // the circle found at its centre, nothing at the corner; its box; the page's mouse events
+       // reach the circle; the canvas painter's red circle and blue rectangle at their places;
+       // a string of SVG; disposed, both containers empty.
+       {"svg", "240x120", "path:red,text:#000,path:none,path:blue", "Hello", "4", "orange", "g",
+        "true", "true", "{\"x\":39.5,\"y\":39.5,\"width\":41,\"height\":41}", "92.5",
+        "over:circle,click:60,60:circle", "canvas", "240x120", "true", "red", "blue", "clear",
+        "true", "true", "true", "0", "0"}},
+      {"highcharts.html",
+       "Highcharts (a column chart sized by its container: updates, a series added and hidden, a "
+       "tooltip, a pie)",
+       "jsdom lays nothing out: Highcharts reads no size from the container and draws its default "
+       "600x400 with no room for ticks",
+       // As large as its 500x300 container; the categories, series and legend; updated, a red
+       // series added, one hidden, the y axis set to 0..10 (ticks every 5 in the plot's height);
+       // the formatter's tooltip; the pie's percentages and labels (each drawn twice, once as the
+       // outline); formats; destroyed, both containers are empty.
+       {"highcharts-root", "500x300", "500x300", "Fruit Consumption", "Apples,Bananas,Oranges",
+        "Jane:3,John:3", "7", "Jane,John", "3", "true,false,true", "2,3,6", "#ff0000", "0,5,10",
+        "0,5,10", "Joe: 4", "75,25", "2", "Chrome: 75.0%Chrome: 75.0%|Other: 25.0%Other: 25.0%",
+        "1,1", "true", "1,234.57", "2024-05-01", "0", "0"}},
+      {"plotly.html",
+       "Plotly (a line and a bar trace: its layout, restyle, relayout, extended and added traces, "
+       "an SVG image)",
+       "jsdom has no TextDecoder, which Plotly's bundle calls as it loads",
+       // The 400x300 plot in SVG; a scatter trace of four points and four red bars; the title,
+       // the y ticks and legend; the plot area 350x230 inside the margins (the legend inside it),
+       // 2.5 at the middle of x, 10 at the middle of y; restyled blue, a new title and range, a
+       // fifth point; the events; a trace added and the first deleted; an SVG data URL; purged.
+       {"true", "400x300", "1", "4", "4", "Two traces", "0,5,10,15,20", "line,bars",
+        "rgb(255, 0, 0)", "350x230", "230", "175", "115", "rgb(0, 0, 255)", "Changed",
+        "0,5,10,15,20,25,30,35,40", "1,2,3,4,5", "5", "restyle,relayout", "bars,added",
+        "bars,added", "data:image/svg+xml,%3Csv", "true", "0", "true"}},
+      {"c3.html",
+       "C3.js over D3 5 (a line and bar chart: a series loaded, hidden, focused, a pie, destroyed)",
+       "jsdom has no SVGPathElement, whose prototype C3's bundle extends as it loads",
+       // 480x240; a line and six bars; the categories and legend; the data; a spline loaded; the
+       // bars hidden (hidden in the legend at once, out of the drawing once D3's transition has
+       // ended) and the line focused; three arcs as a pie; destroyed, the container is empty.
+       {"480x240", "1", "6", "a,b,c,d,e,f", "data1,data2", "30,200,100,400,150,250",
+        "data1,data2", "data1,data2,data3", "9", "true", "true", "0", "none", "3", "true", "",
+        ""}},
   };
   return *pages;
 }
