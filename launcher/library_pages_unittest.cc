@@ -1254,6 +1254,17 @@ const std::vector<LibraryPage>& Pages() {
        {"480x240", "1", "6", "a,b,c,d,e,f", "data1,data2", "30,200,100,400,150,250",
         "data1,data2", "data1,data2,data3", "9", "true", "true", "0", "none", "3", "true", "",
         ""}},
+      {"vis-network.html",
+       "vis-network (a network of DataSets laid out as a tree on a canvas: changes, selection, "
+       "hits, a fit)",
+       "jsdom has no canvas, which vis-network draws its network on",
+       // Its canvas as large as its 400x300 container (100% of a frame 100% of it); the tree's
+       // levels 100 apart and its leaves 100 apart; neighbours and edges; a node added, one
+       // changed and one removed through the DataSets; a node's selection takes its edges;
+       // drawn, the node found at its place and none in the corner, the red dot's pixel red;
+       // fitted; destroyed, the container is empty.
+       {"vis-network", "400x300", "true", "1,2,3,4,5", "-100", "0", "100", "true", "100", "1,4,5",
+        "2", "5", "4", "Root", "1,2,3,4,6", "2", "2", "3", "true", "red", "true", "true", "0"}},
   };
   return *pages;
 }
