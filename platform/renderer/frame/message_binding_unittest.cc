@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/command_line.h"
 #include "base/functional/bind.h"
 #include "base/json/json_reader.h"
 #include "base/strings/escape.h"
@@ -24,6 +25,7 @@
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
+#include "renderer/frame/device_binding.h"
 #include "renderer/frame/message_binding.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/test/loopback_tab_test.h"
@@ -947,6 +949,60 @@ TEST_F(CrossDocumentMessagingTest, APageThatMadeNoPortHearsOneFromAWorker) {
   ASSERT_FALSE(reported.empty()) << "the page never reported";
   EXPECT_EQ(base::JSONReader::Read(
                 R"({"first": "take this port", "isPort": true, "answer": "worker heard page"})"),
+            base::JSONReader::Read(reported))
+      << reported;
+}
+
+// Ports under the collector (gc() for testing) at its worst moments: a
+// started port the page no longer holds still hears its channel, and a
+// collection inside the getters a message's copy runs, and in the listener
+// that takes a moved port, loses nothing.
+constexpr char kPortsUnderTheCollectorPage[] = R"(<html><body><script>
+const heard = [];
+let sender = null;
+(() => {
+  const c = new MessageChannel();
+  c.port2.onmessage = e => { heard.push('kept ' + e.data); if (e.data === 2) moveOne(); };
+  sender = c.port1;
+})();
+gc();
+sender.postMessage(1);
+setTimeout(() => { gc(); sender.postMessage(2); }, 0);
+function moveOne() {
+  const a = new MessageChannel(), carrier = new MessageChannel();
+  carrier.port2.onmessage = e => {
+    gc();
+    const port = e.data.port;
+    heard.push('moved ' + (port === e.ports[0]) + ' ' + e.data.other);
+    port.onmessage = m => {
+      gc();
+      heard.push('heard ' + m.data);
+      fetch('/report?' + encodeURIComponent(JSON.stringify(heard)));
+    };
+    gc();
+    a.port1.postMessage('after collections');
+  };
+  carrier.port1.postMessage({get port() { gc(); return a.port2; }, other: {toString() { gc(); return 'x'; }}.toString()},
+                            [a.port2]);
+}
+</script></body></html>)";
+
+TEST_F(CrossDocumentMessagingTest, PortsKeepTheirMessagesThroughCollections) {
+  const bool had_command_line = base::CommandLine::InitializedForCurrentProcess();
+  if (!had_command_line) {
+    base::CommandLine::Init(0, nullptr);
+  }
+  base::CommandLine* command_line = base::CommandLine::ForCurrentProcess();
+  command_line->AppendSwitch(kExposeGcForTestingSwitch);
+  const std::string page = kPortsUnderTheCollectorPage;
+  const std::string reported = LoadAndWaitForReport(&page);
+  command_line->RemoveSwitch(kExposeGcForTestingSwitch);
+  if (!had_command_line) {
+    base::CommandLine::Reset();
+  }
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  EXPECT_EQ(base::JSONReader::Read(
+                R"(["kept 1", "kept 2", "moved true x", "heard after collections"])"),
             base::JSONReader::Read(reported))
       << reported;
 }

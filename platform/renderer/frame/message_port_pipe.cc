@@ -81,7 +81,9 @@ class PortPipe {
     base::WeakPtr<PortPipe> self = weak_factory_.GetWeakPtr();
     JS::RootedValue ignored(cx);
     JS::RootedValue receiver(cx, JS::UndefinedValue());
-    (void)context->Call(receive, receiver, gone ? JS::HandleValueArray(argv[0]) : argv, &ignored);
+    const JS::HandleValueArray call_args =
+        gone ? JS::HandleValueArray(argv[0]) : JS::HandleValueArray(argv);
+    (void)context->Call(receive, receiver, call_args, &ignored);
     // The next message in a task of its own (the listener may have closed
     // or moved the port, or the collector taken it).
     if (self && !gone && pipe_ && !posted_->exchange(true)) {

@@ -77,6 +77,14 @@ TEST_F(WindowMembersTest, BarsAreTheWindowsOwnAndReplaceable) {
   });
 }
 
+// The window's origin is its document's, serialised.
+TEST_F(WindowMembersTest, TheWindowsOriginIsItsDocuments) {
+  ExpectRowsAsJsdomHasThem({
+      "origin",
+      "[typeof origin, origin === location.origin, origin === document.location.origin].join()",
+  });
+}
+
 // jsdom has no scrolling: its page position is the client position, as
 // ours is on a page at the top.
 TEST_F(WindowMembersTest, PagePositionAtTheTopIsTheClientPosition) {

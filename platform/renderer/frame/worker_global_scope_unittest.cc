@@ -530,6 +530,7 @@ const cases = {
   'what a script throws': () => { try { importScripts('/imports/throws.js'); } catch (e) { return e.message; } },
   'a script that does not parse': () => importScripts('/imports/broken.js'),
   'its globals': () => { importScripts('/imports/a.js'); return typeof fromA + ',' + fromA(); },
+  'origin': () => [self.origin === location.origin, typeof origin].join(),
   // data: scripts, their type checked as a fetched one's.
   'a data: script': named(() => importScripts('data:text/javascript,self.order.push(%22data%22)')),
   'a data: script in base64': named(() => importScripts(
@@ -699,6 +700,7 @@ TEST_F(WorkerGlobalScopeTest, AWorkerHasTheWindowsUrlEncodingsCryptoAndImportsSc
       {"what a script throws", "ok:thrown by the import"},
       {"a script that does not parse", "throw:SyntaxError"},
       {"its globals", "ok:function,a"},
+      {"origin", "ok:true,string"},
       {"a data: script", "ok:none:data"},
       {"a data: script in base64", "ok:none:b64"},
       {"a data: script of another type", "ok:NetworkError:"},
