@@ -77,6 +77,24 @@ TEST_F(WindowMembersTest, BarsAreTheWindowsOwnAndReplaceable) {
   });
 }
 
+// FormData's form and submitter, converted as its constructor's IDL says.
+TEST_F(WindowMembersTest, FormDataTakesAFormAndItsSubmitButton) {
+  ExpectRowsAsJsdomHasThem({
+      "(() => { document.body.innerHTML = '<form id=g><input name=a value=1>"
+      "<button id=s name=b value=v>go</button></form>';"
+      " const g = document.getElementById('g');"
+      " return [...new FormData(g)].join(';') + '|' +"
+      " [...new FormData(g, document.getElementById('s'))].join(';'); })()",
+      "new FormData(document.createElement('form'), 5)",
+      "new FormData(document.createElement('form'), {})",
+      "new FormData(document.createElement('form'), document.body)",
+      "new FormData(undefined, 5)",
+      "new FormData(5)",
+      "new FormData(undefined, null) instanceof FormData",
+      "[...new FormData(document.createElement('form'), null)].length",
+  });
+}
+
 // The window's origin is its document's, serialised.
 TEST_F(WindowMembersTest, TheWindowsOriginIsItsDocuments) {
   ExpectRowsAsJsdomHasThem({

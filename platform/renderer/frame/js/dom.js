@@ -343,7 +343,17 @@ const formsBuildingEntries = new SetOf();
 // file fields each chosen file (else an empty one), after the form's
 // formdata listeners saw them in a FormData of their own (made by
 // `wrap(list)`, whose list `unwrap(data)` reads back).
+const namespaceOfElement = uncurry(getOwnPropertyDescriptor(elementPrototype, 'namespaceURI').get);
+const isHtmlElement = value => {
+  if (value === null || typeof value !== 'object') { return false; }
+  try { return namespaceOfElement(value) === 'http://www.w3.org/1999/xhtml'; } catch (e) { return false; }
+};
 platformShared.formEntries = (form, submitter, wrap, unwrap) => {
+  // The constructor's second argument, as an HTMLElement? converts.
+  if (submitter !== null && !isHtmlElement(submitter)) {
+    throw new TypeErrorOf("Failed to construct 'FormData': parameter 2 is not of type 'HTMLElement'.");
+  }
+  if (form === undefined) { return []; }
   if (!isFormElement(form)) {
     throw new TypeErrorOf("Failed to construct 'FormData': parameter 1 is not of type 'HTMLFormElement'.");
   }

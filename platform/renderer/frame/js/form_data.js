@@ -37,7 +37,7 @@ natives.implementOnUse(['FormData'], () => {
   class FormDataImpl {
     #list = [];
     constructor(form, submitter) {
-      if (form === undefined) { return; }
+      if (form === undefined && (submitter === undefined || submitter === null)) { return; }
       // A form's entries (and its formdata listeners' additions): a
       // window's (dom.js); a worker has no forms.
       if (!platformShared.formEntries) {
