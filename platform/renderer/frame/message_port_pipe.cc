@@ -10,6 +10,7 @@
 
 #include "base/functional/bind.h"
 #include "base/memory/weak_ptr.h"
+#include "base/sequence_checker.h"
 #include "base/task/single_thread_task_runner.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/message_binding.h"
@@ -22,6 +23,7 @@ constexpr char kPortReceiverKey[] = "message.portReceiver";
 
 // One end of a port's pipe, held by its pipe object. Started, it reads
 // one message per task of its thread and hands it to its world's receiver.
+// Lives on its world's thread (its notifier alone runs on a writer's).
 class PortPipe {
  public:
   explicit PortPipe(mojo::ScopedMessagePipeHandle pipe) : pipe_(std::move(pipe)) {}
@@ -32,6 +34,7 @@ class PortPipe {
   const mojo::ScopedMessagePipeHandle& pipe() const { return pipe_; }
 
   void Start(script::ScriptContext* context, int32_t id) {
+    DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
     if (!pipe_ || context_) {
       return;
     }
@@ -48,6 +51,7 @@ class PortPipe {
   }
 
   mojo::ScopedMessagePipeHandle Take() {
+    DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
     pipe_.SetNotifier(nullptr);
     return std::move(pipe_);
   }
@@ -56,6 +60,7 @@ class PortPipe {
 
  private:
   void OnSignal() {
+    DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
     posted_->store(false);
     script::ScriptContext* context = context_.get();
     if (!context || !pipe_) {
@@ -98,6 +103,7 @@ class PortPipe {
   // Whether an OnSignal task waits; shared with the notifier, which may run
   // on another thread.
   const std::shared_ptr<std::atomic<bool>> posted_ = std::make_shared<std::atomic<bool>>(false);
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<PortPipe> weak_factory_{this};
 };
 
