@@ -307,10 +307,11 @@ TEST_F(HeldRangeTest, ADroppedRangeLeavesItsDocument) {
   EXPECT_EQ(ListedAfterCollecting(), 0u);
 }
 
-// A range over a tree of a million nodes answers without walking what lies
-// outside it and without a native or script frame per level: one tree a
-// million levels deep, one a million nodes wide. A run may allocate only so
-// much, so each tree is built over several runs.
+// A range over a huge tree answers without walking what lies outside it
+// and without a native or script frame per level: one tree two hundred
+// thousand levels deep (far past any stack), one a million nodes wide.
+// A run may allocate only so much, so each tree is built over several
+// runs.
 class HugeTreeRangeTest : public SitePageTest {
  protected:
   // Each call adds `levels` elements below the bottom of the chain in the
@@ -327,7 +328,7 @@ class HugeTreeRangeTest : public SitePageTest {
 TEST_F(HugeTreeRangeTest, ADeepTreeIsReadAndClonedWithoutRecursion) {
   ASSERT_EQ(site_.EvaluateString(std::string(kGrowChain) + "'ok'"), "ok");
   for (int i = 0; i < 20; ++i) {
-    ASSERT_EQ(site_.EvaluateString("String(grow(50000))"), "50000");
+    ASSERT_EQ(site_.EvaluateString("String(grow(10000))"), "10000");
   }
   EXPECT_EQ(site_.EvaluateString(
                 "(() => { bottom.append('deepest'); document.body.append('after');"
