@@ -300,6 +300,30 @@ TEST_F(ElementGeometryTest, PercentagesOfAKnownHeightAndReplacedElementsRatios) 
   ExpectEachExpression(site_, kGeometryPrelude, kCases);
 }
 
+// A replaced element made a block keeps its own size (a block-level
+// replaced element's auto width is its own, not its containing block's):
+// Chart.js and others make their canvases blocks.
+TEST_F(ElementGeometryTest, AReplacedElementIsItsOwnSizeWhateverItsDisplay) {
+  ASSERT_TRUE(site_.Commit(
+      "<!DOCTYPE html><body><div style='width: 400px'>"
+      "<canvas id=plain style='display: block'></canvas>"
+      "<canvas id=bitmap width=100 height=50 style='display: block; width: 200px'></canvas>"
+      "<svg id=svg width=120 height=60 style='display: block'></svg>"
+      "<img id=img width=30 height=20 style='display: flex'>"
+      "<canvas id=contents style='display: contents'></canvas>"
+      "<div id=block></div></div></body>"));
+  const ExpressionCase kCases[] = {
+      {"[$('plain').offsetWidth, $('plain').offsetHeight].join()", "300,150"},
+      {"[$('bitmap').clientWidth, $('bitmap').clientHeight].join()", "200,100"},
+      {"(() => { const b = $('svg').getBoundingClientRect(); return [b.width, b.height].join(); })()",
+       "120,60"},
+      {"[$('img').offsetWidth, $('img').offsetHeight].join()", "30,20"},
+      {"[$('contents').offsetWidth, $('contents').getClientRects().length].join()", "0,0"},
+      {"$('block').offsetWidth", "400"},
+  };
+  ExpectEachExpression(site_, kGeometryPrelude, kCases);
+}
+
 // The scrolling element's client box is the viewport: the root's in a
 // standards document, the body's in quirks mode (no scroll bar is drawn,
 // so innerWidth less it is 0, which scroll locks reserve as the bar's

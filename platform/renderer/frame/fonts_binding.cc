@@ -637,18 +637,23 @@ std::optional<ElementBox> ElementBoxOf(RenderFrame* frame, const dom::Element& e
       fills_viewport ? std::optional<double>(kViewportWidth) : std::nullopt;
   const std::optional<double> viewport_height =
       fills_viewport ? std::optional<double>(kViewportHeight) : std::nullopt;
+  // A replaced element is its own size whatever its display: one made a
+  // block (as chart libraries make their canvases) does not fill its
+  // containing block.
+  if (display != "contents") {
+    if (std::optional<canvas::TextRunSize> replaced =
+            ReplacedBoxOf(*document, element, viewport_width, viewport_height)) {
+      // An iframe's default border is outside its client box.
+      const double border = element.HasTag("iframe") ? 4 : 0;
+      return ElementBox{*replaced, {std::max(0.0, replaced->width - border),
+                                    std::max(0.0, replaced->height - border)}};
+    }
+  }
   if (!display.starts_with("inline") && position != "absolute" && position != "fixed") {
     if (!element.IsHtml() || display == "contents" || display.starts_with("table-")) {
       return std::nullopt;
     }
     return BlockBoxOf(*document, element, viewport_width, viewport_height);
-  }
-  if (std::optional<canvas::TextRunSize> replaced =
-          ReplacedBoxOf(*document, element, viewport_width, viewport_height)) {
-    // An iframe's default border is outside its client box.
-    const double border = element.HasTag("iframe") ? 4 : 0;
-    return ElementBox{*replaced, {std::max(0.0, replaced->width - border),
-                                  std::max(0.0, replaced->height - border)}};
   }
   if (element.element_namespace() != dom::Element::Namespace::kHtml) {
     // The shapes inside an svg are geometry, not lines of text.
