@@ -1265,6 +1265,15 @@ const std::vector<LibraryPage>& Pages() {
        // fitted; destroyed, the container is empty.
        {"vis-network", "400x300", "true", "1,2,3,4,5", "-100", "0", "100", "true", "100", "1,4,5",
         "2", "5", "4", "Root", "1,2,3,4,6", "2", "2", "3", "true", "red", "true", "true", "0"}},
+      {"g2.html",
+       "G2 (its getting-started bar chart on its canvas renderer: colours, heights, pixels, new "
+       "data)",
+       "jsdom has no canvas: G2's renderer stops at its null context",
+       // Its 400x240 canvas; five bars in its palette, each as high as its value (350 the
+       // highest at 113 px); the Shooter bar's fill at its middle, at G2's default opacity;
+       // changed data gives six; destroyed, the container is empty.
+       {"400x240", "object", "5", "#1783FF,#00C9C9,#F0884D,#D580FF,#7863FF", "89,37,39,113,48",
+        "its fill", "#D580FF", "true", "6", "0"}},
   };
   return *pages;
 }
