@@ -164,6 +164,32 @@ TEST_F(ImageBitmapTest, SvgImagesHaveTheirDocumentsSizeAndAreDrawn) {
   ExpectEachAsync(kCases, std::size(kCases));
 }
 
+// decode() settles with the current request: fulfilled once its image is
+// available, an EncodingError once it is broken, names nothing or gives
+// way to another; a page that stops the image's load event stops nothing.
+TEST_F(ImageBitmapTest, AnImagesDecodeSettlesWithItsRequest) {
+  const ExpressionCase kCases[] = {
+      {"(async () => { window.svgUrl = URL.createObjectURL(new Blob([\"<svg xmlns='http://www.w3.org/2000/svg'"
+       " width='3' height='2'/>\"], {type: 'image/svg+xml'})); const i = new Image(); i.src = svgUrl;"
+       " await i.decode(); return i.naturalWidth + 'x' + i.naturalHeight; })()",
+       "3x2"},
+      {"$('svg').decode().then(() => 'ok')", "ok"},
+      {"(() => { const i = new Image(); i.addEventListener('load', e => e.stopImmediatePropagation(), true);"
+       " i.src = svgUrl; return i.decode().then(() => i.complete); })()",
+       "true"},
+      {"new Image().decode()", "throw:EncodingError"},
+      {"(() => { const u = URL.createObjectURL(new Blob(['x'])); URL.revokeObjectURL(u);"
+       " const i = new Image(); i.src = u; return i.decode(); })()",
+       "throw:EncodingError"},
+      {"(() => { const i = new Image(); i.src = svgUrl; const p = i.decode();"
+       " i.src = URL.createObjectURL(new Blob([\"<svg xmlns='http://www.w3.org/2000/svg'/>\"],"
+       " {type: 'image/svg+xml'})); return p; })()",
+       "throw:EncodingError"},
+      {"HTMLImageElement.prototype.decode.call(document.body)", "throw:TypeError"},
+  };
+  ExpectEachAsync(kCases, std::size(kCases));
+}
+
 TEST_F(ImageBitmapTest, CreateImageBitmapTakesEachSourceWithItsCropAndOptions) {
   const ExpressionCase kCases[] = {
       {"(async () => { const b = await createImageBitmap($('png'));"

@@ -581,6 +581,41 @@ defineTreeMethods('Element', childNodeMethods);
 defineTreeMethods('CharacterData', childNodeMethods);
 defineTreeMethods('DocumentType', childNodeMethods);
 
+// HTMLImageElement.decode(): fulfilled once the current request's image
+// is available, rejected with an EncodingError once it is broken (or names
+// nothing) or when the element asks for another image meanwhile. The
+// request is looked at from timers, not through the element's load and
+// error listeners, which a page may stop before they reach a listener of
+// the platform's.
+const setTimeoutOf = global.setTimeout;
+const kDecodePollMs = 10;
+{
+  const imagePrototype = global.HTMLImageElement.prototype;
+  const imageComplete = generated(imagePrototype, 'complete', 'get');
+  const imageNaturalWidth = generated(imagePrototype, 'naturalWidth', 'get');
+  const imageCurrentSrc = generated(imagePrototype, 'currentSrc', 'get');
+  natives.implement('HTMLImageElement', {
+    decode() {
+      const image = this;
+      const asked = imageCurrentSrc(image);
+      return new PromiseOf((resolve, reject) => {
+        const look = () => {
+          if (!imageComplete(image)) {
+            callFunction(setTimeoutOf, global, look, kDecodePollMs);
+            return;
+          }
+          if (imageNaturalWidth(image) > 0 && imageCurrentSrc(image) === asked) {
+            resolve(undefined);
+          } else {
+            reject(domError('EncodingError', 'The source image cannot be decoded.'));
+          }
+        };
+        look();
+      });
+    },
+  });
+}
+
 // A frame's window and document are the messaging script's to give (the
 // page's world, where it waits for their first use); a world without it
 // reaches neither.
