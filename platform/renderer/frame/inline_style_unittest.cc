@@ -80,6 +80,38 @@ TEST(InlineStyleTest, AWriteThatCssWouldDropLeavesTheStyleAsItWas) {
   ExpectEachExpression(site, prelude, kCases);
 }
 
+// Text given to an element's style itself is the declarations' text, as
+// if given to style.cssText (UI libraries that build elements from
+// property bags write `el.style = "..."` whenever the prototype's style
+// has a setter, and fall back to the attribute only where it has none).
+TEST(InlineStyleTest, TextGivenToTheStyleIsItsCssText) {
+  base::test::TaskEnvironment env;
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><div id=d style='top: 1px'></div><svg id=s></svg>"));
+  const std::string prelude =
+      "const d = document.getElementById('d'), s = document.getElementById('s');"
+      "const attr = (el) => String(el.getAttribute('style'));";
+  const ExpressionCase kCases[] = {
+      {"[HTMLElement, SVGElement].map(i => typeof Object.getOwnPropertyDescriptor(i.prototype,"
+       " 'style').set).join()",
+       "function,function"},
+      {"(d.style = '--fade:0;color:red', [attr(d), d.style.color,"
+       " d.style.getPropertyValue('--fade'), d.style.top].join('|'))",
+       "--fade: 0; color: red;|red|0|"},
+      // The old declarations are replaced, the object is the same one.
+      {"((before) => (d.style = 'width: 5px', [attr(d), d.style === before].join('|')))(d.style)",
+       "width: 5px;|true"},
+      {"(() => { 'use strict'; s.style = 'fill: blue'; return attr(s) + '|' + s.style.fill; })()",
+       "fill: blue;|blue"},
+      // The value is converted as a string is.
+      {"(d.style = {toString: () => 'opacity: 0.5'}, attr(d))", "opacity: 0.5;"},
+      {"(d.style = '', attr(d))", ""},
+  };
+  ExpectEachExpression(site, prelude, kCases);
+}
+
 // The -webkit- names pages still write, and sniff for before they choose
 // a path (NProgress moves its bar by margin-left where it finds no
 // WebkitTransform), stand for their properties: under the dashed,
