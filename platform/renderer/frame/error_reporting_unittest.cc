@@ -158,6 +158,29 @@ TEST_F(ErrorReportingTest, UncaughtErrorsReachTheWindowAndTheConsoleAsTheStandar
        "error|true|Error: first|page|1|7|first|true|true", 2, 1},
       {"a caught error is no event", "<script>try { null.x; } catch (e) { note('caught'); }</script>",
        "caught", 0, 0},
+      // reportError() reports what a page caught as if uncaught, there and
+      // then: the error's own place, and the script goes on.
+      {"an error handed to reportError",
+       "<script>\nconst e = new TypeError('handed');\nreportError(e); note('went on', typeof "
+       "reportError(undefined));</script>",
+       "onerror|5|TypeError: handed|page|2|11|handed|true\n"
+       "error|true|TypeError: handed|page|2|11|handed|true|true\n"
+       "onerror|5|uncaught exception: undefined|page|3|40|undefined|true\n"
+       "error|true|uncaught exception: undefined|page|3|40|undefined|true|true\n"
+       "went on|undefined",
+       2, 2},
+      {"reportError given a DOMException, its default prevented",
+       "<script>window.__preventError = true;"
+       " reportError(new DOMException('gone', 'AbortError'));</script>",
+       "onerror|5|AbortError: gone|page|1|43|gone|true\n"
+       "error|true|AbortError: gone|page|1|43|gone|true|true",
+       0, 1},
+      {"reportError called by an error listener goes to the console alone",
+       "<script>addEventListener('error', () => reportError(new Error('again')));"
+       " reportError(new Error('once'));</script>",
+       "onerror|5|Error: once|page|1|79|once|true\n"
+       "error|true|Error: once|page|1|79|once|true|true",
+       2, 1},
       {"a page's own ErrorEvent calls onerror with its fields, not what shadows them",
        "<script>const own = new ErrorEvent('error', {message: 'mine', filename: 'x.js', lineno: 4,"
        " colno: 5, error: new Error('inner')});"
