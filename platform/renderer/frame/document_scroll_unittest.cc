@@ -45,6 +45,11 @@ TEST_F(DocumentScrollTest, TheScrollingMembersHaveTheirIdlShape) {
        "0,0,0,0"},
       {"Object.hasOwn(box, 'scrollTop') || Object.hasOwn(HTMLElement.prototype, 'scrollTop')",
        "false"},
+      {"shape(Document.prototype, 'scrollingElement')", "function,undefined,undefined,true,true,"},
+      // A document without a root has none.
+      {"(() => { const d = document.implementation.createHTMLDocument(''); d.documentElement"
+       ".remove(); return d.scrollingElement; })()",
+       "null"},
   };
   ExpectEachExpression(site_, kScrollPrelude, kCases);
 }
