@@ -384,6 +384,142 @@ const std::vector<LibraryPage>& Pages() {
        "autoComplete.js (a search box's list: highlights, keys, a click, promises)"},
       {"glide.html",
        "Glide (a carousel moved by arrows, bullets, its API and keys; updated, destroyed)"},
+      {"flickity.html",
+       "Flickity (a carousel of cells moved by its buttons, dots and keys; cells added and "
+       "removed; a gallery from data-flickity)"},
+      {"introjs.html",
+       "Intro.js (a tour of floating and attached steps, its buttons, keys and callbacks; a tour "
+       "from data-intro; hints)"},
+      {"ace.html",
+       "Ace (a code editor: a mode's tokens, edits and undo groups, search and replace, folds, "
+       "markers, commands)"},
+      {"tanstack-table.html",
+       "TanStack Table's core (a table the page renders: sorting by header clicks, a filter, "
+       "pages, selection, visibility, grouping)"},
+      {"gridstack.html",
+       "gridstack.js (a dashboard grid: widgets added, loaded, pushed, moved, resized, compacted, "
+       "columns changed, saved)"},
+      {"codemirror5.html",
+       "CodeMirror 5 (an editor from a textarea: a mode's tokens, edits, history, marks, a search "
+       "cursor, keys, the textarea given back)",
+       "jsdom's Range has no getBoundingClientRect, which CodeMirror measures its first line "
+       "with as it starts",
+       // The textarea hidden behind the editor; the function's line tokens by the JavaScript
+       // mode; a line added above it and "add" replaced by "plus" (the cursor after it); undone
+       // and redone as two events, nothing merged (an API edit has no origin to merge by); the
+       // mark on "a + b" moved past the "(" typed before it; the search cursor's four matches;
+       // indenting "}" and a new line by Enter; XML tokens; a read-only editor still takes an
+       // API edit; the value the form posts once the editor is gone.
+       {"5.65.21", "3", "  return a + b; // sum", "none", "true", "true", "javascript", "2",
+        "keyword:function|-: |def:add|-:(|def:a|-:,|-: |def:b|-:)|-: |-:{", "comment", "+",
+        "let total = 0;\nfunction plus(a, b) {\n  return a + b; // sum\n}", "",
+        "{\"line\":1,\"ch\":13,\"sticky\":null}", "false", "function add(a, b) {", "1", "1",
+        "function plus(a, b) {", "false", "39", "{\"line\":1,\"ch\":5,\"sticky\":null}",
+        "{\"from\":{\"line\":2,\"ch\":10,\"sticky\":null},\"to\":{\"line\":2,\"ch\":15,"
+        "\"sticky\":null}}",
+        "1", "true", "1:14 1:17 2:10 2:14", "\"  }\"", "6",
+        "tag bracket:<|tag:a|-: |attribute:href|-:=|string:\"x\"|tag bracket:>|-:text|tag "
+        "bracket:</|tag:a|tag bracket:>",
+        "xml", "no<a href=\"x\">text</a>", "true", "undefined:let total = 0;\\n", "saved", "", "0",
+        "saved"}},
+      {"splide.html",
+       "Splide (a slider moved by its arrows, pagination, go() and keys; slides added and "
+       "removed; options refreshed)",
+       "jsdom has no matchMedia, which Splide reads its breakpoints with as it mounts",
+       // Two slides a page, so three pages; the next arrow moves a page, the third page is the
+       // last index that fills one (3), "<" goes back a page (to 2) and a key to the first; its
+       // ids and ARIA roles; after Six is added and One removed, five slides again; three a page
+       // makes two pages; destroyed, its arrows and pagination are gone. (The page leaves out
+       // which slides are visible and whether the list overflows: those are the layout's.)
+       {"0 A---- 100 true false", "5",
+        "splide splide--slide splide--ltr splide--draggable is-active is-initialized", "splide01",
+        "splide01-slide01", "tabpanel", "1 of 5", "Forward", "splide01-list", "3", "tablist",
+        "2 --A-- 010 false false", "3 ---A- 001 false true", "2 --A-- 010 false false",
+        "0 A---- 100 true false", "5", "Two,Three,Four,Five,Six", "0 A---- 100 true false",
+        "0 A---- 10 true false", "2",
+        "mounted,active 0,move 0>2,moved 2,active 2,move 2>3,moved 3,active 3,move 3>2,moved 2,"
+        "active 2,move 2>0,moved 0,active 0,active 0,active 0",
+        "splide is-initialized", "0", "false"}},
+      {"hyperscript.html",
+       "_hyperscript (scripts in _ attributes: events, classes, custom events, loops, functions "
+       "and behaviours from a script element, waits, its evaluator)",
+       "jsdom has no innerText, which _hyperscript reads a text/hyperscript script's source "
+       "with: there the script defines nothing, so the list stays empty, the card stays and "
+       "double() is null",
+       // Two clicks count to 2; the box's class toggles on and off and keeps its attribute; the
+       // event's argument greets Ann; the loop puts each doubled number at the end of the list
+       // (6, 2, 4) and counts its children; typing echoes BOB; the form's submission is halted
+       // and its field put in the page; the behaviour removes the card when its button is
+       // clicked; the evaluator's answers (a parse error for "1 +"); markup processed later
+       // works; the wait puts "awake" in only after the script has read the div.
+       {"2", "plain active", "yes", "plain", "Hello, Ann!", "<li>6</li><li>2</li><li>4</li>", "3",
+        "BOB", "query", "sent", "true", "7", "42", "1,2,3", "3", "count", "42",
+        "error Unexpected value: <<<EOF>>>", "done", "", "awake"}},
+      {"glightbox.html",
+       "GLightbox (a gallery of images and inline content: opened by a click, moved by buttons, "
+       "keys and its API, slides inserted and removed, closed by Escape)",
+       "jsdom loads no image, so GLightbox never finishes the first slide",
+       // Three elements (two images, one inline) with their titles and descriptions (one from an
+       // element the link names); opened on the first, a dialog; moved to each in turn, the
+       // inline one as wide as its data-width; a slide inserted at the start and one removed;
+       // Escape closes it; openAt(1) opens it on the second; each open, change and close heard;
+       // every slide loaded once; destroyed, nothing of it is left.
+       {"3", "image,image,inline", "Dot", "A red square", "true", "true", "dialog", "null",
+        "0 C-- true false", "/image/red.png", "", "Red", "A red square", "1 -C- false false",
+        "Dot", "From an element", "2 --C false true", "<p>Inline <b>card</b></p>", "300px",
+        "300px", "4", "4", "2 ---C false false", "3", "3", "0 C-- true false", "true", "false",
+        "1 -C- false false",
+        "open,changed 0,changed 1,changed 2,changed 0,close,open,changed 1,close", "0,1,2", "0"}},
+      {"unpoly.html",
+       "Unpoly (fragments: compilers with data and destructors, render() from content and "
+       "documents, up-content links, an overlay accepted, forms read)",
+       "jsdom has no matchMedia, which Unpoly reads as it boots",
+       // The compiler counts from its up-data; #main's content replaced (its class kept, the new
+       // element compiled), #side swapped from a document (the old one destroyed, the new one
+       // compiled and marked for clean-up), :after appended inside #main, the link's up-content
+       // shown; a modal overlay (its own layer) accepted with a value; the form's params and
+       // its element helpers; #side destroyed.
+       {"3", "count 3", "page", "true", "1", "<p class=\"greeting greeted\">Hello</p>", "page",
+        "<span class=\"counter up-can-clean\" up-data=\"{&quot;start&quot;: 7}\">count 7</span>",
+        "true", "side", "Home page", "false", "2", "modal", "true", "true", "null", "42", "1",
+        "true", "{\"email\":\"a@b.test\",\"kind\":\"y\"}",
+        "<span title=\"t\" class=\"tag\"></span>", "B", "#side", "&lt;a &amp; b&gt;",
+        "{\"a\":1,\"c\":3}", "true",
+        "compiled 3,inserted ,inserted ,destroyed 3,compiled 7,inserted side,inserted ,inserted ,"
+        "inserted ,destroyed 7"}},
+      {"shepherd.html",
+       "Shepherd (a tour over a modal overlay: steps on elements and one centred, its buttons, "
+       "advanceOn, its events, Escape)",
+       "Shepherd comes as an ES module only, and jsdom runs no module scripts",
+       // The first step centred on the body, labelled by its title, with a close button; Next
+       // moves to the brand's step (the target marked, an arrow drawn), Back returns; show()
+       // goes to the menu's step, whose text a function gave; the menu's click advances past
+       // the last step and completes the tour, its elements removed; a second tour is
+       // cancelled by Escape.
+       {"true", "intro | intro |  | Welcome | This is the <b>tour</b>. | Next | 1", "true", "true",
+        "true", "true", "intro-label", "Close Tour",
+        "brand | brand |  | Brand | The brand. | Back/Next | 1", "true", "true",
+        "intro | intro |  | Welcome | This is the <b>tour</b>. | Next | 1",
+        "menu | menu |  |  | The menu: Menu | Done | 1", "2", "true",
+        "start,show intro,show brand,show intro,show menu,complete", "0", "true", "false",
+        "cancel second", "0"}},
+      {"uikit.html",
+       "UIkit (components from attributes: an accordion, tabs over a switcher, a toggle, an "
+       "alert, a modal, a notification; their events)",
+       "jsdom has no IntersectionObserver, which UIkit's components observe with as they start",
+       // The first accordion item open; the first tab and pane active; the second title opens
+       // its item and closes the first; the third tab shows the third pane; the toggle shows the
+       // hidden paragraph; the alert's close button removes it; the modal, moved to the body,
+       // shows (the page marked as a modal page) and its close button hides it; the
+       // notification shown and closed; the components' events in order.
+       {"3", "10", "true", "100", "100", "tablist", "true", "01", "true", "false", "001", "001",
+        "2", "false", "null", "true", "true", "true", "null", "true", "false", "false",
+        "uk-notification uk-notification-top-right", "Saved", "true", "true",
+        "show li,shown li,beforehide li,hide li,hidden li,beforehide uk-tab-6,hide uk-tab-6,"
+        "hidden uk-tab-6,show uk-tab-10,shown uk-tab-10,show hidden,shown hidden,beforehide "
+        "alert,hide alert,hidden alert,show modal,shown modal,beforehide modal,hide modal,"
+        "hidden modal",
+        "function", "true"}},
       {"hammer.html",
        "Hammer.js (gestures: a tap, a pan, a double tap and a press from a pointer)",
        "jsdom has no PointerEvent and its MouseEvent's which is always 0 (a held button's move is "
