@@ -333,6 +333,7 @@ void DocumentLoader::MaybeLoad(dom::Element* element, TemplateCheck check) {
     it->second = load->url;
   } else {
     loaded_elements_.push_back(element);
+    load->script_insertion = !taking_up_parsed_;
   }
   StartElementLoad(element, *load);
 }
@@ -346,6 +347,15 @@ void DocumentLoader::StartElementLoad(dom::Element* element, const ElementLoad& 
         FROM_HERE, base::BindOnce(&DocumentLoader::OnElementLoaded, weak_factory_.GetWeakPtr(),
                                   scoped_refptr<dom::Element>(element), std::move(delay),
                                   ResourceFetcher::Response{.status = 200}));
+    return;
+  }
+  if (load.child_frame && load.script_insertion && load.url.spec() == url::kAboutBlankURL) {
+    // An empty frame a script inserts has loaded by the time the insertion
+    // returns: its element's load event fires there and then (editors add
+    // their load listener after the insertion and wait for the document
+    // they give the frame next, a srcdoc).
+    delegate_->CreateChildFrame(load.url, element, base::DoNothing());
+    OnElementLoaded(element, std::move(delay), ResourceFetcher::Response{.status = 200});
     return;
   }
   if (load.child_frame) {
@@ -1332,6 +1342,17 @@ void DocumentLoader::LoadShadowTreeLinks(std::vector<scoped_refptr<dom::Element>
 }
 
 void DocumentLoader::OnElementAttributeChanged(dom::Element* element, std::string_view name) {
+  if (name == "srcdoc") {
+    // Each change of an iframe's srcdoc (or its removal) navigates it,
+    // even to the same about:srcdoc.
+    if (element->HasTag("iframe")) {
+      if (auto it = loaded_.find(element); it != loaded_.end()) {
+        it->second = GURL();
+      }
+      MaybeLoad(element, TemplateCheck::kAncestors);
+    }
+    return;
+  }
   static constexpr std::string_view kLoadAttributes[] = {"src",  "srcset", "href",  "rel",
                                                          "data", "poster", "type",  "as"};
   bool relevant = false;

@@ -158,6 +158,8 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
     // A frame whose URL this renderer never loads (another scheme, or no
     // URL at all): no frame is asked for, but its element still loads.
     bool unreachable_frame = false;
+    // First asked for as a script inserted the element (not the parser).
+    bool script_insertion = false;
   };
   std::optional<ElementLoad> LoadOf(dom::Element& element) const;
   bool IsLoadable(const GURL& url) const;

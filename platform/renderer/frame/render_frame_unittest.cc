@@ -985,6 +985,38 @@ TEST_F(RenderFrameTest, AFrameThatCannotLoadStillFiresItsLoadBeforeTheWindows) {
   EXPECT_TRUE(log.ends_with("window load;")) << log;
 }
 
+// An empty frame a script inserts has loaded before the insertion returns
+// (a listener added before it hears its load there and then, one added
+// after it does not), as the parser's does not; each later change of its
+// srcdoc, the same text or another, navigates it again.
+TEST_F(RenderFrameTest, AnEmptyFrameAScriptInsertsLoadsAtOnceAndEachSrcdocNavigatesIt) {
+  mojom::FrameLoadReportPtr report = Commit(R"HTML(<html><body data-log="">
+      <script>
+        const log = what => document.body.setAttribute('data-log',
+            document.body.getAttribute('data-log') + what + ';');
+        const frame = document.createElement('iframe');
+        frame.addEventListener('load', () => log('load ' + frame.contentDocument.URL));
+        document.body.appendChild(frame);
+        log('appended');
+        const later = document.createElement('iframe');
+        document.body.appendChild(later);
+        later.addEventListener('load', () => log('later load'));
+        log('second appended');
+        frame.srcdoc = '<p>one</p>';
+        frame.srcdoc = '<p>one</p>';
+        frame.removeAttribute('srcdoc');
+        addEventListener('load', () => log('window load'));
+      </script>
+      </body></html>)HTML");
+  ASSERT_TRUE(report);
+  const std::string log = BodyLog(report);
+  EXPECT_TRUE(log.starts_with("load about:blank;appended;second appended;")) << log;
+  EXPECT_EQ(log.find("later load"), std::string::npos) << log;
+  EXPECT_EQ(browser_.child_frames,
+            (std::vector<std::string>{"about:blank", "about:blank", "about:srcdoc",
+                                      "about:srcdoc", "about:blank"}));
+}
+
 // A linked style sheet applies once it has loaded, and only when it is
 // CSS: one of another type, a failed load or one past the size limit fires
 // `error` and applies nothing. A link that asks for another sheet before
