@@ -520,6 +520,29 @@ const std::vector<LibraryPage>& Pages() {
         "alert,hide alert,hidden alert,show modal,shown modal,beforehide modal,hide modal,"
         "hidden modal",
         "function", "true"}},
+      {"tinymce.html",
+       "TinyMCE (a rich text editor in a frame over a textarea: commands on a selection, a "
+       "plugin's list and link, undo, the markup it cleans, the textarea given back)",
+       "jsdom has no matchMedia, which TinyMCE reads as it starts",
+       // The editor's body is the srcdoc document it gave its frame (body#tinymce), editable;
+       // the textarea hidden; once its skin has loaded, its toolbar's five buttons. "two" made
+       // bold (and the state read back), then italic and not bold; the line made a list, undone
+       // (with a redo left) and redone, then unmade; "one" a link that opens a new tab without
+       // its opener; markup given to it loses its script, handlers and javascript: URL (the
+       // image's URL made relative to the page); inserted text at the start; saved to the
+       // textarea, which is back and posts the content once the editor is gone.
+       {"8", "ed", "IFRAME", "true", "tinymce", "<p>Hello <strong>world</strong></p>",
+        "Hello world", "none", "1", "Bold,Italic,Bullet list,Numbered list,Insert/edit link",
+        "<p>one <strong>two</strong> three</p>", "true", "<strong>two</strong>",
+        "<p>one <em>two</em> three</p>", "<ul>\n<li>one <em>two</em> three</li>\n</ul>", "1",
+        "<p>one <em>two</em> three</p>", "true",
+        "<p><a href=\"https://example.test/\" target=\"_blank\" rel=\"noopener\">one</a> "
+        "<em>two</em> three</p>",
+        "<p>x<a>y</a><img src=\"../image/red.png\"></p>\n<div><span style=\"color: red;\">z"
+        "</span></div>",
+        "addedxy  z", "true", "<p>saved</p>",
+        "Bold,Italic,Bold,InsertUnorderedList,InsertUnorderedList,mceInsertLink,mceInsertContent",
+        "true", "", "0", "<p>saved</p>"}},
       {"hammer.html",
        "Hammer.js (gestures: a tap, a pan, a double tap and a press from a pointer)",
        "jsdom has no PointerEvent and its MouseEvent's which is always 0 (a held button's move is "
