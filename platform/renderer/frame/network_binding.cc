@@ -1099,8 +1099,7 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
                      "ReadableStreamBYOBRequest", "WritableStream", "WritableStreamDefaultWriter",
                      "WritableStreamDefaultController", "TransformStream",
                      "TransformStreamDefaultController", "CountQueuingStrategy",
-                     "ByteLengthQueuingStrategy", "FormData",
-                     "FormData.prototype.append", "EventTarget"},
+                     "ByteLengthQueuingStrategy", "EventTarget"},
        .platform_event_targets = {"XMLHttpRequestEventTarget"}},
       natives);
 }

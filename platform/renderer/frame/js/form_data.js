@@ -25,6 +25,24 @@ function entryValue(value, filename, method) {
   return platformShared.makeFile(platformShared.blobBytes(value), filename !== undefined ? StringOf(filename) : name !== null ? name : 'blob',
                                  options);
 }
+// A new FormData of `entries` ([name, value, filename or null, type], a
+// file's value its bytes), through the interface as it was before any page
+// script: what a body's formData() gives, in a window and in a worker.
+const FormDataOf = global.FormData, formDataAppendOf = FormDataPrototypeOf.append;
+platformShared.makeFormData = entries => {
+  const data = new FormDataOf();
+  for (let i = 0; i < entries.length; ++i) {
+    const name = entries[i][0], value = entries[i][1], filename = entries[i][2], type = entries[i][3];
+    if (filename === null) {
+      callFunction(formDataAppendOf, data, name, value);
+    } else {
+      const options = objectCreate(null);
+      options.type = type;
+      callFunction(formDataAppendOf, data, name, platformShared.makeFile(value, filename, options));
+    }
+  }
+  return data;
+};
 let formDataEntriesOf = null, formDataListOf = null;
 natives.implementOnUse(['FormData'], () => {
   const formDataPrototype = FormDataPrototypeOf;

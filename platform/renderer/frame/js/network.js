@@ -343,25 +343,8 @@ class EventSource extends EventTargetOf {
 }
 implementAs('EventSource', EventSource);
 
-// A new FormData of `entries` ([name, value, filename or null, type], a
-// file's value its bytes), through the interfaces as they were before any
-// page script.
-const FormDataOf = originals.FormData;
-const formDataAppend = originals['FormData.prototype.append'];
-function makeFormData(entries) {
-  const data = new FormDataOf();
-  for (let i = 0; i < entries.length; ++i) {
-    const name = entries[i][0], value = entries[i][1], filename = entries[i][2], type = entries[i][3];
-    if (filename === null) {
-      callFunction(formDataAppend, data, name, value);
-    } else {
-      const options = objectCreate(null);
-      options.type = type;
-      callFunction(formDataAppend, data, name, platformShared.makeFile(value, filename, options));
-    }
-  }
-  return data;
-}
+// A body's formData() makes its FormData as form_data.js does.
+const makeFormData = entries => platformShared.makeFormData(entries);
 // Headers, Request and Response are fetch.js's (run before this, in this
 // script), over the window's URLs, bodies, signals and blobs.
 const fetchTables = fetchImplementations({

@@ -399,21 +399,8 @@ function searchParamsText(value) {
   if (!isObject(value)) { return null; }
   try { return searchParamsToString(value); } catch (e) { return null; }
 }
-const FormDataOf = global.FormData, formDataAppend = global.FormData.prototype.append;
-function makeFormData(entries) {
-  const data = new FormDataOf();
-  for (let i = 0; i < entries.length; ++i) {
-    const name = entries[i][0], value = entries[i][1], filename = entries[i][2], type = entries[i][3];
-    if (filename === null) {
-      callFunction(formDataAppend, data, name, value);
-    } else {
-      const options = objectCreate(null);
-      options.type = type;
-      callFunction(formDataAppend, data, name, platformShared.makeFile(value, filename, options));
-    }
-  }
-  return data;
-}
+// form_data.js's (run after this script, so looked up at the call).
+const makeFormData = entries => platformShared.makeFormData(entries);
 const fetchTables = fetchImplementations({
   __proto__: null,
   makeFormData,
