@@ -1428,10 +1428,11 @@ const std::vector<LibraryPage>& Pages() {
        "G2 (its getting-started bar chart on its canvas renderer: colours, heights, pixels, new "
        "data)",
        "jsdom has no canvas: G2's renderer stops at its null context",
-       // Its 400x240 canvas; five bars in its palette, each as high as its value (350 the
-       // highest at 113 px); the Shooter bar's fill at its middle, at G2's default opacity;
+       // Its 400x240 canvas; five bars in its palette, each as high as its value (against
+       // the highest, 350); the Shooter bar's fill at its middle, at G2's default opacity;
        // changed data gives six; destroyed, the container is empty.
-       {"400x240", "object", "5", "#1783FF,#00C9C9,#F0884D,#D580FF,#7863FF", "89,37,39,113,48",
+       {"400x240", "object", "5", "#1783FF,#00C9C9,#F0884D,#D580FF,#7863FF",
+        "0.79,0.33,0.34,1.00,0.43",
         "its fill", "#D580FF", "true", "6", "0"}},
   };
   return *pages;
