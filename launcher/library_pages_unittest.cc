@@ -45,9 +45,7 @@ base::FilePath LibraryPagesDir() {
 
 // Added at the end of each page the browser gets (and taken out of the
 // document again as it runs): once the page has loaded and, on a page
-// that sets window.__pending, has set window.__done (or 20 s have gone: a
-// page of timed steps runs several times slower in the sanitizer build
-// on a loaded machine), it posts the
+// that sets window.__pending, has set window.__done, it posts the
 // document and window.__results to the server, as jsdom_reference.mjs
 // reads them from jsdom.
 constexpr char kReporter[] = R"(<script>(() => {
@@ -62,7 +60,7 @@ constexpr char kReporter[] = R"(<script>(() => {
   window.addEventListener('load', () => {
     const started = Date.now();
     const poll = () => {
-      if (!window.__pending || window.__done || Date.now() - started > 20000) {
+      if (!window.__pending || window.__done || Date.now() - started > 5000) {
         send();
       } else {
         setTimeout(poll, 5);
