@@ -1390,7 +1390,7 @@ const std::vector<LibraryPage>& Pages() {
        // outline); formats; destroyed, both containers are empty.
        {"highcharts-root", "500x300", "500x300", "Fruit Consumption", "Apples,Bananas,Oranges",
         "Jane:3,John:3", "7", "Jane,John", "3", "true,false,true", "2,3,6", "#ff0000", "0,5,10",
-        "0,5,10", "Joe: 4", "75,25", "2", "Chrome: 75.0%Chrome: 75.0%|Other: 25.0%Other: 25.0%",
+        "0,5,10", "Joe: 4", "75,25", "2", "Pears: 75.0%Pears: 75.0%|Other: 25.0%Other: 25.0%",
         "1,1", "true", "1,234.57", "2024-05-01", "0", "0"}},
       {"plotly.html",
        "Plotly (a line and a bar trace: its layout, restyle, relayout, extended and added traces, "
