@@ -104,6 +104,9 @@ build_of() {
     if "${priority[@]}" tools/build.sh "$lane" >"$logs/$lane.build.log" 2>&1; then
       echo "$((SECONDS-start))" >"$logs/$lane.built"
     else
+      # What the machine had left when the build stopped: a link killed for
+      # want of memory or disk says little of itself.
+      { echo "== memory and disk when the build stopped"; free -m; df -h .; } >>"$logs/$lane.build.log" 2>&1 || true
       echo "$((SECONDS-start))" >"$logs/$lane.build_failed"
     fi
     priority=(nice -n 10)
@@ -161,7 +164,11 @@ run_lane() {
     fi
   else
     echo "== lane $lane: build FAILED"
-    tail -80 "$logs/$build.build.log"
+    # The errors first, each cut short: a failed link's command line alone
+    # is longer than a report has room for.
+    grep -E "error:|Error|Killed|No space|FAILED:|undefined|signal" "$logs/$build.build.log" | cut -c1-400 | head -40 || true
+    echo "== the build log's end"
+    tail -40 "$logs/$build.build.log" | cut -c1-400
     return 1
   fi
   start=$SECONDS
