@@ -6,6 +6,7 @@
 // written here with the reason). The header rows run in a worker too, and
 // fetch() itself goes out to a loopback server through the real network,
 // from a page and from a worker.
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/strings/escape.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/values.h"
@@ -627,6 +629,17 @@ const run = async () => {
     return [moved.redirected, path(moved), moved.status, await moved.text(), direct.redirected,
             path(direct), copy.redirected].join();
   });
+  // A redirect the request does not follow: "manual" gives an opaque
+  // answer, "error" a TypeError, and neither goes on to where it points.
+  await step('redirect modes', async () => {
+    const manual = await fetch('/moved-away', {redirect: 'manual'});
+    const error = await fetch('/moved-away', {redirect: 'error'}).then(() => 'answered', e => e.name);
+    const plain = await fetch('/answer', {redirect: 'error'});
+    const hits = await (await fetch('/hits')).text();
+    return [manual.type, manual.status, manual.ok, manual.statusText === '', manual.body === null,
+            [...manual.headers].length, new URL(manual.url).pathname, manual.redirected, error,
+            plain.status, hits].join();
+  });
   await step('xhr redirected', () => typeof XMLHttpRequest !== 'function' ? 'no xhr' : new Promise(resolve => {
     const x = new XMLHttpRequest();
     x.open('GET', '/moved');
@@ -711,6 +724,16 @@ class FetchLoopbackTest : public LoopbackTabTest {
           } else if (request.relative_url == "/moved") {
             response->set_code(302);
             response->AddCustomHeader("Location", "/answer");
+          } else if (request.relative_url == "/moved-away") {
+            response->set_code(302);
+            response->AddCustomHeader("Location", "/unfollowed");
+            response->set_content("moved");
+          } else if (request.relative_url == "/unfollowed") {
+            ++test->unfollowed_hits_;
+            response->set_content("followed");
+          } else if (request.relative_url == "/hits") {
+            response->set_content_type("text/plain");
+            response->set_content(base::NumberToString(test->unfollowed_hits_.load()));
           } else if (request.relative_url == "/bom") {
             response->set_content_type("text/plain");
             response->set_content("\xEF\xBB\xBFhi");
@@ -726,6 +749,9 @@ class FetchLoopbackTest : public LoopbackTabTest {
         this, std::move(page), std::move(worker)));
     return OpenAndWaitForReport();
   }
+
+  // Requests that reached /unfollowed (the server's thread counts them).
+  std::atomic<int> unfollowed_hits_{0};
 };
 
 std::string Formatted(const char* page) {
@@ -775,6 +801,7 @@ constexpr FetchStep kFetchSteps[] = {
     {"xhr binary", "255 0 128 65", "no xhr"},
     {"bom", "\"hi\""},
     {"redirected", "true,/answer,202,answered,false,/answer,true"},
+    {"redirect modes", "opaqueredirect,0,false,true,true,0,/moved-away,false,TypeError,202,0"},
     {"xhr redirected", "/answer,answered", "no xhr"},
     {"network error", "TypeError"},
     {"abort reason", "RangeError:mine"},

@@ -652,7 +652,8 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
                       // (url, method, body, headers, stream, type, callback,
-                      // initiator, body is bytes): the texts converted first,
+                      // initiator, body is bytes, redirect mode): the texts
+                      // converted first,
                       // as they may run script. `stream` is "bytes" for a
                       // body given chunk by chunk as it arrives, else true
                       // for its text as it arrives (an event stream, which
@@ -681,9 +682,17 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       std::optional<double> type_number = args.UnrestrictedDoubleAt(5);
                       std::optional<std::string> initiator =
                           type_number ? args.OptionalDomStringAt(7, "") : std::nullopt;
-                      if (!initiator) {
+                      std::optional<std::string> redirect =
+                          initiator ? args.OptionalDomStringAt(9, "follow") : std::nullopt;
+                      if (!redirect) {
                         return false;
                       }
+                      std::optional<mojom::FetchRedirectMode> redirect_mode =
+                          ResourceFetcher::RedirectModeNamed(*redirect);
+                      if (!redirect_mode) {
+                        return args.ThrowTypeError("Failed to fetch: unknown redirect mode.");
+                      }
+                      request.redirect_mode = *redirect_mode;
                       NetworkClients& clients = ClientsOf(frame);
                       const int32_t id = clients.NextId();
                       const std::string key = CallbackKey(id);

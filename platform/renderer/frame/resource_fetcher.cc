@@ -74,6 +74,7 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
     fetch->body = request_.body;
     fetch->headers = request_.headers;
     fetch->resource_type = static_cast<int32_t>(request_.type);
+    fetch->redirect_mode = request_.redirect_mode;
     return fetch;
   }
   mojo::PendingRemote<mojom::FetchClient> BindNewPipeAndPassRemote() {
@@ -349,6 +350,14 @@ class ResourceFetcher::ThrottleCheck {
   bool done_ = false;
   int error_code_ = net::ERR_BLOCKED_BY_CLIENT;
 };
+
+// static
+std::optional<mojom::FetchRedirectMode> ResourceFetcher::RedirectModeNamed(std::string_view name) {
+  if (name == "follow") return mojom::FetchRedirectMode::kFollow;
+  if (name == "error") return mojom::FetchRedirectMode::kError;
+  if (name == "manual") return mojom::FetchRedirectMode::kManual;
+  return std::nullopt;
+}
 
 ResourceFetcher::ResourceFetcher(RenderFrame* frame) : frame_(frame) {
   // Bound at once, with the document: once the browser closes this

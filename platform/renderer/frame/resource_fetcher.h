@@ -59,6 +59,9 @@ class ResourceFetcher {
     // unset (images as images, fetches as connections); a script's
     // connection (an event stream) says so.
     std::optional<ContentSecurityPolicy::LoadKind> policy_kind;
+    // A fetch's `redirect`: only a followed redirect is gone through; else
+    // the redirect response is the answer.
+    mojom::FetchRedirectMode redirect_mode = mojom::FetchRedirectMode::kFollow;
   };
 
   // A whole-body load's outcome. `net_error` is 0 when a response came
@@ -81,6 +84,10 @@ class ResourceFetcher {
   // Whether the frame's load report waits for the load: an event stream
   // may never end, so it is not waited for.
   enum class Awaited { kYes, kNo };
+
+  // A fetch's `redirect` ("follow", "error", "manual"); nullopt for any
+  // other text.
+  static std::optional<mojom::FetchRedirectMode> RedirectModeNamed(std::string_view name);
 
   explicit ResourceFetcher(RenderFrame* frame);
   ResourceFetcher(const ResourceFetcher&) = delete;

@@ -764,8 +764,14 @@ bool WorkerThread::StartFetch(script::ScriptArguments& args) {
   std::optional<std::string> url_text = args.UsvStringAt(0);
   std::optional<std::string> method_text = url_text ? args.DomStringAt(1) : std::nullopt;
   std::optional<std::string> body = method_text ? args.UsvStringAt(3) : std::nullopt;
-  if (!body) {
+  std::optional<std::string> redirect = body ? args.OptionalDomStringAt(5, "follow") : std::nullopt;
+  if (!redirect) {
     return false;
+  }
+  std::optional<mojom::FetchRedirectMode> redirect_mode =
+      ResourceFetcher::RedirectModeNamed(*redirect);
+  if (!redirect_mode) {
+    return args.ThrowTypeError("Failed to execute 'fetch': unknown redirect mode.");
   }
   if (!args.args().get(2).isObject() ||
       !args.args().get(4).isObject() || !JS::IsCallable(&args.args().get(4).toObject())) {
@@ -802,6 +808,7 @@ bool WorkerThread::StartFetch(script::ScriptArguments& args) {
   request.method = method;
   request.body = std::move(*body);
   request.initiator_type = "fetch";
+  request.redirect_mode = *redirect_mode;
   JS::RootedObject headers(cx, &args.args().get(2).toObject());
   uint32_t length = 0;
   if (!JS::GetArrayLength(cx, headers, &length)) {

@@ -451,6 +451,11 @@ void FrameNetworkHost::Fetch(mojom::FetchRequestPtr fetch,
     request->request_body = network::ResourceRequestBody::CreateFromBytes(fetch->body);
   }
   request->redirect_check = RedirectCheckFor(frame_, type);
+  // The page's script makes an "error" or "manual" fetch's answer of the
+  // redirect response itself.
+  if (fetch->redirect_mode != mojom::FetchRedirectMode::kFollow) {
+    request->redirect_mode = network::mojom::RedirectMode::kManual;
+  }
   WebContents* web_contents = frame_->GetWebContents();
   const GURL& document_url = frame_->GetLastCommittedURL();
   request->referrer =

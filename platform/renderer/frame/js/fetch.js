@@ -362,8 +362,9 @@ function defaultContentType(headers, type, body) {
   else if (typeof body === 'string') { appendHeader(headers, 'content-type', 'text/plain;charset=UTF-8'); }
 }
 const kRedirectStatus = [301, 302, 303, 307, 308];
+let redirectOutcome;
 let newResponse, initializeResponse, networkResponse, networkStreamResponse, errorResponse, redirectResponse,
-    jsonResponse;
+    jsonResponse, opaqueRedirectResponse;
 class ResponseImpl {
   #body = bodyState(null);
   #url = '';
@@ -437,6 +438,26 @@ class ResponseImpl {
       response.#type = 'error';
       guardHeaders(response.#headers, kGuardImmutable);
       return responseObject(response);
+    };
+    // What a fetch whose `redirect` is "manual" gets for a redirect: its
+    // status, headers and body are kept from the page.
+    opaqueRedirectResponse = url => {
+      const response = new ResponseImpl();
+      response.#url = url;
+      response.#status = 0;
+      response.#type = 'opaqueredirect';
+      guardHeaders(response.#headers, kGuardImmutable);
+      return responseObject(response);
+    };
+    // A fetch's answer when the browser stopped at a redirect, as its
+    // `redirect` asks: null to take `status` as an answer of its own ("follow",
+    // or no redirect status), an opaque redirect for "manual", a TypeError
+    // for "error".
+    redirectOutcome = (redirect, status, url) => {
+      if (redirect === 'follow' || !arrayIncludes(kRedirectStatus, status)) { return null; }
+      if (redirect === 'manual') { return {__proto__: null, response: opaqueRedirectResponse(url)}; }
+      return {__proto__: null, error: new TypeErrorOf("Failed to fetch: " + url +
+                                                      " redirected, and the request's redirect mode is \"error\"")};
     };
     redirectResponse = (url, status) => {
       const response = new ResponseImpl();
@@ -617,7 +638,7 @@ class RequestImpl {
     // What fetch sends for a request: null for anything but a Request.
     requestParts = value => value !== null && typeof value === 'object' && #url in value
         ? {__proto__: null, url: value.#url, method: value.#method, headers: value.#headers,
-           body: value.#body, signal: value.#signalSource}
+           body: value.#body, signal: value.#signalSource, redirect: value.#redirect}
         : null;
   }
   get url() { return this.#url; }

@@ -413,6 +413,12 @@ function fetch(input, init) {
         if (kind === 'response') {
           if (settled) { return; }
           settled = true;
+          const outcome = redirectOutcome(request.redirect, a, url);
+          if (outcome !== null) {
+            stop();
+            if (outcome.error) { reject(outcome.error); } else { resolve(outcome.response); }
+            return;
+          }
           // (`d` the URL a redirect led to, '' without one.)
           const made = networkStreamResponse(d || url, a, c, stop, d !== '');
           body = made.sink;
@@ -428,7 +434,7 @@ function fetch(input, init) {
             reject(new TypeErrorOf('Failed to fetch'));
           }
         }
-      }, 'fetch', extracted.bytes);
+      }, 'fetch', extracted.bytes, request.redirect);
     };
     if (signal) {
       platformShared.removeOnAbort(signal, reason => {

@@ -479,6 +479,13 @@ function fetch(input, init) {
         if (kind === 'response') {
           if (settled) { return; }
           settled = true;
+          const outcome = redirectOutcome(request.redirect, a, request.url);
+          if (outcome !== null) {
+            if (unfollow !== null) { unfollow(); }
+            stop();
+            if (outcome.error) { reject(outcome.error); } else { resolve(outcome.response); }
+            return;
+          }
           // A name the answer gives twice has its values combined.
           const answer = objectCreate(null);
           for (let i = 0; i + 1 < c.length; i += 2) {
@@ -506,7 +513,7 @@ function fetch(input, init) {
             reject(new TypeErrorOf(a === null ? 'Failed to fetch' : a));
           }
         }
-      });
+      }, request.redirect);
     } catch (e) {
       reject(e);
     }
