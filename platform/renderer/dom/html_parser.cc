@@ -52,13 +52,16 @@ bool HoldsRawText(std::string_view name) {
   return std::find(std::begin(kRawText), std::end(kRawText), name) != std::end(kRawText);
 }
 
-// Where the markup would first open an element deeper than kMaxParserNesting
-// (npos when it never does). A rough tokenizer: start tags of nesting
-// elements count one deeper and every end tag one shallower; comments,
-// declarations and raw text count nothing. gumbo's start-tag steps walk
-// the open-element stack, so a deeper stack costs time for every tag.
-size_t FirstTooDeepTag(std::string_view html) {
+// Where the markup would first open an element deeper than kMaxParserNesting,
+// or where its tags' steps would pass kMaxParserSteps (npos when neither
+// happens). A rough tokenizer: start tags of nesting elements count one
+// deeper and every end tag one shallower; comments, declarations and raw
+// text count nothing. gumbo's steps for a tag walk the open-element stack,
+// so each tag costs the depth it is at: many tags deep in a tree that
+// stays open would take the parser minutes.
+size_t FirstTooCostlyTag(std::string_view html) {
   size_t depth = 0;
+  size_t steps = 0;
   size_t i = 0;
   const auto skip_past = [&](std::string_view end) {
     const size_t at = html.find(end, i);
@@ -101,6 +104,10 @@ size_t FirstTooDeepTag(std::string_view html) {
       }
     }
     i = close < html.size() ? close + 1 : html.size();
+    steps += depth + 1;
+    if (steps > kMaxParserSteps) {
+      return tag_start;
+    }
     if (end_tag) {
       depth -= depth > 0 ? 1 : 0;
       continue;
@@ -142,7 +149,7 @@ std::string_view BoundedInput(std::string_view html) {
       break;
     }
   }
-  return html.substr(0, std::min(html.size(), FirstTooDeepTag(html)));
+  return html.substr(0, std::min(html.size(), FirstTooCostlyTag(html)));
 }
 
 Element::Namespace NamespaceOf(const GumboElement& element) {

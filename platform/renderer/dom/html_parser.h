@@ -2,9 +2,11 @@
 //
 // Limits, so that no page can exhaust the parser or the renderer: input
 // past kMaxHtmlBytes (or kMaxHtmlTags tags) is cut, and so is markup from
-// the first element nested past kMaxParserNesting; elements nested deeper
-// than kMaxTreeDepth are placed at that depth (as browsers' tree builders
-// do).
+// the first element nested past kMaxParserNesting, or from the tag where
+// the tree builder's steps (each tag walks the elements open around it)
+// would pass kMaxParserSteps; elements nested deeper than kMaxTreeDepth
+// are placed at that depth (as browsers' tree builders do). The limits
+// are far past real pages: a long table or document keeps all of itself.
 //
 // Pure function of its input; safe on any thread.
 #ifndef RENDERER_DOM_HTML_PARSER_H_
@@ -23,10 +25,13 @@
 
 namespace dom {
 
-inline constexpr size_t kMaxHtmlBytes = 4u << 20;
-inline constexpr size_t kMaxHtmlTags = 50000;
+// As much as a document's response may hold.
+inline constexpr size_t kMaxHtmlBytes = 16u << 20;
+inline constexpr size_t kMaxHtmlTags = 1000000;
 inline constexpr int kMaxTreeDepth = 512;
 inline constexpr size_t kMaxParserNesting = 4096;
+// About a second of the tree builder's time on a slow machine.
+inline constexpr size_t kMaxParserSteps = size_t{256} << 20;
 
 // Always returns a document with <html>, <head> and <body>.
 scoped_refptr<Document> ParseHtmlDocument(std::string_view html, std::string url);

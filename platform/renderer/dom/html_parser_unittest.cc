@@ -204,8 +204,9 @@ std::string Repeated(std::string_view piece, size_t times) {
 
 // Markup nested far too deep is cut where it gets too deep (gumbo's steps
 // walk its whole open-element stack, and each element left open at the end
-// used to keep a copy of it); markup that only looks deep to a rough count
-// keeps all of itself.
+// used to keep a copy of it), and so is markup whose many tags sit deep
+// enough to keep the parser busy for minutes; markup that only looks deep
+// to a rough count keeps all of itself, and so does a long page.
 TEST(HtmlDocumentParserTest, MarkupNestedTooDeepIsCutWhereItGetsTooDeep) {
   struct Case {
     std::string html;
@@ -224,6 +225,10 @@ TEST(HtmlDocumentParserTest, MarkupNestedTooDeepIsCutWhereItGetsTooDeep) {
       {"<!--" + Repeated("<div>", 9000) + "--><i id=end></i>", true},
       {"<textarea>" + Repeated("<b>", 9000) + "</TEXTAREA><i id=end></i>", true},
       {"<a title='" + Repeated("<div>", 9000) + "'>x</a><i id=end></i>", true},
+      // A long table: far more tags than a small page has.
+      {"<table>" + Repeated("<tr><td>cell</td></tr>", 40000) + "</table><i id=end></i>", true},
+      // Many tags deep inside elements left open: each walks them all.
+      {Repeated("<div>", 4000) + Repeated("<p>x", 200000) + "<i id=end></i>", false},
       // Just at the limit.
       {Repeated("<div>", kMaxParserNesting) + "<i id=end></i>", false},
       {Repeated("<div>", kMaxParserNesting - 3) + "<i id=end></i>", true},
