@@ -36,6 +36,15 @@ std::string HeaderOf(const std::map<std::string, std::string>& headers, std::str
 
 }  // namespace
 
+void ModuleScriptLoader::Delegate::FetchModule(
+    ResourceFetcher::Request request, base::OnceCallback<void(ResourceFetcher::Response)> done) {
+  ResourceFetcher::Response refused;
+  refused.net_error = net::ERR_FAILED;
+  refused.url = request.url;
+  base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(std::move(done), std::move(refused)));
+}
+
 ModuleScriptLoader::ModuleScriptLoader(const GURL& document_url, ResourceFetcher* fetcher,
                                        Delegate* delegate)
     : document_url_(document_url), fetcher_(fetcher), delegate_(delegate) {}
@@ -251,9 +260,13 @@ void ModuleScriptLoader::StartFetch(const GURL& url, const script::ModuleMap::Re
   if (!url::Origin::Create(url).IsSameOriginWith(document_origin)) {
     request.headers["Origin"] = document_origin.Serialize();
   }
-  fetcher_->Load(std::move(request),
-                 base::BindOnce(&ModuleScriptLoader::OnFetched, weak_factory_.GetWeakPtr(), url,
-                                referrer));
+  auto fetched =
+      base::BindOnce(&ModuleScriptLoader::OnFetched, weak_factory_.GetWeakPtr(), url, referrer);
+  if (fetcher_) {
+    fetcher_->Load(std::move(request), std::move(fetched));
+  } else {
+    delegate_->FetchModule(std::move(request), std::move(fetched));
+  }
   base::SingleThreadTaskRunner::GetCurrentDefault()->PostDelayedTask(
       FROM_HERE, base::BindOnce(&ModuleScriptLoader::OnTimeout, weak_factory_.GetWeakPtr(), url),
       kFetchTimeout);

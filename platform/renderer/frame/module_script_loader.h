@@ -10,7 +10,8 @@
 // modules and depth, each fetch a size limit and a time-out; any failure
 // fails the whole graph, reported to the console.
 //
-// Owned by its DocumentLoader; lives on the renderer's main thread.
+// Owned by its DocumentLoader, and lives on the renderer's main thread; a
+// worker's lives on the worker's thread and fetches through its delegate.
 #ifndef RENDERER_FRAME_MODULE_SCRIPT_LOADER_H_
 #define RENDERER_FRAME_MODULE_SCRIPT_LOADER_H_
 
@@ -62,6 +63,11 @@ class ModuleScriptLoader {
     // The bytes of the Blob an object URL of the page names (an image's
     // source, a module); none when it names none.
     virtual std::optional<std::string> ObjectUrlBytes(const GURL& url) { return std::nullopt; }
+    // Loads a module for a loader made without a fetcher (a worker's,
+    // whose loads go out through its document); answers on the loader's
+    // thread. None is loaded by default.
+    virtual void FetchModule(ResourceFetcher::Request request,
+                             base::OnceCallback<void(ResourceFetcher::Response)> done);
 
    protected:
     virtual ~Delegate() = default;
@@ -72,6 +78,7 @@ class ModuleScriptLoader {
   // own, never inside the call that asked.
   using TreeCallback = base::OnceCallback<void(std::optional<std::string> root_key)>;
 
+  // `fetcher` null: the delegate's FetchModule() loads the modules.
   ModuleScriptLoader(const GURL& document_url, ResourceFetcher* fetcher, Delegate* delegate);
   ModuleScriptLoader(const ModuleScriptLoader&) = delete;
   ModuleScriptLoader& operator=(const ModuleScriptLoader&) = delete;

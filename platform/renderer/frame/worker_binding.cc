@@ -27,6 +27,7 @@
 #include "mojo/public/cpp/bindings/self_owned_receiver.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/module_map.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/bindings/script_isolate.h"
 #include "renderer/frame/crypto_binding.h"
@@ -222,6 +223,81 @@ void StreamThrough(RenderFrame* frame, ResourceFetcher::Request request,
 
 using WorkerKind = WorkerGlobalKind;
 
+// A worker's module scripts: its own script when it is a module worker,
+// and what any of its scripts import(). Each module is fetched through the
+// worker's document, as its other loads are, and answered on the worker's
+// thread; a worker has no import map, so a bare name imports nothing.
+// Lives on the worker's thread, owned by it.
+class WorkerModules : public ModuleScriptLoader::Delegate, public script::ModuleMap::Host {
+ public:
+  // Sends a request out; the callback gets the response on the thread
+  // that asked.
+  using Fetch = base::RepeatingCallback<void(ResourceFetcher::Request,
+                                             base::OnceCallback<void(ResourceFetcher::Response)>)>;
+
+  WorkerModules(script::ScriptContext* context, const GURL& url, Fetch fetch)
+      : context_(context), url_(url), fetch_(std::move(fetch)), loader_(url, nullptr, this) {}
+
+  ModuleScriptLoader& loader() { return loader_; }
+  base::WeakPtr<WorkerModules> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+  // The last failure a graph reported, for the worker's error event.
+  std::string TakeLastError() { return std::exchange(last_error_, std::string()); }
+
+  // ModuleScriptLoader::Delegate:
+  script::ModuleMap* ModuleMapOfDocument() override { return context_->modules(); }
+  void AddConsoleError(const std::string& text) override {
+    VLOG(1) << "worker console: " << text;
+    last_error_ = text;
+  }
+  bool MayRunScript(const GURL*) override { return true; }
+  void FetchModule(ResourceFetcher::Request request,
+                   base::OnceCallback<void(ResourceFetcher::Response)> done) override {
+    fetch_.Run(std::move(request), std::move(done));
+  }
+
+  // script::ModuleMap::Host:
+  void ImportDynamically(int request_id, const std::string& specifier,
+                         const std::string& referrer_url, int32_t referrer_script_id) override {
+    const GURL url = ResolveImport(specifier, referrer_url);
+    if (!url.is_valid()) {
+      base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+          FROM_HERE, base::BindOnce(&WorkerModules::OnDynamicImportReady, GetWeakPtr(), request_id,
+                                    GURL(), std::nullopt));
+      return;
+    }
+    loader_.FetchDynamicTree(url, referrer_script_id,
+                             base::BindOnce(&WorkerModules::OnDynamicImportReady, GetWeakPtr(),
+                                            request_id, url));
+  }
+  std::optional<std::string> ResolveModuleSpecifier(const std::string& specifier,
+                                                    const std::string& referrer_url) override {
+    const GURL url = ResolveImport(specifier, referrer_url);
+    return url.is_valid() ? std::optional<std::string>(url.spec()) : std::nullopt;
+  }
+
+ private:
+  // A module's relative imports go by its own URL, a classic script's by
+  // the worker's.
+  GURL ResolveImport(const std::string& specifier, const std::string& referrer_url) {
+    const GURL referrer(referrer_url);
+    return loader_.ResolveSpecifier(specifier, referrer.is_valid() ? referrer : url_);
+  }
+  void OnDynamicImportReady(int request_id, GURL url, std::optional<std::string> key) {
+    if (script::ModuleMap* map = context_->existing_modules()) {
+      map->FinishDynamicImport(request_id, key,
+                               url.is_valid() ? "Failed to import module script " + url.spec()
+                                              : "Failed to resolve module specifier");
+    }
+  }
+
+  script::ScriptContext* const context_;
+  const GURL url_;
+  const Fetch fetch_;
+  ModuleScriptLoader loader_;
+  std::string last_error_;
+  base::WeakPtrFactory<WorkerModules> weak_factory_{this};
+};
+
 // The worker's thread: it makes the engine and the scope, runs the
 // script, and ends both when stopped.
 class WorkerThread : public base::Thread {
@@ -304,6 +380,8 @@ class WorkerThread : public base::Thread {
  protected:
   void Init() override;
   void CleanUp() override {
+    held_until_run_.clear();
+    modules_.reset();
     context_.reset();
     {
       std::lock_guard<std::mutex> hold(isolate_lock_);
@@ -321,6 +399,16 @@ class WorkerThread : public base::Thread {
   // The worker's error for an end of a run that ReportException has not
   // sent (a budget's).
   void SendUnreported(const script::ScriptError& error);
+  // Sends a module's request through the worker's document; answers on
+  // the worker's thread.
+  void FetchForModules(ResourceFetcher::Request request,
+                       base::OnceCallback<void(ResourceFetcher::Response)> done);
+  // A module worker's graph is in (its root's key) or failed (none): runs
+  // it, then what waited for it.
+  void RunModuleGraph(std::optional<std::string> root_key);
+  // Holds `task` while a module worker's graph loads; false when it may
+  // run now.
+  bool HoldUntilRun(base::OnceClosure& task);
 
   const WorkerKind kind_;
   const WorkerScriptType script_type_;
@@ -331,6 +419,13 @@ class WorkerThread : public base::Thread {
   const script::ScriptBudget budget_;
   const scoped_refptr<base::SingleThreadTaskRunner> creator_;
   const base::WeakPtr<WorkerHost> worker_;
+  // What the worker's scripts import (a module worker's own graph first).
+  std::unique_ptr<WorkerModules> modules_;
+  // A module worker's graph is fetched before its script runs: what comes
+  // for the scope meanwhile waits, in order, up to a bound.
+  bool loading_graph_ = false;
+  std::vector<base::OnceClosure> held_until_run_;
+  static constexpr size_t kMaxHeldUntilRun = 4096;
   // isolate_ is the worker thread's; the creator reaches it only under the
   // lock, to end its runs.
   std::mutex isolate_lock_;
@@ -559,14 +654,94 @@ void WorkerThread::Init() {
     Send({true, base::Value("The worker's scope could not be made")});
     return;
   }
+  modules_ = std::make_unique<WorkerModules>(
+      context_.get(), GURL(url_),
+      base::BindRepeating(&WorkerThread::FetchForModules, base::Unretained(this)));
+  if (script::ModuleMap* map = context_->modules()) {
+    map->set_host(modules_->GetWeakPtr());
+  }
+  if (script_type_ == WorkerScriptType::kModule) {
+    // The script the document fetched is the graph's root; its imports go
+    // by the worker's URL.
+    loading_graph_ = true;
+    modules_->loader().FetchInlineTree(
+        source_, 0, GURL(url_),
+        base::BindOnce(&WorkerThread::RunModuleGraph, base::Unretained(this)));
+    return;
+  }
   script::ScriptResult result = context_->Execute(source_, url_);
   if (!result.ok()) {
     SendUnreported(*result.error);
   }
 }
 
+void WorkerThread::FetchForModules(ResourceFetcher::Request request,
+                                   base::OnceCallback<void(ResourceFetcher::Response)> done) {
+  scoped_refptr<base::SingleThreadTaskRunner> here = base::SingleThreadTaskRunner::GetCurrentDefault();
+  auto reply = base::BindOnce(
+      [](scoped_refptr<base::SingleThreadTaskRunner> here,
+         base::OnceCallback<void(ResourceFetcher::Response)> done, ResourceFetcher::Response response) {
+        here->PostTask(FROM_HERE, base::BindOnce(std::move(done), std::move(response)));
+      },
+      here, std::move(done));
+  creator_->PostTask(
+      FROM_HERE,
+      base::BindOnce(
+          [](base::WeakPtr<WorkerHost> host, ResourceFetcher::Request request,
+             base::OnceCallback<void(ResourceFetcher::Response)> reply) {
+            if (!host) {
+              ResourceFetcher::Response aborted;
+              aborted.net_error = net::ERR_ABORTED;
+              std::move(reply).Run(std::move(aborted));
+              return;
+            }
+            host->Fetch(std::move(request), std::move(reply));
+          },
+          worker_, std::move(request), std::move(reply)));
+}
+
+void WorkerThread::RunModuleGraph(std::optional<std::string> root_key) {
+  loading_graph_ = false;
+  if (!context_ || closed_) {
+    held_until_run_.clear();
+    return;
+  }
+  if (!root_key) {
+    const std::string error = modules_->TakeLastError();
+    Send({true, base::Value(error.empty() ? "The worker's module script could not be loaded."
+                                          : error)});
+  } else if (script::ModuleMap* map = context_->modules()) {
+    if (std::optional<script::ScriptError> error = map->Evaluate(*root_key)) {
+      SendUnreported(*error);
+    }
+  }
+  std::vector<base::OnceClosure> held = std::move(held_until_run_);
+  held_until_run_.clear();
+  for (base::OnceClosure& task : held) {
+    std::move(task).Run();
+  }
+}
+
+bool WorkerThread::HoldUntilRun(base::OnceClosure& task) {
+  if (!loading_graph_) {
+    return false;
+  }
+  // Past the bound the page's messages are dropped, as a port past its
+  // queue's would be refused.
+  if (held_until_run_.size() < kMaxHeldUntilRun) {
+    held_until_run_.push_back(std::move(task));
+  }
+  return true;
+}
+
 void WorkerThread::Deliver(mojo::RawMessage message, int32_t connection) {
   if (!context_ || closed_) {
+    return;
+  }
+  if (loading_graph_) {
+    base::OnceClosure later = base::BindOnce(&WorkerThread::Deliver, base::Unretained(this),
+                                             std::move(message), connection);
+    HoldUntilRun(later);
     return;
   }
   JSContext* cx = context_->cx();
@@ -591,6 +766,12 @@ void WorkerThread::Deliver(mojo::RawMessage message, int32_t connection) {
 
 void WorkerThread::Connect(int32_t connection) {
   if (!context_ || closed_) {
+    return;
+  }
+  if (loading_graph_) {
+    base::OnceClosure later =
+        base::BindOnce(&WorkerThread::Connect, base::Unretained(this), connection);
+    HoldUntilRun(later);
     return;
   }
   JSContext* cx = context_->cx();
@@ -1043,6 +1224,14 @@ bool WorkerThread::InstallScope() {
   JSContext* cx = context_->cx();
   script::ScriptContext* context = context_.get();
   script::ContextScope scope(context);
+  // A worker's global is no window: libraries tell where they run by
+  // `typeof window`, and one that finds it reaches for a document.
+  JS::RootedObject worker_global(cx, context->global());
+  bool still_there = false;
+  if (!JS_DeleteProperty(cx, worker_global, "window") ||
+      !JS_HasProperty(cx, worker_global, "window", &still_there) || still_there) {
+    return false;
+  }
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   if (!natives) {
     return false;

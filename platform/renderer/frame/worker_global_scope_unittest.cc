@@ -735,5 +735,119 @@ TEST_F(WorkerGlobalScopeTest, AWorkerHasTheWindowsUrlEncodingsCryptoAndImportsSc
   EXPECT_EQ(from_blob ? *from_blob : "(none)", "function");
 }
 
+
+// Module workers: their script's imports, each module run once, with its
+// own import.meta; a message posted before the graph is in waits for it;
+// import() in module and classic workers; graphs that cannot load.
+constexpr char kModuleWorkerPage[] = R"(<html><body><script>
+const answer = (url, options, message) => new Promise(resolve => {
+  const worker = new Worker(url, options);
+  worker.onmessage = e => { resolve(e.data); worker.terminate(); };
+  worker.onerror = e => { e.preventDefault(); resolve('error'); worker.terminate(); };
+  if (message !== undefined) { worker.postMessage(message); }
+});
+const module = {type: 'module'};
+Promise.all([
+  answer('/mods/main.js', module, 'early'),
+  answer('/mods/dynamic.js', module),
+  answer('/mods/classic.js', {}),
+  answer('/mods/missing-import.js', module),
+  answer('/mods/bare.js', module),
+  answer('/mods/broken-import.js', module),
+  answer('/mods/throws.js', module),
+  answer('/mods/as-text.js', module),
+]).then(outcomes => fetch('/report?' + encodeURIComponent(JSON.stringify(outcomes))));
+</script></body></html>)";
+
+TEST_F(WorkerGlobalScopeTest, AModuleWorkerRunsItsGraphAndThenHearsWhatWasPostedMeanwhile) {
+  server_.RegisterRequestHandler(base::BindRepeating(
+      [](PageReport* report_to, const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        static constexpr struct {
+          const char* path;
+          const char* body;
+        } kModules[] = {
+            {"/mods/main.js",
+             "import {twice, runs} from './lib.js';\n"
+             "import * as again from '/mods/lib.js';\n"
+             "import {later} from './deep/later.js';\n"
+             "const heard = [];\n"
+             "self.onmessage = e => {\n"
+             "  let imported = 'none';\n"
+             "  try { importScripts('/mods/lib.js'); } catch (error) { imported = error.name; }\n"
+             "  postMessage([twice(21), runs(), again.twice === twice, later,\n"
+             "               new URL(import.meta.url).pathname, e.data, imported, typeof window].join());\n"
+             "};\n"},
+            {"/mods/lib.js",
+             "self.libRuns = (self.libRuns || 0) + 1;\n"
+             "export const twice = n => n * 2;\n"
+             "export const runs = () => self.libRuns;\n"},
+            {"/mods/deep/later.js", "export const later = new URL(import.meta.url).pathname;\n"},
+            {"/mods/dynamic.js",
+             "const {twice} = await import('./lib.js');\n"
+             "const failed = await import('./nowhere.js').then(() => 'loaded', e => e.name);\n"
+             "postMessage(twice(4) + ',' + failed);\n"},
+            {"/mods/classic.js",
+             "import('/mods/lib.js').then(m => postMessage('classic ' + m.twice(5)),\n"
+             "                              e => postMessage('classic ' + e.name));\n"},
+            {"/mods/missing-import.js", "import './nowhere.js';\npostMessage('ran');\n"},
+            {"/mods/bare.js", "import 'lodash';\npostMessage('ran');\n"},
+            {"/mods/broken-import.js", "import './broken.js';\npostMessage('ran');\n"},
+            {"/mods/broken.js", "export const = ;\n"},
+            {"/mods/throws.js", "throw new Error('module threw');\n"},
+            {"/mods/as-text.js", "import './text.js';\npostMessage('ran');\n"},
+        };
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        const std::string path = request.relative_url.substr(0, request.relative_url.find('?'));
+        if (path == "/report") {
+          report_to->Take(request);
+          return response;
+        }
+        if (path == "/mods/text.js") {
+          response->set_content_type("text/plain");
+          response->set_content("export const x = 1;");
+          return response;
+        }
+        if (path.starts_with("/mods/")) {
+          response->set_code(net::HTTP_NOT_FOUND);
+          response->set_content_type("text/javascript");
+          for (const auto& module : kModules) {
+            if (path == module.path) {
+              response->set_code(net::HTTP_OK);
+              response->set_content(module.body);
+            }
+          }
+          return response;
+        }
+        response->set_content_type("text/html");
+        response->set_content(kModuleWorkerPage);
+        return response;
+      },
+      &report_));
+  const std::string reported = OpenAndWaitForReport();
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  std::optional<base::Value::List> outcomes = base::JSONReader::ReadList(reported);
+  ASSERT_TRUE(outcomes) << reported;
+  const char* const kExpected[] = {
+      // Its module shared by two imports runs once; importScripts throws.
+      "42,1,true,/mods/deep/later.js,/mods/main.js,early,TypeError,undefined",
+      // Top-level await of import(); a missing one rejects.
+      "8,TypeError",
+      "classic 10",
+      // A graph that cannot load (a missing module, a bare name, a module
+      // that does not parse, one served as text) and a module that
+      // throws: the worker's error, and nothing of it runs.
+      "error",
+      "error",
+      "error",
+      "error",
+      "error",
+  };
+  ASSERT_EQ(outcomes->size(), std::size(kExpected)) << reported;
+  for (size_t i = 0; i < std::size(kExpected); ++i) {
+    EXPECT_EQ((*outcomes)[i], base::Value(kExpected[i])) << i;
+  }
+}
+
 }  // namespace
 }  // namespace content

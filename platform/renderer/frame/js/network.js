@@ -767,8 +767,8 @@ const workerMessage = (failed, data, ports) => natives.messageEvent(
 
 // Dedicated workers: the script is loaded through the frame's network.
 // Its options' credentials are taken and not used; a module worker's
-// script runs as a classic one, loaded as the document's own loads are,
-// without importScripts.
+// script is its module graph's root (what it imports the worker fetches
+// through the document), with no importScripts.
 class Worker extends EventTargetOf {
   #id = 0;
   #pending = [];
