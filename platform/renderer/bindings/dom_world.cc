@@ -1890,6 +1890,22 @@ bool SetDraggableOf(JSContext*, JS::CallArgs&, dom::Element* element, bool value
   return true;
 }
 
+// A script's `async`: its "async" attribute, or, for one a script made,
+// that it runs as soon as it loads until `async` is set.
+bool ScriptAsyncOf(dom::Element* script) {
+  return script->script_force_async() || script->HasAttribute("async");
+}
+
+bool SetScriptAsyncOf(JSContext*, JS::CallArgs&, dom::Element* script, bool value) {
+  script->set_script_force_async(false);
+  if (value) {
+    script->SetAttribute("async", "");
+  } else {
+    script->RemoveAttributeByQualifiedName("async");
+  }
+  return true;
+}
+
 // translate: the nearest "translate" attribute saying yes (or "") or no,
 // on the element or an ancestor; yes when none does.
 bool TranslateOf(dom::Element* element) {

@@ -193,6 +193,10 @@ class Element : public Node {
   // wherever it goes.
   bool script_already_started() const { return script_already_started_; }
   void set_script_already_started() { script_already_started_ = true; }
+  // A script element a script made runs as soon as it loads, whatever its
+  // "async" attribute says, until `async` is set; the parser's do not.
+  bool script_force_async() const { return script_force_async_; }
+  void set_script_force_async(bool force) { script_force_async_ = force; }
 
   // The style sheet a <link rel=stylesheet> loaded (null until it has, and
   // after a failed load), or the one a <style> element's text parsed to
@@ -273,6 +277,7 @@ class Element : public Node {
   std::string custom_validity_;
   bool indeterminate_ = false;
   bool script_already_started_ = false;
+  bool script_force_async_ = true;
   scoped_refptr<Node> template_content_;
   scoped_refptr<Node> shadow_root_;
   bool shadow_root_closed_ = false;

@@ -894,6 +894,7 @@ void DocumentLoader::ParseToNextScript() {
 
 void DocumentLoader::QueueParserScript(dom::Element* script) {
   script->set_script_already_started();
+  script->set_script_force_async(false);
   if (!started_scripts_.insert(script).second) {
     return;
   }
@@ -1172,9 +1173,18 @@ void DocumentLoader::StartInsertedScript(dom::Element* script) {
       delegate_->FireElementEvent(script, "error");
       return;
     }
-    if (delegate_->MayRunScript(&url)) {
-      LoadAndRunScript(script, url);
+    if (!delegate_->MayRunScript(&url)) {
+      return;
     }
+    if (script->script_force_async() || script->HasAttribute("async")) {
+      LoadAndRunScript(script, url);
+      return;
+    }
+    in_order_scripts_.push_back({script, url, delegate_->DelayLoadEvent(), std::nullopt});
+    fetcher_->Load({.url = url, .type = ResourceType::kScript,
+                    .initiator_node_id = script->dom_node_id()},
+                   base::BindOnce(&DocumentLoader::OnInOrderScriptLoaded,
+                                  weak_factory_.GetWeakPtr(), base::Unretained(script)));
     return;
   }
   const std::string text = script->TextContent();
@@ -1189,6 +1199,23 @@ void DocumentLoader::StartInsertedScript(dom::Element* script) {
     delegate_->RunScript(text, document_url_.spec(), Delegate::Counted::kNo,
                          {.location = probe::ScriptLocation::kInlineInsideGeneratedElement,
                           .dom_node_id = script->dom_node_id()});
+  }
+}
+
+void DocumentLoader::OnInOrderScriptLoaded(dom::Element* script,
+                                           ResourceFetcher::Response response) {
+  for (InOrderScript& waiting : in_order_scripts_) {
+    if (waiting.element.get() == script && !waiting.response) {
+      waiting.response = std::move(response);
+      break;
+    }
+  }
+  auto weak = weak_factory_.GetWeakPtr();
+  while (weak && !in_order_scripts_.empty() && in_order_scripts_.front().response) {
+    InOrderScript ready = std::move(in_order_scripts_.front());
+    in_order_scripts_.pop_front();
+    OnInsertedScriptLoaded(std::move(ready.element), std::move(ready.url), std::move(ready.delay),
+                           std::move(*ready.response));
   }
 }
 

@@ -268,6 +268,9 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   // changes of the current one.
   void ScheduleStyleSheetImports();
   void RunScheduledStyleSheetImports(std::unique_ptr<base::ScopedClosureRunner> delay);
+  // An inserted script of the in-order list has loaded: runs what is
+  // ready at the list's front.
+  void OnInOrderScriptLoaded(dom::Element* script, ResourceFetcher::Response response);
   void LoadAndRunScript(scoped_refptr<dom::Element> script, const GURL& url);
   void OnInsertedScriptLoaded(scoped_refptr<dom::Element> script, GURL url,
                               std::unique_ptr<base::ScopedClosureRunner> delay,
@@ -312,6 +315,15 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   bool style_sheet_imports_scheduled_ = false;
   // Scripts that have been taken up (run, queued or refused): each once.
   std::set<dom::Element*> started_scripts_;
+  // Scripts a script inserted with `async` false: each runs once it and
+  // every one inserted before it have loaded, in insertion order.
+  struct InOrderScript {
+    scoped_refptr<dom::Element> element;
+    GURL url;
+    std::unique_ptr<base::ScopedClosureRunner> delay;
+    std::optional<ResourceFetcher::Response> response;
+  };
+  std::deque<InOrderScript> in_order_scripts_;
   std::vector<PendingScript> parser_scripts_;
   size_t next_parser_script_ = 0;
   std::vector<PendingScript> deferred_scripts_;

@@ -163,6 +163,9 @@ class TestNetwork : public mojom::FrameNetwork {
   void Block(const std::string& url) { blocked_.insert(url); }
   // A request for `url` is never answered (its client is kept open).
   void Hold(const std::string& url) { held_urls_.insert(url); }
+  // A request for `url` is answered 50 ms later (after the ones asked
+  // after it).
+  void Delay(const std::string& url) { delayed_urls_.insert(url); }
 
   void OpenWebSocket(const std::string& url, mojo::PendingReceiver<mojom::WebSocketChannel>,
                      mojo::PendingRemote<mojom::WebSocketChannelClient>) override {}
@@ -178,9 +181,20 @@ class TestNetwork : public mojom::FrameNetwork {
       held_clients_.push_back(std::move(client));
       return;
     }
-    std::string url = request->url;
+    if (delayed_urls_.count(request->url)) {
+      base::SingleThreadTaskRunner::GetCurrentDefault()->PostDelayedTask(
+          FROM_HERE,
+          base::BindOnce(&TestNetwork::Answer, base::Unretained(this), request->url,
+                         request->method, std::move(client)),
+          base::Milliseconds(50));
+      return;
+    }
+    Answer(request->url, request->method, std::move(client));
+  }
+
+  void Answer(std::string url, const std::string& method, mojo::Remote<mojom::FetchClient> client) {
     if (auto redirect = redirects_.find(url); redirect != redirects_.end()) {
-      client->OnRedirect(redirect->second, 302, request->method, {{"location", redirect->second}});
+      client->OnRedirect(redirect->second, 302, method, {{"location", redirect->second}});
       url = redirect->second;
     }
     auto body = bodies_.find(url);
@@ -217,6 +231,7 @@ class TestNetwork : public mojom::FrameNetwork {
   std::map<std::string, std::map<std::string, std::string>> headers_;
   std::set<std::string> blocked_;
   std::set<std::string> held_urls_;
+  std::set<std::string> delayed_urls_;
   std::vector<mojo::Remote<mojom::FetchClient>> held_clients_;
   mojo::ReceiverSet<mojom::FrameNetwork> receivers_;
 };
@@ -399,6 +414,41 @@ TEST_F(RenderFrameTest, ScriptsRunInDocumentOrderAndBlockedOnesNever) {
   EXPECT_EQ(report->counters["data-hidden-before-first-script=none"], 1);
   EXPECT_EQ(report->counters["data-ad-ran=undefined"], 1);
   EXPECT_EQ(report->counters["data-ready=interactive"], 1);
+}
+
+// Scripts a script inserts run as soon as each loads, unless `async` was
+// set false: those run in the order they were inserted, whichever loads
+// first. The parser's scripts are not async; a made one is until told.
+TEST_F(RenderFrameTest, InsertedScriptsRunAsTheyLoadUnlessAsyncIsFalse) {
+  const auto served = [this](const char* name) {
+    network_.Serve(std::string("https://site.test/") + name + ".js",
+                   std::string("document.body.dataset.order += '") + name + "';");
+  };
+  for (const char* name : {"slow", "next", "free", "after"}) {
+    served(name);
+  }
+  network_.Delay("https://site.test/slow.js");
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><body data-order="">
+      <script id=parsed>
+        const insert = (name, async) => {
+          const s = document.createElement('script');
+          const before = s.async;
+          if (async !== undefined) { s.async = async; }
+          s.src = '/' + name + '.js';
+          document.body.append(s);
+          return before + ':' + s.async + ':' + s.hasAttribute('async');
+        };
+        document.body.dataset.flags = [document.getElementById('parsed').async,
+            insert('slow', false), insert('next', false), insert('free'), insert('after', true)].join();
+      </script>
+      </body></html>)");
+  ASSERT_TRUE(report);
+  // "free" and "after" run as they come, before the in-order pair; "next"
+  // waits for "slow" though it came first.
+  EXPECT_EQ(report->counters["data-order=freeafterslownext"], 1);
+  EXPECT_EQ(report->counters["data-flags=false,true:false:false,true:false:false,true:true:false,"
+                             "true:true:true"],
+            1);
 }
 
 TEST_F(RenderFrameTest, AThrowingLoopingOrHoggingPageIsStoppedAndTheTabKeepsWorking) {
