@@ -996,12 +996,17 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   unload_dispatched_ = false;
   // An error page is not the site's document: it gets none of its storage
   // or its rights.
+  const url::Origin previous_origin = security_origin_;
   security_origin_ = is_error_page_ ? url::Origin() : url::Origin::Create(url);
   if (!is_error_page_ &&
       (url.spec() == url::kAboutBlankURL || url.spec() == url::kAboutSrcdocURL)) {
     // An empty frame or a srcdoc is its maker's document, of the origin
     // the browser says.
     security_origin_ = url::Origin::Create(GURL(params->origin));
+  }
+  // A tab's name is no way to carry data from one site to the next.
+  if (IsMainFrame() && !previous_origin.IsSameOriginWith(security_origin_)) {
+    window_name_.reset();
   }
   content_security_policy_ = is_error_page_
                                  ? ContentSecurityPolicy()

@@ -114,6 +114,12 @@ class RenderFrame : public mojom::Frame {
   // node id; 0 for a top frame or when unknown).
   int32_t owner_element_id() const { return owner_element_id_; }
 
+  // window.name, which the frame's documents share: a child frame's is its
+  // container's name attribute until a script gives it one; a top frame
+  // forgets it when it navigates to another origin.
+  const std::optional<std::string>& window_name() const { return window_name_; }
+  void set_window_name(std::string name) { window_name_ = std::move(name); }
+
   // Where the frame's documents, scripts and loads report to the page
   // graph's recorders: one sink for a frame tree, its root's, so that the
   // recorders of the tree see every frame's events. It outlives every
@@ -381,6 +387,7 @@ class RenderFrame : public mojom::Frame {
   const int32_t routing_id_;
   base::UnguessableToken frame_token_;
   RenderFrame* const parent_;
+  std::optional<std::string> window_name_;
   // Before every document and world: they report to it. Shared by the
   // frames of one tree, whichever of them goes first.
   const std::shared_ptr<probe::ProbeSink> probe_sink_;

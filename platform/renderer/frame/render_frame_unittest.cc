@@ -451,6 +451,43 @@ TEST_F(RenderFrameTest, InsertedScriptsRunAsTheyLoadUnlessAsyncIsFalse) {
             1);
 }
 
+// window.name is the frame's: the next document of the same origin reads
+// what the last one set; one of another origin starts without it. A child
+// frame's is its container's name attribute.
+TEST_F(RenderFrameTest, TheWindowsNameOutlivesItsDocumentButNotItsOrigin) {
+  const auto commit_at = [this](const std::string& url, const std::string& html) {
+    mojom::CommitNavigationParamsPtr params = Params(html);
+    params->url = url;
+    params->origin = url::Origin::Create(GURL(url)).Serialize();
+    params->top_origin = params->origin;
+    base::test::TestFuture<mojom::FrameLoadReportPtr> report;
+    frame_->CommitNavigation(std::move(params), report.GetCallback());
+    return report.Take();
+  };
+  const std::string reader =
+      "<html><body><iframe name=inner srcdoc=x></iframe><script>"
+      "document.body.dataset.name = '[' + window.name + ']' + typeof window.name;"
+      "window.name = 'set by ' + location.pathname;"
+      "onload = () => { document.body.dataset.child = frames[0].name; };"
+      "</script></body></html>";
+  struct Step {
+    const char* url;
+    const char* name_before;
+  } steps[] = {
+      {"https://site.test/first", "[]string"},
+      {"https://site.test/second", "[set by /first]string"},
+      {"https://other.test/third", "[]string"},
+      {"https://other.test/fourth", "[set by /third]string"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.url);
+    mojom::FrameLoadReportPtr report = commit_at(step.url, reader);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->counters[std::string("data-name=") + step.name_before], 1);
+    EXPECT_EQ(report->counters["data-child=inner"], 1);
+  }
+}
+
 TEST_F(RenderFrameTest, AThrowingLoopingOrHoggingPageIsStoppedAndTheTabKeepsWorking) {
   mojom::FrameLoadReportPtr report = Commit(R"(<html><body>
       <script>throw new Error('page error')</script>

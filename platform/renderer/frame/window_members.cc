@@ -106,6 +106,48 @@ bool WindowOrigin(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
   return true;
 }
 
+namespace {
+
+// The element of the parent's document that `frame` is in, if any.
+dom::Element* ContainerOf(RenderFrame* frame) {
+  RenderFrame* parent = frame->parent();
+  dom::Document* document = parent ? parent->document() : nullptr;
+  if (!document || frame->owner_element_id() == 0) {
+    return nullptr;
+  }
+  for (dom::Node* node = document->FirstChild(); node; node = node->NextInTree(document)) {
+    dom::Element* element = node->AsElement();
+    if (element && element->dom_node_id() == frame->owner_element_id()) {
+      return element;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool WindowName(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
+  std::string name;
+  if (frame->window_name()) {
+    name = *frame->window_name();
+  } else if (dom::Element* container = ContainerOf(frame)) {
+    if (const std::string* attribute = container->GetAttribute("name")) {
+      name = *attribute;
+    }
+  }
+  JSString* text = script::NewString(cx, name);
+  if (!text) {
+    return false;
+  }
+  args.rval().setString(text);
+  return true;
+}
+
+bool SetWindowName(JSContext*, JS::CallArgs&, RenderFrame* frame, const std::string& name) {
+  frame->set_window_name(name);
+  return true;
+}
+
 bool WindowFrameElement(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
   args.rval().setNull();
   RenderFrame* parent = frame->parent();
@@ -117,14 +159,7 @@ bool WindowFrameElement(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
       !parent->security_origin().IsSameOriginWith(frame->security_origin())) {
     return true;
   }
-  dom::Element* container = nullptr;
-  for (dom::Node* node = document->FirstChild(); node && !container;
-       node = node->NextInTree(document)) {
-    dom::Element* element = node->AsElement();
-    if (element && element->dom_node_id() == frame->owner_element_id()) {
-      container = element;
-    }
-  }
+  dom::Element* container = ContainerOf(frame);
   script::DomWorld* parent_world = script::DomWorld::FromContext(parent_context);
   if (!container || !parent_world) {
     return true;

@@ -52,6 +52,10 @@ bool WindowLength(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 // window.origin: the serialisation of the document's origin.
 bool WindowOrigin(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 
+// window.name: the frame's name; setting it names the frame.
+bool WindowName(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+bool SetWindowName(JSContext* cx, JS::CallArgs& args, RenderFrame* frame, const std::string& name);
+
 // window.frameElement: the container's wrapper in the parent document's
 // main world, as this world holds it, or null.
 bool WindowFrameElement(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
