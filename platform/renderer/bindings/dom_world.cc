@@ -5111,6 +5111,13 @@ double DomWorld::TimeOrigin() const {
   return CoarsenMilliseconds(time_origin_.InMillisecondsFSinceUnixEpoch());
 }
 
+double DomWorld::MillisecondsSinceTimeOrigin(base::TimeTicks moment) const {
+  if (moment.is_null() || moment < time_origin_ticks_) {
+    return 0.0;
+  }
+  return CoarsenMilliseconds((moment - time_origin_ticks_).InMillisecondsF());
+}
+
 // Steps of 100 microseconds: finer clocks help timing attacks more than
 // they help pages.
 double DomWorld::CoarsenMilliseconds(double milliseconds) {

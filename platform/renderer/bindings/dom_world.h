@@ -305,6 +305,9 @@ class DomWorld : public ScriptContext::Data,
   // that origin in milliseconds since the Unix epoch, both coarsened.
   double PerformanceNow() const;
   double TimeOrigin() const;
+  // `moment` in milliseconds since the world began, coarsened as now() is;
+  // 0 for a null moment (not reached) or one before the world began.
+  double MillisecondsSinceTimeOrigin(base::TimeTicks moment) const;
   static double CoarsenMilliseconds(double milliseconds);
   int32_t AddTimer(JS::HandleObject callback, std::chrono::milliseconds delay,
                    TimerKind kind = TimerKind::kTimeout,

@@ -307,7 +307,8 @@ void DocumentLoader::MaybeLoad(dom::Element* element, TemplateCheck check) {
     if (IsLoadable(poster_url) && available_images_.insert(poster_url).second) {
       fetcher_->Load({.url = poster_url,
                       .type = ResourceType::kImage,
-                      .initiator_node_id = element->dom_node_id()},
+                      .initiator_node_id = element->dom_node_id(),
+                      .timing_initiator_type = "video"},
                      base::BindOnce([](ResourceFetcher::Response) {}));
     }
   }
@@ -406,8 +407,11 @@ void DocumentLoader::StartElementLoad(dom::Element* element, const ElementLoad& 
                                     key, std::move(response)));
       return;
     }
-    ResourceFetcher::Request request{
-        .url = load.url, .type = load.type, .initiator_node_id = element->dom_node_id()};
+    ResourceFetcher::Request request{.url = load.url,
+                                     .type = load.type,
+                                     .initiator_node_id = element->dom_node_id(),
+                                     .timing_initiator_type =
+                                         element->HasTag("input") ? "input" : "img"};
     const url::Origin origin = url::Origin::Create(document_url_);
     if (mode != ImageCorsMode::kNoCors && !url::Origin::Create(load.url).IsSameOriginWith(origin)) {
       request.headers["Origin"] = origin.Serialize();
@@ -550,7 +554,7 @@ void DocumentLoader::LoadImports(scoped_refptr<dom::StyleSheet> sheet, const GUR
     // The same fetch as a linked sheet's: through the frame's loader, its
     // policies and the shields.
     fetcher_->Load({.url = url, .type = ResourceType::kStylesheet,
-                    .initiator_node_id = initiator_node_id},
+                    .initiator_node_id = initiator_node_id, .timing_initiator_type = "css"},
                    base::BindOnce(&DocumentLoader::OnImportLoaded, weak_factory_.GetWeakPtr(),
                                   sheet, sheet->imports()[i].rule_id, url, depth,
                                   initiator_node_id, delegate_->DelayLoadEvent()));

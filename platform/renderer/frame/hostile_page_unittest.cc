@@ -1107,7 +1107,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"range", "el|1|hlo|None"},
       {"create-event", "x 5 true true"},
       {"create-event-bad", "threw NotSupportedError"},
-      {"performance", "1 d 3 2 3 true"},
+      {"performance", "1 d 3 2 4 true"},
       {"performance-bad", "threw SyntaxError"},
       {"history", "7 true 1 null"},
       {"append", "[x&lt;B&gt;2"},

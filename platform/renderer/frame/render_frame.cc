@@ -151,6 +151,28 @@ void RenderFrame::OnLoadDelayEnded() {
   }
 }
 
+void RenderFrame::DidEndResourceLoad(ResourceTiming timing) {
+  document_timing_.AddResource(std::move(timing));
+  PostPerformanceTimelineNotice();
+}
+
+void RenderFrame::PostPerformanceTimelineNotice() {
+  if (performance_notice_posted_) {
+    return;
+  }
+  performance_notice_posted_ = true;
+  render_thread_->task_runner()->PostTask(
+      FROM_HERE,
+      base::BindOnce(&RenderFrame::NotifyPerformanceTimeline, weak_factory_.GetWeakPtr()));
+}
+
+void RenderFrame::NotifyPerformanceTimeline() {
+  performance_notice_posted_ = false;
+  if (main_world_) {
+    NotifyPerformanceTimelineOf(main_world_.get());
+  }
+}
+
 void RenderFrame::MaybeFinishLoad() {
   if (load_delays_ == 0 && pending_finish_) {
     FinishLoad(std::move(pending_finish_));
@@ -700,6 +722,8 @@ void RenderFrame::RequestImageAtPoint(int32_t x, int32_t y,
   ResourceFetcher::Request request;
   request.url = last_image_click_->url;
   request.type = ResourceType::kImage;
+  // The browser's ask, none of the page's.
+  request.timing_entry = ResourceFetcher::Request::TimingEntry::kNone;
   resource_fetcher_->Load(
       std::move(request),
       base::BindOnce(
@@ -819,7 +843,7 @@ void RenderFrame::CreateMainWorld() {
   if (!InstallHistory(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no history for " << document_url_.spec();
   }
-  if (!InstallPerformance(main_world_.get())) {
+  if (!InstallPerformance(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no performance for " << document_url_.spec();
   }
   if (!InstallNavigator(this, main_world_.get())) {
@@ -1043,6 +1067,11 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   // is moved through, not copied); the browser's own documents are UTF-8
   // already.
   const size_t document_bytes = params->html.size();
+  document_timing_.Reset(is_error_page_ ? mojom::DocumentNavigationType::kNavigate
+                                        : params->navigation_type,
+                         is_error_page_ ? 0 : params->redirect_count,
+                         static_cast<int64_t>(document_bytes));
+  document_timing_.Mark(DocumentTiming::Moment::kDomLoading);
   std::optional<DecodedDocument> decoded;
   if (params->decode_as_served) {
     decoded = DecodeHtmlDocument(std::move(params->html), params->charset);
@@ -1126,13 +1155,18 @@ void RenderFrame::OnParserScriptsDone() {
     }
   }
   document_->set_ready_state(dom::Document::ReadyState::kInteractive);
+  document_timing_.Mark(DocumentTiming::Moment::kDomInteractive);
   document_loader_->LoadStyleSheetImports();
   // The readiness changed: readystatechange, then DOMContentLoaded.
   DispatchToAllWorlds(document_.get(), "readystatechange");
   if (!commit_callback_ || !document_) {
     return;
   }
+  document_timing_.Mark(DocumentTiming::Moment::kDomContentLoadedEventStart);
   DispatchToAllWorlds(document_.get(), "DOMContentLoaded");
+  if (document_) {
+    document_timing_.Mark(DocumentTiming::Moment::kDomContentLoadedEventEnd);
+  }
   // A listener of the page may have ended this load already (a new
   // document took its place): only the document still loading is told.
   if (commit_callback_) {
@@ -1393,14 +1427,19 @@ void RenderFrame::DispatchToAllWorlds(dom::Node* target, const std::string& type
 
 void RenderFrame::FinishLoad(CommitNavigationCallback callback) {
   document_->set_ready_state(dom::Document::ReadyState::kComplete);
+  document_timing_.Mark(DocumentTiming::Moment::kDomComplete);
   DispatchToAllWorlds(document_.get(), "readystatechange");
   if (!document_) {
     return;
   }
+  document_timing_.Mark(DocumentTiming::Moment::kLoadEventStart);
   DispatchToAllWorlds(nullptr, "load");
   if (!document_) {
     return;
   }
+  // The navigation's entry is complete: observers hear of it.
+  document_timing_.Mark(DocumentTiming::Moment::kLoadEventEnd);
+  PostPerformanceTimelineNotice();
   DispatchToAllWorlds(nullptr, "pageshow");
   if (!document_) {
     return;

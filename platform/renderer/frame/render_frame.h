@@ -40,6 +40,7 @@
 #include "renderer/core/probe/page_graph_probe.h"
 #include "renderer/dom/document.h"
 #include "renderer/frame/document_outline_notifier.h"
+#include "renderer/frame/document_timing.h"
 #include "renderer/frame/document_title_notifier.h"
 #include "renderer/frame/link_hover_notifier.h"
 #include "renderer/frame/render_frame_observer.h"
@@ -336,7 +337,19 @@ class RenderFrame : public mojom::Frame {
   // the document goes through it.
   ResourceFetcher* resource_fetcher() const { return resource_fetcher_.get(); }
 
+  // The current document's own load and the sub-resource loads that ended,
+  // as its performance timeline reads them.
+  const DocumentTiming& document_timing() const { return document_timing_; }
+  std::vector<ResourceTiming> TakeResourceTimings() { return document_timing_.TakeResources(); }
+  // A sub-resource load of the document ended: the page's timeline hears
+  // of it from a task.
+  void DidEndResourceLoad(ResourceTiming timing);
+
  private:
+  // The main world's performance timeline learns of what was recorded
+  // since it last looked (ended loads, the end of the load event).
+  void PostPerformanceTimelineNotice();
+  void NotifyPerformanceTimeline();
   bool AllowHistoryChange();
   // The browser's word on the tab's history, kept to what can be: at least
   // one entry, the document on one of them.
@@ -468,6 +481,8 @@ class RenderFrame : public mojom::Frame {
   CommitNavigationCallback commit_callback_;
 
   mojom::FrameLoadReport report_;
+  DocumentTiming document_timing_;
+  bool performance_notice_posted_ = false;
   int load_delays_ = 0;
   int history_length_ = 1;
   // The entry the document is on, from 0: a new entry drops those after it.

@@ -913,7 +913,7 @@ TEST_F(RenderFrameTest, PerformanceKeepsTheDocumentsClockAndItsMarks) {
   ASSERT_TRUE(report);
   for (const char* expected :
        {"data-now=true", "data-coarse=true", "data-origin=true", "data-json=true",
-        "data-measure=measure:true:true", "data-entries=start+end|7|3", "data-cleared=1",
+        "data-measure=measure:true:true", "data-entries=start+end|7|4", "data-cleared=1",
         "data-illegal=TypeError,TypeError,SyntaxError,TypeError"}) {
     EXPECT_EQ(report->counters[expected], 1) << expected;
   }

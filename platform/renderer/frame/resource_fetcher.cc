@@ -8,6 +8,9 @@
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/memory/weak_ptr.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
+#include "base/time/time.h"
 #include "base/task/single_thread_task_runner.h"
 #include "content/public/common/url_loader_throttle.h"
 #include "content/public/renderer/content_renderer_client.h"
@@ -37,6 +40,7 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
         request_(std::move(request)),
         awaited_(awaited),
         request_id_(probe::NextRequestId()),
+        start_(base::TimeTicks::Now()),
         current_url_(request_.url) {
     response_.url_list.push_back(request_.url);
   }
@@ -66,6 +70,11 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
   uint64_t request_id() const { return request_id_; }
   bool awaited() const { return awaited_ == Awaited::kYes; }
   bool ended() const { return ended_; }
+  const Response& response() const { return response_; }
+  base::TimeTicks start() const { return start_; }
+  base::TimeTicks last_redirect() const { return last_redirect_; }
+  base::TimeTicks response_start() const { return response_start_; }
+  int64_t received_bytes() const { return received_bytes_; }
 
   mojom::FetchRequestPtr ToMojo() const {
     auto fetch = mojom::FetchRequest::New();
@@ -166,6 +175,9 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
       forward_->OnComplete(net_error);
       forward_.reset();
     }
+    if (net_error == net::OK) {
+      fetcher_->ReportResourceTiming(*this);
+    }
     if (done_) {
       base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
           FROM_HERE, base::BindOnce(std::move(done_), std::move(response_)));
@@ -211,6 +223,7 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
     });
     current_url_ = new_url;
     response_.url_list.push_back(new_url);
+    last_redirect_ = base::TimeTicks::Now();
     // The requester learns where its answer comes from (a fetch's url and
     // redirected, a worker's script URL).
     if (forward_) {
@@ -258,6 +271,7 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
     probe::Dispatch(fetcher_->probe_sink(), [&](probe::PageGraphAgent* agent) {
       agent->DidReceiveResponse(request_id_, {status, headers});
     });
+    response_start_ = base::TimeTicks::Now();
     response_.status = status;
     response_.mime_type = mime_type;
     response_.headers = headers;
@@ -287,6 +301,11 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
   const Request request_;
   const Awaited awaited_;
   const uint64_t request_id_;
+  // When the load started, went through its last redirect and its
+  // response began (null: not yet).
+  const base::TimeTicks start_;
+  base::TimeTicks last_redirect_;
+  base::TimeTicks response_start_;
   int64_t received_bytes_ = 0;
   // The filter that refused the load, when the shields named it.
   std::string block_rule_;
@@ -481,6 +500,96 @@ void ResourceFetcher::OnThrottlesDone(ThrottleCheck* check, bool allowed) {
   checks_.erase(it);
   raw->SetThrottleSteps(std::move(steps));
   network()->Fetch(raw->ToMojo(), raw->BindNewPipeAndPassRemote());
+}
+
+namespace {
+
+// What the page's resource timing names as the load's initiator.
+std::string TimingInitiatorTypeOf(const ResourceFetcher::Request& request) {
+  if (!request.timing_initiator_type.empty()) {
+    return request.timing_initiator_type;
+  }
+  if (!request.initiator_type.empty()) {
+    return request.initiator_type;
+  }
+  switch (request.type) {
+    case ResourceType::kScript:
+      return "script";
+    case ResourceType::kStylesheet:
+    case ResourceType::kFavicon:
+    case ResourceType::kPrefetch:
+      return "link";
+    case ResourceType::kImage:
+      return "img";
+    case ResourceType::kFontResource:
+      return "css";
+    case ResourceType::kXhr:
+      return "xmlhttprequest";
+    case ResourceType::kPing:
+      return "beacon";
+    case ResourceType::kObject:
+      return "object";
+    case ResourceType::kMedia:
+      return "video";
+    case ResourceType::kMainFrame:
+    case ResourceType::kSubFrame:
+    case ResourceType::kSubResource:
+      return "other";
+  }
+  return "other";
+}
+
+// The response's Timing-Allow-Origin lets `origin` see the load's details:
+// "*" or the origin itself among its comma-separated values.
+bool TimingAllowOriginPasses(const std::map<std::string, std::string>& headers,
+                             const url::Origin& origin) {
+  for (const auto& header : headers) {
+    if (!base::EqualsCaseInsensitiveASCII(header.first, "timing-allow-origin")) {
+      continue;
+    }
+    const std::string serialized = origin.Serialize();
+    for (std::string_view value : base::SplitStringPiece(header.second, ",", base::TRIM_WHITESPACE,
+                                                         base::SPLIT_WANT_NONEMPTY)) {
+      if (value == "*" || (!origin.opaque() && value == serialized)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void ResourceFetcher::ReportResourceTiming(const PendingLoad& load) {
+  const Request& request = load.request();
+  const Response& response = load.response();
+  // Only the network's loads are timed (no data: URL or blob).
+  if (request.timing_entry != Request::TimingEntry::kRecorded || !response.url.is_valid() ||
+      !response.url.SchemeIsHTTPOrHTTPS()) {
+    return;
+  }
+  const url::Origin document_origin = frame_->security_origin();
+  ResourceTiming timing;
+  timing.url = request.url.spec();
+  timing.initiator_type = TimingInitiatorTypeOf(request);
+  timing.start = load.start();
+  timing.last_redirect = load.last_redirect();
+  timing.response_start = load.response_start();
+  timing.end = base::TimeTicks::Now();
+  timing.redirect_count = static_cast<int32_t>(response.url_list.size()) - 1;
+  bool same_origin = true;
+  for (const GURL& url : response.url_list) {
+    same_origin = same_origin && document_origin.IsSameOriginWith(url::Origin::Create(url));
+  }
+  timing.redirects_same_origin = same_origin;
+  timing.timing_allowed = same_origin || TimingAllowOriginPasses(response.headers, document_origin);
+  timing.secure = response.url.SchemeIs(url::kHttpsScheme);
+  timing.status = response.status;
+  timing.body_size = load.received_bytes();
+  for (const auto& header : response.headers) {
+    timing.header_size += static_cast<int64_t>(header.first.size() + header.second.size() + 4);
+  }
+  frame_->DidEndResourceLoad(std::move(timing));
 }
 
 void ResourceFetcher::OnLoadEnded(PendingLoad* load) {

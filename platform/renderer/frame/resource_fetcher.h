@@ -62,6 +62,12 @@ class ResourceFetcher {
     // A fetch's `redirect`: only a followed redirect is gone through; else
     // the redirect response is the answer.
     mojom::FetchRedirectMode redirect_mode = mojom::FetchRedirectMode::kFollow;
+    // Whether the document's resource timing gets an entry when the load
+    // ends (a worker's loads and the browser's own asks do not), and the
+    // initiator it names (empty: from `initiator_type`, else `type`).
+    enum class TimingEntry { kRecorded, kNone };
+    TimingEntry timing_entry = TimingEntry::kRecorded;
+    std::string timing_initiator_type;
   };
 
   // A whole-body load's outcome. `net_error` is 0 when a response came
@@ -119,6 +125,8 @@ class ResourceFetcher {
   void OnThrottlesDone(ThrottleCheck* check, bool allowed);
   void Send(std::unique_ptr<PendingLoad> load);
   void OnLoadEnded(PendingLoad* load);
+  // The resource timing of a load that ended well, to the frame.
+  void ReportResourceTiming(const PendingLoad& load);
   void MaybeRunIdle();
 
   RenderFrame* const frame_;

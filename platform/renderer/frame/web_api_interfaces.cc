@@ -33,6 +33,7 @@
 #include "renderer/frame/history_binding.h"
 #include "renderer/frame/hyperlink_element_utils.h"
 #include "renderer/frame/message_binding.h"
+#include "renderer/frame/performance_binding.h"
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/network_binding.h"
 #include "renderer/frame/permissions_binding.h"

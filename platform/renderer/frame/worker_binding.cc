@@ -918,6 +918,8 @@ bool WorkerThread::ImportScripts(script::ScriptArguments& args) {
     request.url = url;
     request.type = ResourceType::kScript;
     request.initiator_type = "script";
+    // The worker's load, not the document's.
+    request.timing_entry = ResourceFetcher::Request::TimingEntry::kNone;
     // The run cannot outlast its budget: nor does the wait.
     std::optional<ResourceFetcher::Response> response = LoadAndWait(
         std::move(request),
@@ -989,6 +991,7 @@ bool WorkerThread::StartFetch(script::ScriptArguments& args) {
   request.method = method;
   request.body = std::move(*body);
   request.initiator_type = "fetch";
+  request.timing_entry = ResourceFetcher::Request::TimingEntry::kNone;
   request.redirect_mode = *redirect_mode;
   JS::RootedObject headers(cx, &args.args().get(2).toObject());
   uint32_t length = 0;

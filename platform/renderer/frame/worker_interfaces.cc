@@ -16,6 +16,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/crypto_binding.h"
 #include "renderer/frame/message_binding.h"
+#include "renderer/frame/performance_binding.h"
 #include "renderer/frame/url_binding.h"
 #include "renderer/frame/worker_dictionaries.h"
 

@@ -76,6 +76,9 @@ class SiteNetwork : public mojom::FrameNetwork {
     bodies_[url] = std::move(body);
     responses_[url] = {std::move(mime_type), std::move(headers)};
   }
+  // A request for `from` is redirected (302) to `to`, which is answered
+  // as any request is.
+  void Redirect(const std::string& from, const std::string& to) { redirects_[from] = to; }
   // Serves https://site.test/lib/<path> from the reference packages.
   void ServeLibraries() { serve_libraries_ = true; }
   // Serves https://site.test/corpus/<file> from `dir` (a corpus page's
@@ -89,6 +92,11 @@ class SiteNetwork : public mojom::FrameNetwork {
     requested.push_back(request->url);
     requests.push_back(request.Clone());
     mojo::Remote<mojom::FetchClient> client(std::move(pending_client));
+    for (auto redirect = redirects_.find(request->url); redirect != redirects_.end();
+         redirect = redirects_.find(request->url)) {
+      client->OnRedirect(redirect->second, 302, request->method, {});
+      request->url = redirect->second;
+    }
     constexpr std::string_view kLibraries = "https://site.test/lib/";
     if (serve_libraries_ && request->url.starts_with(kLibraries) &&
         request->url.find("..") == std::string::npos && !bodies_.count(request->url)) {
@@ -132,6 +140,7 @@ class SiteNetwork : public mojom::FrameNetwork {
 
  private:
   std::map<std::string, std::string> bodies_;
+  std::map<std::string, std::string> redirects_;
   // A URL's type and headers, where the test gave them.
   std::map<std::string, std::pair<std::string, std::map<std::string, std::string>>> responses_;
   bool serve_libraries_ = false;

@@ -64,6 +64,32 @@ RenderFrameHost* FrameOfTreeNode(const WebContents& web_contents, int frame_tree
   return found;
 }
 
+// A history step, a reload, or any other way to a document.
+mojom::DocumentNavigationType DocumentNavigationTypeOf(const NavigationRequest& navigation) {
+  if (navigation.GetPageTransition() & ui::PAGE_TRANSITION_FORWARD_BACK) {
+    return mojom::DocumentNavigationType::kBackForward;
+  }
+  if (navigation.GetReloadType() != ReloadType::NONE) {
+    return mojom::DocumentNavigationType::kReload;
+  }
+  return mojom::DocumentNavigationType::kNavigate;
+}
+
+// The redirects of `chain` (the request's URL first, the document's last),
+// or 0 when one of them is of another origin than the document.
+int32_t SameOriginRedirectCount(const std::vector<GURL>& chain) {
+  if (chain.size() < 2) {
+    return 0;
+  }
+  const url::Origin document = url::Origin::Create(chain.back());
+  for (const GURL& url : chain) {
+    if (!document.IsSameOriginWith(url::Origin::Create(url))) {
+      return 0;
+    }
+  }
+  return static_cast<int32_t>(chain.size() - 1);
+}
+
 }  // namespace
 
 // The top-level site of a request is its own URL for a main-frame
@@ -310,6 +336,10 @@ void FrameLoader::CommitInRenderer() {
   if (params->is_main_frame && !is_error_page_ && entry) {
     params->document_sequence_number = entry->GetDocumentSequenceNumber();
     params->form_state = entry->GetFormState();
+  }
+  if (navigation_ && !is_error_page_) {
+    params->navigation_type = DocumentNavigationTypeOf(*navigation_);
+    params->redirect_count = SameOriginRedirectCount(navigation_->GetRedirectChain());
   }
   frame_->CommitInRenderer(std::move(params), base::BindOnce(&FrameLoader::OnRendererDone,
                                                              weak_factory_.GetWeakPtr()));

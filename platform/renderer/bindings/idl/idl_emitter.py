@@ -1277,7 +1277,9 @@ def emit_default_to_json(types, interface, member, label, out, this):
     body.append('  return false;')
     body.append('}')
     for attribute in interface['members']:
+        # An event handler is no JSON type.
         if (attribute['kind'] != 'attribute' or attribute.get('static') or
+                attribute['type'] == 'EventHandler' or
                 types.kind(attribute['type']) not in JSON_KINDS):
             continue
         body.append('if (!CallScriptImplementationOn(cx, receiver, "%s.%s.get", '

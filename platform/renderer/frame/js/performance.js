@@ -29,14 +29,16 @@ const record = entry => {
     entries.length -= dropped;
   }
   append(entries, entry);
+  queueToObservers(entry);
   return entry;
 };
 const structuredCloneOf = originals.structuredClone;
+const setTimeoutOf = originals.setTimeout, EventOf = originals.Event, mathFloor = originals['Math.floor'];
 // The glue's dictionaries have only the members given (their own data
 // properties): each is asked of the object itself, never of its prototype.
 const hasOwnOf = uncurry(originals['Object.prototype.hasOwnProperty']);
 const given = (options, name) => options !== null && hasOwnOf(options, name);
-let nameOf, entryTypeOf, startTimeOf;
+let nameOf, entryTypeOf, startTimeOf, durationOf;
 
 // The implementations behind the generated PerformanceEntry, PerformanceMark
 // and PerformanceMeasure: an entry a page holds is one of these given its
@@ -53,11 +55,14 @@ class EntryImpl {
     nameOf = entry => entry.#name;
     entryTypeOf = entry => entry.#entryType;
     startTimeOf = entry => entry.#startTime;
+    durationOf = entry => typeof entry.#duration === 'function' ? entry.#duration() : entry.#duration;
   }
   get name() { return this.#name; }
   get entryType() { return this.#entryType; }
   get startTime() { return this.#startTime; }
-  get duration() { return this.#duration; }
+  // The navigation's entry lasts until its load event ends: its duration
+  // is read as it is now.
+  get duration() { return typeof this.#duration === 'function' ? this.#duration() : this.#duration; }
 }
 class DetailedEntryImpl extends EntryImpl {
   #detail;
@@ -67,6 +72,147 @@ class DetailedEntryImpl extends EntryImpl {
   }
   get detail() { return this.#detail; }
 }
+// A load's entry: the record the frame made of it (its moments relative to
+// the time origin, what the response let the document see).
+class ResourceEntryImpl extends EntryImpl {
+  #record;
+  constructor(record, entryType, duration) {
+    super(record.name, entryType, record.startTime, duration);
+    this.#record = record;
+  }
+  get initiatorType() { return this.#record.initiatorType; }
+  // The protocol is not known here: "" as for one not told.
+  get nextHopProtocol() { return ''; }
+  get workerStart() { return 0; }
+  get redirectStart() { return this.#record.redirectStart; }
+  get redirectEnd() { return this.#record.redirectEnd; }
+  get fetchStart() { return this.#record.fetchStart; }
+  get domainLookupStart() { return this.#record.connectionStart; }
+  get domainLookupEnd() { return this.#record.connectionStart; }
+  get connectStart() { return this.#record.connectionStart; }
+  get connectEnd() { return this.#record.connectionStart; }
+  get secureConnectionStart() { return this.#record.secureConnectionStart; }
+  get requestStart() { return this.#record.connectionStart; }
+  get responseStart() { return this.#record.responseStart; }
+  get responseEnd() { return this.#record.responseEnd; }
+  get transferSize() { return this.#record.transferSize; }
+  get encodedBodySize() { return this.#record.encodedBodySize; }
+  get decodedBodySize() { return this.#record.encodedBodySize; }
+  get responseStatus() { return this.#record.responseStatus; }
+  toJSON() { return jsonOf(this, kResourceFields); }
+}
+// An entry's attributes as its own getters read them (a page's
+// replacement on the prototype is not), PerformanceEntry's first.
+const kResourceFields = ['initiatorType', 'nextHopProtocol', 'workerStart', 'redirectStart',
+                         'redirectEnd', 'fetchStart', 'domainLookupStart', 'domainLookupEnd',
+                         'connectStart', 'connectEnd', 'secureConnectionStart', 'requestStart',
+                         'responseStart', 'responseEnd', 'transferSize', 'encodedBodySize',
+                         'decodedBodySize', 'responseStatus'];
+const getterIn = (Class, name) => {
+  for (let prototype = Class.prototype; prototype !== null; prototype = getPrototypeOf(prototype)) {
+    const found = getOwnPropertyDescriptor(prototype, name);
+    if (found !== undefined) { return found.get; }
+  }
+  return undefined;
+};
+let jsonGetters = null;
+const jsonOf = (entry, fields) => {
+  const out = {};
+  defineData(out, 'name', nameOf(entry));
+  defineData(out, 'entryType', entryTypeOf(entry));
+  defineData(out, 'startTime', startTimeOf(entry));
+  defineData(out, 'duration', durationOf(entry));
+  for (let i = 0; i < fields.length; ++i) {
+    defineData(out, fields[i], callFunction(jsonGetters[fields[i]], entry));
+  }
+  return out;
+};
+
+// The document's moments as the frame has them now (-1: not reached), or
+// null where there is no document (a worker).
+const documentTiming = () => natives.documentTiming === undefined ? null : natives.documentTiming();
+const firstTiming = documentTiming();
+const kMoment = {__proto__: null, domLoading: 0, domInteractive: 1, domContentLoadedEventStart: 2,
+                 domContentLoadedEventEnd: 3, domComplete: 4, loadEventStart: 5, loadEventEnd: 6};
+const momentOf = (timing, name) => timing.moments[kMoment[name]];
+const relativeMoment = name => {
+  const at = momentOf(documentTiming(), name);
+  return at < 0 ? 0 : at;
+};
+// The document's response came whole with its commit, before the world's
+// clock began: its fetch's moments are all the time origin.
+const navigationRecord = timing => ({
+  __proto__: null, name: timing.url, initiatorType: 'navigation', startTime: 0, fetchStart: 0,
+  redirectStart: 0, redirectEnd: 0, connectionStart: 0, secureConnectionStart: 0,
+  responseStart: 0, responseEnd: 0, transferSize: timing.bodySize,
+  encodedBodySize: timing.bodySize, responseStatus: 200,
+});
+class NavigationEntryImpl extends ResourceEntryImpl {
+  constructor(timing) {
+    super(navigationRecord(timing), 'navigation', () => relativeMoment('loadEventEnd'));
+  }
+  get unloadEventStart() { return 0; }
+  get unloadEventEnd() { return 0; }
+  get domInteractive() { return relativeMoment('domInteractive'); }
+  get domContentLoadedEventStart() { return relativeMoment('domContentLoadedEventStart'); }
+  get domContentLoadedEventEnd() { return relativeMoment('domContentLoadedEventEnd'); }
+  get domComplete() { return relativeMoment('domComplete'); }
+  get loadEventStart() { return relativeMoment('loadEventStart'); }
+  get loadEventEnd() { return relativeMoment('loadEventEnd'); }
+  get type() { return documentTiming().type; }
+  get redirectCount() { return documentTiming().redirectCount; }
+  toJSON() { return jsonOf(this, kNavigationFields); }
+}
+// (Copied by index: a spread would run the page's array iterator.)
+const kNavigationFields = filtered(kResourceFields, () => true);
+{
+  const more = ['unloadEventStart', 'unloadEventEnd', 'domInteractive', 'domContentLoadedEventStart',
+                'domContentLoadedEventEnd', 'domComplete', 'loadEventStart', 'loadEventEnd', 'type',
+                'redirectCount'];
+  for (let i = 0; i < more.length; ++i) { append(kNavigationFields, more[i]); }
+}
+jsonGetters = objectCreate(null);
+for (let i = 0; i < kNavigationFields.length; ++i) {
+  jsonGetters[kNavigationFields[i]] = getterIn(NavigationEntryImpl, kNavigationFields[i]);
+}
+
+// performance.timing: the same moments in whole milliseconds since the
+// epoch (0: not reached). What came before the world's clock (the fetch,
+// its redirects) is its start.
+const absoluteMoment = name => {
+  const at = momentOf(documentTiming(), name);
+  return at < 0 ? 0 : mathFloor(natives.timeOrigin() + at);
+};
+const navigationStart = () => mathFloor(natives.timeOrigin());
+class TimingImpl {
+  get navigationStart() { return navigationStart(); }
+  get unloadEventStart() { return 0; }
+  get unloadEventEnd() { return 0; }
+  get redirectStart() { return documentTiming().redirectCount > 0 ? navigationStart() : 0; }
+  get redirectEnd() { return documentTiming().redirectCount > 0 ? navigationStart() : 0; }
+  get fetchStart() { return navigationStart(); }
+  get domainLookupStart() { return navigationStart(); }
+  get domainLookupEnd() { return navigationStart(); }
+  get connectStart() { return navigationStart(); }
+  get connectEnd() { return navigationStart(); }
+  get secureConnectionStart() { return documentTiming().secure ? navigationStart() : 0; }
+  get requestStart() { return navigationStart(); }
+  get responseStart() { return navigationStart(); }
+  get responseEnd() { return navigationStart(); }
+  get domLoading() { return absoluteMoment('domLoading'); }
+  get domInteractive() { return absoluteMoment('domInteractive'); }
+  get domContentLoadedEventStart() { return absoluteMoment('domContentLoadedEventStart'); }
+  get domContentLoadedEventEnd() { return absoluteMoment('domContentLoadedEventEnd'); }
+  get domComplete() { return absoluteMoment('domComplete'); }
+  get loadEventStart() { return absoluteMoment('loadEventStart'); }
+  get loadEventEnd() { return absoluteMoment('loadEventEnd'); }
+}
+const kNavigationTypes = {__proto__: null, navigate: 0, reload: 1, back_forward: 2};
+class NavigationImpl {
+  get type() { return kNavigationTypes[documentTiming().type]; }
+  get redirectCount() { return documentTiming().redirectCount; }
+}
+
 const made = (entry, prototype, name) => {
   setPrototypeOf(entry, prototype);
   natives.brand(name, entry);
@@ -167,6 +313,137 @@ const measured = (startOrOptions, endMark) => {
   return {__proto__: null, start, end, detail: detailOf(has('detail') ? options.detail : null)};
 };
 
+// The timeline's observers, in the order they first observed: each gets
+// the entries of its types as they are recorded, from one task after them.
+const kSupportedTypes = firstTiming === null ? ['mark', 'measure']
+                                             : ['mark', 'measure', 'navigation', 'resource'];
+const registeredObservers = [];
+let observerTaskQueued = false;
+let queueToObservers, deliverToObservers;
+class EntryListImpl {
+  #list;
+  constructor(list) { this.#list = list; }
+  getEntries() { return chronological(filtered(this.#list, () => true)); }
+  getEntriesByType(type) { return chronological(filtered(this.#list, entry => entryTypeOf(entry) === type)); }
+  getEntriesByName(name, type) {
+    return chronological(filtered(this.#list, entry => nameOf(entry) === name &&
+                                                          (type === undefined || entryTypeOf(entry) === type)));
+  }
+}
+class ObserverImpl {
+  #callback;
+  // "undefined" until the first observe(); then "multiple" (entryTypes)
+  // or "single" (type), for good.
+  #kind = 'undefined';
+  #types = [];
+  #buffer = [];
+  constructor(callback) { this.#callback = callback; }
+  observe(options) {
+    const what = "Failed to execute 'observe' on 'PerformanceObserver': ";
+    const hasEntryTypes = given(options, 'entryTypes'), hasType = given(options, 'type');
+    // 1-2. One way to name the types, and buffered only with a type.
+    if (!hasEntryTypes && !hasType) {
+      throw new TypeErrorOf(what + "An observe() call must include either entryTypes or type arguments.");
+    }
+    if (hasEntryTypes && (hasType || given(options, 'buffered'))) {
+      throw new TypeErrorOf(what + "An observe() call must not include both entryTypes and type arguments.");
+    }
+    // 3-4. The first call decides the kind.
+    if (this.#kind === 'undefined') { this.#kind = hasEntryTypes ? 'multiple' : 'single'; }
+    if (this.#kind === 'single' && hasEntryTypes) {
+      throw domError('InvalidModificationError', what + 'You cannot call observe() with entryTypes once it was called with type.');
+    }
+    if (this.#kind === 'multiple' && hasType) {
+      throw domError('InvalidModificationError', what + 'You cannot call observe() with type once it was called with entryTypes.');
+    }
+    // 5. The supported ones of entryTypes replace what it observed.
+    if (this.#kind === 'multiple') {
+      const types = filtered(options.entryTypes, type => arrayIncludes(kSupportedTypes, type));
+      if (types.length === 0) { return; }
+      this.#types = types;
+      this.#register();
+      return;
+    }
+    // 6. A supported type is added; buffered brings what is there already.
+    if (!arrayIncludes(kSupportedTypes, options.type)) { return; }
+    if (!arrayIncludes(this.#types, options.type)) { append(this.#types, options.type); }
+    this.#register();
+    if (given(options, 'buffered') && options.buffered) {
+      const earlier = chronological(entriesByType(options.type));
+      for (let i = 0; i < earlier.length; ++i) { this.#add(earlier[i]); }
+      queueObserverTask();
+    }
+  }
+  disconnect() {
+    const index = arrayIndexOf(registeredObservers, this);
+    if (index >= 0) { removeAt(registeredObservers, index); }
+    this.#buffer = [];
+    this.#types = [];
+  }
+  takeRecords() {
+    const records = this.#buffer;
+    this.#buffer = [];
+    return records;
+  }
+  #register() {
+    if (!arrayIncludes(registeredObservers, this)) { append(registeredObservers, this); }
+  }
+  // An observer the page never lets go of holds at most kMaxEntries
+  // entries between two of its tasks; later ones are dropped.
+  #add(entry) {
+    if (this.#buffer.length < kMaxEntries) { append(this.#buffer, entry); }
+  }
+  static {
+    queueToObservers = entry => {
+      let any = false;
+      for (let i = 0; i < registeredObservers.length; ++i) {
+        const observer = registeredObservers[i];
+        if (arrayIncludes(observer.#types, entryTypeOf(entry))) {
+          observer.#add(entry);
+          any = true;
+        }
+      }
+      if (any) { queueObserverTask(); }
+    };
+    // The observers' task: each with entries waiting gets them (a list of
+    // its own) and itself; what one throws is reported and the next runs.
+    deliverToObservers = () => {
+      observerTaskQueued = false;
+      const observers = filtered(registeredObservers, () => true);
+      for (let i = 0; i < observers.length; ++i) {
+        const observer = observers[i];
+        if (observer.#buffer.length === 0) { continue; }
+        const list = made(new EntryListImpl(observer.#buffer), entryListPrototype,
+                          'PerformanceObserverEntryList');
+        observer.#buffer = [];
+        try {
+          callFunction(observer.#callback, observer, list, observer);
+        } catch (e) {
+          const report = platformShared.reportException;
+          if (report !== undefined) { report(e); }
+          else { callFunction(originals['console.error'], null, 'Uncaught ' + StringOf(e)); }
+        }
+      }
+    };
+  }
+}
+const entryListPrototype = originals.PerformanceObserverEntryList.prototype;
+const observerPrototype = originals.PerformanceObserver.prototype;
+const queueObserverTask = () => {
+  if (observerTaskQueued) { return; }
+  observerTaskQueued = true;
+  callFunction(setTimeoutOf, global, deliverToObservers, 0);
+};
+natives.implement('PerformanceObserver', platformShared.implementationOf(ObserverImpl, {
+  constructor(newTarget, callback) {
+    const prototype = newTarget.prototype;
+    return made(new ObserverImpl(callback),
+                prototype !== null && typeof prototype === 'object' ? prototype : observerPrototype,
+                'PerformanceObserver');
+  },
+}));
+natives.implement('PerformanceObserverEntryList', platformShared.implementationOf(EntryListImpl, {}));
+
 natives.implement('PerformanceEntry', platformShared.implementationOf(EntryImpl, {}));
 natives.implement('PerformanceMark', platformShared.implementationOf(DetailedEntryImpl, {
   constructor(newTarget, markName, options) {
@@ -177,6 +454,13 @@ natives.implement('PerformanceMark', platformShared.implementationOf(DetailedEnt
   },
 }));
 natives.implement('PerformanceMeasure', platformShared.implementationOf(DetailedEntryImpl, {}));
+
+let bufferFullHandler = null;
+// A window's performance.timing and performance.navigation: one each.
+const theTiming = firstTiming === null ? null
+    : made(new TimingImpl(), originals.PerformanceTiming.prototype, 'PerformanceTiming');
+const theNavigation = firstTiming === null ? null
+    : made(new NavigationImpl(), originals.PerformanceNavigation.prototype, 'PerformanceNavigation');
 
 // The one Performance of the world: an event target of the platform's
 // scripts (its listeners its own) that takes the interface's prototype
@@ -189,6 +473,87 @@ natives.brand('Performance', thePerformance);
 // ends are the latest marks of their names); its queries answer in the
 // order of the entries' start times, ties as recorded.
 const chronological = list => arraySort(list, (a, b) => startTimeOf(a) - startTimeOf(b));
+
+const resourcePrototype = originals.PerformanceResourceTiming.prototype;
+// The document's navigation entry (none in a worker), there from the start;
+// its observers hear of it once its load event has ended.
+const navigationEntry = firstTiming === null ? null
+    : made(new NavigationEntryImpl(firstTiming), originals.PerformanceNavigationTiming.prototype,
+           'PerformanceNavigationTiming');
+let navigationQueued = false;
+
+// The resource buffer: the loads' entries, at most its size (250 unless
+// the page sets another, never more than kMaxResourceEntries). Past it,
+// entries wait in a second buffer while resourcetimingbufferfull's
+// listeners make room (clear the buffer, enlarge it); what finds none is
+// dropped.
+const kMaxResourceEntries = 10000;
+let resourceEntries = [];
+let resourceBufferSize = 250;
+let secondaryResources = [];
+let bufferFullPending = false;
+const hasRoom = () => resourceEntries.length < resourceBufferSize;
+const fireBufferFull = () => {
+  while (secondaryResources.length > 0) {
+    const waiting = secondaryResources.length;
+    platformDispatch(thePerformance, new EventOf('resourcetimingbufferfull'));
+    let moved = 0;
+    while (moved < secondaryResources.length && hasRoom()) {
+      append(resourceEntries, secondaryResources[moved]);
+      ++moved;
+    }
+    if (moved === 0) {
+      // No room made: the rest are dropped.
+      secondaryResources = [];
+      break;
+    }
+    const rest = [];
+    for (let i = moved; i < secondaryResources.length; ++i) { append(rest, secondaryResources[i]); }
+    secondaryResources = rest;
+    if (rest.length >= waiting) { break; }
+  }
+  secondaryResources = [];
+  bufferFullPending = false;
+};
+const addResource = entry => {
+  queueToObservers(entry);
+  if (hasRoom() && !bufferFullPending) {
+    append(resourceEntries, entry);
+    return;
+  }
+  if (!bufferFullPending) {
+    bufferFullPending = true;
+    callFunction(setTimeoutOf, global, fireBufferFull, 0);
+  }
+  if (secondaryResources.length < resourceBufferSize) { append(secondaryResources, entry); }
+};
+// What the frame recorded since the timeline last looked: the loads that
+// ended, the end of the document's load event.
+const takeRecorded = () => {
+  if (natives.takeResourceTimings !== undefined) {
+    const records = natives.takeResourceTimings();
+    for (let i = 0; i < records.length; ++i) {
+      addResource(made(new ResourceEntryImpl(records[i], 'resource', records[i].responseEnd -
+                                                                     records[i].startTime),
+                       resourcePrototype, 'PerformanceResourceTiming'));
+    }
+  }
+  if (navigationEntry !== null && !navigationQueued && momentOf(documentTiming(), 'loadEventEnd') >= 0) {
+    navigationQueued = true;
+    queueToObservers(navigationEntry);
+  }
+};
+
+// Every entry of the timeline, in no order.
+const allEntries = () => {
+  const all = filtered(entries, () => true);
+  if (navigationEntry !== null) { append(all, navigationEntry); }
+  for (let i = 0; i < resourceEntries.length; ++i) { append(all, resourceEntries[i]); }
+  return all;
+};
+const entriesByType = type => type === 'navigation' ? (navigationEntry === null ? [] : [navigationEntry])
+    : type === 'resource' ? filtered(resourceEntries, () => true)
+    : filtered(entries, entry => entryTypeOf(entry) === type);
 const clear = (type, wanted) => {
   const kept = filtered(entries, entry => entryTypeOf(entry) !== type ||
                                              (wanted !== undefined && nameOf(entry) !== wanted));
@@ -210,15 +575,35 @@ natives.implement('Performance', {
     return record(made(new DetailedEntryImpl(measureName, 'measure', start, end - start, detail),
                        measurePrototype, 'PerformanceMeasure'));
   },
-  getEntries() { return chronological(filtered(entries, () => true)); },
-  getEntriesByType(type) { return chronological(filtered(entries, entry => entryTypeOf(entry) === type)); },
+  getEntries() { return chronological(allEntries()); },
+  getEntriesByType(type) { return chronological(entriesByType(type)); },
   getEntriesByName(name, type) {
-    return chronological(filtered(entries, entry => nameOf(entry) === name &&
-                                                       (type === undefined || entryTypeOf(entry) === type)));
+    return chronological(filtered(type === undefined ? allEntries() : entriesByType(type),
+                                  entry => nameOf(entry) === name));
   },
   clearMarks(name) { clear('mark', name); },
   clearMeasures(name) { clear('measure', name); },
+  clearResourceTimings() { resourceEntries = []; },
+  setResourceTimingBufferSize(maxSize) {
+    resourceBufferSize = maxSize < kMaxResourceEntries ? maxSize : kMaxResourceEntries;
+  },
+  get onresourcetimingbufferfull() { return bufferFullHandler; },
+  set onresourcetimingbufferfull(handler) {
+    bufferFullHandler = typeof handler === 'function' || (handler !== null && typeof handler === 'object')
+        ? handler : null;
+  },
+  get timing() { return theTiming; },
+  get navigation() { return theNavigation; },
 });
+natives.implement('PerformanceResourceTiming', platformShared.implementationOf(ResourceEntryImpl, {}));
+natives.implement('PerformanceNavigationTiming', platformShared.implementationOf(NavigationEntryImpl, {}));
+natives.implement('PerformanceTiming', platformShared.implementationOf(TimingImpl, {}));
+natives.implement('PerformanceNavigation', platformShared.implementationOf(NavigationImpl, {}));
+
+// What the frame recorded before this script ran waits for it; what it
+// records later, it tells as it happens.
+takeRecorded();
+if (natives.setTimelineListener !== undefined) { natives.setTimelineListener(takeRecorded); }
 
 // The window's `performance` is there from the start (InstallPerformance)
 // and reads this.
