@@ -5111,6 +5111,15 @@ double DomWorld::TimeOrigin() const {
   return CoarsenMilliseconds(time_origin_.InMillisecondsFSinceUnixEpoch());
 }
 
+void DomWorld::SetTimeOrigin(base::TimeTicks origin) {
+  const base::TimeTicks now = base::TimeTicks::Now();
+  if (origin.is_null() || origin > now) {
+    return;
+  }
+  time_origin_ticks_ = origin;
+  time_origin_ = base::Time::Now() - (now - origin);
+}
+
 double DomWorld::MillisecondsSinceTimeOrigin(base::TimeTicks moment) const {
   if (moment.is_null() || moment < time_origin_ticks_) {
     return 0.0;

@@ -305,6 +305,10 @@ class DomWorld : public ScriptContext::Data,
   // that origin in milliseconds since the Unix epoch, both coarsened.
   double PerformanceNow() const;
   double TimeOrigin() const;
+  // The world's clock starts at `origin` (a document's navigation start,
+  // before any of its script runs) rather than at the world's making; a
+  // null one or one after now changes nothing.
+  void SetTimeOrigin(base::TimeTicks origin);
   // `moment` in milliseconds since the world began, coarsened as now() is;
   // 0 for a null moment (not reached) or one before the world began.
   double MillisecondsSinceTimeOrigin(base::TimeTicks moment) const;
@@ -416,8 +420,8 @@ class DomWorld : public ScriptContext::Data,
   bool flushing_style_ = false;
   // A frame runs this long after the first request for it.
   static constexpr int kAnimationFrameDelayMs = 16;
-  const base::TimeTicks time_origin_ticks_ = base::TimeTicks::Now();
-  const base::Time time_origin_ = base::Time::Now();
+  base::TimeTicks time_origin_ticks_ = base::TimeTicks::Now();
+  base::Time time_origin_ = base::Time::Now();
   int32_t next_timer_id_ = 1;
   PointerScreenFunction pointer_screen_;
   NavigationHandler navigation_handler_;

@@ -72,8 +72,26 @@ class DocumentTiming {
   DocumentTiming& operator=(const DocumentTiming&) = delete;
   ~DocumentTiming();
 
+  // The document's own fetch, before it committed: when its navigation
+  // started, its request went out, its last redirect came (null: none),
+  // its response began and ended. Each at or after the one before it.
+  struct Fetch {
+    base::TimeTicks navigation_start;
+    base::TimeTicks fetch_start;
+    base::TimeTicks redirect_end;
+    base::TimeTicks response_start;
+    base::TimeTicks response_end;
+  };
+  // The fetch's moments as the browser told them (microseconds on the
+  // monotonic clock, 0: not known), taken when they are in order and
+  // before `now` (and within an hour of it); else the fetch is taken as
+  // all at `now`.
+  static Fetch FetchFrom(const mojom::CommitNavigationParams& params, base::TimeTicks now);
+
   // A new document starts: everything before goes.
-  void Reset(mojom::DocumentNavigationType type, int32_t redirect_count, int64_t body_size);
+  void Reset(mojom::DocumentNavigationType type, int32_t redirect_count, int64_t body_size,
+             const Fetch& fetch);
+  const Fetch& fetch() const { return fetch_; }
 
   // `moment` is now; a moment already reached keeps its first time.
   void Mark(Moment moment);
@@ -90,6 +108,7 @@ class DocumentTiming {
 
  private:
   std::array<base::TimeTicks, kMomentCount> moments_;
+  Fetch fetch_;
   mojom::DocumentNavigationType navigation_type_ = mojom::DocumentNavigationType::kNavigate;
   int32_t redirect_count_ = 0;
   int64_t body_size_ = 0;

@@ -57,8 +57,13 @@ bool ReturnDocumentTiming(RenderFrame* frame, script::ScriptArguments& args) {
     const base::TimeTicks at = timing.At(static_cast<DocumentTiming::Moment>(i));
     moments.Append(at.is_null() ? -1.0 : world->MillisecondsSinceTimeOrigin(at));
   }
+  const DocumentTiming::Fetch& fetch = timing.fetch();
   base::Value::Dict result;
   result.Set("moments", std::move(moments));
+  result.Set("fetchStart", world->MillisecondsSinceTimeOrigin(fetch.fetch_start));
+  result.Set("redirectEnd", world->MillisecondsSinceTimeOrigin(fetch.redirect_end));
+  result.Set("responseStart", world->MillisecondsSinceTimeOrigin(fetch.response_start));
+  result.Set("responseEnd", world->MillisecondsSinceTimeOrigin(fetch.response_end));
   result.Set("type", timing.navigation_type() == mojom::DocumentNavigationType::kReload ? "reload"
                      : timing.navigation_type() == mojom::DocumentNavigationType::kBackForward
                          ? "back_forward"

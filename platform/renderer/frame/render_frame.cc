@@ -822,6 +822,9 @@ void RenderFrame::CreateMainWorld() {
     main_world_.reset();
     return;
   }
+  // The page's clock starts with its navigation, before its fetch.
+  script::DomWorld::FromContext(main_world_.get())
+      ->SetTimeOrigin(document_timing_.fetch().navigation_start);
   if (!InstallWebApiInterfaces(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no Web API interfaces for "
                << document_url_.spec();
@@ -1070,7 +1073,8 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   document_timing_.Reset(is_error_page_ ? mojom::DocumentNavigationType::kNavigate
                                         : params->navigation_type,
                          is_error_page_ ? 0 : params->redirect_count,
-                         static_cast<int64_t>(document_bytes));
+                         static_cast<int64_t>(document_bytes),
+                         DocumentTiming::FetchFrom(*params, base::TimeTicks::Now()));
   document_timing_.Mark(DocumentTiming::Moment::kDomLoading);
   std::optional<DecodedDocument> decoded;
   if (params->decode_as_served) {

@@ -246,6 +246,7 @@ void FrameLoader::OnNavigationDone(std::optional<std::string> document) {
     web_contents_->OnMainDocumentLoaded(mime, *document);
   }
   if (document && (mime.empty() || mime == "text/html") && frame_->HasRenderer()) {
+    response_end_ = base::TimeTicks::Now();
     html_ = std::move(*document);
     CommitInRenderer();
     return;
@@ -340,6 +341,15 @@ void FrameLoader::CommitInRenderer() {
   if (navigation_ && !is_error_page_) {
     params->navigation_type = DocumentNavigationTypeOf(*navigation_);
     params->redirect_count = SameOriginRedirectCount(navigation_->GetRedirectChain());
+    const NavigationRequest::Moments& moments = navigation_->moments();
+    auto ticks = [](base::TimeTicks moment) {
+      return moment.is_null() ? int64_t{0} : (moment - base::TimeTicks()).InMicroseconds();
+    };
+    params->navigation_start_us = ticks(moments.start);
+    params->fetch_start_us = ticks(moments.fetch_start);
+    params->redirect_end_us = ticks(moments.last_redirect);
+    params->response_start_us = ticks(moments.response_start);
+    params->response_end_us = ticks(response_end_);
   }
   frame_->CommitInRenderer(std::move(params), base::BindOnce(&FrameLoader::OnRendererDone,
                                                              weak_factory_.GetWeakPtr()));

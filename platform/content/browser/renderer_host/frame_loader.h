@@ -23,6 +23,7 @@
 #include "base/functional/callback_helpers.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
+#include "base/time/time.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/browser/loader/cookie_url_loader_factory.h"
@@ -106,6 +107,8 @@ class FrameLoader {
   const NavigationController::LoadURLParams params_;
   const int depth_;
   std::unique_ptr<NavigationRequest> navigation_;
+  // When the document's body had all come (the navigation's response end).
+  base::TimeTicks response_end_;
   // The committed HTML document, kept for the renderer.
   std::optional<std::string> html_;
   bool is_error_page_ = false;

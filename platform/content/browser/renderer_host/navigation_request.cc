@@ -145,6 +145,7 @@ bool NavigationRequest::IsInPrimaryMainFrame() const {
 
 void NavigationRequest::Start() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  moments_.start = base::TimeTicks::Now();
   if (ContentClient* client = GetContentClient(); client && client->browser()) {
     navigation_ui_data_ = client->browser()->GetNavigationUIData(this);
   }
@@ -411,6 +412,9 @@ void NavigationRequest::OnThrottleChecksDone(NavigationThrottle::ThrottleCheckRe
 // The request.
 
 void NavigationRequest::StartRequest() {
+  if (moments_.fetch_start.is_null()) {
+    moments_.fetch_start = base::TimeTicks::Now();
+  }
   ContentClient* client = GetContentClient();
   // An isolated web app's page: the embedder says whether its apps run at
   // all. This platform hosts none, so an allowed one still ends in an
@@ -596,6 +600,7 @@ url::Origin NavigationRequest::OriginToCommit() const {
 
 void NavigationRequest::OnRedirect(const GURL& url_before, const net::RedirectInfo& redirect_info,
                                    const network::mojom::URLResponseHead& head) {
+  moments_.last_redirect = base::TimeTicks::Now();
   // A redirect a proxy in front of the network made and follows itself:
   // the URL-loader throttles see it as a hop first. While one holds it,
   // the hop waits; it is requested again once every throttle let it pass.
@@ -645,8 +650,11 @@ void NavigationRequest::NoteRedirect(const net::RedirectInfo& redirect_info,
 void NavigationRequest::OnResponseStarted(const GURL& final_url,
                                           const network::mojom::URLResponseHead& head) {
   https_upgrade_timer_.Stop();
+  // (A redirect's response is a hop: the last response is the document's.)
+  moments_.response_start = base::TimeTicks::Now();
   std::string location;
   if (head.headers && head.headers->IsRedirect(&location)) {
+    moments_.last_redirect = moments_.response_start;
     // The server's redirect: this hop ends here; the next is requested once
     // every throttle has let it pass. (`head` goes with the loader.)
     scoped_refptr<const net::HttpResponseHeaders> headers = head.headers;

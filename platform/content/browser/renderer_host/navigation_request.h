@@ -87,6 +87,16 @@ class NavigationRequest : public NavigationHandle {
   // The charset the response's Content-Type (or a data: URL) gave; empty:
   // none.
   const std::string& response_charset() const { return response_charset_; }
+  // When the navigation started, its first request went out (after the
+  // throttles' start checks), its last redirect came and its response
+  // began; null for a moment not reached.
+  struct Moments {
+    base::TimeTicks start;
+    base::TimeTicks fetch_start;
+    base::TimeTicks last_redirect;
+    base::TimeTicks response_start;
+  };
+  const Moments& moments() const { return moments_; }
 
   // NavigationHandle:
   int64_t GetNavigationId() const override { return navigation_id_; }
@@ -222,6 +232,7 @@ class NavigationRequest : public NavigationHandle {
   std::string download_disposition_;
   // Runs while an upgraded hop waits for its response.
   base::OneShotTimer https_upgrade_timer_;
+  Moments moments_;
   bool request_started_ = false;
   int redirect_count_ = 0;
   // The plain-HTTP address this navigation was upgraded from, and whether a

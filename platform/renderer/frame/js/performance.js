@@ -139,14 +139,20 @@ const relativeMoment = name => {
   const at = momentOf(documentTiming(), name);
   return at < 0 ? 0 : at;
 };
-// The document's response came whole with its commit, before the world's
-// clock began: its fetch's moments are all the time origin.
-const navigationRecord = timing => ({
-  __proto__: null, name: timing.url, initiatorType: 'navigation', startTime: 0, fetchStart: 0,
-  redirectStart: 0, redirectEnd: 0, connectionStart: 0, secureConnectionStart: 0,
-  responseStart: 0, responseEnd: 0, transferSize: timing.bodySize,
-  encodedBodySize: timing.bodySize, responseStatus: 200,
-});
+// The document's fetch, as the browser timed it (the clock starts with
+// the navigation); a redirect shows only when all were of its origin.
+const navigationRecord = timing => {
+  const redirected = timing.redirectCount > 0;
+  const fetchStart = redirected && timing.redirectEnd > timing.fetchStart ? timing.redirectEnd
+                                                                          : timing.fetchStart;
+  return {
+    __proto__: null, name: timing.url, initiatorType: 'navigation', startTime: 0, fetchStart,
+    redirectStart: redirected ? timing.fetchStart : 0, redirectEnd: redirected ? fetchStart : 0,
+    connectionStart: fetchStart, secureConnectionStart: timing.secure ? fetchStart : 0,
+    responseStart: timing.responseStart, responseEnd: timing.responseEnd,
+    transferSize: timing.bodySize, encodedBodySize: timing.bodySize, responseStatus: 200,
+  };
+};
 class NavigationEntryImpl extends ResourceEntryImpl {
   constructor(timing) {
     super(navigationRecord(timing), 'navigation', () => relativeMoment('loadEventEnd'));
@@ -177,28 +183,28 @@ for (let i = 0; i < kNavigationFields.length; ++i) {
 }
 
 // performance.timing: the same moments in whole milliseconds since the
-// epoch (0: not reached). What came before the world's clock (the fetch,
-// its redirects) is its start.
+// epoch (0: not reached); the fetch's are those of the navigation's entry.
+const absolute = at => mathFloor(natives.timeOrigin() + at);
 const absoluteMoment = name => {
   const at = momentOf(documentTiming(), name);
-  return at < 0 ? 0 : mathFloor(natives.timeOrigin() + at);
+  return at < 0 ? 0 : absolute(at);
 };
-const navigationStart = () => mathFloor(natives.timeOrigin());
+const fetchMoment = name => absolute(navigationRecord(documentTiming())[name]);
 class TimingImpl {
-  get navigationStart() { return navigationStart(); }
+  get navigationStart() { return absolute(0); }
   get unloadEventStart() { return 0; }
   get unloadEventEnd() { return 0; }
-  get redirectStart() { return documentTiming().redirectCount > 0 ? navigationStart() : 0; }
-  get redirectEnd() { return documentTiming().redirectCount > 0 ? navigationStart() : 0; }
-  get fetchStart() { return navigationStart(); }
-  get domainLookupStart() { return navigationStart(); }
-  get domainLookupEnd() { return navigationStart(); }
-  get connectStart() { return navigationStart(); }
-  get connectEnd() { return navigationStart(); }
-  get secureConnectionStart() { return documentTiming().secure ? navigationStart() : 0; }
-  get requestStart() { return navigationStart(); }
-  get responseStart() { return navigationStart(); }
-  get responseEnd() { return navigationStart(); }
+  get redirectStart() { return documentTiming().redirectCount > 0 ? fetchMoment('redirectStart') : 0; }
+  get redirectEnd() { return documentTiming().redirectCount > 0 ? fetchMoment('redirectEnd') : 0; }
+  get fetchStart() { return fetchMoment('fetchStart'); }
+  get domainLookupStart() { return fetchMoment('connectionStart'); }
+  get domainLookupEnd() { return fetchMoment('connectionStart'); }
+  get connectStart() { return fetchMoment('connectionStart'); }
+  get connectEnd() { return fetchMoment('connectionStart'); }
+  get secureConnectionStart() { return documentTiming().secure ? fetchMoment('connectionStart') : 0; }
+  get requestStart() { return fetchMoment('connectionStart'); }
+  get responseStart() { return fetchMoment('responseStart'); }
+  get responseEnd() { return fetchMoment('responseEnd'); }
   get domLoading() { return absoluteMoment('domLoading'); }
   get domInteractive() { return absoluteMoment('domInteractive'); }
   get domContentLoadedEventStart() { return absoluteMoment('domContentLoadedEventStart'); }
