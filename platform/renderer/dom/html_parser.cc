@@ -646,7 +646,7 @@ bool HtmlDocumentParser::finished() const {
 }
 
 bool HtmlDocumentParser::Write(std::string_view text) {
-  if (!writable_ || writes_ >= kMaxWrites) {
+  if (!writable_ || writes_ >= kMaxWrites || reparsed_bytes_ >= kMaxReparsedBytes) {
     return false;
   }
   ++writes_;
@@ -677,6 +677,7 @@ void HtmlDocumentParser::TakeWrites() {
     }
   }
   input_ = std::string(BoundedInput(input));
+  reparsed_bytes_ += input_.size();
   Parse();
   last_built_root_ = -1;
   for (size_t i = 0; i < items_.size(); ++i) {

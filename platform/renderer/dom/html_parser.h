@@ -68,8 +68,12 @@ scoped_refptr<Node> ParseHtmlFragment(
 class HtmlDocumentParser {
  public:
   // Writes past this many in one document are dropped (a script that
-  // writes itself would otherwise go on for ever).
+  // writes itself would otherwise go on for ever), and so are writes once
+  // the input parsed again for them has come to kMaxReparsedBytes: each
+  // script that writes has the whole input parsed again, so a long page of
+  // many writing scripts would keep the parser busy for minutes.
   static constexpr size_t kMaxWrites = 1000;
+  static constexpr size_t kMaxReparsedBytes = size_t{32} << 20;
 
   HtmlDocumentParser(std::string_view html, std::string url);
   HtmlDocumentParser(const HtmlDocumentParser&) = delete;
@@ -114,6 +118,7 @@ class HtmlDocumentParser {
   size_t insertion_point_ = 0;          // in `input_`
   std::string pending_writes_;
   size_t writes_ = 0;
+  size_t reparsed_bytes_ = 0;
   bool writable_ = false;
   bool doctype_built_ = false;
 };

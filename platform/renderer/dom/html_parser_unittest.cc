@@ -180,6 +180,32 @@ TEST(HtmlDocumentParserTest, WritesNeedARunningScriptAndAreBounded) {
   EXPECT_EQ(Serialized(*parser.document()).find("<p>"), std::string::npos);
 }
 
+// Each script that writes has the whole input parsed again: on a long page
+// of many writing scripts, writes stop being taken once that work passes
+// its bound, and the page itself is still built whole.
+TEST(HtmlDocumentParserTest, WritesStopWhenParsingThemAgainCostsTooMuch) {
+  std::string html;
+  for (int i = 0; i < 200; ++i) {
+    html += "<script>w</script>";
+  }
+  html += "<p id=end>" + std::string(1u << 20, 'x') + "</p>";
+  HtmlDocumentParser parser(html, "https://site.test/");
+  size_t honoured = 0;
+  while (parser.BuildToNextScript()) {
+    parser.BeginScript();
+    honoured += parser.Write("<b>w</b>") ? 1 : 0;
+    parser.EndScript();
+  }
+  size_t written = 0;
+  for (Node* node = parser.document(); node; node = node->NextInTree(parser.document())) {
+    written += node->AsElement() && node->AsElement()->HasTag("b") ? 1 : 0;
+  }
+  EXPECT_EQ(written, honoured);
+  EXPECT_GE(honoured, 16u);
+  EXPECT_LT(honoured, 200u);
+  EXPECT_TRUE(parser.document()->GetElementById("end"));
+}
+
 // The deepest element nesting of `document`'s tree.
 int DepthOf(Document& document) {
   int deepest = 0;
