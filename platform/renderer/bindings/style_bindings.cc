@@ -165,9 +165,38 @@ bool ReadProperty(JSContext* cx, JS::CallArgs& args, const StyleDeclarationTarge
 // with a bare number other than 0 where the grammar wants more (a width of
 // "400") or a script's leaked "undefined", "null" or "NaN". Properties the
 // cascade does not know stand as written.
+// Whether `value` has a square bracket outside its strings.
+bool HasBracketOutsideStrings(std::string_view value) {
+  char quote = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (quote) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == quote) {
+        quote = 0;
+      }
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '[' || c == ']') {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool DeclarationStands(std::string_view property, std::string_view value) {
-  if (!dom::IsKnownProperty(property) || dom::SupportsDeclaration(property, value) ||
-      value.find('(') != std::string_view::npos) {
+  if (!dom::IsKnownProperty(property)) {
+    return true;
+  }
+  // Square brackets name grid lines and nothing else: elsewhere they are a
+  // script's leaked object ("[object Object]px"), even inside a function
+  // (a URL may hold them).
+  if (!property.starts_with("grid") && value.find("url(") == std::string_view::npos &&
+      HasBracketOutsideStrings(value)) {
+    return false;
+  }
+  if (dom::SupportsDeclaration(property, value) || value.find('(') != std::string_view::npos) {
     return true;
   }
   // A colour given one word that is no colour (a misspelt name) is

@@ -71,6 +71,15 @@ TEST(InlineStyleTest, AWriteThatCssWouldDropLeavesTheStyleAsItWas) {
       {"(d.style.cssText = '', d.style.setProperty('width', 'calc(100% - 2px)'),"
        " d.style.setProperty('transform', 'rotate(45deg)'), d.style.cssText)",
        "width: calc(100% - 2px); transform: rotate(45deg);"},
+      // A script's object leaked into a length is refused wherever it
+      // stands; brackets in strings, URLs and grid line names stand.
+      {"(d.style.cssText = 'width: 100%', d.style.width = ({}) + 'px',"
+       " d.style.setProperty('height', 'calc([object Object]px + 1px)'),"
+       " d.style.cssText = d.style.cssText + '; margin: [object Object]',"
+       " d.style.content = '\"[1]\"', d.style.backgroundImage = 'url(a[1].png)',"
+       " d.style.gridTemplateColumns = '[a] 1fr [b] 2fr', d.getAttribute('style'))",
+       "width: 100%; content: \"[1]\"; background-image: url(\"a[1].png\"); "
+       "grid-template-columns: [a] 1fr [b] 2fr;"},
       // Touch libraries choose their path by whether style.touchAction is
       // there, and then write it.
       {"(d.style.cssText = '', d.style.touchAction = 'none',"
