@@ -1434,6 +1434,125 @@ const std::vector<LibraryPage>& Pages() {
        {"400x240", "object", "5", "#1783FF,#00C9C9,#F0884D,#D580FF,#7863FF",
         "0.79,0.33,0.34,1.00,0.43",
         "its fill", "#D580FF", "true", "6", "0"}},
+      {"datatables.html",
+       "DataTables (a table over its markup: pages, a search box, ordering by the API and by "
+       "header clicks, rows added and removed; a table of data with columns and a renderer)"},
+      {"select2.html",
+       "Select2 over jQuery (searchable selects: option groups, keys, tags typed in, data with "
+       "templates, destroyed)"},
+      {"ag-grid.html",
+       "AG Grid (a data grid from rows and column definitions: sorted, filtered, a cell set, "
+       "rows added and removed through its API, read back from its DOM)"},
+      {"jquery-ui.html",
+       "jQuery UI (tabs, accordion, a modal dialog, sortable, progressbar, slider, spinner, "
+       "selectmenu, menu, autocomplete and a widget of the page's own)",
+       "jsdom has no CSS namespace (CSS.escape), which jQuery UI's tabs call as they start",
+       // Tabs: the first panel shown, a click on the third and the option move the active
+       // one; the accordion opens the clicked header; the dialog opens modal (one overlay),
+       // its button and then Escape close it; the progressbar at 37% and indeterminate; the
+       // slider over 0..50 in steps of 5 at 10 (20%), moved by its keys to the end (50,
+       // 100%) and to 25 (50%); the spinner steps 5 to 8 (its step from its minimum, then
+       // its maximum); the selectmenu's button shows the selected option; the menu's
+       // disabled item; the page's widget counts from 4 to 6 with its change events; the
+       // autocomplete lists the fruits holding "ap" and takes the first by keys.
+       {"0", "true", "none", "true,false,false", "2", "false", "true", "block", "1",
+        "true,false", "false,true", "1", "false", "true", "Hello", "1", "dialog", "OK", "false",
+        "open,ok,close", "0", "false", "open,ok,close,open,close", "ui-sortable", "3", "37",
+        "37%",
+        "ui-progressbar ui-corner-all ui-widget ui-widget-content ui-progressbar-indeterminate",
+        "true", "20%", "10", "50", "100%", "50%", "8", "8", "8", "8", "2", "Medium", "false",
+        "Fast", "menu", "-,true,-,-", "menu Save", "6", "counterchange:5,counterchange:6",
+        "function", "page-counter", "Apple,Apricot,Grape", "true", "Apple", "1.14.2", "", ""}},
+      {"handsontable.html",
+       "Handsontable (a spreadsheet grid: cells set, selected, undone, a row inserted, sorted, "
+       "typed columns, validation, hooks)",
+       "jsdom has no ResizeObserver, which Handsontable builds its grid with",
+       // Four rows of five columns, every cell drawn; 99 set and undone; a fifth row below
+       // the last; sorted down by its second column (the text first, the empty cell last);
+       // the numeric columns find "Tesla" invalid, then the text typed in; the hooks in
+       // order (each change's row, column and old value); destroyed, the container empty.
+       {"18.1.1", "4", "5", "10", "10", "Volvo", "C", "4", "4", "99", "99", "2019,99,11,12,13",
+        "[2,2,2,2]", "10", "5", ",2019,2020,2021,2022", "Tesla,30,20,10,", "0", "true",
+        "numeric", "false", "true",
+        "edit:1/1/10 | select 2,2 | UndoRedo.undo:1/1/99 | select 1,1 | edit:4/0/ | edit:2/1/20",
+        "0"}},
+      {"ckeditor5.html",
+       "CKEditor 5 (its classic editor from the browser build: commands on a selection, a "
+       "writer's changes, a toolbar button, lists, undo, data set and read, destroyed)",
+       "jsdom has no ResizeObserver, which CKEditor's editing view is built with",
+       // The source element hidden and its markup the editor's data; the toolbar's labels
+       // (the heading dropdown shows "Paragraph"); "Hello" made italic; a second paragraph
+       // made the second heading level (an h3: the first is h2); the toolbar's bold button
+       // on it, then pressed; made a list item and both undone; data set with a link and a
+       // list; the change listener's first data; destroyed, the element shown and emptied.
+       {"<p>Hello from <strong>CKEditor</strong> 5.</p>", "true", "textbox", "none",
+        "Paragraph,Bold,Italic,Link,Bulleted List,Numbered List,Undo,Redo",
+        "<p>Hello from <strong>CKEditor</strong> 5.</p>",
+        "<p><i>Hello</i> from <strong>CKEditor</strong> 5.</p>", "true", "false",
+        "<p><i>Hello</i> from <strong>CKEditor</strong> 5.</p><h3>Second line</h3>",
+        "Second line",
+        "<p><i>Hello</i> from <strong>CKEditor</strong> 5.</p><h3><strong>Second line</strong>"
+        "</h3>",
+        "true", "true",
+        "<p><i>Hello</i> from <strong>CKEditor</strong> 5.</p><ul><li "
+        "class=\"ck-list-marker-bold\"><h3><strong>Second line</strong></h3></li></ul>",
+        "<p><i>Hello</i> from <strong>CKEditor</strong> 5.</p><h3>Second line</h3>",
+        "<p>A <a href=\"https://example.test/\">link</a> and <i>more</i></p><ul><li>one</li>"
+        "<li>two</li></ul>",
+        "2", "3", "true", "<p><i>Hello</i> from <strong>CKEditor</strong> 5.</p>", "", "0",
+        ""}},
+      {"photoswipe.html",
+       "PhotoSwipe (a lightbox over a gallery's links: opened by a click, moved by its buttons, "
+       "keys and API, closed by Escape; a lightbox of its own slides)",
+       "jsdom has no matchMedia, which PhotoSwipe reads as it opens",
+       // Opened on the clicked (second) link's image at its data's size; its buttons; next
+       // to the last (next disabled without a loop); left twice to the first; goTo the
+       // third, an img of its link; Escape closes and destroys it. Its own two slides of
+       // markup, both drawn, next wraps round (a loop by default).
+       {"true", "1", "dialog", "null", "1 3 Dot 300x200 2 / 3",
+        "zoom,close,arrow--prev pswp__button--arrow pswp__hide-on-close,arrow--next "
+        "pswp__button--arrow pswp__hide-on-close",
+        "2 3 Big 800x600 3 / 3", "true", "0 3 Red 500x400 1 / 3", "true",
+        "2 3 Big 800x600 3 / 3", "IMG", "/image/red.png",
+        "change 1,change 2,change 1,change 0,change 2,close,destroy", "0", "true", "1", "2",
+        "One,Two", "0", "change 1,change 0,destroy", "0"}},
+      {"svelte.html",
+       "Svelte (its compiler in the page, the compiled component imported from a blob through "
+       "an import map: runes, bindings, keyed each, if)",
+       "jsdom runs no module scripts",
+       // The component mounted with its props; a click counts (and says "time"), the derived
+       // value doubles; at three the heading's class and the note; a typed item added by the
+       // bound input (cleared); unmounted, the target is empty.
+       {"5.63.0", "2", "true",
+        "<h1>Hello Svelte!</h1> <button>clicked 0 times</button> <p>doubled: 0</p> <input>"
+        "<button class=\"add\">add</button> <ul><li>0: a</li></ul> ",
+        "clicked 1 time", "doubled: 2", "big", "three or more", "0: a|1: b", "", ""}},
+      {"ionic.html",
+       "Ionic (web components whose code its module loads on demand: hydrated into shadow "
+       "roots, clicked, read through their methods)",
+       "jsdom runs no module scripts",
+       // Every tag defined; the button hydrated around a native button in its shadow root,
+       // the document in Material mode; the toggle turned off, the checkbox on, each with
+       // its ionChange; the input's native element and value; the button disabled.
+       {"defined", "true", "true", "native button", "md", "true", "input", "false", "true",
+        "toggle false,checkbox true,button", "false", "INPUT", "Ada", "Ada", "true", "true",
+        "4"}},
+      {"monaco.html",
+       "Monaco Editor (its AMD loader and main module: an editor over a JavaScript model, "
+       "edits, search, typing, undo, tokens)",
+       "jsdom has no CSS namespace (CSS.escape), which Monaco's editor calls as it is made",
+       // Three lines; "add" replaced by "plus"; the two matches of "a"; "x" typed at the
+       // second line's third column; the text area focused with its selection at the
+       // cursor (the model's offset of line 3, column 2), "y" typed into it; the "x" undone;
+       // the first line's tokens once the language's tokenizer has loaded, and its
+       // colorized spans; disposed, no editor and no model.
+       {"3", "javascript", "  return a + b;", "true", "function plus(a, b) {", "39", "2",
+        "1:15 2:10", "  xreturn a + b;", "{\"lineNumber\":2,\"column\":4}", "true", "true",
+        "39", "39", "}y", "{\"lineNumber\":3,\"column\":3}", "40", "  return a + b;",
+        "0:keyword.js 8: 9:identifier.js 13:delimiter.parenthesis.js 14:identifier.js "
+        "15:delimiter.js 16: 17:identifier.js 18:delimiter.parenthesis.js 19: "
+        "20:delimiter.bracket.js",
+        "3", "0", "0"}},
   };
   return *pages;
 }
@@ -1461,6 +1580,12 @@ struct DomCorrection {
 };
 const std::map<std::string, DomCorrection>& DomCorrections() {
   static const auto* const corrections = new std::map<std::string, DomCorrection>{
+      {"datatables.html",
+       {"data-dt-idx=\"last\">\u00bb</button></nav></div></div></div></div>",
+        "data-dt-idx=\"last\">\u00bb</button></nav></div></div></div><div style=\"width: "
+        "100%; height: 0px;\" class=\"dt-autosize\"></div></div>",
+        "jsdom has no ResizeObserver: a browser's DataTables adds the empty div it watches "
+        "its wrapper's width with"}},
       {"anime.html",
        {"stroke-dasharray=\"31.41592653589793\"", "stroke-dasharray=\"31.415925979614258\"",
         "jsdom has no getTotalLength, so anime.js works out the circle's 2\u03c0r itself; "
@@ -1510,6 +1635,17 @@ struct ResultCorrection {
 };
 const std::map<std::string, ResultCorrection>& ResultCorrections() {
   static const auto* const corrections = new std::map<std::string, ResultCorrection>{
+      {"select2.html",
+       {"jsdom lays nothing out: its root is 0 high and scrolls 0, so Select2 finds no "
+        "scrolling ancestor to watch as its dropdown opens; a browser's root, as high as its "
+        "content, scrolls the viewport's height, and Select2 keeps its scroll position (one "
+        "element more numbered, the root among them)",
+        {{32, "17", "18"}, {33, "false", "true"}}}},
+      {"ag-grid.html",
+       {"jsdom has no document.fonts, so AG Grid takes it for a server and themes nothing: "
+        "its six legacy style sheets stay in the head; in a browser it themes the grid itself "
+        "and takes them out",
+        {{19, "6", "0"}, {20, "6", "0"}}}},
       {"zepto.html",
        {"jsdom drops the first declaration after a ';' that starts a style's text or follows "
         "another (Zepto's css() appends \";color:red;...\" to cssText); CSS skips the empty one",

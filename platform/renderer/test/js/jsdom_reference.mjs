@@ -32,9 +32,10 @@ class LibraryLoader extends ResourceLoader {
     }
     if (parsed.origin === 'https://site.test' && parsed.pathname.startsWith('/lib/')) {
       const rest = parsed.pathname.slice('/lib/'.length);
-      // jQuery is the system's (Debian's libjs-jquery), as the renderer's
-      // tests serve it.
-      const root = rest.startsWith('jquery/') ? '/usr/share/javascript' : join(here, 'node_modules');
+      // The corpus's jQuery is the system's (Debian's libjs-jquery), as the
+      // renderer's tests serve it; the pinned package's files are its dist/.
+      const root = rest.startsWith('jquery/') && !rest.startsWith('jquery/dist/')
+          ? '/usr/share/javascript' : join(here, 'node_modules');
       const path = join(root, rest);
       if (!path.startsWith(root)) {
         return Promise.reject(new Error('outside the packages'));
