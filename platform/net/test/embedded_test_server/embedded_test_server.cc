@@ -188,8 +188,20 @@ class EmbeddedTestServer::Impl {
     void AddHeader(std::string_view name, std::string_view value) override {
       response_.set_header(std::string(name), std::string(value));
     }
+    // Sent as written: the library compresses a body it holds whole for a
+    // client that accepts it (Brotli at its slowest quality, seconds for a
+    // script of a few megabytes), but never one it reads from a provider.
     void SetContent(std::string content, std::string content_type) override {
-      response_.set_content(std::move(content), content_type);
+      if (content.empty()) {
+        response_.set_content(std::move(content), content_type);
+        return;
+      }
+      const size_t length = content.size();
+      response_.set_content_provider(
+          length, content_type,
+          [body = std::move(content)](size_t offset, size_t size, httplib::DataSink& sink) {
+            return sink.write(body.data() + offset, size);
+          });
     }
     void SetChunkedContent(std::string content_type, std::vector<std::string> chunks,
                            base::TimeDelta delay) override {

@@ -122,5 +122,73 @@ TEST(EmbeddedTestServerTest, AnIdleOrShutDownServerIsDestroyedQuietly) {
   EXPECT_FALSE(g_warned);
 }
 
+// Sends `request` to 127.0.0.1:`port` and returns what the server wrote
+// until it closed (or five seconds passed).
+std::string Exchange(uint16_t port, const std::string& request) {
+  std::string answer;
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return answer;
+  timeval timeout{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof(buffer))) > 0;) answer.append(buffer, n);
+  }
+  close(fd);
+  return answer;
+}
+
+// A body goes out as the handler wrote it, whatever the client accepts:
+// the HTTP library would otherwise compress a script with Brotli at its
+// slowest quality, which held pages of large libraries for seconds. Ranges
+// of it are still served.
+TEST(EmbeddedTestServerTest, ABodyIsSentAsTheHandlerWroteIt) {
+  const std::string script = "const answer = 42; // " + std::string(3000, 'x') + "\n";
+  EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(
+      [](const std::string* script, const HttpRequest& request) -> std::unique_ptr<HttpResponse> {
+        auto response = std::make_unique<BasicHttpResponse>();
+        response->set_content_type("text/javascript; charset=utf-8");
+        response->set_content(request.relative_url == "/empty" ? std::string() : *script);
+        return response;
+      },
+      &script));
+  ASSERT_TRUE(server.Start());
+  const struct {
+    const char* path;
+    const char* extra_headers;
+    const char* range;  // the Content-Range a range asks for
+    std::string body;
+  } kCases[] = {
+      {"/script", "Accept-Encoding: gzip, deflate, br, zstd\r\n", nullptr, script},
+      {"/script", "", nullptr, script},
+      {"/script", "Accept-Encoding: br\r\nRange: bytes=6-11\r\n", "bytes 6-11/3023", "answer"},
+      {"/empty", "Accept-Encoding: gzip, br\r\n", nullptr, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.extra_headers);
+    const std::string answer =
+        Exchange(server.port(), std::string("GET ") + c.path +
+                                    " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                                    c.extra_headers + "\r\n");
+    const size_t end_of_head = answer.find("\r\n\r\n");
+    ASSERT_NE(end_of_head, std::string::npos) << answer;
+    const std::string head = answer.substr(0, end_of_head);
+    EXPECT_EQ(head.rfind("HTTP/1.1 20", 0), 0u) << head;
+    if (c.range) {
+      EXPECT_NE(head.find(std::string("Content-Range: ") + c.range), std::string::npos) << head;
+    }
+    EXPECT_EQ(head.find("Content-Encoding"), std::string::npos) << head;
+    EXPECT_NE(head.find("Content-Length: " + std::to_string(c.body.size())), std::string::npos)
+        << head;
+    EXPECT_EQ(answer.substr(end_of_head + 4), c.body);
+  }
+}
+
 }  // namespace
 }  // namespace net::test_server
