@@ -92,6 +92,16 @@ bool WindowReportError(JSContext* cx, JS::CallArgs& args, RenderFrame*, JS::Hand
   return true;
 }
 
+bool WindowFocus(JSContext*, JS::CallArgs& args, RenderFrame*) {
+  args.rval().setUndefined();
+  return true;
+}
+
+bool WindowBlur(JSContext*, JS::CallArgs& args, RenderFrame*) {
+  args.rval().setUndefined();
+  return true;
+}
+
 bool WindowLength(JSContext*, JS::CallArgs& args, RenderFrame* frame) {
   args.rval().setNumber(static_cast<double>(ChildFrameCount(frame)));
   return true;

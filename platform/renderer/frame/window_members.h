@@ -7,6 +7,7 @@
 //  - the window's opener, null (no window here reaches the one that
 //    opened it); a value other than null set in its place becomes the
 //    window's own data property;
+//  - the window's focus() and blur(), which change nothing;
 //  - the window's number of child frames, length;
 //  - the window's frameElement: its frame's container in the parent's
 //    document when that document is of the caller's origin (and the caller
@@ -46,6 +47,13 @@ bool SetWindowOpener(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
 
 // window.reportError(e): `e` reported as an uncaught exception is.
 bool WindowReportError(JSContext* cx, JS::CallArgs& args, RenderFrame* frame, JS::HandleValue error);
+
+// window.focus() and window.blur(): nothing changes. The tab is shown and
+// has the focus (document.hasFocus() is true), so the window is focused
+// already and its document keeps its focused element; blur() does nothing
+// in any browser.
+bool WindowFocus(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+bool WindowBlur(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 
 // window.length: how many child frames the window's document has.
 bool WindowLength(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);

@@ -362,6 +362,36 @@ TEST_F(WindowMembersTest, FocusGoesToElementsThatTakeIt) {
   });
 }
 
+// The window's focus() and blur(), which editors call before they put a
+// selection back (Jodit, CodeMirror 5 inside EasyMDE threw "focus is not a
+// function" and never started): the shown tab's window has the focus
+// already, so the focused element stays, no focus event is fired, and
+// blur() does nothing. jsdom has neither (it says "not implemented").
+TEST_F(WindowMembersTest, TheWindowsFocusAndBlurLeaveTheFocusedElement) {
+  ASSERT_TRUE(site_.Commit("<!DOCTYPE html><body><input id=f><input id=g></body>"));
+  const ExpressionCase kCases[] = {
+      {"[typeof window.focus, typeof window.blur, window.focus.length, window.blur.length,"
+       " window.focus(), window.blur()].join()",
+       "function,function,0,0,,"},
+      {"(document.getElementById('f').focus(), window.focus(), document.activeElement.id)", "f"},
+      {"(document.getElementById('g').focus(), window.blur(), document.activeElement.id)", "g"},
+      {"(document.activeElement.blur(), window.focus(), document.activeElement.nodeName)", "BODY"},
+      {"(() => { const log = []; for (const type of ['focus', 'blur', 'focusin', 'focusout'])"
+       " window.addEventListener(type, e => log.push(type), true);"
+       " document.getElementById('f').focus(); window.blur(); window.focus();"
+       " return log.join(); })()",
+       "focus,focusin"},
+      // Called by its bare name, as a global function.
+      {"(focus(), blur(), document.hasFocus())", "true"},
+      {"[shape(window, 'focus') === shape(window, 'alert'),"
+       " shape(window, 'blur') === shape(window, 'alert')].join()",
+       "true,true"},
+      {"run(() => window.focus.call({}))", "throw:TypeError:Illegal invocation"},
+      {"run(() => window.blur.call(document))", "throw:TypeError:Illegal invocation"},
+  };
+  ExpectEachExpression(site_, kSurfacePrelude, kCases);
+}
+
 // Where jsdom departs from the standards, or we do:
 //  - a window's getter asked of an object that is no window is a TypeError,
 //    as Web IDL checks `this` (jsdom's answers the window's bar);
