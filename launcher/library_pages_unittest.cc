@@ -1553,6 +1553,36 @@ const std::vector<LibraryPage>& Pages() {
         "15:delimiter.js 16: 17:identifier.js 18:delimiter.parenthesis.js 19: "
         "20:delimiter.bracket.js",
         "3", "0", "0"}},
+      {"jodit.html",
+       "Jodit (a WYSIWYG editor over a textarea: commands on a selection, HTML inserted at "
+       "the cursor, a list made and undone, the textarea kept, destroyed)"},
+      {"slim-select.html",
+       "Slim Select (selects with a group and a search: opened, searched, chosen; a multiple "
+       "one's values set and removed by its delete button; data set; destroyed)"},
+      {"easymde.html",
+       "EasyMDE (a Markdown editor over CodeMirror 5: toolbar actions on a selection, a "
+       "heading made smaller, a list, the preview, the textarea given back)",
+       "jsdom's Range has no getBoundingClientRect, which CodeMirror measures its first line "
+       "with as it starts",
+       // Its six toolbar buttons; "Some" made bold; the heading one level smaller (one
+       // more #); the line made a list item with EasyMDE's "*"; the preview marked's HTML
+       // (a heading's id from its text); a new value; its markdown() through DOMParser (the
+       // parsed document's head and body); given back, the textarea holds the value.
+       {"# Title\n\nSome *text*.", "6", "bold,italic,heading,unordered-list,link,preview",
+        "# Title\n\n**Some** *text*.", "## Title", "* **Some** *text*.", "true",
+        "<h2 id=\"title\">Title</h2>\n<ul>\n<li><strong>Some</strong> <em>text</em>.</li>\n</ul>",
+        "plain **new**", "<head></head><body><p>a <em>b</em></p>\n</body>", "plain **new**",
+        "0", ""}},
+      {"viewerjs.html",
+       "Viewer.js (an image viewer over a list: shown by a click, moved, rotated and zoomed "
+       "through its API, hidden by Escape, destroyed)",
+       "jsdom loads no image, so Viewer.js never learns an image's size",
+       // Shown at the clicked first image, its title its alt and natural size (the red
+       // PNG is 5x4); next shows the GIF (3x2); rotated a quarter turn and zoomed to twice;
+       // Escape hides it; its events in order; destroyed, no viewer is left.
+       {"true", "0", "1", "/image/red.png", "Red (5 \u00d7 4)", "2", "1", "/image/dot.gif",
+        "Dot (3 \u00d7 2)", "90", "2", "rotate(90deg)", "false",
+        "shown,viewed 0,viewed 1,rotated 90,zoomed 2.00,hidden", "0", "undefined"}},
   };
   return *pages;
 }
@@ -1635,6 +1665,9 @@ struct ResultCorrection {
 };
 const std::map<std::string, ResultCorrection>& ResultCorrections() {
   static const auto* const corrections = new std::map<std::string, ResultCorrection>{
+      {"slim-select.html",
+       {"jsdom has no innerText, which Slim Select writes the chosen option's text with",
+        {{3, "", "Banana"}, {11, "", "Date"}}}},
       {"select2.html",
        {"jsdom lays nothing out: its root is 0 high and scrolls 0, so Select2 finds no "
         "scrolling ancestor to watch as its dropdown opens; a browser's root, as high as its "
@@ -1725,13 +1758,20 @@ const std::map<std::string, ResultCorrection>& ResultCorrections() {
 }
 
 // Where jsdom says it lacks a call a library makes in passing (which the
-// page's results do not depend on): {page, {the notice, reason}}.
+// page's results do not depend on): {page, {the notice, reason}}, a row
+// per notice.
 struct JsdomNotice {
   std::string notice;
   std::string reason;
 };
-const std::map<std::string, JsdomNotice>& JsdomNotices() {
-  static const auto* const notices = new std::map<std::string, JsdomNotice>{
+const std::multimap<std::string, JsdomNotice>& JsdomNotices() {
+  static const auto* const notices = new std::multimap<std::string, JsdomNotice>{
+      {"jodit.html",
+       {"Not implemented: window.focus",
+        "Jodit focuses the window before it puts a selection back; jsdom's does nothing"}},
+      {"jodit.html",
+       {"Not implemented: window.scrollTo",
+        "Jodit scrolls its editor's selection into view; jsdom scrolls nothing"}},
       {"tingle.html",
        {"Not implemented: window.scrollTo",
         "tingle.js puts the scroll position back as its modal closes; jsdom scrolls nothing"}},
@@ -1865,13 +1905,13 @@ TEST_F(LibraryPagesMainJobTest, EachLibraryPageEndsAsInJsdom) {
       }
     } else {
       base::Value::List errors = reference->FindList("errors")->Clone();
-      if (auto notice = JsdomNotices().find(page.file); notice != JsdomNotices().end()) {
+      const auto [first_notice, end_notice] = JsdomNotices().equal_range(page.file);
+      for (auto notice = first_notice; notice != end_notice; ++notice) {
         SCOPED_TRACE(notice->second.reason);
+        const std::string& text = notice->second.notice;
         const size_t before = errors.size();
-        errors.EraseIf([&](const base::Value& error) {
-          return error.GetString() == notice->second.notice;
-        });
-        EXPECT_LT(errors.size(), before) << "jsdom no longer says " << notice->second.notice;
+        errors.EraseIf([&text](const base::Value& error) { return error.GetString() == text; });
+        EXPECT_LT(errors.size(), before) << "jsdom no longer says " << text;
       }
       EXPECT_TRUE(errors.empty()) << "jsdom: " << errors.front().GetString();
       expected = reference->FindList("results")->Clone();
