@@ -1559,6 +1559,9 @@ const std::vector<LibraryPage>& Pages() {
       {"slim-select.html",
        "Slim Select (selects with a group and a search: opened, searched, chosen; a multiple "
        "one's values set and removed by its delete button; data set; destroyed)"},
+      {"lightgallery.html",
+       "lightGallery (a gallery of links: opened by a click at the second, its caption and "
+       "counter, moved and closed through its API, its events, destroyed)"},
       {"easymde.html",
        "EasyMDE (a Markdown editor over CodeMirror 5: toolbar actions on a selection, a "
        "heading made smaller, a list, the preview, the textarea given back)",
