@@ -9,6 +9,7 @@
 #include "renderer/frame/frame_window.h"
 #include "renderer/frame/message_binding.h"
 #include "renderer/frame/navigator.h"
+#include "renderer/frame/network_binding.h"
 #include "renderer/frame/render_frame.h"
 
 namespace content {
@@ -156,6 +157,10 @@ bool WindowName(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
 bool SetWindowName(JSContext*, JS::CallArgs&, RenderFrame* frame, const std::string& name) {
   frame->set_window_name(name);
   return true;
+}
+
+bool WindowIsSecureContext(RenderFrame* frame) {
+  return IsSecureOrigin(frame->security_origin());
 }
 
 bool WindowFrameElement(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {

@@ -8,7 +8,8 @@
 //    opened it); a value other than null set in its place becomes the
 //    window's own data property;
 //  - the window's focus() and blur(), which change nothing;
-//  - the window's number of child frames, length;
+//  - the window's number of child frames, length, and whether its document
+//    is a secure context;
 //  - the window's frameElement: its frame's container in the parent's
 //    document when that document is of the caller's origin (and the caller
 //    is the page's own world), else null;
@@ -59,6 +60,10 @@ bool WindowBlur(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 bool WindowLength(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 // window.origin: the serialisation of the document's origin.
 bool WindowOrigin(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+// window.isSecureContext: whether the document's origin is potentially
+// trustworthy (https, wss, loopback, file), as the interfaces kept to
+// secure contexts decide it; an opaque origin is not.
+bool WindowIsSecureContext(RenderFrame* frame);
 
 // window.name: the frame's name; setting it names the frame.
 bool WindowName(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);

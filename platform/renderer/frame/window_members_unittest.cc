@@ -103,6 +103,25 @@ TEST_F(WindowMembersTest, TheWindowsOriginIsItsDocuments) {
   });
 }
 
+// Whether the window's document is a secure context, as the interfaces
+// kept to secure contexts decide it: the page's origin (https) is, and so
+// is an about:blank frame of it. Pages ask it before they reach for such an
+// interface (the clipboard's); jsdom has no isSecureContext.
+TEST_F(WindowMembersTest, AWindowIsASecureContextWhereItsOriginIsTrustworthy) {
+  ASSERT_TRUE(site_.Commit("<!DOCTYPE html><body><iframe id=same></iframe></body>"));
+  const ExpressionCase kCases[] = {
+      {"[typeof isSecureContext, isSecureContext, self.isSecureContext].join()",
+       "boolean,true,true"},
+      {"isSecureContext === ('serviceWorker' in navigator)", "true"},
+      {"document.getElementById('same').contentWindow.isSecureContext", "true"},
+      {"shape(window, 'isSecureContext') === shape(window, 'screenX')", "true"},
+      {"(isSecureContext = false, isSecureContext)", "true"},
+      {"run(() => Object.getOwnPropertyDescriptor(window, 'isSecureContext').get.call({}))",
+       "throw:TypeError:Illegal invocation"},
+  };
+  ExpectEachExpression(site_, kSurfacePrelude, kCases);
+}
+
 // jsdom has no scrolling: its page position is the client position, as
 // ours is on a page at the top.
 TEST_F(WindowMembersTest, PagePositionAtTheTopIsTheClientPosition) {
