@@ -228,6 +228,44 @@ document.body.appendChild(p);
   }
 }
 
+// The timeline's members the page graph names are reported by their
+// generated glue, each read or call once.
+TEST_F(PageGraphFrameTreeTest, ThePerformanceTimelinesMembersAreReportedByTheirGlue) {
+  main_ = NewFrame(1, nullptr);
+  Commit(main_.get(), "https://site.test/", true, R"html(<html><body><script>
+const t = performance.timing, n = performance.navigation;
+const values = [t.navigationStart > 0, t.loadEventEnd, n.type, n.redirectCount,
+                Object.keys(t.toJSON()).length, JSON.stringify(n.toJSON())];
+const o = new PerformanceObserver(() => {});
+o.observe({type: 'mark'});
+performance.mark('m');
+values.push(o.takeRecords().length, PerformanceObserver.supportedEntryTypes.length);
+o.disconnect();
+document.body.dataset.results = values.join('|');
+</script></body></html>)html");
+  ASSERT_NE(main_->document(), nullptr);
+  const std::string* results = main_->document()->Body()->GetAttribute("data-results");
+  EXPECT_EQ(results ? *results : "", "true|0|0|0|21|{\"type\":0,\"redirectCount\":0}|1|4");
+  PageGraph* graph = PageGraph::FromFrame(main_.get());
+  ASSERT_NE(graph, nullptr);
+  std::map<std::string, int> calls;
+  for (const Edge* edge : graph->edges()) {
+    if (edge->GetItemName() == "js call" && edge->target()->IsJSNode()) {
+      ++calls[static_cast<const JSNode*>(edge->target())->GetMethodName()];
+    }
+  }
+  for (const char* method :
+       {"Performance.timing.get", "Performance.navigation.get",
+        "PerformanceTiming.navigationStart.get", "PerformanceTiming.loadEventEnd.get",
+        "PerformanceTiming.toJSON", "PerformanceNavigation.type.get",
+        "PerformanceNavigation.redirectCount.get", "PerformanceNavigation.toJSON",
+        "PerformanceObserver.constructor", "PerformanceObserver.observe",
+        "PerformanceObserver.takeRecords", "PerformanceObserver.disconnect",
+        "PerformanceObserver.supportedEntryTypes.get"}) {
+    EXPECT_EQ(calls[method], 1) << method;
+  }
+}
+
 // The canvas, WebGL and navigator members the page graph reports are
 // reported by their generated glue, each call once (a wrapper made by name as well would
 // make it twice), whatever the context's kind.

@@ -425,6 +425,15 @@ const std::vector<std::string> kSharedApiRows = {
     "performance.getEntriesByName('ab')[0] instanceof PerformanceMeasure",
     "(() => { performance.clearMarks('a'); return performance.getEntriesByType('mark').length; })()",
     "Math.abs(performance.timeOrigin + performance.now() - Date.now()) < 1000",
+    // The timeline's observers: what the worker records comes to them.
+    "new Promise(r => { const o = new PerformanceObserver(l => { o.disconnect(); "
+    "r(l.getEntries().map(e => e.entryType + ':' + e.name).join()); }); "
+    "o.observe({entryTypes: ['mark', 'measure']}); performance.mark('w1'); "
+    "performance.measure('w2', 'w1'); })",
+    "(() => { const o = new PerformanceObserver(() => {}); o.observe({type: 'mark'}); "
+    "performance.mark('w3'); const taken = o.takeRecords().map(e => e.name).join(); "
+    "o.disconnect(); return taken; })()",
+    "new PerformanceObserver(() => {}).observe({})",
     "(() => { const c = new AbortController(); c.abort('why'); "
     "return [c.signal.aborted, c.signal.reason, c.signal instanceof EventTarget].join(); })()",
     "AbortSignal.abort().reason.name",
