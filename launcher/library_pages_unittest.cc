@@ -1404,6 +1404,16 @@ const std::vector<LibraryPage>& Pages() {
         "rgb(255, 0, 0)", "350x230", "230", "175", "115", "rgb(0, 0, 255)", "Changed",
         "0,5,10,15,20,25,30,35,40", "1,2,3,4,5", "5", "restyle,relayout", "bars,added",
         "bars,added", "data:image/svg+xml,%3Csv", "true", "0", "true"}},
+      {"web-vitals.html",
+       "web-vitals (a page's metrics over the navigation entry and PerformanceObserver)",
+       "jsdom has no navigation timing and no PerformanceObserver, which web-vitals measures with",
+       // The timeline's types; TTFB reported once the page has loaded, its shape (a number, a
+       // rating, its id, the navigation's type and entry), read from a navigation entry of the
+       // page's URL with its response and load event; the library's own script as a resource.
+       // The metrics of types this browser has no entries of (paint, layout shifts, events)
+       // wait and report nothing.
+       {"mark,measure,navigation,resource", "TTFB number true true true true navigate 1 navigation",
+        "true", "true", "true", "true", "true", "script true true"}},
       {"c3.html",
        "C3.js over D3 5 (a line and bar chart: a series loaded, hidden, focused, a pie, destroyed)",
        "jsdom has no SVGPathElement, whose prototype C3's bundle extends as it loads",

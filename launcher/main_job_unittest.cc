@@ -244,6 +244,78 @@ TEST_F(MainJobTest, AGivenURLLoadsHeadlessWithHostsMappedToLoopback) {
   EXPECT_EQ((std::set<std::string>{"/", "/own.png"}), seen);
 }
 
+// A page reached through a redirect of its own origin reads its load as it
+// went: the navigation's entry (a redirect, its response before its load
+// event) and an entry per load of its document that ended, its script, its
+// image and its fetch, from the loopback server through the whole browser.
+TEST_F(MainJobTest, APageReadsItsNavigationAndItsLoadsFromItsTimeline) {
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        if (request.relative_url == "/start") {
+          response->set_code(302);
+          response->AddCustomHeader("Location", "/page");
+          return response;
+        }
+        if (request.relative_url == "/page") {
+          response->set_content_type("text/html");
+          response->set_content(R"(<!DOCTYPE html><title>loading</title>
+<script src="/app.js"></script><img src="/logo.png"><script>
+const seen = [];
+const observe = list => seen.push(...list.getEntries().map(e => e.entryType));
+new PerformanceObserver(observe).observe({type: 'navigation'});
+// (The script's load ended before this ran: the buffered ones come too.)
+new PerformanceObserver(observe).observe({type: 'resource', buffered: true});
+// Once the page has loaded and its fetch has ended, and the observers have
+// heard of all four loads (or two seconds have gone), the title tells.
+addEventListener('load', () => fetch('/data.json').then(r => r.text()).then(() => {
+  const started = Date.now();
+  const poll = () => {
+    if (seen.length < 4 && Date.now() - started < 2000) {
+      setTimeout(poll, 20);
+      return;
+    }
+    report();
+  };
+  poll();
+}));
+const report = () => {
+  const n = performance.getEntriesByType('navigation')[0];
+  const resources = performance.getEntriesByType('resource');
+  document.title = [n.type, n.redirectCount, performance.navigation.redirectCount,
+      n.redirectEnd >= n.redirectStart, n.fetchStart >= n.redirectEnd,
+      n.responseStart > 0, n.responseEnd <= n.domInteractive, n.loadEventEnd > n.loadEventStart,
+      performance.timing.redirectStart > 0,
+      resources.map(e => e.initiatorType + ':' + e.name.split('/').pop()).sort().join('+'),
+      resources.every(e => e.responseEnd >= e.responseStart && e.responseStart >= e.fetchStart &&
+                           e.fetchStart >= e.startTime && e.encodedBodySize > 0),
+      seen.sort().join('+')].join(' ');
+};
+</script>)");
+          return response;
+        }
+        response->set_content_type(request.relative_url == "/app.js" ? "text/javascript"
+                                                                     : "text/plain");
+        response->set_content("window.x = 1; // some bytes");
+        return response;
+      }));
+  ASSERT_TRUE(server.Start());
+  const std::string start = server.GetURL("site.test", "/start").spec();
+  ASSERT_EQ(0, Run({UserDataSwitch(), "--headless", "--filter-list=" + list_.string(),
+                    "--host-resolver-rules=MAP site.test 127.0.0.1", "--page-settle-ms=3000",
+                    start}))
+      << Stderr();
+  SCOPED_TRACE(StderrTrace());
+  const std::string out = Stdout();
+  SCOPED_TRACE(out);
+  EXPECT_NE(std::string::npos,
+            out.find("\"navigate 1 1 true true true true true true "
+                     "fetch:data.json+img:logo.png+script:app.js true "
+                     "navigation+resource+resource+resource\""));
+}
+
 TEST_F(MainJobTest, HeadlessWithoutAPageStaysUpUntilSigterm) {
   const pid_t pid = Spawn({UserDataSwitch(), "--headless"});
   ASSERT_GT(pid, 0);
