@@ -556,6 +556,22 @@ use('performance', () => {
          (performance instanceof EventTarget);
 });
 use('performance-bad', () => performance.measure('m', 'no-such-mark'));
+use('performance-timing', () => {
+  const entry = performance.getEntriesByType('navigation')[0];
+  const json = entry.toJSON();
+  return (performance.timing === performance.timing) + ' ' + performance.navigation.type + ' ' +
+         typeof performance.timing.toJSON().loadEventStart + ' ' + entry.entryType + ' ' +
+         json.redirectCount + ' ' + json.type + ' ' + performance.getEntriesByName(entry.name).length;
+});
+use('performance-observer', () => {
+  const o = new PerformanceObserver(() => {});
+  o.observe({type: 'measure'});
+  performance.measure('n');
+  const taken = o.takeRecords();
+  o.disconnect();
+  return taken.length + ' ' + taken[0].entryType + ':' + taken[0].name + ' ' +
+         PerformanceObserver.supportedEntryTypes.length;
+});
 use('history', () => {
   const e = new PopStateEvent('popstate', {state: 7});
   return e.state + ' ' + (e instanceof Event) + ' ' + history.length + ' ' + history.state;
@@ -1109,6 +1125,8 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"create-event-bad", "threw NotSupportedError"},
       {"performance", "1 d 3 2 4 true"},
       {"performance-bad", "threw SyntaxError"},
+      {"performance-timing", "true 0 number navigation 0 navigate 1"},
+      {"performance-observer", "1 measure:n 4"},
       {"history", "7 true 1 null"},
       {"append", "[x&lt;B&gt;2"},
       {"xml-serializer", "<p xmlns=\"http://www.w3.org/1999/xhtml\" title=\"a&quot;&lt;\"><br />x&amp;y</p>"},
