@@ -305,6 +305,9 @@ void RenderFrame::SendFormState() {
 
 void RenderFrame::ResetDocument() {
   weak_factory_.InvalidateWeakPtrs();
+  // A notice posted for the old document went with the weak pointers: the
+  // next document's timeline is told afresh.
+  performance_notice_posted_ = false;
   if (document_) {
     document_->set_probe_sink(nullptr);
   }
