@@ -2,6 +2,7 @@
 
 #include <js/ValueArray.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -86,6 +87,18 @@ bool SvgGetPointAtLength(JSContext* cx, JS::CallArgs& args, dom::Element* elemen
   // An empty outline answers the origin.
   const svg::Point p = OutlineOf(*element).PointAtLength(distance).value_or(svg::Point());
   return ReturnMade(cx, args, "SVGSVGElement.createSVGPoint", {p.x, p.y});
+}
+
+bool SvgGetNumberOfChars(JSContext*, JS::CallArgs& args, dom::Element* element) {
+  // Returned as a long: a text of more units than a long holds counts its most.
+  const size_t count = svg::TextCharacterCount(*element);
+  args.rval().setNumber(static_cast<double>(std::min<size_t>(count, INT32_MAX)));
+  return true;
+}
+
+bool SvgGetComputedTextLength(JSContext*, JS::CallArgs& args, dom::Element* element) {
+  args.rval().setNumber(static_cast<float>(svg::TextAdvance(*element)));
+  return true;
 }
 
 }  // namespace script

@@ -1,5 +1,7 @@
 // The geometry members of SVG's elements (getBBox, getCTM, getScreenCTM,
-// isPointInFill, isPointInStroke, getTotalLength, getPointAtLength). Their
+// isPointInFill, isPointInStroke, getTotalLength, getPointAtLength) and of
+// its text content elements (getNumberOfChars, getComputedTextLength).
+// Their
 // glue is generated from dom.idl; these are the functions it calls, with
 // `this` checked and the arguments converted. Each sets args.rval() to a
 // new object made by the world's SVGSVGElement factories (createSVGRect,
@@ -31,6 +33,8 @@ bool SvgIsPointInStroke(JSContext* cx, JS::CallArgs& args, dom::Element* element
 bool SvgGetTotalLength(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 bool SvgGetPointAtLength(JSContext* cx, JS::CallArgs& args, dom::Element* element,
                          float distance);
+bool SvgGetNumberOfChars(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+bool SvgGetComputedTextLength(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 
 }  // namespace script
 

@@ -50,7 +50,8 @@ TEST_F(SvgGeometryTest, ElementsMeasureTheirGeometryAsSvgDefinesIt) {
       <text id=t x=10 y=50 font-size=20>abcd</text>
       <g id=hidden><rect width=5 height=5 display=none /></g>
       <svg id=inner x=5 y=7><rect id=ir width=1 height=1 /></svg>
-    </svg>)html");
+    </svg>
+    <svg><text id=tc font-size=10>ab<tspan id=ts font-size=20>cd</tspan>&#x1F600;</text><text id=te></text></svg>)html");
   ASSERT_TRUE(report);
   EXPECT_TRUE(report->console_errors.empty()) << report->console_errors.front();
   const ExpressionCase kCases[] = {
@@ -72,6 +73,19 @@ TEST_F(SvgGeometryTest, ElementsMeasureTheirGeometryAsSvgDefinesIt) {
       // Text from its font size: 4 characters of 0.6 * 20, the baseline
       // 0.8 * 20 below the top.
       {"box($('t').getBBox())", "10,34,48,20"},
+      // A text's advance as its box has it: 0.6 of the font size a code
+      // point; characters are UTF-16 code units, so the emoji is two, and
+      // its second adds nothing. The tspan's own font size is its own.
+      {"n($('t').getComputedTextLength())", "48"},
+      {"[$('tc').getNumberOfChars(), $('ts').getNumberOfChars(), $('te').getNumberOfChars()].join()",
+       "6,2,0"},
+      {"n($('tc').getComputedTextLength())", "30"},
+      {"n($('ts').getComputedTextLength())", "24"},
+      {"n($('te').getComputedTextLength())", "0"},
+      // No substring lengths over an estimate (see dom.idl).
+      {"'getSubStringLength' in $('tc')", "false"},
+      {"run(() => SVGTextContentElement.prototype.getComputedTextLength.call($('r')))",
+       "throw:TypeError"},
       {"box($('r').getBBox({fill: true, stroke: true}))", "10,10,30,20"},
       {"$('r').getBBox() instanceof DOMRect", "true"},
       // Lengths: 3-4-5 triangles and a half circle of radius 50.

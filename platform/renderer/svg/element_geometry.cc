@@ -9,6 +9,7 @@
 
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
+#include "base/strings/utf_string_conversions.h"
 #include "renderer/dom/element.h"
 #include "renderer/svg/path_data.h"
 
@@ -211,12 +212,7 @@ Rect TextBounds(const dom::Element& text) {
   const double size = FontSize(text);
   const std::vector<double> xs = ParseNumberList(text.GetAttribute("x") ? *text.GetAttribute("x") : "");
   const std::vector<double> ys = ParseNumberList(text.GetAttribute("y") ? *text.GetAttribute("y") : "");
-  const std::string content = text.TextContent();
-  size_t characters = 0;
-  for (unsigned char c : content) {
-    characters += (c & 0xC0) != 0x80;  // UTF-8 lead bytes
-  }
-  const double width = 0.6 * size * characters;
+  const double width = TextAdvance(text);
   double x = xs.empty() ? 0 : xs[0];
   if (const std::string* anchor = text.GetAttribute("text-anchor")) {
     x -= *anchor == "middle" ? width / 2 : *anchor == "end" ? width : 0;
@@ -225,6 +221,18 @@ Rect TextBounds(const dom::Element& text) {
 }
 
 }  // namespace
+
+size_t TextCharacterCount(const dom::Element& element) {
+  return base::UTF8ToUTF16(element.TextContent()).size();
+}
+
+double TextAdvance(const dom::Element& element) {
+  size_t code_points = 0;
+  for (unsigned char c : element.TextContent()) {
+    code_points += (c & 0xC0) != 0x80;  // UTF-8 lead bytes
+  }
+  return 0.6 * FontSize(element) * code_points;
+}
 
 std::optional<Path> ShapeOutline(const dom::Element& element) {
   if (element.element_namespace() != dom::Element::Namespace::kSvg) {

@@ -13,6 +13,7 @@
 #ifndef RENDERER_SVG_ELEMENT_GEOMETRY_H_
 #define RENDERER_SVG_ELEMENT_GEOMETRY_H_
 
+#include <cstddef>
 #include <optional>
 
 #include "renderer/svg/affine_transform.h"
@@ -34,6 +35,14 @@ namespace svg {
 // The length of the element's outline (getTotalLength): a circle's and an
 // ellipse's from their radii, others' along their outline.
 [[nodiscard]] double TotalLength(const dom::Element& element);
+
+// A text content element's (text, tspan) addressable characters: the
+// UTF-16 code units of its text.
+[[nodiscard]] size_t TextCharacterCount(const dom::Element& element);
+
+// The advance of the element's text, in user units, as its box is
+// estimated: each code point 0.6 of the font size.
+[[nodiscard]] double TextAdvance(const dom::Element& element);
 
 // The element's box in its own user space: a shape's outline, a text's
 // estimate, a container's (g, svg, a, switch) union of its rendered
