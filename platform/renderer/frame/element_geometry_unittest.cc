@@ -255,6 +255,42 @@ TEST_F(ElementGeometryTest, ABlockWithoutAWidthFillsItsContainingBlock) {
   ExpectEachExpression(site_, kGeometryPrelude, kCases);
 }
 
+// In the rendered tree a shadow tree's top elements are in their host's
+// box and a slotted element in its slot's (a slot, display: contents,
+// makes no box of its own), so blocks there fill them as any block does.
+// wavesurfer.js sizes its waveform's canvases by the clientWidth of a
+// wrapper in its shadow tree, which read 0, so it drew none.
+TEST_F(ElementGeometryTest, BlocksInAShadowTreeFillTheirHostAndSlot) {
+  const std::string build =
+      "const host = document.createElement('div');"
+      "host.style.cssText = 'width: 400px; height: 200px; padding: 5px';"
+      "host.innerHTML = \"<div id=light></div><p id=unslotted slot=none></p>\";"
+      "const root = host.attachShadow({mode: 'closed'});"
+      "root.innerHTML = \"<div id=top><div style='padding: 0 10px'><div id=inner></div></div></div>"
+      "<div id=half style='height: 50%'></div>"
+      "<div style='width: 300px'><slot></slot></div>\";"
+      "let deep = root.appendChild(document.createElement('div'));"
+      "for (let i = 0; i < 20; ++i) {"
+      "  deep = deep.appendChild(document.createElement('div')); deep.style.display = 'contents'; }"
+      "deep = deep.appendChild(document.createElement('div'));"
+      "document.body.append(host);"
+      "window.shadowed = id => root.getElementById(id);"
+      "window.deepest = deep;";
+  ASSERT_EQ(site_.EvaluateString("(() => {" + build + " return 'built'; })()"), "built");
+  const ExpressionCase kCases[] = {
+      {"[shadowed('top').offsetWidth, shadowed('top').clientWidth].join()", "400,400"},
+      {"shadowed('inner').clientWidth", "380"},
+      {"Math.round(shadowed('top').getBoundingClientRect().width)", "400"},
+      {"shadowed('half').offsetHeight", "100"},
+      {"$('light').offsetWidth", "300"},
+      // Not assigned to a slot, it is not rendered.
+      {"$('unslotted').offsetWidth", "0"},
+      // Past sixteen boxless ancestors in a row there is no box above.
+      {"deepest.offsetWidth", "0"},
+  };
+  ExpectEachExpression(site_, kGeometryPrelude, kCases);
+}
+
 // A percentage height is of the containing block's height where that is
 // known (a height in px, a chain of percentages up to one, the viewport's
 // for the root), auto otherwise; a replaced element's percentage sizes are

@@ -23,6 +23,7 @@
 #include "renderer/canvas/text_run.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/shadow_tree.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
@@ -311,6 +312,33 @@ double SideLength(const dom::Document& document, const dom::Element& element, co
 // with a width (or to the viewport); a block deeper than that has no box.
 constexpr int kMaxFilledBlockChain = 256;
 
+// How many display: contents elements (slots, by default) BoxParentOf
+// passes through to the box above them; past that there is none.
+constexpr int kMaxContentsPassed = 16;
+
+// The element whose content box holds `element`'s in the rendered tree:
+// above a slotted element its slot, above a shadow tree's top element its
+// host, else its parent element; one of display: contents makes no box,
+// so the walk goes on through it. Null at the root, or where it leaves the
+// tree.
+const dom::Element* BoxParentOf(const dom::Document& document, const dom::Element& element) {
+  const dom::Element* current = &element;
+  for (int passed = 0; passed <= kMaxContentsPassed; ++passed) {
+    const dom::Element* parent = dom::AssignedSlotOf(current);
+    if (!parent) {
+      parent = current->ParentElement();
+    }
+    if (!parent) {
+      parent = dom::ShadowHostOf(current->parent());
+    }
+    if (!parent || document.Compute(*parent, "display").value != "contents") {
+      return parent;
+    }
+    current = parent;
+  }
+  return nullptr;
+}
+
 std::optional<double> LengthIn(std::string_view value, std::optional<double> of) {
   std::string_view text = base::TrimWhitespaceASCII(value, base::TRIM_ALL);
   if (!text.ends_with('%')) {
@@ -383,7 +411,7 @@ std::optional<double> FilledContentWidth(const dom::Document& document,
       }
       break;
     }
-    const dom::Element* parent = current->ParentElement();
+    const dom::Element* parent = BoxParentOf(document, *current);
     if (!parent || !parent->IsHtml()) {
       return std::nullopt;
     }
@@ -456,7 +484,7 @@ std::optional<double> DefiniteContentHeight(const dom::Document& document,
       containing = viewport_height;
       break;
     }
-    const dom::Element* parent = current->ParentElement();
+    const dom::Element* parent = BoxParentOf(document, *current);
     if (!parent || !parent->IsHtml() ||
         !IsBlockContainerDisplay(document.Compute(*parent, "display").value)) {
       return std::nullopt;
@@ -482,7 +510,7 @@ ContainingSize ContainingSizeOf(const dom::Document& document, const dom::Elemen
   if (&element == document.DocumentElement()) {
     return {viewport_width, viewport_height};
   }
-  const dom::Element* parent = element.ParentElement();
+  const dom::Element* parent = BoxParentOf(document, element);
   if (!parent || !parent->IsHtml() ||
       !IsBlockContainerDisplay(document.Compute(*parent, "display").value)) {
     return {};
