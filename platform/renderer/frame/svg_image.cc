@@ -285,9 +285,100 @@ void Apply(cairo_t* cr, const svg::AffineTransform& t) {
   cairo_transform(cr, &matrix);
 }
 
+// The clipPath an element's clip-path property names by its id in the
+// image's own document (url(#id), quoted or not); none for no property,
+// another file's element (never fetched), or an id that names no
+// clipPath, which clip nothing.
+const dom::Element* ClipPathOf(const dom::Element& element) {
+  std::optional<std::string> value = PropertyOf(element, "clip-path");
+  if (!value || !base::ToLowerASCII(*value).starts_with("url(") || !value->ends_with(')')) {
+    return nullptr;
+  }
+  std::string_view reference =
+      base::TrimWhitespaceASCII(std::string_view(*value).substr(4, value->size() - 5),
+                                base::TRIM_ALL);
+  if (reference.size() >= 2 && (reference.front() == '\'' || reference.front() == '"') &&
+      reference.back() == reference.front()) {
+    reference = reference.substr(1, reference.size() - 2);
+  }
+  if (!reference.starts_with('#') || !element.document()) {
+    return nullptr;
+  }
+  const dom::Element* clip = element.document()->GetElementById(reference.substr(1));
+  return clip && IsSvg(*clip, "clipPath") ? clip : nullptr;
+}
+
+// The mask of `clip` over `element`, drawn in the element's user space
+// (the current one): the union of its shapes, each filled by its
+// clip-rule, through the clipPath's and their own transforms, and through
+// the element's bounding box for clipPathUnits="objectBoundingBox". A
+// clipPath of no shapes masks everything away. Each shape counts towards
+// kMaxSvgImageElements with `drawn`.
+cairo_pattern_t* ClipMask(cairo_t* cr, const dom::Element& clip, const dom::Element& element,
+                          size_t& drawn) {
+  cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+  cairo_save(cr);
+  if (const std::string* units = clip.GetAttribute("clipPathUnits");
+      units && base::TrimWhitespaceASCII(*units, base::TRIM_ALL) == "objectBoundingBox") {
+    const svg::Rect box = svg::BoundingBox(element);
+    Apply(cr, svg::AffineTransform{box.width, 0, 0, box.height, box.x, box.y});
+  }
+  if (const std::string* transform = clip.GetAttribute("transform")) {
+    if (std::optional<svg::AffineTransform> t = svg::ParseTransformList(*transform)) {
+      Apply(cr, *t);
+    }
+  }
+  const std::optional<std::string> clip_rule = PropertyOf(clip, "clip-rule");
+  for (const dom::Element* shape = clip.FirstElementChild(); shape;
+       shape = shape->NextElementSibling()) {
+    if (++drawn > kMaxSvgImageElements) {
+      break;
+    }
+    std::optional<svg::Path> outline = svg::ShapeOutline(*shape);
+    if (!outline || Undisplayed(*shape)) {
+      continue;
+    }
+    const std::optional<std::string> rule = PropertyOf(*shape, "clip-rule");
+    const std::string_view fill_rule = rule ? *rule : clip_rule ? *clip_rule : "nonzero";
+    cairo_save(cr);
+    if (const std::string* transform = shape->GetAttribute("transform")) {
+      if (std::optional<svg::AffineTransform> t = svg::ParseTransformList(*transform)) {
+        Apply(cr, *t);
+      }
+    }
+    TracePath(cr, *outline);
+    cairo_set_fill_rule(cr, fill_rule == "evenodd" ? CAIRO_FILL_RULE_EVEN_ODD
+                                                   : CAIRO_FILL_RULE_WINDING);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+  cairo_restore(cr);
+  return cairo_pop_group(cr);
+}
+
+// Ends the group an element's opacity or clip-path opened: its content
+// through the clip's mask, at its opacity.
+void PaintGroup(cairo_t* cr, const dom::Element& element, const dom::Element* clip,
+                size_t& drawn) {
+  cairo_pattern_t* content = cairo_pop_group(cr);
+  if (clip) {
+    cairo_pattern_t* mask = ClipMask(cr, *clip, element, drawn);
+    cairo_push_group(cr);
+    cairo_set_source(cr, content);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
+    cairo_pattern_destroy(content);
+    content = cairo_pop_group(cr);
+  }
+  cairo_set_source(cr, content);
+  cairo_paint_with_alpha(cr, OpacityOf(element));
+  cairo_pattern_destroy(content);
+}
+
 // The tree under the root, drawn in order with an explicit stack: an
-// entry either opens an element (its transform, its opacity's group, its
-// children after it) or closes one (restoring what it opened).
+// entry either opens an element (its transform, its opacity's and clip's
+// group, its children after it) or closes one (restoring what it opened).
 void PaintTree(cairo_t* cr, const dom::Element& root) {
   struct Entry {
     const dom::Element* element;
@@ -305,8 +396,7 @@ void PaintTree(cairo_t* cr, const dom::Element& root) {
     stack.pop_back();
     if (entry.closing) {
       if (entry.grouped) {
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, OpacityOf(*entry.element));
+        PaintGroup(cr, *entry.element, ClipPathOf(*entry.element), drawn);
       }
       cairo_restore(cr);
       continue;
@@ -330,8 +420,15 @@ void PaintTree(cairo_t* cr, const dom::Element& root) {
         Apply(cr, *t);
       }
     }
+    const dom::Element* clip = ClipPathOf(element);
     if (!container) {
-      PaintShape(cr, *outline, paint, OpacityOf(element));
+      if (clip) {
+        cairo_push_group(cr);
+        PaintShape(cr, *outline, paint, 1);
+        PaintGroup(cr, element, clip, drawn);
+      } else {
+        PaintShape(cr, *outline, paint, OpacityOf(element));
+      }
       cairo_restore(cr);
       continue;
     }
@@ -340,7 +437,7 @@ void PaintTree(cairo_t* cr, const dom::Element& root) {
       Apply(cr, svg::AffineTransform::Translate(PixelAttribute(element, "x").value_or(0),
                                                 PixelAttribute(element, "y").value_or(0)));
     }
-    const bool grouped = OpacityOf(element) < 1;
+    const bool grouped = OpacityOf(element) < 1 || clip;
     if (grouped) {
       cairo_push_group(cr);
     }

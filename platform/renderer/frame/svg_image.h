@@ -4,7 +4,8 @@
 // viewBox; its picture is the geometry the renderer knows (rect, circle,
 // ellipse, line, polyline, polygon, path, and g, svg and a with their
 // transforms), filled and stroked in plain colours with their widths and
-// opacities, through the viewBox, drawn by cairo.
+// opacities, clipped by the clipPath elements of the image that their
+// clip-path names, through the viewBox, drawn by cairo.
 //
 // An SVG image is a picture, not a page: its markup is parsed into a
 // document of its own that no frame holds, so no script in it runs and

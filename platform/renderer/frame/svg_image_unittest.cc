@@ -118,6 +118,53 @@ TEST(SvgImageTest, DrawsTheShapesThroughTheViewBoxAndTransforms) {
   }
 }
 
+// Each clip-path names a clipPath of the image by its id: what it draws is
+// kept inside the union of the clipPath's shapes (through their transforms,
+// by their clip-rule, in the element's box for objectBoundingBox units). A
+// reference that finds no clipPath of the image clips nothing; a clipPath
+// of no shapes clips everything. QR Code Styling draws its modules as one
+// rectangle clipped to a clipPath of one rectangle per dark module, which
+// came out all dark.
+TEST(SvgImageTest, ClipPathsKeepWhatIsDrawnInsideTheirShapes) {
+  base::test::TaskEnvironment env;
+  const std::string svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
+      <defs>
+        <clipPath id="two"><rect width="5" height="5"/><rect width="5" height="5" transform="translate(10 10)"/></clipPath>
+        <clipPath id="half" clipPathUnits="objectBoundingBox"><rect width="0.5" height="1"/></clipPath>
+        <clipPath id="ring"><path clip-rule="evenodd" d="M20 10h10v10h-10z M23 13h4v4h-4z"/></clipPath>
+        <clipPath id="empty"/>
+      </defs>
+      <rect width="20" height="20" fill="red" clip-path="url('#two')"/>
+      <rect x="20" width="10" height="5" fill="blue" clip-path="url(#half)"/>
+      <g clip-path="url(&quot;#ring&quot;)" opacity="0.5"><rect x="20" y="10" width="10" height="10" fill="#000"/></g>
+      <rect x="30" width="10" height="5" fill="lime" clip-path="url(other.svg#two)"/>
+      <rect x="30" y="5" width="10" height="5" fill="lime" clip-path="url(#half-not)"/>
+      <rect x="30" y="10" width="10" height="10" fill="red" clip-path="url(#empty)"/>
+    </svg>)svg";
+  std::optional<canvas::Bitmap> bitmap = RasterizeSvgImage(svg, 40, 20, 1 << 20);
+  ASSERT_TRUE(bitmap);
+  const struct {
+    int x, y;
+    const char* pixel;
+  } kPixels[] = {
+      {2, 2, "255,0,0,255"},    // in the first of the two squares
+      {7, 7, "0,0,0,0"},        // between them
+      {12, 12, "255,0,0,255"},  // in the second, moved by its transform
+      {17, 2, "0,0,0,0"},
+      {22, 2, "0,0,255,255"},   // the left half of the blue rectangle's box
+      {27, 2, "0,0,0,0"},       // its right half
+      {21, 11, "0,0,0,128"},    // the ring, of the half-opaque group
+      {25, 15, "0,0,0,0"},      // its hole, by the even-odd rule
+      {35, 2, "0,255,0,255"},   // another file's clipPath is never read
+      {35, 7, "0,255,0,255"},   // nor is one the image does not have
+      {35, 15, "0,0,0,0"},      // the empty clipPath keeps nothing
+  };
+  for (const auto& test : kPixels) {
+    SCOPED_TRACE(base::StringPrintf("(%d, %d)", test.x, test.y));
+    EXPECT_EQ(Pixel(*bitmap, test.x, test.y), test.pixel);
+  }
+}
+
 TEST(SvgImageTest, ThePictureIsBounded) {
   base::test::TaskEnvironment env;
   EXPECT_FALSE(RasterizeSvgImage("<svg width='10' height='10'/>", 0, 10, 100));
@@ -134,6 +181,17 @@ TEST(SvgImageTest, ThePictureIsBounded) {
   ASSERT_TRUE(bitmap);
   EXPECT_EQ(Pixel(*bitmap, 0, 0), "255,0,0,255");
   EXPECT_EQ(Pixel(*bitmap, 1, 0), "0,0,0,0");
+  // A clipPath's shapes count towards the bound at each use: past it, the
+  // rest of the clip is not drawn (so its last square keeps nothing).
+  std::string clipped = "<svg width='1' height='1'><clipPath id='c'>";
+  for (size_t i = 0; i < kMaxSvgImageElements; ++i) {
+    clipped += "<rect width='0' height='0'/>";
+  }
+  clipped += "<rect width='1' height='1'/></clipPath>"
+             "<rect width='1' height='1' fill='red' clip-path='url(#c)'/></svg>";
+  bitmap = RasterizeSvgImage(clipped, 1, 1, 100);
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(Pixel(*bitmap, 0, 0), "0,0,0,0");
   // Groups deeper than the bound are not drawn.
   std::string deep = "<svg width='1' height='1'>";
   for (int i = 0; i < kMaxSvgImageDepth + 5; ++i) {
