@@ -255,6 +255,34 @@ TEST_F(ElementGeometryTest, ABlockWithoutAWidthFillsItsContainingBlock) {
   ExpectEachExpression(site_, kGeometryPrelude, kCases);
 }
 
+// An inline-block or an absolutely placed element without a width is as
+// wide as its content (its text on one line) inside its padding and
+// borders, and, being a block container, has a client box; a plain inline
+// element has none. markmap sizes each node by its label's inline-block's
+// scrollWidth, and laid every node out at width 0.
+TEST_F(ElementGeometryTest, AShrunkBoxHoldsItsTextInsideItsPaddingAndBorders) {
+  const std::string build =
+      "document.body.insertAdjacentHTML('beforeend', \"<span id=word>markmap</span>"
+      "<span id=ib style='display: inline-block; padding: 0 3px; border: 2px solid'>markmap</span>"
+      "<div id=placed style='position: absolute; padding: 4px'>markmap</div>"
+      "<span id=sized style='display: inline-block; width: 50px; padding: 1px'>markmap</span>\");";
+  ASSERT_EQ(site_.EvaluateString("(() => {" + build + " return 'built'; })()"), "built");
+  const ExpressionCase kCases[] = {
+      {"$('word').offsetWidth > 0 && $('word').clientWidth === 0", "true"},
+      {"$('ib').clientWidth - $('word').offsetWidth", "6"},
+      {"$('ib').offsetWidth - $('word').offsetWidth", "10"},
+      {"$('ib').clientHeight - $('word').offsetHeight", "0"},
+      {"$('ib').offsetHeight - $('word').offsetHeight", "4"},
+      {"$('ib').scrollWidth === $('ib').clientWidth", "true"},
+      {"[$('placed').clientWidth - $('word').offsetWidth,"
+       " $('placed').clientHeight - $('word').offsetHeight].join()",
+       "8,8"},
+      // Given a width, that width.
+      {"[$('sized').clientWidth, $('sized').offsetWidth].join()", "52,52"},
+  };
+  ExpectEachExpression(site_, kGeometryPrelude, kCases);
+}
+
 // In the rendered tree a shadow tree's top elements are in their host's
 // box and a slotted element in its slot's (a slot, display: contents,
 // makes no box of its own), so blocks there fill them as any block does.

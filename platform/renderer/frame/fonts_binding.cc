@@ -698,6 +698,19 @@ std::optional<ElementBox> ElementBoxOf(RenderFrame* frame, const dom::Element& e
             BlockBoxOf(*document, element, viewport_width, viewport_height, line.height)) {
       return sized;
     }
+    // Without a width it is as wide as its content, its text on one line,
+    // inside its padding and borders: a block container, it has a client
+    // box (markmap measures each label by its inline-block's scrollWidth).
+    ElementBox box;
+    box.client = {line.width + SideLength(*document, element, "padding-left") +
+                      SideLength(*document, element, "padding-right"),
+                  line.height + SideLength(*document, element, "padding-top") +
+                      SideLength(*document, element, "padding-bottom")};
+    box.border = {box.client.width + SideLength(*document, element, "border-left-width") +
+                      SideLength(*document, element, "border-right-width"),
+                  box.client.height + SideLength(*document, element, "border-top-width") +
+                      SideLength(*document, element, "border-bottom-width")};
+    return box;
   }
   return ElementBox{line, {0, 0}};
 }

@@ -46,13 +46,15 @@ std::string ResolveFontFamily(RenderFrame* frame, std::string_view families);
 
 // The box a displayed element answers, though nothing is laid out: an
 // inline-level or absolutely placed element's is its text set on one line
-// in its font, a replaced element's its own size, and a block's with a
+// in its font (an inline-block's or a placed one's inside its padding and
+// borders, unless it has a width), a replaced element's its own size, and
+// a block's with a
 // width in CSS pixels that width (its height likewise, else 0), each with
 // its padding and borders as box-sizing says. A block in the flow without
 // such a width fills its containing block (the viewport for the root),
 // when the blocks above it lead to one with a width in px or to the root.
-// `client` is the box inside the borders (none for an inline element's
-// text, whose client size is 0). None for undisplayed elements and the
+// `client` is the box inside the borders (none for a plain inline
+// element's text, whose client size is 0). None for undisplayed elements and the
 // other blocks (floats, flex and grid items, tables' parts).
 struct ElementBox {
   canvas::TextRunSize border;
