@@ -1596,6 +1596,132 @@ const std::vector<LibraryPage>& Pages() {
        {"true", "0", "1", "/image/red.png", "Red (5 \u00d7 4)", "2", "1", "/image/dot.gif",
         "Dot (3 \u00d7 2)", "90", "2", "rotate(90deg)", "false",
         "shown,viewed 0,viewed 1,rotated 90,zoomed 2.00,hidden", "0", "undefined"}},
+      {"jsplumb.html",
+       "jsPlumb's browser UI (elements connected by Bezier and Flowchart connectors with overlays, "
+       "endpoints by uuid, selections, classes, deletion)"},
+      {"cal-heatmap.html",
+       "Cal-Heatmap over D3 (a calendar of days in UTC coloured by their sums, clicked, moved a "
+       "month on and back, filled again; a second one destroyed)"},
+      {"mermaid.html",
+       "Mermaid (a flowchart run in the page, a sequence diagram and a pie rendered to SVG, a "
+       "label's markup under its strict security level, parse errors)",
+       "jsdom has no getComputedTextLength, which Mermaid sizes every label with",
+       // The flowchart's three nodes, three edges and labels; the sequence diagram's two
+       // messages, its actors and note; the pie's three slices and legend; the HTML label
+       // keeps its <b> and loses its handler; parse() names the diagram, reports the dangling
+       // edge and, told to, answers false.
+       {"true", "flowchart-v2", "3", "3", "Done,Ok?,Start", "seq", "sequence", "2",
+        "Hello Bob|Hi Alice", "true", "done", "3", "Dogs|Cats|Rats", "Pets", "true", "false",
+        "true", "{\"diagramType\":\"pie\",\"config\":{}}", "error Parse error on line 3:",
+        "false"}},
+      {"ol.html",
+       "OpenLayers (a map of GeoJSON features on its canvas: coordinates and pixels, what is "
+       "drawn where, features at a pixel, a fitted view, features added and removed, a click)",
+       "jsdom has no canvas (and no TextEncoder on its window), which OpenLayers draws with",
+       // A 400x300 map at zoom 2 (a mercator world 1024 px wide): the box's fill at the centre
+       // and its stroke at 10 degrees east, nothing in the corner, the point's circle at
+       // Nairobi; found there by pixel; fitted to the box with 10 px of padding, zoom 4.292;
+       // Nairobi centred at zoom 1; written back as GeoJSON; the click over the box finds it.
+       {"400x300", "400x300", "2", "Zoom in,Zoom out,Reset rotation,Attributions", "3682,-129",
+        "200,150", "0,0", "red", "blue", "clear", "green", "Box", "Nairobi", "", "4.292", "0,0",
+        "200,150", "78271.52", "LineString:Line,Polygon:Box", "[[0,0],[20,20]]", "148,141 Box",
+        "0"}},
+      {"wavesurfer.html",
+       "wavesurfer.js (a waveform from peaks in a shadow tree: drawn, seeked by its API and a "
+       "click, regions, zoom, a timeline, peaks exported and loaded)",
+       "jsdom has no canvas and no PointerEvent, which wavesurfer.js draws and seeks with",
+       // Its canvases 80 high in a wrapper as wide as the 600 px container; the wave red where
+       // the peaks are and clear above them; 0.25 of 20 s is 5 s, 15 s is 75%; a click at a
+       // tenth is 2 s; the region at 4-8 s is 20% to 60%, moved to 10-12 s; zoomed to 100 px a
+       // second, 2000 px wide, the timeline labels the seconds in view.
+       {"true", "20", "true", "80", "600", "red clear", "5.00", "15.00", "75%", "2.00", "1",
+        "Chorus", "20%", "60%", "10-12", "50%", "0", "2000px", "true", "0,5",
+        "-1.00,1.00,1.00,-1.00", "4", "1", "decode,interaction,ready,redrawcomplete,timeupdate",
+        "0"}},
+      {"svg-pan-zoom.html",
+       "svg-pan-zoom (an SVG fitted, zoomed and panned by its API, its controls, the wheel and a "
+       "drag, each applied on the next frame)",
+       "jsdom has no createSVGMatrix, which svg-pan-zoom builds its transforms with",
+       // The 200x150 viewBox fitted into 400x300 (zoom 2 in pixels); zoom(2) about the centre;
+       // panBy; zoomAtPoint(4) about (100, 100); limited to 10; reset, the box at twice its
+       // size; the control and the wheel zoom in by its sensitivity; a drag of (40, -10) pans
+       // by it.
+       {"true", "true", "null", "3", "400,300,2,200,150", "1.00", "0,0", "2,0,0,2,0,0",
+        "matrix(2,0,0,2,0,0)", "2.00", "-200,-150", "4,0,0,4,-200,-150", "-170,-170",
+        "4,0,0,4,-170,-170", "4.00", "-440,-440", "10.00", "1.00", "100,50,200,200", "1.50",
+        "true", "true", "true", "40,-10", "2,0,0,2,40,-10", "0",
+        "zoom 2.00|pan -170,-170|zoom 4.00|zoom 10.00|zoom 1.00", "true"}},
+      {"markmap.html",
+       "markmap over D3 (a mind map of HTML labels in foreignObjects laid out as a tree, a node "
+       "folded by a click, new data, a fit)",
+       "jsdom has no ResizeObserver, which markmap watches its svg with",
+       // Seven nodes and six links by depth; the root left of its children, siblings one above
+       // the other, leaves right of their parents, each as wide as its label measures; folded,
+       // Apples hides its two; the new tree's two nodes; fitted by a zoom transform.
+       {"7", "Gala,Fuji,Apples,Pears,Lemon,Citrus,Fruit", "6", "3322321", "true", "true", "true",
+        "true", "true", "true", "true", "true", "true", "true", "5",
+        "Apples,Pears,Lemon,Citrus,Fruit", "Only child,Root", "true", "0"}},
+      {"chartjs-datalabels.html",
+       "chartjs-plugin-datalabels over Chart.js (labels formatted, hidden, drawn above the bars "
+       "and clicked, following new data)",
+       "jsdom has no canvas: its getContext returns null and Chart.js draws nothing",
+       // The formatter sees the two values display() lets through; the label's box drawn in
+       // its background above the tallest bar, the bar's own colour below; a click on the label
+       // is its listener's, one where the hidden label would be is nobody's.
+       {"1:10,2:7", "state", "none|10 pts|7 pts", "true", "true", "label background", "bar",
+        "clear", "1", "0:9,2:6", "9 pts|none|6 pts", "datalabels"}},
+      {"zod.html",
+       "Zod (a form's FormData validated as an ES module: refinements, coercion, flattened "
+       "errors, transforms, defaults, async checks, JSON Schema)",
+       "jsdom runs no module scripts (the same script over zod's index.js given to jsdom's "
+       "window gives these values)",
+       {"false", "password: at least 8 characters | confirm: passwords differ",
+        "confirm,password", "true",
+        "{\"email\":\"ada@example.test\",\"age\":36,\"password\":\"long enough\","
+        "\"confirm\":\"long enough\",\"plan\":\"pro\",\"terms\":\"on\"}",
+        "email:invalid_format,plan:invalid_value,terms:invalid_value",
+        "{\"page\":1,\"tags\":[\"a\",\"b\"],\"sort\":\"asc\"}", "true", "ZodError", "1",
+        "\u2716 Too big: expected array to have <=2 items", "name taken", "true",
+        "{\"$schema\":\"https://json-schema.org/draft/2020-12/schema\",\"type\":\"object\","
+        "\"properties\":{\"id\":{\"type\":\"integer\",\"minimum\":-9007199254740991,"
+        "\"maximum\":9007199254740991},\"name\":{\"type\":\"string\"}},\"required\":"
+        "[\"id\"],\"additionalProperties\":false}"}},
+      {"qr-code-styling.html",
+       "QR Code Styling (a QR code as SVG of clipped rectangles and on a canvas through that SVG "
+       "as an image; raw SVG and PNG; new data)",
+       "jsdom has no canvas and its Blob has no text(), which the page reads the raw SVG with",
+       // A version 3 code (29 modules) at level M; its SVG's five clip paths and fills; drawn on
+       // a 145 px canvas, 5 px a module, the finder's rings dark, light and dark, and all 841
+       // modules read back as the code's own; a PNG; longer data needs 45 modules.
+       {"true", "200", "200", "5", "#000000,#000000,#000000,#4267b2,#e9ebee", "true", "29",
+        "image/svg+xml", "true", "true", "145x145", "dark", "light", "dark", "841", "0",
+        "image/png", "PNG", "45", "1"}},
+      {"bpmn-js.html",
+       "bpmn-js's viewer (a BPMN diagram imported and drawn as SVG: its elements, labels and "
+       "flows, fitted and zoomed, a marker, a click, saved as XML and SVG, broken XML refused)",
+       "jsdom has no getBBox, which bpmn-js measures its viewport with",
+       // Eight elements (the process, three shapes, two flows, two external labels); the task
+       // 100 wide with its name inside (where its line breaks is the fonts'), the start event's
+       // label below it; the first flow's waypoints; fit-viewport keeps scale 1 for a diagram
+       // that fits; zoom(0.5); the marker's class; the click heard; the XML and SVG written.
+       {"0", "8", "2",
+        "bpmn:EndEvent,bpmn:Process,bpmn:SequenceFlow,bpmn:SequenceFlow,bpmn:StartEvent,bpmn:Task,"
+        "label,label",
+        "true", "100", "Pack the goods", "18", "Order received", "true", "136,118 200,118",
+        "600x300", "1", "true", "0.50", "true", "true", "click pack", "true", "true", "true",
+        "true", "unparsable content <bpmn:definitions det", "0"}},
+      {"elkjs.html",
+       "elkjs (a layered graph layout computed in a worker from its worker script, drawn as SVG, "
+       "its algorithms listed, a bad graph refused)",
+       "jsdom has no Worker, which elkjs runs its layout in (its bundled build in Node lays the "
+       "graph out at these places)",
+       // Three layers left to right, b and c one above the other; every edge orthogonal, from
+       // its source's right side to its target's left; the drawing's box is the layout's less
+       // its 12 px of padding each side.
+       {"true", "true", "true", "true", "true", "true",
+        "a:12,15.333333333333334 b:92,52 c:92,12 d:172,15.333333333333334", "224x84", "true",
+        "ab:truetrue ac:truetrue bd:truetrue cd:truetrue", "4", "4", "true", "true", "true",
+        "refused true"}},
   };
   return *pages;
 }
