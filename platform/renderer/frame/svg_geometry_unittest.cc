@@ -170,6 +170,69 @@ TEST_F(SvgGeometryTest, ElementsMeasureTheirGeometryAsSvgDefinesIt) {
   ExpectEachExpression(site, kPrelude, kCases);
 }
 
+// SVG's other elements have their interfaces (pages test them with
+// instanceof): made by createElementNS or parsed (the parser keeps their
+// mixed-case names), each with its parents; an HTML element of one of
+// their names is an unknown one. A foreignObject's and an image's box is
+// their viewport; an image's href and lengths and a clipPath's units are
+// live over their attributes.
+TEST_F(SvgGeometryTest, SvgElementsHaveTheirInterfaces) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  mojom::FrameLoadReportPtr report = site.Commit(R"html(<!DOCTYPE html><body>
+    <svg id=s><defs><clipPath id=clip><rect width=5 height=5 /></clipPath>
+      <linearGradient id=lg><stop offset=0 /></linearGradient></defs>
+      <g id=g transform="translate(10,0)">
+        <foreignObject id=fo x=5 y=6 width=20 height=10><div>html</div></foreignObject>
+        <image id=im xlink:href="/a.png" x=1 width=4 height=3 />
+        <image id=empty />
+      </g>
+      <text><textPath id=tp>along</textPath></text>
+    </svg>)html");
+  ASSERT_TRUE(report);
+  const ExpressionCase kCases[] = {
+      {"['foreignObject', 'image', 'clipPath', 'mask', 'marker', 'pattern', 'linearGradient',"
+       " 'radialGradient', 'stop', 'filter', 'symbol', 'switch', 'desc', 'metadata', 'textPath']"
+       ".map(tag => document.createElementNS('http://www.w3.org/2000/svg', tag))"
+       ".map(e => Object.prototype.toString.call(e).slice(8, -1)).join()",
+       "SVGForeignObjectElement,SVGImageElement,SVGClipPathElement,SVGMaskElement,"
+       "SVGMarkerElement,SVGPatternElement,SVGLinearGradientElement,SVGRadialGradientElement,"
+       "SVGStopElement,SVGFilterElement,SVGSymbolElement,SVGSwitchElement,SVGDescElement,"
+       "SVGMetadataElement,SVGTextPathElement"},
+      {"[$('clip').constructor.name, $('lg').constructor.name, $('fo').constructor.name,"
+       " $('tp').constructor.name].join()",
+       "SVGClipPathElement,SVGLinearGradientElement,SVGForeignObjectElement,SVGTextPathElement"},
+      {"[$('fo') instanceof SVGGraphicsElement, $('im') instanceof SVGGraphicsElement,"
+       " $('clip') instanceof SVGGraphicsElement, $('lg') instanceof SVGGradientElement,"
+       " $('tp') instanceof SVGTextContentElement,"
+       " Object.getPrototypeOf(SVGRadialGradientElement.prototype) === SVGGradientElement.prototype"
+       "].join()",
+       "true,true,false,true,true,true"},
+      {"[document.createElement('image'), document.createElement('clipPath')]"
+       ".map(e => e.constructor.name).join()",
+       "HTMLUnknownElement,HTMLUnknownElement"},
+      // Their viewports, in their own user space and through the group.
+      {"box($('fo').getBBox())", "5,6,20,10"},
+      {"box($('g').getBBox())", "1,0,24,16"},
+      {"box($('empty').getBBox())", "0,0,0,0"},
+      {"box($('fo').getBoundingClientRect())", "15,6,20,10"},
+      {"[$('im').href.baseVal, $('im').x.baseVal.value, $('im').height.baseVal.value,"
+       " $('fo').width.baseVal.value].join()",
+       "/a.png,1,3,20"},
+      {"(() => { $('im').href.baseVal = '/b.png'; return $('im').getAttribute('xlink:href'); })()",
+       "/b.png"},
+      {"(() => { const before = $('clip').clipPathUnits.baseVal;"
+       " $('clip').setAttribute('clipPathUnits', 'objectBoundingBox');"
+       " return [before, $('clip').clipPathUnits.baseVal].join(); })()",
+       "1,2"},
+      {"run(() => Object.getOwnPropertyDescriptor(SVGImageElement.prototype, 'href').get"
+       ".call($('fo')))",
+       "throw:TypeError"},
+  };
+  ExpectEachExpression(site, kPrelude, kCases);
+}
+
 // The animated values an element hands out, live over its attributes in
 // both directions, and the value types the factories make. jsdom has only
 // SVGAnimatedString, SVGNumber and SVGStringList of these, so the expected

@@ -330,6 +330,15 @@ Rect BoundingBox(const dom::Element& root) {
       Path box;
       box.AddRect(TextBounds(*element));
       include(box.Transformed(transform).Bounds());
+    } else if (element->HasTag("foreignObject") || element->HasTag("image")) {
+      // Its viewport: x, y, width and height (an empty one draws nothing).
+      const double width = Length(*element, "width", Axis::kX);
+      const double height = Length(*element, "height", Axis::kY);
+      if (width > 0 && height > 0) {
+        Path box;
+        box.AddRect({Length(*element, "x", Axis::kX), Length(*element, "y", Axis::kY), width, height});
+        include(box.Transformed(transform).Bounds());
+      }
     } else if (IsContainer(*element)) {
       for (const dom::Element* child = element->FirstElementChild(); child;
            child = child->NextElementSibling()) {

@@ -45,7 +45,7 @@ namespace svg {
 [[nodiscard]] double TextAdvance(const dom::Element& element);
 
 // The element's box in its own user space: a shape's outline, a text's
-// estimate, a container's (g, svg, a, switch) union of its rendered
+// estimate, a foreignObject's or an image's viewport, a container's (g, svg, a, switch) union of its rendered
 // descendants' boxes through their transforms. An element that draws
 // nothing has the box (0, 0, 0, 0).
 [[nodiscard]] Rect BoundingBox(const dom::Element& element);

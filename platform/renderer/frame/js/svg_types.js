@@ -849,6 +849,14 @@ natives.implement('SVGRectElement', lengthMembers({x: 'x', y: 'y', width: 'x', h
 natives.implement('SVGCircleElement', lengthMembers({cx: 'x', cy: 'y', r: 'other'}));
 natives.implement('SVGEllipseElement', lengthMembers({cx: 'x', cy: 'y', rx: 'x', ry: 'y'}));
 natives.implement('SVGLineElement', lengthMembers({x1: 'x', y1: 'y', x2: 'x', y2: 'y'}));
+natives.implement('SVGForeignObjectElement', lengthMembers({x: 'x', y: 'y', width: 'x', height: 'y'}));
+const imageMembers = lengthMembers({x: 'x', y: 'y', width: 'x', height: 'y'});
+defineProperty(imageMembers, 'href', {__proto__: null, get() { return animatedString(this, 'href', 'xlink:href'); },
+                                      enumerable: true, configurable: true});
+natives.implement('SVGImageElement', imageMembers);
+natives.implement('SVGClipPathElement', {
+  get clipPathUnits() { return animatedEnumeration(this, 'clipPathUnits', ['userSpaceOnUse', 'objectBoundingBox'], 1); },
+});
 natives.implement('SVGTextContentElement', {
   get textLength() { return animatedLength(this, 'textLength', 'x'); },
   get lengthAdjust() { return animatedEnumeration(this, 'lengthAdjust', ['spacing', 'spacingAndGlyphs'], 1); },
