@@ -6,14 +6,18 @@
 
 #include <js/Array.h>
 
+#include "base/strings/string_number_conversions.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/shadow_tree.h"
 #include "renderer/frame/document_scroll.h"
 #include "renderer/frame/dom_rect.h"
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/frame_window.h"
+#include "renderer/frame/render_frame.h"
 #include "renderer/frame/screen_binding.h"
+#include "renderer/frame/web_api_dictionaries.h"
 #include "renderer/svg/element_geometry.h"
 
 namespace content {
@@ -133,6 +137,55 @@ bool ElementGetBoundingClientRect(JSContext* cx, JS::CallArgs& args, dom::Elemen
     return false;
   }
   args.rval().setObject(*rect);
+  return true;
+}
+
+bool ElementCheckVisibility(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                            const script::CheckVisibilityOptions& options) {
+  args.rval().setBoolean(false);
+  RenderFrame* frame = FrameOfCurrentWorld(cx);
+  if (!frame) {
+    JS_ClearPendingException(cx);
+    return true;
+  }
+  if (script::DomWorld* world = script::DomWorld::FromCurrentRealm(cx)) {
+    world->FlushStyleChanges();
+  }
+  // 1. Without a box, not visible.
+  const dom::Document* document = element->document();
+  if (!document || document != frame->document() || document->HasNoBox(*element) ||
+      document->Compute(*element, "display").value == "contents") {
+    return true;
+  }
+  const bool check_opacity = options.checkOpacity || options.opacityProperty;
+  const bool check_visibility = options.checkVisibilityCSS || options.visibilityProperty;
+  // 4. Its own visibility (inherited, so an ancestor's shows in it).
+  if (check_visibility && document->ResolvedValue(*element, "visibility") != "visible") {
+    return true;
+  }
+  // 2. and 3. Up the rendered tree: content-visibility: hidden on an
+  // ancestor, an opacity of 0 on it or an ancestor.
+  for (const dom::Element* at = element; at;) {
+    if (at != element && document->ResolvedValue(*at, "content-visibility") == "hidden") {
+      return true;
+    }
+    if (check_opacity) {
+      double opacity = 1;
+      if (base::StringToDouble(document->ResolvedValue(*at, "opacity"), &opacity) &&
+          opacity == 0) {
+        return true;
+      }
+    }
+    const dom::Element* up = dom::AssignedSlotOf(at);
+    if (!up) {
+      up = at->ParentElement();
+    }
+    if (!up) {
+      up = dom::ShadowHostOf(at->parent());
+    }
+    at = up;
+  }
+  args.rval().setBoolean(true);
   return true;
 }
 

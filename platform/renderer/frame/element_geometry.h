@@ -14,6 +14,10 @@ namespace dom {
 class Element;
 }
 
+namespace script {
+struct CheckVisibilityOptions;
+}
+
 namespace content {
 
 // One rectangle when the element has a box (the bounding one is it), else
@@ -27,6 +31,10 @@ bool ElementClientTop(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 bool ElementClientLeft(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 bool ElementClientWidth(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 bool ElementClientHeight(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+
+// CSSOM View's checkVisibility (idl/cssom_view.idl says when it is false).
+bool ElementCheckVisibility(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                            const script::CheckVisibilityOptions& options);
 
 bool HTMLElementOffsetParent(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 bool HTMLElementOffsetTop(JSContext* cx, JS::CallArgs& args, dom::Element* element);

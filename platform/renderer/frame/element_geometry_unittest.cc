@@ -255,6 +255,46 @@ TEST_F(ElementGeometryTest, ABlockWithoutAWidthFillsItsContainingBlock) {
   ExpectEachExpression(site_, kGeometryPrelude, kCases);
 }
 
+// checkVisibility: false without a box (undisplayed, display: contents,
+// detached, unslotted, of a document no frame shows) and under
+// content-visibility: hidden; an opacity of 0 above it and its own
+// visibility only when asked, by either name. JointJS measures each node
+// only once checkVisibility says it is shown, and threw without it.
+TEST_F(ElementGeometryTest, CheckVisibilityAnswersWhetherTheElementIsShown) {
+  const std::string build =
+      "document.body.insertAdjacentHTML('beforeend', \"<div id=shown>a</div>"
+      "<div style='display: none'><span id=inside>b</span></div><div id=contents "
+      "style='display: contents'>c</div><div style='opacity: 0'><p id=clear>d</p></div>"
+      "<p id=invisible style='visibility: hidden'>e</p><div style='content-visibility: hidden'>"
+      "<p id=skipped>f</p></div><div id=host><i id=unslotted slot=none>g</i></div>\");"
+      "const root = document.getElementById('host').attachShadow({mode: 'open'});"
+      "root.innerHTML = '<b id=deep>h</b>';"
+      "window.deep = root.getElementById('deep');";
+  ASSERT_EQ(site_.EvaluateString("(() => {" + build + " return 'built'; })()"), "built");
+  const ExpressionCase kCases[] = {
+      {"[$('shown'), $('block'), $('text'), $('shape'), deep].map(e => e.checkVisibility()).join()",
+       "true,true,true,true,true"},
+      {"[$('hidden'), $('inside'), $('contents'), $('unslotted'), $('skipped'),"
+       " document.createElement('div'),"
+       " new DOMParser().parseFromString('<p>x</p>', 'text/html').body.firstChild]"
+       ".map(e => e.checkVisibility()).join()",
+       "false,false,false,false,false,false,false"},
+      {"[$('clear').checkVisibility(), $('clear').checkVisibility({checkOpacity: true}),"
+       " $('clear').checkVisibility({opacityProperty: true})].join()",
+       "true,false,false"},
+      {"[$('invisible').checkVisibility(), $('invisible').checkVisibility({checkVisibilityCSS: true}),"
+       " $('invisible').checkVisibility({visibilityProperty: true}),"
+       " $('shown').checkVisibility({checkOpacity: true, visibilityProperty: true,"
+       " contentVisibilityAuto: true})].join()",
+       "true,false,false,true"},
+      {"Element.prototype.checkVisibility.length", "0"},
+      {"run(() => $('shown').checkVisibility(5))", "throw:TypeError"},
+      {"run(() => Element.prototype.checkVisibility.call({}))",
+       "throw:TypeError:Illegal invocation"},
+  };
+  ExpectEachExpression(site_, kGeometryPrelude, kCases);
+}
+
 // An inline-block or an absolutely placed element without a width is as
 // wide as its content (its text on one line) inside its padding and
 // borders, and, being a block container, has a client box; a plain inline
