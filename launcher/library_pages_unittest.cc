@@ -1722,6 +1722,31 @@ const std::vector<LibraryPage>& Pages() {
         "a:12,15.333333333333334 b:92,52 c:92,12 d:172,15.333333333333334", "224x84", "true",
         "ab:truetrue ac:truetrue bd:truetrue cd:truetrue", "4", "4", "true", "true", "true",
         "refused true"}},
+      {"docx-preview.html",
+       "docx-preview (a Word document made by docx in the page, rendered into the page: its "
+       "sections as pages, styles, runs' formats, a table, a link, page sizes)",
+       "jsdom has no TextEncoder, which docx packs its parts with",
+       // Two sections, two pages in its wrapper, its style sheet beside them; the paragraphs'
+       // text; the heading's style class, a bold, an italic red run, the centred paragraph;
+       // the table's cells 3000 twips (150 pt) wide; the link; A4 (11906 by 16838 twips) with
+       // margins of 1440 twips, in points.
+       {"2", "true", "true", "article",
+        "Quarterly report|Hello bold and italic|Region|Sales|North|120|a link", "docx_heading1",
+        "bold", "italic", "rgb(255, 0, 0)", "center", "2", "Region,Sales,North,120", "150pt",
+        "https://example.test/", "Second page", "595.3pt", "841.9pt", "72pt"}},
+      {"jointjs.html",
+       "JointJS (two rectangles and a link on a paper: views measured, an element moved, found at "
+       "a point, clicked, the graph as JSON and back, a cell removed)",
+       "jsdom's SVG lacks what JointJS's vector layer is made of (no getBBox, getCTM or "
+       "createSVGMatrix): it fails as it draws its first view",
+       // Three cells, three views; the rectangle's box; the link between the two right and
+       // left sides, 200 long; moved to (400, 200), the link runs from Hello's bottom edge to
+       // World's top edge along the line of their centres; the view at (150, 50) is Hello's;
+       // the click is a pointerclick; the copy's places; removed, Hello takes its link along.
+       {"true", "3", "3", "100%", "{\"x\":100,\"y\":30,\"width\":100,\"height\":40}",
+        "M 200 50 L 400 50", "200", "blue", "World", "M 185.29 70 L 414.71 200", "Hello", "World",
+        "1", "click Hello", "standard.Rectangle,standard.Rectangle,standard.Link",
+        "100,30 400,200", "1", "1", "removed"}},
   };
   return *pages;
 }
