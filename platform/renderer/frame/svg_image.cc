@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/strings/string_number_conversions.h"
@@ -308,27 +310,34 @@ const dom::Element* ClipPathOf(const dom::Element& element) {
   return clip && IsSvg(*clip, "clipPath") ? clip : nullptr;
 }
 
-// The mask of `clip` over `element`, drawn in the element's user space
-// (the current one): the union of its shapes, each filled by its
-// clip-rule, through the clipPath's and their own transforms, and through
-// the element's bounding box for clipPathUnits="objectBoundingBox". A
-// clipPath of no shapes masks everything away. Each shape counts towards
-// kMaxSvgImageElements with `drawn`.
-cairo_pattern_t* ClipMask(cairo_t* cr, const dom::Element& clip, const dom::Element& element,
-                          size_t& drawn) {
-  cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
-  cairo_save(cr);
+// A shape of a clipPath, from the referencing element's user space: its
+// outline, the transform to it (the clipPath's units and transform, then
+// the shape's own) and its clip-rule.
+struct ClipShape {
+  svg::Path outline;
+  svg::AffineTransform transform;
+  cairo_fill_rule_t rule = CAIRO_FILL_RULE_WINDING;
+};
+
+// The shapes of `clip` over `element`: its displayed shape children,
+// through the element's bounding box for clipPathUnits="objectBoundingBox".
+// Each counts towards kMaxSvgImageElements with `drawn`; past it the rest
+// are left out.
+std::vector<ClipShape> ClipShapesOf(const dom::Element& clip, const dom::Element& element,
+                                    size_t& drawn) {
+  svg::AffineTransform to_clip;
   if (const std::string* units = clip.GetAttribute("clipPathUnits");
       units && base::TrimWhitespaceASCII(*units, base::TRIM_ALL) == "objectBoundingBox") {
     const svg::Rect box = svg::BoundingBox(element);
-    Apply(cr, svg::AffineTransform{box.width, 0, 0, box.height, box.x, box.y});
+    to_clip = svg::AffineTransform{box.width, 0, 0, box.height, box.x, box.y};
   }
   if (const std::string* transform = clip.GetAttribute("transform")) {
     if (std::optional<svg::AffineTransform> t = svg::ParseTransformList(*transform)) {
-      Apply(cr, *t);
+      to_clip = to_clip.Multiply(*t);
     }
   }
   const std::optional<std::string> clip_rule = PropertyOf(clip, "clip-rule");
+  std::vector<ClipShape> shapes;
   for (const dom::Element* shape = clip.FirstElementChild(); shape;
        shape = shape->NextElementSibling()) {
     if (++drawn > kMaxSvgImageElements) {
@@ -338,32 +347,63 @@ cairo_pattern_t* ClipMask(cairo_t* cr, const dom::Element& clip, const dom::Elem
     if (!outline || Undisplayed(*shape)) {
       continue;
     }
-    const std::optional<std::string> rule = PropertyOf(*shape, "clip-rule");
-    const std::string_view fill_rule = rule ? *rule : clip_rule ? *clip_rule : "nonzero";
-    cairo_save(cr);
-    if (const std::string* transform = shape->GetAttribute("transform")) {
-      if (std::optional<svg::AffineTransform> t = svg::ParseTransformList(*transform)) {
-        Apply(cr, *t);
+    svg::AffineTransform transform = to_clip;
+    if (const std::string* own = shape->GetAttribute("transform")) {
+      if (std::optional<svg::AffineTransform> t = svg::ParseTransformList(*own)) {
+        transform = transform.Multiply(*t);
       }
     }
-    TracePath(cr, *outline);
-    cairo_set_fill_rule(cr, fill_rule == "evenodd" ? CAIRO_FILL_RULE_EVEN_ODD
-                                                   : CAIRO_FILL_RULE_WINDING);
+    const std::optional<std::string> rule = PropertyOf(*shape, "clip-rule");
+    const bool even_odd = (rule ? *rule : clip_rule.value_or("nonzero")) == "evenodd";
+    shapes.push_back({std::move(*outline), transform,
+                      even_odd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING});
+  }
+  return shapes;
+}
+
+// Narrows cairo's clip to the box around `shapes` (nothing for none): the
+// groups a clipped element draws into are then no larger than what its
+// clip can keep, so a clip costs what drawing inside it costs.
+void ClipToBoundsOf(cairo_t* cr, const std::vector<ClipShape>& shapes) {
+  double min_x = INFINITY, min_y = INFINITY, max_x = -INFINITY, max_y = -INFINITY;
+  for (const ClipShape& shape : shapes) {
+    if (std::optional<svg::Rect> box = shape.outline.Transformed(shape.transform).Bounds()) {
+      min_x = std::min(min_x, box->x);
+      min_y = std::min(min_y, box->y);
+      max_x = std::max(max_x, box->x + box->width);
+      max_y = std::max(max_y, box->y + box->height);
+    }
+  }
+  cairo_new_path(cr);
+  if (min_x <= max_x && min_y <= max_y) {
+    cairo_rectangle(cr, min_x, min_y, max_x - min_x, max_y - min_y);
+  }
+  cairo_clip(cr);
+}
+
+// The mask of `shapes`, drawn in the element's user space (the current
+// one): their union, each filled by its rule. None keeps nothing.
+cairo_pattern_t* ClipMask(cairo_t* cr, const std::vector<ClipShape>& shapes) {
+  cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+  for (const ClipShape& shape : shapes) {
+    cairo_save(cr);
+    Apply(cr, shape.transform);
+    TracePath(cr, shape.outline);
+    cairo_set_fill_rule(cr, shape.rule);
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
     cairo_fill(cr);
     cairo_restore(cr);
   }
-  cairo_restore(cr);
   return cairo_pop_group(cr);
 }
 
 // Ends the group an element's opacity or clip-path opened: its content
-// through the clip's mask, at its opacity.
-void PaintGroup(cairo_t* cr, const dom::Element& element, const dom::Element* clip,
-                size_t& drawn) {
+// through the clip's mask (none: unclipped), at its opacity.
+void PaintGroup(cairo_t* cr, const dom::Element& element,
+                const std::vector<ClipShape>* clip_shapes) {
   cairo_pattern_t* content = cairo_pop_group(cr);
-  if (clip) {
-    cairo_pattern_t* mask = ClipMask(cr, *clip, element, drawn);
+  if (clip_shapes) {
+    cairo_pattern_t* mask = ClipMask(cr, *clip_shapes);
     cairo_push_group(cr);
     cairo_set_source(cr, content);
     cairo_mask(cr, mask);
@@ -386,17 +426,20 @@ void PaintTree(cairo_t* cr, const dom::Element& root) {
     int depth;
     bool closing;
     bool grouped;
+    // A clipped element's clip, from its own user space (its closing
+    // entry's).
+    std::optional<std::vector<ClipShape>> clip_shapes;
   };
   std::vector<Entry> stack;
   const Paint initial;
-  stack.push_back({&root, initial, 0, false, false});
+  stack.push_back({&root, initial, 0, false, false, std::nullopt});
   size_t drawn = 0;
   while (!stack.empty()) {
-    Entry entry = stack.back();
+    Entry entry = std::move(stack.back());
     stack.pop_back();
     if (entry.closing) {
       if (entry.grouped) {
-        PaintGroup(cr, *entry.element, ClipPathOf(*entry.element), drawn);
+        PaintGroup(cr, *entry.element, entry.clip_shapes ? &*entry.clip_shapes : nullptr);
       }
       cairo_restore(cr);
       continue;
@@ -420,12 +463,16 @@ void PaintTree(cairo_t* cr, const dom::Element& root) {
         Apply(cr, *t);
       }
     }
-    const dom::Element* clip = ClipPathOf(element);
+    std::optional<std::vector<ClipShape>> clip_shapes;
+    if (const dom::Element* clip = ClipPathOf(element)) {
+      clip_shapes = ClipShapesOf(*clip, element, drawn);
+      ClipToBoundsOf(cr, *clip_shapes);
+    }
     if (!container) {
-      if (clip) {
+      if (clip_shapes) {
         cairo_push_group(cr);
         PaintShape(cr, *outline, paint, 1);
-        PaintGroup(cr, element, clip, drawn);
+        PaintGroup(cr, element, &*clip_shapes);
       } else {
         PaintShape(cr, *outline, paint, OpacityOf(element));
       }
@@ -437,18 +484,18 @@ void PaintTree(cairo_t* cr, const dom::Element& root) {
       Apply(cr, svg::AffineTransform::Translate(PixelAttribute(element, "x").value_or(0),
                                                 PixelAttribute(element, "y").value_or(0)));
     }
-    const bool grouped = OpacityOf(element) < 1 || clip;
+    const bool grouped = OpacityOf(element) < 1 || clip_shapes;
     if (grouped) {
       cairo_push_group(cr);
     }
-    stack.push_back({&element, paint, entry.depth, true, grouped});
+    stack.push_back({&element, paint, entry.depth, true, grouped, std::move(clip_shapes)});
     if (entry.depth + 1 > kMaxSvgImageDepth) {
       continue;
     }
     const auto& children = element.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
       if ((*it)->IsElement()) {
-        stack.push_back({(*it)->AsElement(), paint, entry.depth + 1, false, false});
+        stack.push_back({(*it)->AsElement(), paint, entry.depth + 1, false, false, std::nullopt});
       }
     }
   }
