@@ -1,6 +1,7 @@
 #include "renderer/bindings/script_context.h"
 
 #include <jsapi.h>
+#include <js/Array.h>
 
 #include <chrono>
 #include <memory>
@@ -350,6 +351,37 @@ TEST_F(ScriptContextTest, ExposedFunctionsAndPromisesResolvedFromNativeCode) {
     EXPECT_EQ(stopped->termination, Termination::kTimeBudget);
   }
   EXPECT_EQ(main_->Execute("6 * 7", "p.js").value.GetInt(), 42);
+}
+
+// An isolate its owner ends (a worker terminated) runs nothing more: not
+// the promise jobs queued after the one it stopped.
+TEST_F(ScriptContextTest, AnEndedIsolateRunsNoJobAfterTheOneItStopped) {
+  JSContext* cx = isolate_->cx();
+  {
+    ContextScope scope(main_.get());
+    JS::RootedObject global(cx, main_->global());
+    ASSERT_TRUE(main_->DefineFunction(global, "end", 0,
+                                      base::BindLambdaForTesting([this](ScriptArguments& args) {
+                                        isolate_->RequestTermination();
+                                        args.Return(true);
+                                        return true;
+                                      })));
+  }
+  // The script itself ends before its jobs run at its checkpoint.
+  static_cast<void>(main_->Execute(
+      "globalThis.ran = [];"
+      "Promise.resolve().then(() => { ran.push('first'); end(); for (;;) {} });"
+      "Promise.resolve().then(() => ran.push('second'));"
+      "0",
+      "jobs.js"));
+  ContextScope scope(main_.get());
+  JS::RootedObject global(cx, main_->global());
+  JS::RootedValue ran(cx);
+  ASSERT_TRUE(JS_GetProperty(cx, global, "ran", &ran) && ran.isObject());
+  JS::RootedObject list(cx, &ran.toObject());
+  uint32_t length = 0;
+  ASSERT_TRUE(JS::GetArrayLength(cx, list, &length));
+  EXPECT_EQ(length, 1u);
 }
 
 TEST_F(ScriptContextTest, ConsoleMethodsReachTheSinkWithTheirLevel) {

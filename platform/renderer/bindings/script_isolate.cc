@@ -276,17 +276,27 @@ void ScriptIsolate::PerformMicrotaskCheckpoint() {
   const Termination before = last_termination_;
   {
     RunScope run(this);
-    js::RunJobs(cx_);
-    // A job that threw or was stopped leaves nothing pending for the next.
-    JS_ClearPendingException(cx_);
+    // The engine stops draining at a termination only until its next
+    // drain: an ended isolate drains no more.
+    const auto run_jobs = [this] {
+      bool terminating = false;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        terminating = terminating_;
+      }
+      if (!terminating) {
+        js::RunJobs(cx_);
+      }
+      // A job that threw or was stopped leaves nothing pending for the next.
+      JS_ClearPendingException(cx_);
+    };
+    run_jobs();
     NotifyAboutRejectedPromises();
-    js::RunJobs(cx_);
-    JS_ClearPendingException(cx_);
+    run_jobs();
     for (MicrotaskObserver& observer : microtask_observers_) {
       observer.OnMicrotaskCheckpoint();
     }
-    js::RunJobs(cx_);
-    JS_ClearPendingException(cx_);
+    run_jobs();
     // What WeakRef.deref() handed out during the task is held only until
     // here, as the checkpoint's end is where the language lets it go.
     JS::ClearKeptObjects(cx_);
@@ -427,6 +437,10 @@ bool ScriptIsolate::InterruptCallback(JSContext* cx) {
   std::lock_guard<std::mutex> lock(isolate->mutex_);
   if (isolate->terminating_) {
     isolate->last_termination_ = Termination::kTerminated;
+    // Nothing more runs: the jobs still queued would run after the one
+    // stopped here (the engine goes on to the next job of its queue), in
+    // the middle of what that one left half done.
+    js::StopDrainingJobQueue(cx);
     return false;
   }
   if (isolate->running_ && isolate->deadline_passed_) {

@@ -225,8 +225,9 @@ class ScriptIsolate {
   void NoteOutOfMemory() { last_termination_ = Termination::kMemoryBudget; }
 
   // Ends the run going on now at the engine's next check, and every later
-  // run as it starts: the owner is ending the isolate (a worker being
-  // terminated) and will not wait out a budget. Safe from any thread.
+  // run as it starts; no promise job queued runs after it: the owner is
+  // ending the isolate (a worker being terminated) and will not wait out a
+  // budget. Safe from any thread.
   void RequestTermination();
 
  private:
