@@ -36,6 +36,7 @@
 #include "renderer/frame/message_port_pipe.h"
 #include "renderer/frame/module_script_loader.h"
 #include "renderer/frame/navigator.h"
+#include "renderer/frame/network_binding.h"
 #include "renderer/frame/performance_binding.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
@@ -1389,6 +1390,10 @@ bool WorkerThread::InstallScope() {
       script::DefineScriptImplementationNatives(context, natives) &&
       DefineLocationParts(cx, natives, GURL(url_), scope_->origin()) &&
       string("origin", scope_->origin().Serialize()) &&
+      JS_DefineProperty(cx, natives, "isSecureContext",
+                        IsSecureOrigin(scope_->origin()) ? JS::TrueHandleValue
+                                                         : JS::FalseHandleValue,
+                        0) &&
       // A service worker's name is its registration's scope.
       string("workerName", name_) &&
       string("kind", kind_ == WorkerKind::kShared    ? "shared"

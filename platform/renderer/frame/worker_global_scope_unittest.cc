@@ -540,6 +540,9 @@ const cases = {
   'a script that does not parse': () => importScripts('/imports/broken.js'),
   'its globals': () => { importScripts('/imports/a.js'); return typeof fromA + ',' + fromA(); },
   'origin': () => [self.origin === location.origin, typeof origin].join(),
+  // Of the loopback origin, which is potentially trustworthy.
+  'secure context': () => [isSecureContext, self.isSecureContext, typeof isSecureContext,
+                           typeof Object.getOwnPropertyDescriptor(self, 'isSecureContext').get].join(),
   // data: scripts, their type checked as a fetched one's.
   'a data: script': named(() => importScripts('data:text/javascript,self.order.push(%22data%22)')),
   'a data: script in base64': named(() => importScripts(
@@ -710,6 +713,7 @@ TEST_F(WorkerGlobalScopeTest, AWorkerHasTheWindowsUrlEncodingsCryptoAndImportsSc
       {"a script that does not parse", "throw:SyntaxError"},
       {"its globals", "ok:function,a"},
       {"origin", "ok:true,string"},
+      {"secure context", "ok:true,true,boolean,function"},
       {"a data: script", "ok:none:data"},
       {"a data: script in base64", "ok:none:b64"},
       {"a data: script of another type", "ok:NetworkError:"},

@@ -577,6 +577,7 @@ implement('WorkerGlobalScope', withHandlers(['error'], {
   get navigator() { return navigatorObject; },
   get crypto() { return natives.crypto(); },
   get origin() { return natives.origin; },
+  get isSecureContext() { return natives.isSecureContext; },
   btoa(data) { return callFunction(btoaOf, global, data); },
   atob(data) { return callFunction(atobOf, global, data); },
   setTimeout(handler, timeout, ...args) { return startTimer(handler, timeout, args, false); },
