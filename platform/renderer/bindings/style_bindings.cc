@@ -158,13 +158,6 @@ bool ReadProperty(JSContext* cx, JS::CallArgs& args, const StyleDeclarationTarge
   return ReturnString(cx, args, declaration ? declaration->value : "");
 }
 
-// Whether a declaration written through the CSSOM stands. The grammars
-// the cascade checks do not know every newer keyword and function
-// (oklch(), color-mix(), stretch...), so only a value they refuse that is
-// certainly wrong is dropped, as the CSSOM drops what does not parse: one
-// with a bare number other than 0 where the grammar wants more (a width of
-// "400") or a script's leaked "undefined", "null" or "NaN". Properties the
-// cascade does not know stand as written.
 // Whether `value` has a square bracket outside its strings.
 bool HasBracketOutsideStrings(std::string_view value) {
   char quote = 0;
@@ -185,6 +178,13 @@ bool HasBracketOutsideStrings(std::string_view value) {
   return false;
 }
 
+// Whether a declaration written through the CSSOM stands. The grammars
+// the cascade checks do not know every newer keyword and function
+// (oklch(), color-mix(), stretch...), so only a value they refuse that is
+// certainly wrong is dropped, as the CSSOM drops what does not parse: one
+// with a bare number other than 0 where the grammar wants more (a width of
+// "400") or a script's leaked "undefined", "null" or "NaN". Properties the
+// cascade does not know stand as written.
 bool DeclarationStands(std::string_view property, std::string_view value) {
   if (!dom::IsKnownProperty(property)) {
     return true;
