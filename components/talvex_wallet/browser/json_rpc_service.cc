@@ -242,8 +242,20 @@ void JsonRpcService_ZelkoImpl::RequestInternal(const std::string& payload,
   options.enable_cache = false;
   options.max_body_size = limits_.max_body_size;
   options.timeout = limits_.timeout;
+  // A load that failed after its headers came (a body past the size limit,
+  // a time-out or a dropped connection mid-body) is a transport failure,
+  // not a reply that does not parse.
+  auto checked = base::BindOnce(
+      [](base::OnceCallback<void(APIRequestResult)> callback, APIRequestResult result) {
+        if (result.error_code() != net::OK && result.Is2XXResponseCode()) {
+          result = APIRequestResult(-1, base::Value(), result.headers(), result.error_code(),
+                                    result.final_url());
+        }
+        std::move(callback).Run(std::move(result));
+      },
+      std::move(callback));
   api_request_helper_->Request("POST", network_url, payload, "application/json",
-                               std::move(callback),
+                               std::move(checked),
                                MakeCommonJsonRpcHeaders(payload, network_url), options,
                                std::move(conversion));
 }
