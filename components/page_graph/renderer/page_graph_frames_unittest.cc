@@ -24,6 +24,17 @@
 namespace page_graph {
 namespace {
 
+// How many times the graph records a script calling each method.
+std::map<std::string, int> JsCallsByMethod(const PageGraph& graph) {
+  std::map<std::string, int> calls;
+  for (const Edge* edge : graph.edges()) {
+    if (edge->GetItemName() == "js call" && edge->target()->IsJSNode()) {
+      ++calls[static_cast<const JSNode*>(edge->target())->GetMethodName()];
+    }
+  }
+  return calls;
+}
+
 class PageGraphFrameTreeTest : public testing::Test {
  protected:
   PageGraphFrameTreeTest() {
@@ -248,12 +259,7 @@ document.body.dataset.results = values.join('|');
   EXPECT_EQ(results ? *results : "", "true|0|0|0|21|{\"type\":0,\"redirectCount\":0}|1|4");
   PageGraph* graph = PageGraph::FromFrame(main_.get());
   ASSERT_NE(graph, nullptr);
-  std::map<std::string, int> calls;
-  for (const Edge* edge : graph->edges()) {
-    if (edge->GetItemName() == "js call" && edge->target()->IsJSNode()) {
-      ++calls[static_cast<const JSNode*>(edge->target())->GetMethodName()];
-    }
-  }
+  std::map<std::string, int> calls = JsCallsByMethod(*graph);
   for (const char* method :
        {"Performance.timing.get", "Performance.navigation.get",
         "PerformanceTiming.navigationStart.get", "PerformanceTiming.loadEventEnd.get",
@@ -297,12 +303,7 @@ document.body.dataset.results = [width > 0, url.startsWith('data:image/png'), ve
 
   PageGraph* graph = PageGraph::FromFrame(main_.get());
   ASSERT_NE(graph, nullptr);
-  std::map<std::string, int> calls;
-  for (const Edge* edge : graph->edges()) {
-    if (edge->GetItemName() == "js call" && edge->target()->IsJSNode()) {
-      ++calls[static_cast<const JSNode*>(edge->target())->GetMethodName()];
-    }
-  }
+  std::map<std::string, int> calls = JsCallsByMethod(*graph);
   const struct {
     const char* method;
     int calls;
@@ -358,12 +359,7 @@ context.startRendering().then(buffer => {
 
   PageGraph* graph = PageGraph::FromFrame(main_.get());
   ASSERT_NE(graph, nullptr);
-  std::map<std::string, int> calls;
-  for (const Edge* edge : graph->edges()) {
-    if (edge->GetItemName() == "js call" && edge->target()->IsJSNode()) {
-      ++calls[static_cast<const JSNode*>(edge->target())->GetMethodName()];
-    }
-  }
+  std::map<std::string, int> calls = JsCallsByMethod(*graph);
   const struct {
     const char* method;
     int calls;
