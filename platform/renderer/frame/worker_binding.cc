@@ -407,9 +407,8 @@ class WorkerThread : public base::Thread {
   // A module worker's graph is in (its root's key) or failed (none): runs
   // it, then what waited for it.
   void RunModuleGraph(std::optional<std::string> root_key);
-  // Holds `task` while a module worker's graph loads; false when it may
-  // run now.
-  bool HoldUntilRun(base::OnceClosure& task);
+  // Keeps `task` for when a module worker's graph has run.
+  void HoldUntilRun(base::OnceClosure task);
 
   const WorkerKind kind_;
   const WorkerScriptType script_type_;
@@ -723,16 +722,12 @@ void WorkerThread::RunModuleGraph(std::optional<std::string> root_key) {
   }
 }
 
-bool WorkerThread::HoldUntilRun(base::OnceClosure& task) {
-  if (!loading_graph_) {
-    return false;
-  }
+void WorkerThread::HoldUntilRun(base::OnceClosure task) {
   // Past the bound the page's messages are dropped, as a port past its
   // queue's would be refused.
   if (held_until_run_.size() < kMaxHeldUntilRun) {
     held_until_run_.push_back(std::move(task));
   }
-  return true;
 }
 
 void WorkerThread::Deliver(mojo::RawMessage message, int32_t connection) {
@@ -740,9 +735,8 @@ void WorkerThread::Deliver(mojo::RawMessage message, int32_t connection) {
     return;
   }
   if (loading_graph_) {
-    base::OnceClosure later = base::BindOnce(&WorkerThread::Deliver, base::Unretained(this),
-                                             std::move(message), connection);
-    HoldUntilRun(later);
+    HoldUntilRun(base::BindOnce(&WorkerThread::Deliver, base::Unretained(this),
+                                std::move(message), connection));
     return;
   }
   JSContext* cx = context_->cx();
@@ -770,9 +764,7 @@ void WorkerThread::Connect(int32_t connection) {
     return;
   }
   if (loading_graph_) {
-    base::OnceClosure later =
-        base::BindOnce(&WorkerThread::Connect, base::Unretained(this), connection);
-    HoldUntilRun(later);
+    HoldUntilRun(base::BindOnce(&WorkerThread::Connect, base::Unretained(this), connection));
     return;
   }
   JSContext* cx = context_->cx();
